@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace cota::db {
+
+enum class Backend { SQLite, PostgreSQL };
+
+QString backendName(Backend backend); // "sqlite" or "postgres"
+
+// A native connection handle: a sqlite3* or a PGconn*, typed by its backend.
+struct NativeHandle
+{
+    Backend backend = Backend::SQLite;
+    void *handle = nullptr;
+};
+
+enum class FieldType { Unknown, Number, Text, Date, DateTime, Blob };
+
+struct Column
+{
+    QString name;
+    FieldType type = FieldType::Unknown;
+};
+
+// The whole result of one statement: its columns, its rows and the rows it changed.
+struct Result
+{
+    std::vector<Column> columns;
+    std::vector<QList<QVariant>> rows;
+    qint64 rowsAffected = 0;
+};
+
+// One backend's connection. Statements arrive with positional placeholders made by
+// placeholder(); values are QVariant (double, QString, QDate, QDateTime, QByteArray, null).
+class Connection
+{
+public:
+    virtual ~Connection() = default;
+
+    virtual Backend backend() const = 0;
+    virtual QString placeholder(int index) const = 0; // 1-based
+    // Runs one statement. Inside a transaction a failing statement undoes only itself.
+    virtual Result execute(const QString &sql, const QList<QVariant> &params) = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+    virtual NativeHandle native() const = 0;
+    // False when the connection was adopted: the destructor then only lets go of the handle.
+    virtual bool ownsHandle() const = 0;
+};
+
+// Opens a connection of one's own. Throws DbError naming what is wrong, leaving nothing open.
+std::unique_ptr<Connection> openSqlite(const QString &path);
+std::unique_ptr<Connection> openPostgres(const QString &conninfo);
+// Wraps a handle the caller keeps owning; the connection never closes it.
+std::unique_ptr<Connection> adoptConnection(NativeHandle handle);
+
+} // namespace cota::db
