@@ -1,0 +1,279 @@
+#include "database.h"
+
+#include "error.h"
+#include "statement.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace cota::db {
+
+using namespace Qt::Literals::StringLiterals;
+
+std::unique_ptr<Connection> adoptSqlite(void *handle);
+std::unique_ptr<Connection> adoptPostgres(void *handle);
+
+std::unique_ptr<Connection> adoptConnection(NativeHandle handle)
+{
+    if (!handle.handle)
+        throw UsageError(u"Nenhuma conexão foi entregue."_s);
+    return handle.backend == Backend::PostgreSQL ? adoptPostgres(handle.handle)
+                                                 : adoptSqlite(handle.handle);
+}
+
+namespace {
+
+std::vector<Database *> &registry()
+{
+    static std::vector<Database *> databases;
+    return databases;
+}
+
+std::function<void(void *)> &sqliteSetup()
+{
+    static std::function<void(void *)> setup;
+    return setup;
+}
+
+// A value for a libpq connection string: quoted, with quotes and backslashes escaped.
+QString conninfoValue(const QString &value)
+{
+    QString escaped = value;
+    escaped.replace(u'\\', u"\\\\"_s).replace(u'\'', u"\\'"_s);
+    return u'\'' + escaped + u'\'';
+}
+
+} // namespace
+
+Database::Database(const QString &name, const QString &alias, QObject *parent)
+    : QObject(parent)
+    , m_name(name)
+    , m_alias(alias)
+{
+    setObjectName(name);
+    registry().push_back(this);
+}
+
+Database::~Database()
+{
+    close();
+    std::erase(registry(), this);
+}
+
+Database *Database::find(const QString &nameOrAlias)
+{
+    // the latest registered wins, so a new data module shadows a leftover one
+    auto &all = registry();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if ((*it)->m_alias.compare(nameOrAlias, Qt::CaseInsensitive) == 0
+            || (*it)->m_name.compare(nameOrAlias, Qt::CaseInsensitive) == 0)
+            return *it;
+    }
+    return nullptr;
+}
+
+Database &Database::byName(const QString &nameOrAlias)
+{
+    if (Database *db = find(nameOrAlias))
+        return *db;
+    throw UsageError(u"Banco de dados desconhecido: "_s + nameOrAlias);
+}
+
+void Database::setParams(const QStringList &lines)
+{
+    if (connected())
+        throw UsageError(u"Os parâmetros da conexão "_s + m_name
+                         + u" não podem ser trocados enquanto ela está em uso."_s);
+    m_params = lines;
+}
+
+void Database::setParamsText(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString &line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    setParams(lines);
+}
+
+QString Database::param(const QString &key) const
+{
+    for (const QString &line : m_params) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && QStringView(line).left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+void Database::setSqliteSetup(std::function<void(void *)> setup)
+{
+    sqliteSetup() = std::move(setup);
+}
+
+void Database::open()
+{
+    if (connected())
+        return;
+    const QString driver = param(u"DRIVER"_s).trimmed().toUpper();
+    const QString server = param(u"SERVER NAME"_s).trimmed();
+    std::unique_ptr<Connection> connection;
+    if (driver == u"SQLITE"_s) {
+        if (server.isEmpty())
+            throw DbError(u"Parâmetro \"SERVER NAME\" da conexão não informado."_s);
+        const QFileInfo info(server);
+        if (info.isDir()) {
+            // a folder holds one file per schema, attached under the schema's name
+            connection = openSqlite(u":memory:"_s);
+            if (sqliteSetup()) {
+                sqliteSetup()(connection->native().handle);
+            } else {
+                const QDir dir(server);
+                for (const QFileInfo &file : dir.entryInfoList({u"*.db"_s}, QDir::Files)) {
+                    connection->execute(u"ATTACH DATABASE ?1 AS "_s
+                                            + file.completeBaseName().toUpper(),
+                                        {file.absoluteFilePath()});
+                }
+            }
+        } else {
+            if (!info.exists())
+                throw DbError(u"Banco de dados não encontrado: "_s + server);
+            connection = openSqlite(server);
+            if (sqliteSetup())
+                sqliteSetup()(connection->native().handle);
+        }
+    } else if (driver.isEmpty() || driver == u"POSTGRES"_s || driver == u"POSTGRESQL"_s) {
+        QString conninfo = server.contains(u'=') ? server
+                           : server.isEmpty()    ? QString()
+                                                 : u"service="_s + conninfoValue(server);
+        if (const QString user = param(u"USER NAME"_s); !user.isEmpty())
+            conninfo += u" user="_s + conninfoValue(user);
+        if (const QString password = param(u"PASSWORD"_s); !password.isEmpty())
+            conninfo += u" password="_s + conninfoValue(password);
+        connection = openPostgres(conninfo);
+    } else {
+        throw DbError(u"Driver de banco de dados desconhecido: "_s + driver);
+    }
+    m_connection = std::move(connection);
+    if (m_afterConnect) {
+        try {
+            m_afterConnect(*this);
+        } catch (...) {
+            m_connection.reset();
+            throw;
+        }
+    }
+}
+
+void Database::adopt(NativeHandle handle)
+{
+    close();
+    m_connection = adoptConnection(handle);
+}
+
+void Database::close()
+{
+    m_connection.reset();
+}
+
+bool Database::adopted() const
+{
+    return m_connection && !m_connection->ownsHandle();
+}
+
+Connection &Database::connection()
+{
+    if (!m_connection)
+        open();
+    return *m_connection;
+}
+
+Backend Database::backend()
+{
+    return connection().backend();
+}
+
+Dialect Database::dialect()
+{
+    return Dialect(backend());
+}
+
+bool Database::inTransaction() const
+{
+    return m_connection && m_connection->inTransaction();
+}
+
+void Database::startTransaction()
+{
+    if (inTransaction())
+        throw UsageError(u"Já existe uma transação aberta na conexão "_s + m_name + u'.');
+    connection().begin();
+}
+
+void Database::commit()
+{
+    if (!inTransaction())
+        throw UsageError(u"Não há transação aberta na conexão "_s + m_name + u'.');
+    m_connection->commit();
+}
+
+void Database::rollback()
+{
+    if (m_connection)
+        m_connection->rollback();
+}
+
+Result Database::execute(const QStringList &lines, const ParamValues &values)
+{
+    return execute(lines.join(u'\n'), values);
+}
+
+Result Database::execute(const QString &sql, const ParamValues &values)
+{
+    const ParsedStatement statement(sql);
+    QList<QVariant> bound(qsizetype(statement.names().size()));
+    for (const auto &[name, value] : values) {
+        const int index = statement.indexOf(name);
+        if (index < 0)
+            throw UsageError(u"Parâmetro desconhecido na instrução: "_s + name);
+        bound[index] = value;
+    }
+    Connection &conn = connection();
+    return conn.execute(statement.render([&](int i) { return conn.placeholder(i); }), bound);
+}
+
+QVariant Database::scalar(const QString &sql, const ParamValues &values)
+{
+    const Result result = execute(sql, values);
+    if (result.rows.empty() || result.rows.front().isEmpty())
+        return {};
+    return result.rows.front().front();
+}
+
+Transaction::Transaction(Database &db)
+    : m_db(db)
+{
+    m_db.startTransaction();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            m_db.rollback();
+        } catch (...) {
+            // the original error is on its way; a failed rollback leaves nothing more to do here
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.commit();
+    m_done = true;
+}
+
+} // namespace cota::db

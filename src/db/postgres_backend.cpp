@@ -1,0 +1,380 @@
+#include "backend.h"
+#include "error.h"
+#include "values_p.h"
+
+#include <libpq-fe.h>
+
+#include <QHash>
+
+#include <list>
+
+namespace cota::db {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Type identifiers of the PostgreSQL catalogue the layer binds and reads.
+enum Oid_ : Oid {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    TextOid = 25,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    DateOid = 1082,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    NumericOid = 1700,
+};
+
+struct ResultDeleter
+{
+    void operator()(PGresult *r) const { PQclear(r); }
+};
+using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+
+struct Bound
+{
+    std::vector<Oid> types;
+    std::vector<QByteArray> values;
+    std::vector<bool> nulls;
+    std::vector<int> formats;
+};
+
+FieldType typeOf(Oid oid)
+{
+    switch (oid) {
+    case BoolOid:
+    case Int8Oid:
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid:
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid:
+        return FieldType::Number;
+    case DateOid:
+        return FieldType::Date;
+    case TimestampOid:
+    case TimestampTzOid:
+        return FieldType::DateTime;
+    case ByteaOid:
+        return FieldType::Blob;
+    default:
+        return FieldType::Text;
+    }
+}
+
+QVariant readValue(const PGresult *r, int row, int col, Oid oid)
+{
+    if (PQgetisnull(r, row, col))
+        return {};
+    const char *text = PQgetvalue(r, row, col);
+    const int length = PQgetlength(r, row, col);
+    switch (typeOf(oid)) {
+    case FieldType::Number:
+        if (oid == BoolOid)
+            return text[0] == 't' ? 1.0 : 0.0;
+        return QByteArray::fromRawData(text, length).toDouble();
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return detail::parseDateText(QString::fromLatin1(text, length), typeOf(oid));
+    case FieldType::Blob: {
+        size_t size = 0;
+        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
+        QByteArray out(reinterpret_cast<const char *>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        return out;
+    }
+    default:
+        if (length == 0)
+            return {}; // empty text is null in the ERP's database
+        return QString::fromUtf8(text, length);
+    }
+}
+
+class PostgresConnection final : public Connection
+{
+public:
+    PostgresConnection(PGconn *conn, bool owns)
+        : m_conn(conn)
+        , m_owns(owns)
+    {
+        m_inTransaction = PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
+    }
+
+    ~PostgresConnection() override
+    {
+        if (m_owns) {
+            PQfinish(m_conn);
+        } else if (!m_prepared.isEmpty() && PQstatus(m_conn) == CONNECTION_OK
+                   && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+            // leave the host's connection as it was given
+            ResultPtr(PQexec(m_conn, "DEALLOCATE ALL"));
+        }
+    }
+
+    Backend backend() const override { return Backend::PostgreSQL; }
+    QString placeholder(int index) const override { return u'$' + QString::number(index); }
+    NativeHandle native() const override { return {Backend::PostgreSQL, m_conn}; }
+    bool ownsHandle() const override { return m_owns; }
+    bool inTransaction() const override { return m_inTransaction; }
+
+    void begin() override
+    {
+        simple("BEGIN");
+        m_inTransaction = true;
+    }
+    void commit() override
+    {
+        if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
+            rollback();
+            throw DbError(u"A transação foi abortada e desfeita."_s, u"25P02"_s, u"COMMIT"_s);
+        }
+        m_inTransaction = false;
+        simple("COMMIT");
+    }
+    void rollback() override
+    {
+        m_inTransaction = false;
+        if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+            simple("ROLLBACK");
+    }
+
+    Result execute(const QString &sql, const QList<QVariant> &params) override
+    {
+        Bound bound = bind(params, false);
+        try {
+            return run(sql, bound);
+        } catch (const DbError &e) {
+            // A parameter whose type the server could not infer (only null, say) goes as text.
+            if (e.code() != u"42P18"_s)
+                throw;
+            bound = bind(params, true);
+            return run(sql, bound);
+        }
+    }
+
+private:
+    static Bound bind(const QList<QVariant> &params, bool untypedAsText)
+    {
+        Bound b;
+        for (const QVariant &v : params) {
+            Oid type = 0;
+            QByteArray value;
+            int format = 0;
+            bool isNull = !v.isValid() || v.isNull();
+            if (isNull) {
+            } else if (detail::isNumeric(v) || v.typeId() == QMetaType::Bool) {
+                type = NumericOid;
+                value = detail::numberText(v.toDouble()).toLatin1();
+            } else if (v.typeId() == QMetaType::QDate) {
+                type = DateOid;
+                value = detail::dateText(v.toDate()).toLatin1();
+            } else if (v.typeId() == QMetaType::QDateTime) {
+                type = TimestampOid;
+                value = v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s).toLatin1();
+            } else if (v.typeId() == QMetaType::QByteArray) {
+                type = ByteaOid;
+                value = v.toByteArray();
+                format = 1;
+            } else {
+                // text goes untyped, as a literal would, so the server takes the column's type
+                value = v.toString().toUtf8();
+                isNull = value.isEmpty();
+            }
+            if (type == 0 && untypedAsText)
+                type = TextOid;
+            b.types.push_back(type);
+            b.values.push_back(value);
+            b.nulls.push_back(isNull);
+            b.formats.push_back(format);
+        }
+        return b;
+    }
+
+    // Sends, in one round trip: [SAVEPOINT] [PREPARE when new] EXECUTE [RELEASE] SYNC.
+    Result run(const QString &sql, const Bound &b)
+    {
+        checkConnection(sql);
+        QByteArray key = sql.toUtf8();
+        for (Oid t : b.types)
+            key += ',' + QByteArray::number(t);
+        const QByteArray utf8 = sql.toUtf8();
+        QByteArray name;
+        bool prepare = false;
+        if (auto it = m_prepared.find(key); it != m_prepared.end()) {
+            name = it->name;
+            m_order.splice(m_order.begin(), m_order, it->order);
+        } else {
+            name = "cota_" + QByteArray::number(++m_counter);
+            prepare = true;
+        }
+        const bool savepoint = m_inTransaction;
+
+        std::vector<const char *> values;
+        std::vector<int> lengths;
+        for (size_t i = 0; i < b.values.size(); ++i) {
+            values.push_back(b.nulls[i] ? nullptr : b.values[i].constData());
+            lengths.push_back(int(b.values[i].size()));
+        }
+
+        if (!PQenterPipelineMode(m_conn))
+            throw DbError(connectionMessage(), u"08000"_s, sql);
+        bool sent = true;
+        if (savepoint)
+            sent = sent && PQsendQueryParams(m_conn, "SAVEPOINT cota_statement", 0, nullptr,
+                                             nullptr, nullptr, nullptr, 0);
+        if (prepare)
+            sent = sent && PQsendPrepare(m_conn, name.constData(), utf8.constData(),
+                                         int(b.types.size()), b.types.data());
+        sent = sent && PQsendQueryPrepared(m_conn, name.constData(), int(values.size()),
+                                           values.data(), lengths.data(), b.formats.data(), 0);
+        if (savepoint)
+            sent = sent && PQsendQueryParams(m_conn, "RELEASE SAVEPOINT cota_statement", 0,
+                                             nullptr, nullptr, nullptr, nullptr, 0);
+        sent = sent && PQpipelineSync(m_conn);
+
+        // Collect every result up to the sync point, keeping the first error.
+        ResultPtr statementResult;
+        QString errorMessage;
+        QString errorCode;
+        bool prepared = !prepare;
+        int step = 0;
+        const int statementStep = (savepoint ? 1 : 0) + (prepare ? 1 : 0);
+        for (;;) {
+            ResultPtr r(PQgetResult(m_conn));
+            if (!r) {
+                if (PQstatus(m_conn) != CONNECTION_OK)
+                    break;
+                ++step;
+                continue;
+            }
+            const ExecStatusType status = PQresultStatus(r.get());
+            if (status == PGRES_PIPELINE_SYNC)
+                break;
+            if (status == PGRES_FATAL_ERROR && errorMessage.isEmpty()) {
+                errorMessage = QString::fromUtf8(PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY));
+                if (const char *detailText = PQresultErrorField(r.get(), PG_DIAG_MESSAGE_DETAIL))
+                    errorMessage += u'\n' + QString::fromUtf8(detailText);
+                errorCode = QString::fromLatin1(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE));
+            }
+            if (prepare && step == statementStep - 1 && status == PGRES_COMMAND_OK)
+                prepared = true;
+            if (step == statementStep && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK))
+                statementResult = std::move(r);
+        }
+        PQexitPipelineMode(m_conn);
+
+        if (!sent || PQstatus(m_conn) != CONNECTION_OK) {
+            m_prepared.clear();
+            m_order.clear();
+            throw DbError(connectionMessage(), u"08006"_s, sql);
+        }
+        if (prepare && prepared)
+            remember(key, name);
+        if (!errorMessage.isEmpty() || !statementResult) {
+            if (savepoint)
+                simple("ROLLBACK TO SAVEPOINT cota_statement; RELEASE SAVEPOINT cota_statement");
+            throw DbError(errorMessage.isEmpty() ? connectionMessage() : errorMessage, errorCode, sql);
+        }
+        return convert(statementResult.get());
+    }
+
+    static Result convert(const PGresult *r)
+    {
+        Result result;
+        const int columns = PQnfields(r);
+        const int rows = PQntuples(r);
+        std::vector<Oid> oids(static_cast<size_t>(columns));
+        result.columns.resize(size_t(columns));
+        for (int c = 0; c < columns; ++c) {
+            oids[size_t(c)] = PQftype(r, c);
+            result.columns[size_t(c)] = {QString::fromUtf8(PQfname(r, c)), typeOf(oids[size_t(c)])};
+        }
+        result.rows.reserve(size_t(rows));
+        for (int row = 0; row < rows; ++row) {
+            QList<QVariant> values;
+            values.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                values.append(readValue(r, row, c, oids[size_t(c)]));
+            result.rows.push_back(std::move(values));
+        }
+        result.rowsAffected = QByteArray(PQcmdTuples(const_cast<PGresult *>(r))).toLongLong();
+        return result;
+    }
+
+    void remember(const QByteArray &key, const QByteArray &name)
+    {
+        if (m_prepared.size() >= MaxPrepared) {
+            const QByteArray oldest = m_order.back();
+            m_order.pop_back();
+            const QByteArray oldName = m_prepared.take(oldest).name;
+            // a failed deallocation only leaves a statement behind on the server
+            const QByteArray deallocate = QByteArray("DEALLOCATE ") + oldName;
+            ResultPtr(PQexec(m_conn, deallocate.constData()));
+        }
+        m_order.push_front(key);
+        m_prepared.insert(key, Prepared{name, m_order.begin()});
+    }
+
+    void simple(const char *sql)
+    {
+        checkConnection(QString::fromUtf8(sql));
+        ResultPtr r(PQexec(m_conn, sql));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+            const char *code = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+            throw DbError(connectionMessage(), QString::fromLatin1(code ? code : "08006"),
+                          QString::fromUtf8(sql));
+        }
+    }
+
+    void checkConnection(const QString &sql)
+    {
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            throw DbError(u"A conexão com o banco de dados foi perdida."_s, u"08003"_s, sql);
+    }
+
+    QString connectionMessage() const { return QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(); }
+
+    static constexpr qsizetype MaxPrepared = 256;
+    struct Prepared
+    {
+        QByteArray name;
+        std::list<QByteArray>::iterator order;
+    };
+
+    PGconn *m_conn;
+    bool m_owns;
+    bool m_inTransaction = false;
+    qint64 m_counter = 0;
+    QHash<QByteArray, Prepared> m_prepared;
+    std::list<QByteArray> m_order;
+};
+
+} // namespace
+
+std::unique_ptr<Connection> openPostgres(const QString &conninfo)
+{
+    PGconn *conn = PQconnectdb(conninfo.toUtf8().constData());
+    if (!conn)
+        throw DbError(u"Não foi possível conectar ao banco de dados: memória insuficiente"_s, u"08001"_s);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        throw DbError(u"Não foi possível conectar ao banco de dados: "_s + message, u"08001"_s);
+    }
+    PQsetClientEncoding(conn, "UTF8");
+    return std::make_unique<PostgresConnection>(conn, true);
+}
+
+std::unique_ptr<Connection> adoptPostgres(void *handle)
+{
+    return std::make_unique<PostgresConnection>(static_cast<PGconn *>(handle), false);
+}
+
+} // namespace cota::db

@@ -1,0 +1,293 @@
+#include "backend.h"
+#include "error.h"
+#include "values_p.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+
+#include <unordered_map>
+
+#include <list>
+
+namespace cota::db {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct StmtDeleter
+{
+    void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+FieldType typeFromDeclaration(const char *declared)
+{
+    if (!declared)
+        return FieldType::Unknown;
+    const QByteArray d = QByteArray(declared).toUpper();
+    if (d.contains("TIME"))
+        return FieldType::DateTime;
+    if (d.contains("DATE"))
+        return FieldType::Date;
+    if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB"))
+        return FieldType::Text;
+    if (d.contains("BLOB") || d.contains("RAW"))
+        return FieldType::Blob;
+    if (d.contains("INT") || d.contains("NUM") || d.contains("REAL") || d.contains("FLOA")
+        || d.contains("DOUB") || d.contains("DEC"))
+        return FieldType::Number;
+    return FieldType::Unknown;
+}
+
+class SqliteConnection final : public Connection
+{
+public:
+    SqliteConnection(sqlite3 *db, bool owns)
+        : m_db(db)
+        , m_owns(owns)
+    {}
+
+    ~SqliteConnection() override
+    {
+        // Prepared statements must go before a handle is closed or handed back.
+        m_cache.clear();
+        m_order.clear();
+        if (m_owns)
+            sqlite3_close_v2(m_db);
+    }
+
+    Backend backend() const override { return Backend::SQLite; }
+    QString placeholder(int index) const override { return u'?' + QString::number(index); }
+    NativeHandle native() const override { return {Backend::SQLite, m_db}; }
+    bool ownsHandle() const override { return m_owns; }
+
+    Result execute(const QString &sql, const QList<QVariant> &params) override
+    {
+        if (auto it = m_cache.find(sql); it != m_cache.end()) {
+            m_order.splice(m_order.begin(), m_order, it->second.order);
+            return run(it->second.stmt.get(), sql, params);
+        }
+        // A text of several statements runs them in turn and gives the last one's result.
+        const QByteArray utf8 = sql.toUtf8();
+        const char *p = utf8.constData();
+        const char *end = p + utf8.size();
+        Result result;
+        bool first = true;
+        while (p < end) {
+            sqlite3_stmt *raw = nullptr;
+            const char *tail = nullptr;
+            if (sqlite3_prepare_v3(m_db, p, int(end - p), SQLITE_PREPARE_PERSISTENT, &raw, &tail)
+                != SQLITE_OK)
+                fail(sql);
+            if (!raw)
+                break; // only blanks or comments left
+            StmtPtr owned(raw);
+            if (first && isBlank(tail, end))
+                raw = remember(sql, std::move(owned));
+            result = run(raw, sql, params);
+            first = false;
+            p = tail;
+        }
+        return result;
+    }
+
+    void begin() override
+    {
+        simple("BEGIN");
+        m_inTransaction = true;
+    }
+    void commit() override
+    {
+        simple("COMMIT");
+        m_inTransaction = false;
+    }
+    void rollback() override
+    {
+        m_inTransaction = false;
+        if (!sqlite3_get_autocommit(m_db))
+            simple("ROLLBACK");
+    }
+    bool inTransaction() const override { return m_inTransaction && !sqlite3_get_autocommit(m_db); }
+
+private:
+    static bool isBlank(const char *p, const char *end)
+    {
+        for (; p < end; ++p) {
+            if (!isspace(static_cast<unsigned char>(*p)) && *p != ';')
+                return false;
+        }
+        return true;
+    }
+
+    sqlite3_stmt *remember(const QString &sql, StmtPtr stmt)
+    {
+        if (m_cache.size() >= MaxCached) {
+            m_cache.erase(m_order.back());
+            m_order.pop_back();
+        }
+        m_order.push_front(sql);
+        sqlite3_stmt *raw = stmt.get();
+        m_cache.emplace(sql, Cached{std::move(stmt), m_order.begin()});
+        return raw;
+    }
+
+    Result run(sqlite3_stmt *stmt, const QString &sql, const QList<QVariant> &params)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        const int count = sqlite3_bind_parameter_count(stmt);
+        for (int i = 1; i <= count && i <= params.size(); ++i)
+            bind(stmt, i, params[i - 1], sql);
+
+        Result result;
+        const int columns = sqlite3_column_count(stmt);
+        result.columns.resize(size_t(columns));
+        for (int c = 0; c < columns; ++c) {
+            result.columns[size_t(c)].name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+            result.columns[size_t(c)].type = typeFromDeclaration(sqlite3_column_decltype(stmt, c));
+        }
+        for (;;) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW) {
+                sqlite3_reset(stmt);
+                fail(sql);
+            }
+            QList<QVariant> row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row.append(read(stmt, c, result.columns[size_t(c)].type));
+            result.rows.push_back(std::move(row));
+        }
+        result.rowsAffected = sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes64(m_db);
+        sqlite3_reset(stmt);
+        detail::inferColumnTypes(result);
+        return result;
+    }
+
+    void bind(sqlite3_stmt *stmt, int index, const QVariant &value, const QString &sql)
+    {
+        int rc = SQLITE_OK;
+        if (!value.isValid() || value.isNull()) {
+            rc = sqlite3_bind_null(stmt, index);
+        } else if (detail::isNumeric(value) || value.typeId() == QMetaType::Bool) {
+            rc = sqlite3_bind_double(stmt, index, value.toDouble());
+        } else if (value.typeId() == QMetaType::QDate) {
+            rc = bindText(stmt, index, detail::dateText(value.toDate()));
+        } else if (value.typeId() == QMetaType::QDateTime) {
+            rc = bindText(stmt, index, detail::dateTimeText(value.toDateTime()));
+        } else if (value.typeId() == QMetaType::QByteArray) {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+        } else {
+            const QString text = value.toString();
+            rc = text.isEmpty() ? sqlite3_bind_null(stmt, index) : bindText(stmt, index, text);
+        }
+        if (rc != SQLITE_OK)
+            fail(sql);
+    }
+
+    static int bindText(sqlite3_stmt *stmt, int index, const QString &text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        return sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+
+    static QVariant read(sqlite3_stmt *stmt, int c, FieldType declared)
+    {
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, c);
+        case SQLITE_BLOB: {
+            const void *data = sqlite3_column_blob(stmt, c);
+            return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(stmt, c));
+        }
+        default: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+            const int bytes = sqlite3_column_bytes(stmt, c);
+            if (bytes == 0)
+                return {}; // empty text is null in the ERP's database
+            const QString s = QString::fromUtf8(text, bytes);
+            FieldType type = declared;
+            if (type == FieldType::Date || type == FieldType::DateTime
+                || (type == FieldType::Unknown && detail::looksLikeDate(s, &type))) {
+                const QVariant date = detail::parseDateText(s, type);
+                if (date.isValid())
+                    return date;
+            }
+            if (declared == FieldType::Number) {
+                bool ok = false;
+                const double d = s.toDouble(&ok);
+                if (ok)
+                    return d;
+            }
+            return s;
+        }
+        }
+    }
+
+    void simple(const char *sql)
+    {
+        char *message = nullptr;
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
+            sqlite3_free(message);
+            throw DbError(text, QString::number(sqlite3_extended_errcode(m_db)),
+                          QString::fromUtf8(sql));
+        }
+    }
+
+    [[noreturn]] void fail(const QString &sql)
+    {
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)),
+                      QString::number(sqlite3_extended_errcode(m_db)), sql);
+    }
+
+    static constexpr qsizetype MaxCached = 128;
+    struct Cached
+    {
+        StmtPtr stmt;
+        std::list<QString>::iterator order;
+    };
+
+    sqlite3 *m_db;
+    bool m_owns;
+    bool m_inTransaction = false;
+    std::unordered_map<QString, Cached> m_cache;
+    std::list<QString> m_order;
+};
+
+} // namespace
+
+std::unique_ptr<Connection> openSqlite(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                                   : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DbError(u"Não foi possível abrir o banco de dados \""_s + path + u"\": "_s + message,
+                      QString::number(rc));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    return std::make_unique<SqliteConnection>(db, true);
+}
+
+std::unique_ptr<Connection> adoptSqlite(void *handle)
+{
+    return std::make_unique<SqliteConnection>(static_cast<sqlite3 *>(handle), false);
+}
+
+} // namespace cota::db

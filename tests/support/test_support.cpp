@@ -1,0 +1,79 @@
+#include "test_support.h"
+
+#include "db/error.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+namespace cota::test {
+
+using namespace Qt::Literals::StringLiterals;
+
+std::vector<db::Backend> backends()
+{
+    return {db::Backend::SQLite, db::Backend::PostgreSQL};
+}
+
+std::string backendName(const testing::TestParamInfo<db::Backend> &info)
+{
+    return db::backendName(info.param).toStdString();
+}
+
+QString TempPgDatabase::adminConninfo()
+{
+    const QString conninfo = qEnvironmentVariable("COTA_TEST_PG");
+    if (conninfo.isEmpty())
+        throw db::UsageError(u"COTA_TEST_PG is not set: run the tests through ./run test"_s);
+    return conninfo;
+}
+
+TempPgDatabase::TempPgDatabase()
+{
+    m_name = u"cota_test_%1_%2"_s.arg(QCoreApplication::applicationPid())
+                 .arg(QRandomGenerator::global()->generate());
+    auto admin = db::openPostgres(adminConninfo());
+    admin->execute(u"CREATE DATABASE "_s + m_name, {});
+}
+
+TempPgDatabase::~TempPgDatabase()
+{
+    try {
+        auto admin = db::openPostgres(adminConninfo());
+        admin->execute(u"DROP DATABASE IF EXISTS "_s + m_name + u" WITH (FORCE)"_s, {});
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "dropping the test database failed: " << e.what();
+    }
+}
+
+QString TempPgDatabase::conninfo() const
+{
+    return adminConninfo() + u" dbname="_s + m_name;
+}
+
+ScratchDatabase::ScratchDatabase(db::Backend backend)
+    : m_backend(backend)
+{
+    if (backend == db::Backend::PostgreSQL) {
+        m_pg = std::make_unique<TempPgDatabase>();
+        m_connection = db::openPostgres(m_pg->conninfo());
+    } else {
+        m_connection = db::openSqlite(m_dir.filePath(u"test.db"_s));
+    }
+    m_database = std::make_unique<db::Database>();
+    m_database->adopt(m_connection->native());
+}
+
+ScratchDatabase::~ScratchDatabase()
+{
+    m_database.reset();
+    m_connection.reset();
+}
+
+std::unique_ptr<db::Connection> ScratchDatabase::openAnother() const
+{
+    if (m_backend == db::Backend::PostgreSQL)
+        return db::openPostgres(m_pg->conninfo());
+    return db::openSqlite(m_dir.filePath(u"test.db"_s));
+}
+
+} // namespace cota::test

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "db/backend.h"
+#include "db/database.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace cota::test {
+
+// Both backends, for INSTANTIATE_TEST_SUITE_P(..., testing::ValuesIn(backends()), backendName).
+std::vector<db::Backend> backends();
+std::string backendName(const testing::TestParamInfo<db::Backend> &info);
+
+// A fresh PostgreSQL database on the private cluster of the test run (COTA_TEST_PG), dropped
+// again by the destructor.
+class TempPgDatabase
+{
+public:
+    TempPgDatabase();
+    ~TempPgDatabase();
+    QString name() const { return m_name; }
+    QString conninfo() const; // the cluster's connection string with this database's name
+    static QString adminConninfo(); // fails the test when the test run gives no cluster
+
+private:
+    QString m_name;
+};
+
+// A scratch database of one backend: a SQLite file in a temporary folder or a fresh PostgreSQL
+// database. connection() is a handle the test owns; database() is a Database ("Database1",
+// alias "Data_Base") that adopted it.
+class ScratchDatabase
+{
+public:
+    explicit ScratchDatabase(db::Backend backend);
+    ~ScratchDatabase();
+
+    db::Backend backend() const { return m_backend; }
+    db::Connection &connection() { return *m_connection; }
+    db::Database &database() { return *m_database; }
+    QString folder() const { return m_dir.path(); }
+    // Opens a second, independent connection to the same database.
+    std::unique_ptr<db::Connection> openAnother() const;
+
+private:
+    db::Backend m_backend;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TempPgDatabase> m_pg;
+    std::unique_ptr<db::Connection> m_connection;
+    std::unique_ptr<db::Database> m_database;
+};
+
+} // namespace cota::test
