@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <atomic>
 #include <list>
 
 namespace cota::db {
@@ -105,16 +106,22 @@ public:
         , m_owns(owns)
     {
         m_inTransaction = PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
+        // names unique in the process, since a host and the library may share one connection
+        static std::atomic<int> instances{0};
+        m_prefix = "cota_" + QByteArray::number(++instances) + '_';
     }
 
     ~PostgresConnection() override
     {
         if (m_owns) {
             PQfinish(m_conn);
-        } else if (!m_prepared.isEmpty() && PQstatus(m_conn) == CONNECTION_OK
+        } else if (PQstatus(m_conn) == CONNECTION_OK
                    && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
-            // leave the host's connection as it was given
-            ResultPtr(PQexec(m_conn, "DEALLOCATE ALL"));
+            // leave the host's connection as it was given; its own statements stay
+            for (const Prepared &p : std::as_const(m_prepared)) {
+                const QByteArray deallocate = QByteArray("DEALLOCATE ") + p.name;
+                ResultPtr(PQexec(m_conn, deallocate.constData()));
+            }
         }
     }
 
@@ -211,7 +218,7 @@ private:
             name = it->name;
             m_order.splice(m_order.begin(), m_order, it->order);
         } else {
-            name = "cota_" + QByteArray::number(++m_counter);
+            name = m_prefix + QByteArray::number(++m_counter);
             prepare = true;
         }
         const bool savepoint = m_inTransaction;
@@ -351,6 +358,7 @@ private:
     PGconn *m_conn;
     bool m_owns;
     bool m_inTransaction = false;
+    QByteArray m_prefix;
     qint64 m_counter = 0;
     QHash<QByteArray, Prepared> m_prepared;
     std::list<QByteArray> m_order;

@@ -1,0 +1,285 @@
+#include "db/database.h"
+#include "db/dialect.h"
+#include "db/error.h"
+#include "db/query.h"
+#include "test_support.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+using namespace cota;
+using namespace cota::db;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class DatabaseTest : public testing::TestWithParam<Backend>
+{
+protected:
+    void SetUp() override
+    {
+        scratch = std::make_unique<test::ScratchDatabase>(GetParam());
+        db().execute(u"CREATE TABLE T (K NUMERIC PRIMARY KEY, D DATE, TS TIMESTAMP, S VARCHAR(40))"_s);
+    }
+    Database &db() { return scratch->database(); }
+    double count(const QString &where = u"1 = 1"_s)
+    {
+        return db().scalar(u"SELECT COUNT(*) FROM T WHERE "_s + where).toDouble();
+    }
+    static double countOn(Connection &c)
+    {
+        return c.execute(u"SELECT COUNT(*) FROM T"_s, {}).rows.at(0).at(0).toDouble();
+    }
+
+    std::unique_ptr<test::ScratchDatabase> scratch;
+};
+
+} // namespace
+
+TEST_P(DatabaseTest, ValuesRoundTripWithTheirTypes)
+{
+    const double bigKey = 1234567890123.0;
+    const QDate day(2026, 12, 15);
+    const QDateTime moment(QDate(2026, 12, 15), QTime(13, 45, 10));
+    db().execute(u"INSERT INTO T (K, D, TS, S) VALUES (:k, :d, :ts, :s)"_s,
+                 {{u"k"_s, bigKey}, {u"d"_s, day}, {u"ts"_s, moment}, {u"s"_s, u"Paleta suína ção"_s}});
+    db().execute(u"INSERT INTO T (K, D, TS, S) VALUES (:k, :d, :ts, :s)"_s,
+                 {{u"k"_s, 2}, {u"d"_s, QVariant()}, {u"ts"_s, QDateTime(day, QTime(0, 0))},
+                  {u"s"_s, QString(u""_s)}});
+
+    Query q;
+    q.setSql(u"SELECT K, D, TS, S FROM T ORDER BY K"_s);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.fieldByName(u"k"_s).type(), FieldType::Number);
+    EXPECT_EQ(q.fieldByName(u"D"_s).type(), FieldType::Date);
+    EXPECT_EQ(q.fieldByName(u"TS"_s).type(), FieldType::DateTime);
+    EXPECT_EQ(q.fieldByName(u"S"_s).type(), FieldType::Text);
+
+    EXPECT_EQ(q.value(u"K"_s).typeId(), QMetaType::Double);
+    EXPECT_EQ(q.value(u"K"_s).toDouble(), 2.0);
+    EXPECT_FALSE(q.value(u"D"_s).isValid());
+    EXPECT_EQ(q.value(u"TS"_s), QVariant(QDateTime(day, QTime(0, 0))));
+    EXPECT_FALSE(q.value(u"S"_s).isValid()) << "empty text is stored and read as null";
+
+    q.next();
+    EXPECT_EQ(q.value(u"K"_s).toDouble(), bigKey);
+    EXPECT_EQ(q.value(u"D"_s), QVariant(day));
+    EXPECT_EQ(q.value(u"TS"_s), QVariant(moment));
+    EXPECT_EQ(q.value(u"S"_s).toString(), u"Paleta suína ção"_s);
+
+    EXPECT_EQ(count(u"S IS NULL"_s), 1.0);
+    // a date bound as a parameter compares with the stored date
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM T WHERE D = :d"_s, {{u"d"_s, day}}).toDouble(), 1.0);
+    EXPECT_EQ(db().scalar(u"SELECT K FROM T WHERE K = :k"_s, {{u"k"_s, u"2"_s}}).toDouble(), 2.0)
+        << "a number given as text compares as the column's type";
+}
+
+TEST_P(DatabaseTest, ParametersNeverSetBindNull)
+{
+    db().execute(u"INSERT INTO T (K) VALUES (1)"_s);
+    Query q;
+    q.setSql(QStringList{u"SELECT K FROM T"_s, u"WHERE K = :k"_s});
+    q.open();
+    EXPECT_TRUE(q.isEmpty()) << "a list opened before its parameters are set lists nothing";
+    q.close();
+    q.setParam(u"K"_s, 1);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+
+    Query isNull;
+    isNull.setSql(u"SELECT COUNT(*) AS N FROM T WHERE :never IS NULL"_s);
+    isNull.open();
+    EXPECT_EQ(isNull.value(u"N"_s).toDouble(), 1.0);
+}
+
+TEST_P(DatabaseTest, UnknownParameterNamesAreErrorsNamingThem)
+{
+    Query q;
+    q.setSql(u"SELECT K FROM T WHERE K = :k"_s);
+    try {
+        q.setParam(u"codigo"_s, 1);
+        FAIL() << "no error";
+    } catch (const UsageError &e) {
+        EXPECT_TRUE(e.message().contains(u"codigo"_s)) << e.what();
+    }
+    EXPECT_THROW(db().execute(u"SELECT 1 FROM T WHERE K = :k"_s, {{u"other"_s, 1}}), UsageError);
+    // values survive a change of the statement that keeps the name
+    q.setParam(u"k"_s, 5);
+    q.setSql(u"SELECT K FROM T WHERE K = :K OR K = :j"_s);
+    EXPECT_EQ(q.param(u"k"_s).toDouble(), 5.0);
+}
+
+TEST_P(DatabaseTest, AutocommitOutsideTransactionsRollbackInside)
+{
+    auto other = scratch->openAnother();
+    db().execute(u"INSERT INTO T (K) VALUES (1)"_s);
+    EXPECT_EQ(countOn(*other), 1.0) << "outside a transaction each statement commits by itself";
+
+    db().startTransaction();
+    EXPECT_TRUE(db().inTransaction());
+    db().execute(u"INSERT INTO T (K) VALUES (2)"_s);
+    EXPECT_EQ(count(), 2.0);
+    db().rollback();
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(count(), 1.0);
+
+    {
+        Transaction t(db());
+        db().execute(u"INSERT INTO T (K) VALUES (3)"_s);
+        t.commit();
+    }
+    {
+        Transaction t(db());
+        db().execute(u"INSERT INTO T (K) VALUES (4)"_s);
+    } // not committed: rolled back
+    EXPECT_EQ(countOn(*other), 2.0);
+    EXPECT_THROW(db().commit(), UsageError);
+}
+
+TEST_P(DatabaseTest, FailingStatementInsideTransactionUndoesOnlyItself)
+{
+    db().startTransaction();
+    db().execute(u"INSERT INTO T (K) VALUES (1)"_s);
+    try {
+        db().execute(u"INSERT INTO T (K) VALUES (:k)"_s, {{u"k"_s, 1}});
+        FAIL() << "duplicate key accepted";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_FALSE(e.code().isEmpty());
+        EXPECT_TRUE(e.statement().contains(u"INSERT INTO T"_s));
+    }
+    EXPECT_THROW(db().execute(u"SELECT NO_SUCH_COLUMN FROM T"_s), DbError);
+    db().execute(u"INSERT INTO T (K) VALUES (2)"_s);
+    EXPECT_EQ(count(), 2.0);
+    db().commit();
+    auto other = scratch->openAnother();
+    EXPECT_EQ(countOn(*other), 2.0);
+}
+
+TEST_P(DatabaseTest, RepeatedStatementsReuseTheirPreparation)
+{
+    Transaction t(db());
+    for (int i = 0; i < 500; ++i)
+        db().execute(u"INSERT INTO T (K, S) VALUES (:k, :s)"_s, {{u"k"_s, i}, {u"s"_s, QString::number(i)}});
+    t.commit();
+    EXPECT_EQ(count(), 500.0);
+    EXPECT_EQ(db().scalar(u"SELECT S FROM T WHERE K = :k"_s, {{u"k"_s, 499}}).toString(), u"499"_s);
+}
+
+TEST_P(DatabaseTest, AdoptedHandleIsOnlyLetGoOf)
+{
+    db().execute(u"INSERT INTO T (K) VALUES (1)"_s);
+    db().execute(u"SELECT K FROM T WHERE K = :k"_s, {{u"k"_s, 1}}); // leaves a prepared statement
+    EXPECT_TRUE(db().adopted());
+    db().close();
+    EXPECT_FALSE(db().connected());
+    // nothing of ours is left on the host's handle
+    void *host = scratch->connection().native().handle;
+    if (GetParam() == Backend::PostgreSQL) {
+        PGresult *r = PQexec(static_cast<PGconn *>(host), "SELECT COUNT(*) FROM pg_prepared_statements");
+        EXPECT_STREQ(PQgetvalue(r, 0, 0), "0");
+        PQclear(r);
+    } else {
+        EXPECT_EQ(sqlite3_next_stmt(static_cast<sqlite3 *>(host), nullptr), nullptr);
+    }
+    // the host's handle is still open and usable
+    EXPECT_EQ(countOn(scratch->connection()), 1.0);
+    db().adopt(scratch->connection().native());
+    EXPECT_EQ(count(), 1.0);
+}
+
+TEST_P(DatabaseTest, ParametersCannotBeReplacedWhileConnected)
+{
+    EXPECT_THROW(db().setParams({u"USER NAME=x"_s}), UsageError);
+    db().close();
+    db().setParamsText(u"USER NAME=x\r\nDEFAULT COMPANY=5\n"_s);
+    EXPECT_EQ(db().param(u"default company"_s), u"5"_s);
+    EXPECT_EQ(db().params().size(), 2);
+}
+
+TEST_P(DatabaseTest, OwnConnectionRunsTheAfterConnectStep)
+{
+    Database own(u"Own"_s, u"Own_Alias"_s);
+    if (GetParam() == Backend::PostgreSQL)
+        own.setParams({u"DRIVER=POSTGRES"_s, u"SERVER NAME="_s + test::TempPgDatabase::adminConninfo()});
+    else
+        own.setParams({u"DRIVER=SQLITE"_s, u"SERVER NAME="_s + scratch->folder() + u"/test.db"_s});
+    int ran = 0;
+    own.setAfterConnect([&](Database &d) {
+        ++ran;
+        d.execute(u"SELECT 1"_s);
+    });
+    EXPECT_EQ(&Database::byName(u"own_ALIAS"_s), &own);
+    own.execute(u"SELECT 1"_s); // opens on first use
+    EXPECT_TRUE(own.connected());
+    EXPECT_FALSE(own.adopted());
+    EXPECT_EQ(ran, 1);
+    own.close();
+
+    own.setAfterConnect([](Database &) { throw DbError(u"role password wrong"_s); });
+    EXPECT_THROW(own.execute(u"SELECT 1"_s), DbError);
+    EXPECT_FALSE(own.connected()) << "no half-open connection after a failing after-connect step";
+}
+
+TEST_P(DatabaseTest, BadConnectionParametersGiveClearErrors)
+{
+    Database bad(u"Bad"_s, u"Bad_Alias"_s);
+    if (GetParam() == Backend::PostgreSQL)
+        bad.setParams({u"SERVER NAME=host=/nonexistent/socket/dir port=5999 dbname=x"_s,
+                       u"USER NAME=nobody"_s, u"PASSWORD=secret-word"_s});
+    else
+        bad.setParams({u"DRIVER=SQLITE"_s, u"SERVER NAME=/nonexistent/folder/erp.db"_s});
+    try {
+        bad.open();
+        FAIL() << "connected to nothing";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(GetParam() == Backend::PostgreSQL ? u"/nonexistent/socket/dir"_s
+                                                                           : u"/nonexistent/folder"_s))
+            << e.what();
+        EXPECT_FALSE(e.message().contains(u"secret-word"_s)) << "the password never shows";
+    }
+    EXPECT_FALSE(bad.connected());
+
+    bad.setParams({u"DRIVER=ORACLE"_s});
+    EXPECT_THROW(bad.open(), DbError);
+}
+
+TEST_P(DatabaseTest, AliasLookupIgnoresCase)
+{
+    EXPECT_EQ(Database::find(u"DATA_BASE"_s), &db());
+    EXPECT_EQ(Database::find(u"data_base"_s), &db());
+    EXPECT_EQ(Database::find(u"database1"_s), &db());
+    EXPECT_EQ(Database::find(u"nothing"_s), nullptr);
+    EXPECT_THROW(Database::byName(u"nothing"_s), UsageError);
+}
+
+TEST_P(DatabaseTest, LostConnectionIsAnError)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "only a server connection can be lost";
+    auto other = scratch->openAnother();
+    const double pid = db().scalar(u"SELECT pg_backend_pid()"_s).toDouble();
+    other->execute(u"SELECT pg_terminate_backend($1::int)"_s, {pid});
+    EXPECT_THROW(db().execute(u"SELECT 1"_s), DbError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DatabaseTest, testing::ValuesIn(test::backends()), test::backendName);
+
+TEST(Dialect, RoutineNamesPerBackend)
+{
+    const Dialect pg(Backend::PostgreSQL);
+    const Dialect lite(Backend::SQLite);
+    EXPECT_EQ(pg.routine(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u":empresa"_s}),
+              u"vargo.pkg_vargo_set_empresa(:empresa)"_s);
+    EXPECT_EQ(lite.routine(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u":empresa"_s}),
+              u"vargo_pkg_vargo_set_empresa(:empresa)"_s);
+    EXPECT_EQ(pg.callStatement(u"VARGO.SET_NLS_PARAMETERS"_s), u"SELECT vargo.set_nls_parameters()"_s);
+    EXPECT_EQ(lite.nextValue(u"vargo_ven.sq_x"_s), u"nextval('VARGO_VEN.SQ_X')"_s);
+    EXPECT_EQ(pg.nextValue(u"VARGO_VEN.SQ_X"_s), u"nextval('vargo_ven.sq_x')"_s);
+}
