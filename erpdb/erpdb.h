@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+struct sqlite3;
+struct pg_conn;
+
+namespace cota::erpdb {
+
+// A failure to create, open or prepare the ERP database; the text names what went wrong.
+class SetupError : public std::runtime_error
+{
+public:
+    explicit SetupError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The schemas of the ERP database, in the order they are created.
+QStringList schemaNames();
+// The file of a schema in a SQLite database folder ("vargo_ven.db", "corvanta_aud.db").
+QString sqliteFileName(const QString &schema);
+// The user a SQLite connection reports until setSqliteUser() names another.
+inline constexpr auto DefaultSqliteUser = u"VARGO";
+
+// Opens the SQLite ERP database in dir (its main file "erp.db" plus one file per schema) and
+// prepares the connection with setupSqlite(). With create, missing files are created (then run
+// createSqliteSchema()); without it a folder that holds no ERP database is an error. The caller
+// owns the handle and closes it with sqlite3_close().
+sqlite3 *openSqlite(const QString &dir, bool create = false);
+
+// Prepares a connection that a program opened itself: attaches each schema's file of dir under
+// the schema's name in rollback-journal mode, switches foreign keys on, registers the ERP's
+// routines as SQL functions, nextval() and current_db_user(), the connection-private hand-over
+// table and the change-logging triggers. The main database must be a file, so that a commit
+// that writes several schemas stays atomic. Every program that opens such a database calls it.
+void setupSqlite(sqlite3 *db, const QString &dir, bool create = false);
+
+// The database user the connection reports (current_db_user(), the change logs, the
+// restrictions and company permissions).
+void setSqliteUser(sqlite3 *db, const QString &user);
+
+// Creates the tables, sequences and fixed rows in the empty files of a prepared connection.
+void createSqliteSchema(sqlite3 *db);
+
+// Creates role VARGO_USER (when the cluster lacks it), the schemas, tables, sequences,
+// routines and change-logging triggers in an empty PostgreSQL database. The connection must be
+// a superuser's. Nothing is created when a statement fails.
+void createPostgresSchema(pg_conn *conn);
+// The same over a connection of its own, opened from a libpq connection string; a password
+// comes from the environment or the password file, never from the command line.
+void createPostgresSchema(const QString &conninfo);
+
+} // namespace cota::erpdb

@@ -1,0 +1,587 @@
+#include "erpdb.h"
+#include "scripts_p.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+namespace cota::erpdb {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What the ERP keeps per session: who is connected, the current company, the shift of the
+// server clock (tests move it) and whether day/month/year dates are understood.
+struct SessionState
+{
+    QByteArray user = QStringView(DefaultSqliteUser).toUtf8();
+    bool hasCompany = false;
+    double company = 0;
+    qint64 clockOffset = 0;
+    bool dayMonthYear = false;
+};
+
+std::mutex registryMutex;
+std::unordered_map<sqlite3 *, SessionState *> &registry()
+{
+    static std::unordered_map<sqlite3 *, SessionState *> map;
+    return map;
+}
+
+// Called by SQLite when the connection closes (the state rides on current_db_user()).
+void releaseState(void *p)
+{
+    auto *state = static_cast<SessionState *>(p);
+    {
+        std::lock_guard lock(registryMutex);
+        auto &map = registry();
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second == state)
+                it = map.erase(it);
+            else
+                ++it;
+        }
+    }
+    delete state;
+}
+
+SessionState &stateOf(sqlite3_context *ctx)
+{
+    return *static_cast<SessionState *>(sqlite3_user_data(ctx));
+}
+
+void resultNumber(sqlite3_context *ctx, double value)
+{
+    if (std::trunc(value) == value && std::fabs(value) < 9.0e15)
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(value));
+    else
+        sqlite3_result_double(ctx, value);
+}
+
+void currentDbUser(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const QByteArray &user = stateOf(ctx).user;
+    sqlite3_result_text(ctx, user.constData(), int(user.size()), SQLITE_TRANSIENT);
+}
+
+void sysdate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const QByteArray text = QDateTime::currentDateTime()
+                                .addSecs(stateOf(ctx).clockOffset)
+                                .toString(u"yyyy-MM-dd HH:mm:ss"_s)
+                                .toUtf8();
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+void setClockOffset(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    stateOf(ctx).clockOffset = std::llround(sqlite3_value_double(argv[0]));
+    sqlite3_result_null(ctx);
+}
+
+void setNlsParameters(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    stateOf(ctx).dayMonthYear = true;
+    sqlite3_result_null(ctx);
+}
+
+void nlsDayMonthYear(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3_result_int(ctx, stateOf(ctx).dayMonthYear ? 1 : 0);
+}
+
+void setCompany(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    SessionState &state = stateOf(ctx);
+    state.hasCompany = sqlite3_value_type(argv[0]) != SQLITE_NULL;
+    state.company = sqlite3_value_double(argv[0]);
+    sqlite3_result_null(ctx);
+}
+
+void getCompany(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const SessionState &state = stateOf(ctx);
+    if (state.hasCompany)
+        resultNumber(ctx, state.company);
+    else
+        sqlite3_result_null(ctx);
+}
+
+void raiseError(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    sqlite3_result_error(ctx, text ? text : "error", -1);
+}
+
+bool sameValue(sqlite3_value *a, sqlite3_value *b)
+{
+    const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL)
+        return ta == tb;
+    const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT;
+    const bool nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
+    if (na && nb)
+        return sqlite3_value_double(a) == sqlite3_value_double(b);
+    if (na != nb)
+        return false;
+    const int la = sqlite3_value_bytes(a), lb = sqlite3_value_bytes(b);
+    return la == lb && std::memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), size_t(la)) == 0;
+}
+
+QByteArray valueText(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return {};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return QByteArray(text, sqlite3_value_bytes(v));
+}
+
+// One field of an audit row's VALORES1, "#field: old»new"; empty when an update left it alone,
+// or when an insert (delete) has no new (old) value for it.
+void auditedField(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QByteArray operation = valueText(argv[0]);
+    sqlite3_value *oldValue = argv[2];
+    sqlite3_value *newValue = argv[3];
+    const bool skip = (operation == "U" && sameValue(oldValue, newValue))
+                      || (operation == "I" && sqlite3_value_type(newValue) == SQLITE_NULL)
+                      || (operation == "D" && sqlite3_value_type(oldValue) == SQLITE_NULL);
+    QByteArray text;
+    if (!skip)
+        text = '#' + valueText(argv[1]) + ": " + valueText(oldValue) + "\xC2\xBB"
+               + valueText(newValue);
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// A SQL identifier made of letters, digits, "_" and "$" only, so it can be written into a
+// statement; anything else is refused.
+bool plainIdentifier(const QByteArray &name)
+{
+    if (name.isEmpty() || !(std::isalpha(uchar(name[0])) || name[0] == '_'))
+        return false;
+    for (char c : name) {
+        if (!(std::isalnum(uchar(c)) || c == '_' || c == '$'))
+            return false;
+    }
+    return true;
+}
+
+// nextval('SCHEMA.SEQUENCE'): the sequence is a row of the schema's SEQUENCIAS table.
+void nextValue(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QByteArray full = valueText(argv[0]).trimmed().toUpper();
+    const qsizetype dot = full.indexOf('.');
+    const QByteArray schema = dot > 0 ? full.left(dot) : QByteArray();
+    const QByteArray name = dot > 0 ? full.mid(dot + 1) : full;
+    sqlite3 *db = sqlite3_context_db_handle(ctx);
+    const QByteArray missing = "sequence \"" + full + "\" does not exist";
+    if (!plainIdentifier(schema) || !plainIdentifier(name)
+        || sqlite3_db_filename(db, schema.constData()) == nullptr) {
+        sqlite3_result_error(ctx, missing.constData(), -1);
+        return;
+    }
+    const QByteArray sql = "UPDATE " + schema
+                           + ".SEQUENCIAS SET ULTIMO_VALOR = ULTIMO_VALOR + 1 WHERE NOME = ?1 "
+                             "RETURNING ULTIMO_VALOR";
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        sqlite3_result_error(ctx, missing.constData(), -1);
+        return;
+    }
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const sqlite3_int64 value = sqlite3_column_int64(stmt, 0);
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            sqlite3_result_int64(ctx, value);
+    } else if (rc == SQLITE_DONE) {
+        sqlite3_result_error(ctx, missing.constData(), -1);
+    }
+    if (rc != SQLITE_DONE)
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+    sqlite3_finalize(stmt);
+}
+
+// Runs the statements of a routine with its arguments as ?1, ?2, ...; the result is the first
+// column of the first row of the last statement.
+void runRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const auto *routine = static_cast<const detail::Routine *>(sqlite3_user_data(ctx));
+    sqlite3 *db = sqlite3_context_db_handle(ctx);
+    sqlite3_value *result = nullptr;
+    const char *tail = routine->body.constData();
+    while (tail && *tail) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *next = nullptr;
+        if (sqlite3_prepare_v2(db, tail, -1, &stmt, &next) != SQLITE_OK) {
+            sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+            sqlite3_value_free(result);
+            return;
+        }
+        tail = next;
+        if (!stmt)
+            continue;
+        for (int i = 1; i <= sqlite3_bind_parameter_count(stmt) && i <= argc; ++i)
+            sqlite3_bind_value(stmt, i, argv[i - 1]);
+        sqlite3_value_free(result);
+        result = nullptr;
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            result = sqlite3_value_dup(sqlite3_column_value(stmt, 0));
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) {
+            sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+            sqlite3_finalize(stmt);
+            sqlite3_value_free(result);
+            return;
+        }
+        sqlite3_finalize(stmt);
+    }
+    if (result)
+        sqlite3_result_value(ctx, result);
+    else
+        sqlite3_result_null(ctx);
+    sqlite3_value_free(result);
+}
+
+// VARGO.VARGO_SESSION: a virtual table whose rows live in a temporary table of the connection,
+// so another connection neither sees nor deletes them, and they vanish when it closes.
+struct SessionTable
+{
+    sqlite3_vtab base;
+    sqlite3 *db;
+};
+
+struct SessionCursor
+{
+    sqlite3_vtab_cursor base;
+    sqlite3_stmt *stmt;
+    bool eof;
+};
+
+int sessionConnect(sqlite3 *db, void *, int, const char *const *, sqlite3_vtab **vtab, char **)
+{
+    const int rc = sqlite3_declare_vtab(
+        db, "CREATE TABLE x(name VARCHAR(200), c_value VARCHAR(4000), n_value NUMERIC)");
+    if (rc != SQLITE_OK)
+        return rc;
+    auto *table = static_cast<SessionTable *>(sqlite3_malloc(sizeof(SessionTable)));
+    if (!table)
+        return SQLITE_NOMEM;
+    std::memset(table, 0, sizeof(SessionTable));
+    table->db = db;
+    *vtab = &table->base;
+    return SQLITE_OK;
+}
+
+int sessionDisconnect(sqlite3_vtab *vtab)
+{
+    sqlite3_free(vtab);
+    return SQLITE_OK;
+}
+
+int sessionBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
+{
+    info->estimatedCost = 10;
+    info->estimatedRows = 10;
+    return SQLITE_OK;
+}
+
+int sessionOpen(sqlite3_vtab *, sqlite3_vtab_cursor **cursor)
+{
+    auto *c = static_cast<SessionCursor *>(sqlite3_malloc(sizeof(SessionCursor)));
+    if (!c)
+        return SQLITE_NOMEM;
+    std::memset(c, 0, sizeof(SessionCursor));
+    c->eof = true;
+    *cursor = &c->base;
+    return SQLITE_OK;
+}
+
+int sessionClose(sqlite3_vtab_cursor *cursor)
+{
+    auto *c = reinterpret_cast<SessionCursor *>(cursor);
+    sqlite3_finalize(c->stmt);
+    sqlite3_free(c);
+    return SQLITE_OK;
+}
+
+int sessionStep(SessionCursor *c, sqlite3_vtab *vtab)
+{
+    const int rc = sqlite3_step(c->stmt);
+    c->eof = rc != SQLITE_ROW;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return SQLITE_OK;
+    vtab->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(reinterpret_cast<SessionTable *>(vtab)->db));
+    return rc;
+}
+
+int sessionFilter(sqlite3_vtab_cursor *cursor, int, const char *, int, sqlite3_value **)
+{
+    auto *c = reinterpret_cast<SessionCursor *>(cursor);
+    auto *table = reinterpret_cast<SessionTable *>(cursor->pVtab);
+    sqlite3_finalize(c->stmt);
+    c->stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(
+        table->db, "SELECT rowid, name, c_value, n_value FROM temp.vargo_session_data ORDER BY rowid",
+        -1, &c->stmt, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    return sessionStep(c, cursor->pVtab);
+}
+
+int sessionNext(sqlite3_vtab_cursor *cursor)
+{
+    return sessionStep(reinterpret_cast<SessionCursor *>(cursor), cursor->pVtab);
+}
+
+int sessionEof(sqlite3_vtab_cursor *cursor)
+{
+    return reinterpret_cast<SessionCursor *>(cursor)->eof ? 1 : 0;
+}
+
+int sessionColumn(sqlite3_vtab_cursor *cursor, sqlite3_context *ctx, int column)
+{
+    sqlite3_result_value(ctx, sqlite3_column_value(reinterpret_cast<SessionCursor *>(cursor)->stmt,
+                                                   column + 1));
+    return SQLITE_OK;
+}
+
+int sessionRowid(sqlite3_vtab_cursor *cursor, sqlite3_int64 *rowid)
+{
+    *rowid = sqlite3_column_int64(reinterpret_cast<SessionCursor *>(cursor)->stmt, 0);
+    return SQLITE_OK;
+}
+
+int sessionUpdate(sqlite3_vtab *vtab, int argc, sqlite3_value **argv, sqlite3_int64 *rowid)
+{
+    sqlite3 *db = reinterpret_cast<SessionTable *>(vtab)->db;
+    const char *sql = nullptr;
+    if (argc == 1)
+        sql = "DELETE FROM temp.vargo_session_data WHERE rowid = ?4";
+    else if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sql = "INSERT INTO temp.vargo_session_data (name, c_value, n_value) VALUES (?1, ?2, ?3)";
+    else
+        sql = "UPDATE temp.vargo_session_data SET name = ?1, c_value = ?2, n_value = ?3 "
+              "WHERE rowid = ?4";
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        if (argc > 1) {
+            for (int i = 0; i < 3; ++i)
+                sqlite3_bind_value(stmt, i + 1, argv[i + 2]);
+        }
+        if (sqlite3_bind_parameter_count(stmt) >= 4)
+            sqlite3_bind_value(stmt, 4, argv[0]);
+        rc = sqlite3_step(stmt);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        if (rc == SQLITE_OK && argc > 1 && sqlite3_value_type(argv[0]) == SQLITE_NULL)
+            *rowid = sqlite3_last_insert_rowid(db);
+    }
+    if (rc != SQLITE_OK)
+        vtab->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+const sqlite3_module sessionModule = [] {
+    sqlite3_module m;
+    std::memset(&m, 0, sizeof m);
+    m.iVersion = 1;
+    m.xCreate = sessionConnect;
+    m.xConnect = sessionConnect;
+    m.xBestIndex = sessionBestIndex;
+    m.xDisconnect = sessionDisconnect;
+    m.xDestroy = sessionDisconnect;
+    m.xOpen = sessionOpen;
+    m.xClose = sessionClose;
+    m.xFilter = sessionFilter;
+    m.xNext = sessionNext;
+    m.xEof = sessionEof;
+    m.xColumn = sessionColumn;
+    m.xRowid = sessionRowid;
+    m.xUpdate = sessionUpdate;
+    return m;
+}();
+
+void exec(sqlite3 *db, const QString &sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        sqlite3_free(error);
+        throw SetupError(text + u" (in: "_s + sql.left(200) + u')');
+    }
+}
+
+bool tableExists(sqlite3 *db, const char *schema, const char *table)
+{
+    return sqlite3_table_column_metadata(db, schema, table, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr)
+           == SQLITE_OK;
+}
+
+using Callback = void (*)(sqlite3_context *, int, sqlite3_value **);
+
+void createFunction(sqlite3 *db, const char *name, int args, void *data, Callback f,
+                    void (*destroy)(void *) = nullptr)
+{
+    if (sqlite3_create_function_v2(db, name, args, SQLITE_UTF8, data, f, nullptr, nullptr, destroy)
+        != SQLITE_OK)
+        throw SetupError(u"cannot register %1: %2"_s.arg(QString::fromUtf8(name),
+                                                            QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+void registerFunctions(sqlite3 *db)
+{
+    auto *state = new SessionState;
+    {
+        std::lock_guard lock(registryMutex);
+        registry()[db] = state;
+    }
+    // current_db_user() owns the state: SQLite releases it when the connection closes.
+    createFunction(db, "current_db_user", 0, state, currentDbUser, releaseState);
+    createFunction(db, "vargo_sysdate", 0, state, sysdate);
+    createFunction(db, "vargo_set_clock_offset", 1, state, setClockOffset);
+    createFunction(db, "vargo_set_nls_parameters", 0, state, setNlsParameters);
+    createFunction(db, "vargo_nls_dmy", 0, state, nlsDayMonthYear);
+    createFunction(db, "vargo_pkg_vargo_set_empresa", 1, state, setCompany);
+    createFunction(db, "vargo_pkg_vargo_get_empresa", 0, state, getCompany);
+    createFunction(db, "vargo_raise", 1, nullptr, raiseError);
+    createFunction(db, "vargo_campo_auditado", 4, nullptr, auditedField);
+    createFunction(db, "nextval", 1, nullptr, nextValue);
+    for (const detail::Routine &routine : detail::sqliteRoutines()) {
+        createFunction(db, routine.function.constData(), routine.arguments,
+                       const_cast<detail::Routine *>(&routine), runRoutine);
+    }
+    if (sqlite3_create_module(db, "vargo_session", &sessionModule, nullptr) != SQLITE_OK)
+        throw SetupError(u"cannot register the session table: "_s
+                         + QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+void installTriggers(sqlite3 *db)
+{
+    exec(db, detail::script(u":/erpdb/sqlite/triggers.sql"_s));
+}
+
+} // namespace
+
+void setupSqlite(sqlite3 *db, const QString &dir, bool create)
+{
+    if (!db)
+        throw SetupError(u"no SQLite connection given"_s);
+    const char *mainFile = sqlite3_db_filename(db, "main");
+    if (!mainFile || !*mainFile)
+        throw SetupError(u"the main database of the connection must be a file, or a commit over "
+                         "several schemas would not be atomic"_s);
+    if (sqlite3_db_filename(db, "VARGO") != nullptr)
+        throw SetupError(u"the connection is already prepared for the ERP database"_s);
+    const QDir folder(dir);
+    if (create && !folder.exists() && !QDir().mkpath(dir))
+        throw SetupError(u"cannot create the folder %1"_s.arg(dir));
+    const QStringList schemas = schemaNames();
+    if (!create) {
+        for (const QString &schema : schemas) {
+            if (!QFileInfo::exists(folder.filePath(sqliteFileName(schema))))
+                throw SetupError(u"%1 holds no ERP database (%2 is missing)"_s.arg(
+                    dir, sqliteFileName(schema)));
+        }
+    }
+
+    sqlite3_busy_timeout(db, 10000);
+    exec(db, u"PRAGMA foreign_keys = ON"_s);
+    registerFunctions(db);
+    for (const QString &schema : schemas) {
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray file = QDir::toNativeSeparators(folder.absoluteFilePath(sqliteFileName(schema))).toUtf8();
+        const QByteArray name = schema.toUtf8();
+        int rc = sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS ?2", -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(stmt);
+        }
+        const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            throw SetupError(u"cannot attach %1: %2"_s.arg(QString::fromUtf8(file), error));
+        // Rollback journals (not WAL) keep a commit over several files atomic.
+        exec(db, u"PRAGMA %1.journal_mode = DELETE"_s.arg(schema));
+    }
+    exec(db, u"PRAGMA main.journal_mode = DELETE"_s);
+    exec(db, u"CREATE TEMP TABLE IF NOT EXISTS vargo_session_data "
+             "(name VARCHAR(200), c_value VARCHAR(4000), n_value NUMERIC)"_s);
+    if (tableExists(db, "VARGO_VEN", "DISPONIBILIDADE_PRODUTO"))
+        installTriggers(db);
+}
+
+sqlite3 *openSqlite(const QString &dir, bool create)
+{
+    if (create && !QDir().mkpath(dir))
+        throw SetupError(u"cannot create the folder %1"_s.arg(dir));
+    const QString mainFile = QDir(dir).absoluteFilePath(u"erp.db"_s);
+    if (!create && !QFileInfo::exists(mainFile))
+        throw SetupError(u"%1 holds no ERP database (erp.db is missing)"_s.arg(dir));
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(mainFile.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const QString error = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        throw SetupError(u"cannot open %1: %2"_s.arg(mainFile, error));
+    }
+    try {
+        setupSqlite(db, dir, create);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    return db;
+}
+
+void setSqliteUser(sqlite3 *db, const QString &user)
+{
+    std::lock_guard lock(registryMutex);
+    const auto it = registry().find(db);
+    if (it == registry().end())
+        throw SetupError(u"the connection was not prepared for the ERP database"_s);
+    it->second->user = user.toUtf8();
+}
+
+void createSqliteSchema(sqlite3 *db)
+{
+    if (!db || sqlite3_db_filename(db, "VARGO") == nullptr)
+        throw SetupError(u"the connection was not prepared for the ERP database"_s);
+    if (tableExists(db, "VARGO_VEN", "DISPONIBILIDADE_PRODUTO"))
+        throw SetupError(u"the folder already holds an ERP database"_s);
+    exec(db, u"BEGIN"_s);
+    try {
+        for (const QString &statement :
+             detail::splitStatements(detail::script(u":/erpdb/sql/tables.sql"_s))) {
+            for (const QString &sql : detail::sqliteStatements(statement))
+                exec(db, sql);
+        }
+        for (const QString &sql :
+             detail::splitStatements(detail::script(u":/erpdb/sql/messages.sql"_s)))
+            exec(db, sql);
+        exec(db, u"CREATE VIRTUAL TABLE VARGO.VARGO_SESSION USING vargo_session"_s);
+        exec(db, u"COMMIT"_s);
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    installTriggers(db);
+}
+
+} // namespace cota::erpdb
