@@ -1,0 +1,122 @@
+// cota cells: prints what the spreadsheet reader gives for each cell of a range, so that a
+// planner or support engineer sees what an import will read.
+
+#include "commands.h"
+#include "sheets/workbook.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace cota::cli {
+
+namespace {
+
+// Tabs and line breaks inside a cell would break the one-line-per-cell output.
+std::string escaped(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        switch (c) {
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\\': out += "\\\\"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+int fail(const std::string &message, int status)
+{
+    std::cerr << "cota cells: " << message << '\n';
+    return status;
+}
+
+} // namespace
+
+int cellsCommand(const std::vector<std::string> &args)
+{
+    std::string file;
+    int sheetIndex = 0;
+    sheets::Range range;
+    bool haveRange = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "--sheet" && i + 1 < args.size()) {
+            try {
+                sheetIndex = std::stoi(args[++i]) - 1;
+            } catch (const std::exception &) {
+                sheetIndex = -1;
+            }
+            if (sheetIndex < 0)
+                return fail("número de planilha inválido: " + args[i] + " (a primeira é 1)", 1);
+        } else if (a == "--range" && i + 1 < args.size()) {
+            if (!sheets::parseRange(args[++i], &range))
+                return fail("intervalo inválido: " + args[i], 1);
+            haveRange = true;
+        } else if (file.empty() && !a.empty() && a[0] != '-') {
+            file = a;
+        } else {
+            return fail("argumento inesperado: " + a
+                            + "\nuso: cota cells FILE [--sheet N] [--range A1:H20]",
+                        1);
+        }
+    }
+    if (file.empty())
+        return fail("uso: cota cells FILE [--sheet N] [--range A1:H20]", 1);
+
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return fail(file + ": não foi possível abrir o arquivo", 2);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    try {
+        const auto workbook = sheets::Workbook::load(std::move(bytes).str());
+        if (sheetIndex >= workbook->sheetCount())
+            return fail(file + ": a pasta de trabalho tem " + std::to_string(workbook->sheetCount())
+                            + " planilha(s)",
+                        2);
+        const sheets::Sheet &sheet = workbook->sheet(sheetIndex);
+        const sheets::DecimalSettings decimals = sheets::userDecimalSettings();
+        const sheets::Range used = sheet.usedRange();
+        if (!haveRange)
+            range = used;
+        std::string out;
+        for (int r = range.firstRow; !range.empty() && r <= range.lastRow; ++r) {
+            for (int c = range.firstCol; c <= range.lastCol; ++c) {
+                out += sheets::cellAddress(c, r);
+                out += '\t';
+                out += escaped(sheets::valueText(sheet.value(c, r)));
+                out += '\t';
+                out += escaped(sheet.text(c, r));
+                out += '\t';
+                try {
+                    out += sheets::shortestDecimal(sheet.number(c, r, decimals));
+                } catch (const sheets::CellReadError &e) {
+                    out += '!';
+                    out += e.what();
+                }
+                out += '\n';
+            }
+            if (out.size() > (1 << 16)) {
+                std::fwrite(out.data(), 1, out.size(), stdout);
+                out.clear();
+            }
+        }
+        out += "used range: " + (used.empty() ? std::string("(vazio)") : sheets::rangeAddress(used))
+               + '\n';
+        out += "last row: " + std::to_string(sheet.lastRow()) + '\n';
+        std::fwrite(out.data(), 1, out.size(), stdout);
+    } catch (const sheets::WorkbookError &e) {
+        return fail(file + ": " + e.what(), 2);
+    } catch (const std::bad_alloc &) {
+        return fail(file + ": memória insuficiente para ler a planilha", 2);
+    }
+    return 0;
+}
+
+} // namespace cota::cli

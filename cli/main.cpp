@@ -1,0 +1,47 @@
+// cota: command line of the commercial stock quota module.
+
+#include "commands.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Entry
+{
+    const char *name;
+    cota::cli::Command run;
+    const char *usage;
+};
+
+const Entry kCommands[] = {
+    {"cells", cota::cli::cellsCommand,
+     "cota cells FILE [--sheet N] [--range A1:H20]   the reads an import sees, cell by cell"},
+};
+
+void usage(std::FILE *to)
+{
+    std::fputs("uso:\n", to);
+    for (const Entry &e : kCommands)
+        std::fprintf(to, "  %s\n", e.usage);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv); // the user's locale for number reads
+    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+        usage(argc < 2 ? stderr : stdout);
+        return argc < 2 ? 1 : 0;
+    }
+    for (const Entry &e : kCommands) {
+        if (!std::strcmp(argv[1], e.name))
+            return e.run(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    std::fprintf(stderr, "cota: comando desconhecido: %s\n", argv[1]);
+    usage(stderr);
+    return 1;
+}

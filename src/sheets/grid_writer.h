@@ -1,0 +1,77 @@
+#pragma once
+
+// Writing a grid as the user sees it (Part 1.3 ExportaGridExcel): a caption row, then the
+// rows, cells in their native types and the columns' display formats.
+
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cota::sheets {
+
+class WriteError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class ColumnKind { Text, Number, Date, DateTime, Boolean };
+
+struct GridColumn
+{
+    std::string caption;
+    ColumnKind kind = ColumnKind::Text;
+    // The grid's display format ("###,###,##0", "###,###,##0.000", "dd/mm/yyyy"); empty:
+    // general for numbers, dd/mm/yyyy for dates.
+    std::string displayFormat;
+    double width = 0; // in characters; 0: from the caption
+};
+
+struct GridCell
+{
+    enum class Kind : std::uint8_t { Empty, Number, Text, Boolean };
+    Kind kind = Kind::Empty;
+    double number = 0;     // Number (dates: Excel serial days, see excelDateSerial)
+    std::string_view text; // Text, UTF-8; always written as text, never as a formula
+
+    static GridCell empty() { return {}; }
+    static GridCell ofNumber(double n) { return {Kind::Number, n, {}}; }
+    static GridCell ofText(std::string_view t) { return {Kind::Text, 0, t}; }
+    static GridCell ofBoolean(bool b) { return {Kind::Boolean, b ? 1.0 : 0.0, {}}; }
+};
+
+enum class ExportFormat { Xls, Xlsx };
+
+// Receives the rows of one grid, in order. Nothing is complete until finish().
+class GridWriter
+{
+public:
+    virtual ~GridWriter();
+    // Cells beyond the column count are ignored; missing ones are empty.
+    virtual void addRow(std::span<const GridCell> cells) = 0;
+    // Writes and closes the file; throws WriteError.
+    virtual void finish() = 0;
+};
+
+// Opens a writer for the file at path and writes the caption row. Throws WriteError.
+// .xlsx is written through libxlsxwriter in constant-memory mode; .xls is BIFF8 written
+// by us (at most 65,535 data rows and 256 columns).
+std::unique_ptr<GridWriter> createGridWriter(ExportFormat format, const std::string &path,
+                                             const std::vector<GridColumn> &columns,
+                                             const std::string &sheetName = "Planilha1");
+
+// The Excel number format for a column: the display format with Delphi's "nn" minutes as
+// "mm"; "dd/mm/yyyy" (dates) or "dd/mm/yyyy hh:mm:ss" (date-times) when it is empty.
+std::string excelNumberFormat(const GridColumn &column);
+
+// Excel's serial day number (1900 date system) of a date and time of day.
+double excelDateSerial(int year, int month, int day, int hour = 0, int minute = 0,
+                       double second = 0);
+
+// A column's width in characters: its own, or from its caption.
+double columnWidth(const GridColumn &column);
+
+} // namespace cota::sheets

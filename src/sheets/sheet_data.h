@@ -1,0 +1,95 @@
+#pragma once
+
+#include "cell.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cota::sheets {
+
+// Strings stored back to back, each as a 4-byte length and its bytes; a string is named by
+// its offset.
+class StringPool
+{
+public:
+    std::uint64_t add(std::string_view text);
+    std::string_view at(std::uint64_t ref) const;
+    std::size_t bytes() const { return m_data.size(); }
+    void shrink() { m_data.shrink_to_fit(); }
+
+private:
+    std::string m_data;
+};
+
+// The workbook's shared strings (xlsx sharedStrings part, xls SST record).
+struct SharedStrings
+{
+    StringPool pool;
+    std::vector<std::uint64_t> refs;
+
+    std::size_t size() const { return refs.size(); }
+    std::string_view at(std::size_t index) const { return pool.at(refs[index]); }
+    void add(std::string_view text) { refs.push_back(pool.add(text)); }
+};
+
+// 16 bytes a cell: memory grows with the cells present, never with declared dimensions.
+struct StoredCell
+{
+    std::uint32_t row;
+    std::uint16_t col;
+    CellType type;
+    std::uint8_t shared; // Text: 1 when ref is an index into the shared strings
+    union {
+        double number;
+        std::uint64_t ref;
+    };
+};
+static_assert(sizeof(StoredCell) == 16);
+
+// The cells of one sheet, in row and column order once finish() ran.
+class SheetData
+{
+public:
+    SheetData(std::shared_ptr<const SharedStrings> shared, std::uint64_t maxCells);
+
+    // Building; callers have checked col < kMaxColumns and row < kMaxRows.
+    void addNumber(int col, int row, double value);
+    void addBoolean(int col, int row, bool value);
+    void addText(int col, int row, std::string_view text);
+    void addSharedText(int col, int row, std::uint32_t index); // index checked by the caller
+    void addError(int col, int row, std::string_view text);
+    void addBlank(int col, int row); // a cell without value: counts for the last row only
+    void finish();
+
+    std::size_t size() const { return m_count; }
+    const StoredCell &at(std::size_t i) const { return m_blocks[i >> kBlockBits][i & kBlockMask]; }
+    const StoredCell *find(int col, int row) const;
+    CellValue valueOf(const StoredCell &cell) const;
+    int lastRowAny() const { return m_lastRowAny; }
+    const Range &usedRange() const { return m_used; }
+
+private:
+    static constexpr unsigned kBlockBits = 15;
+    static constexpr std::size_t kBlockSize = std::size_t(1) << kBlockBits;
+    static constexpr std::size_t kBlockMask = kBlockSize - 1;
+
+    StoredCell &push(int col, int row, CellType type);
+    StoredCell &slot(std::size_t i) { return m_blocks[i >> kBlockBits][i & kBlockMask]; }
+    void sortCells();
+
+    std::shared_ptr<const SharedStrings> m_shared;
+    std::uint64_t m_maxCells;
+    std::vector<std::unique_ptr<StoredCell[]>> m_blocks;
+    std::size_t m_count = 0;
+    bool m_sorted = true;
+    StringPool m_texts;
+    // (row, index of its first cell) for each row holding cells, in row order.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_rows;
+    int m_lastRowAny = -1;
+    Range m_used;
+};
+
+} // namespace cota::sheets

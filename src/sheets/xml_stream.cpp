@@ -1,0 +1,142 @@
+#include "xml_stream.h"
+
+#include "readers_p.h"
+#include "utf8_p.h"
+
+#include <expat.h>
+
+#include <memory>
+
+namespace cota::sheets {
+
+namespace {
+
+struct ParseState
+{
+    XML_Parser parser;
+    XmlHandler *handler;
+    std::string error;
+
+    void stop(std::string message)
+    {
+        if (error.empty())
+            error = std::move(message);
+        XML_StopParser(parser, XML_FALSE);
+    }
+};
+
+template<class F>
+void guarded(void *data, F &&f)
+{
+    auto *state = static_cast<ParseState *>(data);
+    if (!state->error.empty())
+        return;
+    try {
+        f(*state->handler);
+    } catch (const std::exception &e) {
+        state->stop(e.what());
+    }
+}
+
+void XMLCALL onStart(void *data, const XML_Char *name, const XML_Char **atts)
+{
+    guarded(data, [&](XmlHandler &h) { h.start(localName(name), atts); });
+}
+
+void XMLCALL onEnd(void *data, const XML_Char *name)
+{
+    guarded(data, [&](XmlHandler &h) { h.end(localName(name)); });
+}
+
+void XMLCALL onText(void *data, const XML_Char *s, int len)
+{
+    auto *state = static_cast<ParseState *>(data);
+    if (state->handler->collecting())
+        guarded(data, [&](XmlHandler &h) { h.text(s, len); });
+}
+
+void XMLCALL onDoctype(void *data, const XML_Char *, const XML_Char *, const XML_Char *, int)
+{
+    static_cast<ParseState *>(data)->stop("planilha corrompida: XML com DOCTYPE recusado");
+}
+
+void XMLCALL onEntity(void *data, const XML_Char *, int, const XML_Char *, int, const XML_Char *,
+                      const XML_Char *, const XML_Char *, const XML_Char *)
+{
+    static_cast<ParseState *>(data)->stop("planilha corrompida: XML com entidades recusado");
+}
+
+struct ParserDeleter
+{
+    void operator()(XML_Parser p) const { XML_ParserFree(p); }
+};
+
+} // namespace
+
+void parseXmlEntry(ZipArchive &archive, std::int64_t index, XmlHandler &handler)
+{
+    ZipArchive::Entry entry(archive, index);
+    std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate(nullptr));
+    if (!parser)
+        throw WorkbookError("sem memória para ler a planilha");
+    ParseState state{parser.get(), &handler, {}};
+    XML_SetUserData(parser.get(), &state);
+    XML_SetElementHandler(parser.get(), onStart, onEnd);
+    XML_SetCharacterDataHandler(parser.get(), onText);
+    XML_SetStartDoctypeDeclHandler(parser.get(), onDoctype);
+    XML_SetEntityDeclHandler(parser.get(), onEntity);
+    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+
+    constexpr int kChunk = 256 * 1024;
+    for (;;) {
+        void *buffer = XML_GetBuffer(parser.get(), kChunk);
+        if (!buffer)
+            throw WorkbookError("sem memória para ler a planilha");
+        const std::size_t n = entry.read(static_cast<char *>(buffer), kChunk);
+        if (XML_ParseBuffer(parser.get(), int(n), n == 0) != XML_STATUS_OK) {
+            if (!state.error.empty())
+                throw WorkbookError(state.error.rfind("planilha", 0) == 0
+                                        ? state.error
+                                        : "planilha corrompida: " + state.error);
+            throwCorrupt("XML inválido em " + entry.name() + " (linha "
+                         + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": "
+                         + XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
+        }
+        if (n == 0)
+            break;
+    }
+}
+
+void decodeOoxmlEscapes(std::string &text)
+{
+    if (text.find("_x") == std::string::npos)
+        return;
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_') {
+            int h[4] = {hex(text[i + 2]), hex(text[i + 3]), hex(text[i + 4]), hex(text[i + 5])};
+            if (h[0] >= 0 && h[1] >= 0 && h[2] >= 0 && h[3] >= 0) {
+                unsigned cp = unsigned(h[0] << 12 | h[1] << 8 | h[2] << 4 | h[3]);
+                if (cp >= 0xD800 && cp <= 0xDFFF)
+                    cp = 0xFFFD;
+                utf8::append(out, cp);
+                i += 7;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    text.swap(out);
+}
+
+} // namespace cota::sheets

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "zip_archive.h"
+
+#include <string>
+#include <string_view>
+
+namespace cota::sheets {
+
+// Element and attribute names without their namespace prefix ("x:c" -> "c").
+inline std::string_view localName(const char *name)
+{
+    const char *p = name;
+    const char *colon = nullptr;
+    for (; *p; ++p)
+        if (*p == ':')
+            colon = p;
+    return colon ? std::string_view(colon + 1, std::size_t(p - colon - 1))
+                 : std::string_view(name, std::size_t(p - name));
+}
+
+// The value of the attribute with this local name, or nullptr.
+inline const char *attribute(const char **atts, std::string_view name)
+{
+    for (; atts[0]; atts += 2)
+        if (localName(atts[0]) == name)
+            return atts[1];
+    return nullptr;
+}
+
+// Receives the events of one XML part. A handler stops the parse by returning an error
+// through fail(); exceptions thrown by handlers are caught and turned into that error.
+class XmlHandler
+{
+public:
+    virtual ~XmlHandler() = default;
+    virtual void start(std::string_view name, const char **atts) = 0;
+    virtual void end(std::string_view name) = 0;
+    // Character data while collecting() is true.
+    virtual void text(const char *s, int len) { m_buffer.append(s, std::size_t(len)); }
+    bool collecting() const { return m_collecting; }
+
+protected:
+    bool m_collecting = false;
+    std::string m_buffer;
+};
+
+// Streams a zip entry through expat into the handler. A DOCTYPE is refused (no entity of
+// any kind is expanded). Throws WorkbookError for malformed XML or a handler's error.
+void parseXmlEntry(ZipArchive &archive, std::int64_t index, XmlHandler &handler);
+
+// Decodes the _xHHHH_ escapes of OOXML strings in place.
+void decodeOoxmlEscapes(std::string &text);
+
+} // namespace cota::sheets
