@@ -1,0 +1,179 @@
+#include "dialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace cota::shell {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+Dialogs *&installed()
+{
+    static Dialogs *service = nullptr;
+    return service;
+}
+
+QString caption(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error: return QApplication::translate("Dialogs", "Erro");
+    case MessageKind::Warning: return QApplication::translate("Dialogs", "Advertência");
+    case MessageKind::Information: return QApplication::translate("Dialogs", "Informação");
+    case MessageKind::Confirmation: return QApplication::translate("Dialogs", "Confirmação");
+    }
+    return {};
+}
+
+QString buttonText(Button button)
+{
+    switch (button) {
+    case Button::Ok: return QApplication::translate("Dialogs", "OK");
+    case Button::Cancel: return QApplication::translate("Dialogs", "Cancela");
+    case Button::Yes: return QApplication::translate("Dialogs", "&Sim");
+    case Button::No: return QApplication::translate("Dialogs", "&Não");
+    case Button::None: break;
+    }
+    return {};
+}
+
+QMessageBox::ButtonRole role(Button button)
+{
+    switch (button) {
+    case Button::Yes: return QMessageBox::YesRole;
+    case Button::No: return QMessageBox::NoRole;
+    case Button::Cancel: return QMessageBox::RejectRole;
+    default: return QMessageBox::AcceptRole;
+    }
+}
+
+} // namespace
+
+Dialogs &dialogs()
+{
+    static QtDialogs qt;
+    return installed() ? *installed() : qt;
+}
+
+void setDialogs(Dialogs *service)
+{
+    installed() = service;
+}
+
+Button QtDialogs::message(MessageKind kind, const QString &text, const QList<Button> &buttons)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption(kind));
+    box.setText(text);
+    switch (kind) {
+    case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+    }
+    QList<std::pair<QAbstractButton *, Button>> made;
+    for (Button b : buttons)
+        made.append({box.addButton(buttonText(b), role(b)), b});
+    if (!made.isEmpty())
+        box.setDefaultButton(static_cast<QPushButton *>(made.first().first));
+    box.exec();
+    for (const auto &[widget, b] : made) {
+        if (box.clickedButton() == widget)
+            return b;
+    }
+    return Button::Cancel;
+}
+
+QString QtDialogs::qtFilter(const QString &erpFilter)
+{
+    const QStringList parts = erpFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString label = parts[i];
+        const qsizetype paren = label.indexOf(u'(');
+        if (paren >= 0)
+            label = label.left(paren).trimmed();
+        // file systems here tell letter case apart: offer "*.XLSX" and "*.xlsx"
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (qsizetype p = patterns.size() - 1; p >= 0; --p) {
+            if (!patterns.contains(patterns[p].toLower()))
+                patterns.append(patterns[p].toLower());
+        }
+        filters.append(label + u" ("_s + patterns.join(u' ') + u')');
+    }
+    return filters.join(u";;"_s);
+}
+
+QString QtDialogs::openFileName(const QString &title, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, {}, qtFilter(filter));
+}
+
+QString QtDialogs::saveFileName(const QString &title, const QString &filter)
+{
+    // the caller asks about replacing an existing file itself
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, {}, qtFilter(filter),
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+void QtDialogs::setClipboardText(const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+QString QtDialogs::clipboardText()
+{
+    return QApplication::clipboard()->text();
+}
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    setDialogs(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    if (&dialogs() == this)
+        setDialogs(nullptr);
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList out;
+    for (const Shown &s : m_shown)
+        out.append(s.text);
+    return out;
+}
+
+Button ScriptedDialogs::message(MessageKind kind, const QString &text, const QList<Button> &buttons)
+{
+    m_shown.append({kind, text, buttons});
+    if (onMessage)
+        onMessage(m_shown.last());
+    if (buttons.size() <= 1 && m_answers.isEmpty())
+        return buttons.isEmpty() ? Button::Ok : buttons.first();
+    if (m_answers.isEmpty())
+        throw std::logic_error("unanswered question: " + text.toStdString());
+    return m_answers.takeFirst();
+}
+
+QString ScriptedDialogs::openFileName(const QString &title, const QString &)
+{
+    m_fileTitles.append(title);
+    if (m_files.isEmpty())
+        throw std::logic_error("unanswered file question: " + title.toStdString());
+    return m_files.takeFirst();
+}
+
+QString ScriptedDialogs::saveFileName(const QString &title, const QString &filter)
+{
+    return openFileName(title, filter);
+}
+
+} // namespace cota::shell

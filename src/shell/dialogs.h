@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace cota::shell {
+
+enum class MessageKind { Error, Warning, Information, Confirmation };
+
+// The buttons of a message box, numbered as the ERP's modal results.
+enum class Button { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+// Every message box, file question and clipboard access of the library goes through this
+// service, so that a test can answer each one and check its exact text.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // A modal message box with the captions and button texts of the active language; returns
+    // the button pressed (Cancel when closed without a button).
+    virtual Button message(MessageKind kind, const QString &text, const QList<Button> &buttons)
+        = 0;
+    // Filters in the ERP's notation, "Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS".
+    // The chosen path, or empty when the user cancels.
+    virtual QString openFileName(const QString &title, const QString &filter) = 0;
+    virtual QString saveFileName(const QString &title, const QString &filter) = 0;
+    virtual void setClipboardText(const QString &text) = 0;
+    virtual QString clipboardText() = 0;
+
+    void error(const QString &text) { message(MessageKind::Error, text, {Button::Ok}); }
+    void warning(const QString &text) { message(MessageKind::Warning, text, {Button::Ok}); }
+    void information(const QString &text) { message(MessageKind::Information, text, {Button::Ok}); }
+    // A confirmation with Yes and No; true for Yes.
+    bool confirm(const QString &text)
+    {
+        return message(MessageKind::Confirmation, text, {Button::Yes, Button::No}) == Button::Yes;
+    }
+};
+
+// The service in use: the Qt one unless a test installed another.
+Dialogs &dialogs();
+// Installs a service (not owned; null restores the Qt one).
+void setDialogs(Dialogs *service);
+
+// Message boxes, file dialogs and clipboard of Qt.
+class QtDialogs : public Dialogs
+{
+public:
+    Button message(MessageKind kind, const QString &text, const QList<Button> &buttons) override;
+    QString openFileName(const QString &title, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &filter) override;
+    void setClipboardText(const QString &text) override;
+    QString clipboardText() override;
+
+    // "Excel XLSX (*.xlsx)|*.XLSX|..." in Qt's notation "Excel XLSX (*.xlsx *.XLSX);;...".
+    static QString qtFilter(const QString &erpFilter);
+};
+
+// For tests: records every message and answers from queues; an unexpected question fails loudly.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Shown
+    {
+        MessageKind kind;
+        QString text;
+        QList<Button> buttons;
+    };
+
+    ScriptedDialogs(); // installs itself
+    ~ScriptedDialogs() override; // restores the Qt service
+
+    // Answers for the next message boxes, in order; boxes with only an OK button need none.
+    void answer(Button button) { m_answers.append(button); }
+    // Paths for the next file questions, in order; an empty text means "cancelled".
+    void chooseFile(const QString &path) { m_files.append(path); }
+
+    const QList<Shown> &shown() const { return m_shown; }
+    QStringList texts() const;
+    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    void clear() { m_shown.clear(); }
+    // Called with each message as it is shown (e.g. to close a window from inside a test).
+    std::function<void(const Shown &)> onMessage;
+
+    Button message(MessageKind kind, const QString &text, const QList<Button> &buttons) override;
+    QString openFileName(const QString &title, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &filter) override;
+    void setClipboardText(const QString &text) override { m_clipboard = text; }
+    QString clipboardText() override { return m_clipboard; }
+
+    QStringList fileTitles() const { return m_fileTitles; }
+
+private:
+    QList<Shown> m_shown;
+    QList<Button> m_answers;
+    QStringList m_files;
+    QStringList m_fileTitles;
+    QString m_clipboard;
+};
+
+} // namespace cota::shell
