@@ -228,7 +228,8 @@ public:
                 m_cells.f64(cell.number);
                 break;
             case GridCell::Kind::Text:
-                textCell(m_row, c, cell.text, kDefaultXf);
+                if (!cell.text.empty()) // an empty text is an empty cell, as in .xlsx
+                    textCell(m_row, c, cell.text, kDefaultXf);
                 break;
             case GridCell::Kind::Boolean:
                 m_cells.u16(biff::BoolErr);

@@ -442,11 +442,11 @@ protected:
         if (!m_shared) {
             auto shared = std::make_shared<SharedStrings>();
             if (!m_sharedPart.empty()) {
-                const std::int64_t i = m_zip.find(m_sharedPart);
-                if (i < 0)
-                    throwCorrupt("falta a parte de textos compartilhados " + m_sharedPart);
-                SharedStringsHandler h(*shared);
-                parseXmlEntry(m_zip, i, h);
+                // A missing part only matters to a cell that names one of its strings.
+                if (const std::int64_t i = m_zip.find(m_sharedPart); i >= 0) {
+                    SharedStringsHandler h(*shared);
+                    parseXmlEntry(m_zip, i, h);
+                }
                 shared->pool.shrink();
             }
             m_shared = shared;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "sheets/workbook.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cota::sheets::test {
+
+std::string readFile(const std::string &path);
+
+// A zip made in memory (deflated unless stored is true), entries in the order given.
+std::string makeZip(const std::vector<std::pair<std::string, std::string>> &entries,
+                    bool stored = false);
+
+// A minimal .xlsx package around one worksheet's XML (and shared strings, when given).
+std::string makeXlsx(const std::string &sheetXml, const std::string &sharedStringsXml = {});
+
+// "<worksheet ...><sheetData>" + rows + "</sheetData></worksheet>"
+std::string sheetXml(const std::string &rows);
+
+// One BIFF8 record.
+std::string biffRecord(std::uint16_t type, const std::string &body);
+std::string le16(std::uint16_t v);
+std::string le32(std::uint32_t v);
+std::string le64(double v);
+// A globals substream with one BOUNDSHEET, the given extra globals records (SST, ...),
+// then the sheet substream made of cellRecords, all in a compound file.
+std::string makeXls(const std::string &globalsRecords, const std::string &cellRecords);
+
+// Every read of every cell of the used range, for "no crash" replays.
+void readEverything(const Workbook &workbook);
+
+// The reads of one cell as one line: "value|text|number" (number "!" on failure).
+std::string reads(const Sheet &sheet, const std::string &address,
+                  const DecimalSettings &decimals = {});
+
+} // namespace cota::sheets::test
