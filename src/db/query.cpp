@@ -7,10 +7,36 @@ namespace cota::db {
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+std::vector<Query *> &liveQueries()
+{
+    static std::vector<Query *> queries;
+    return queries;
+}
+
+} // namespace
+
 Query::Query(QObject *parent, const QString &databaseName)
     : DataSet(parent)
     , m_databaseName(databaseName)
-{}
+{
+    liveQueries().push_back(this);
+}
+
+Query::~Query()
+{
+    std::erase(liveQueries(), this);
+}
+
+void Query::closeAll(Database &database)
+{
+    const std::vector<Query *> queries = liveQueries();
+    for (Query *q : queries) {
+        if (q->isActive() && Database::find(q->databaseName()) == &database)
+            q->close();
+    }
+}
 
 Database &Query::database() const
 {

@@ -16,6 +16,10 @@ class Query : public DataSet
     Q_OBJECT
 public:
     explicit Query(QObject *parent = nullptr, const QString &databaseName = QStringLiteral("Data_Base"));
+    ~Query() override;
+
+    // Closes every query open on that database (before its connection is replaced).
+    static void closeAll(Database &database);
 
     QString databaseName() const { return m_databaseName; }
     void setDatabaseName(const QString &name) { m_databaseName = name; }

@@ -1,0 +1,156 @@
+#include "library.h"
+
+#include "application.h"
+#include "data_module.h"
+#include "error_form.h"
+
+#include "db/database.h"
+#include "db/error.h"
+#include "db/query.h"
+#include "search/search_dialogs.h"
+
+#include <QLocale>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+namespace cota::shell::library {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct State
+{
+    bool started = false;
+    Application *ownApplication = nullptr;
+    std::function<QWidget *(bool)> opener;
+    std::vector<QPointer<QWidget>> quotaLists;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+int g_argc = 1;
+char g_name[] = "cotaestoque";
+char *g_argv[] = {g_name, nullptr};
+
+template<typename T>
+void release(T *&shared)
+{
+    // the library-wide reference is cleared before its object goes
+    T *object = shared;
+    shared = nullptr;
+    delete object;
+}
+
+} // namespace
+
+void startUp()
+{
+    State &s = state();
+    if (s.started)
+        return;
+    if (!QCoreApplication::instance())
+        s.ownApplication = new Application(g_argc, g_argv);
+    search::F_PesquisaGlobal = new search::TF_PesquisaGlobal();
+    search::F_PesquisaGlobal2 = new search::TF_PesquisaGlobal2();
+    search::F_PesquisaGlobal5 = new search::TF_PesquisaGlobal5();
+    search::F_PesquisaGlobal5Report = new search::TF_PesquisaGlobal5Report();
+    F_Erro = new TF_Erro();
+    DataModule_Library = new TDataModule_Library();
+    // dates the library turns into text read "dd/mm/yyyy"
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    s.started = true;
+}
+
+bool started()
+{
+    return state().started;
+}
+
+void DBSync(db::NativeHandle handle)
+{
+    startUp();
+    if (auto *app = Application::instance()) {
+        app->setErrorHandler([](const QString &message) {
+            if (F_Erro)
+                F_Erro->Translate(nullptr, message);
+        });
+    }
+    db::Database &database = *DataModule_Library->Database1;
+    db::Query::closeAll(database);
+    database.close();
+    database.adopt(handle);
+    const QString params = DataModule_Library->LeParametrosSessao();
+    database.close();
+    database.setParamsText(params);
+    database.adopt(handle);
+
+    bool ok = false;
+    int language = database.param(u"LANGUAGE"_s).trimmed().toInt(&ok);
+    if (!ok)
+        language = 1;
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+}
+
+void setQuotaListOpener(std::function<QWidget *(bool)> opener)
+{
+    state().opener = std::move(opener);
+}
+
+void Ex_F_CotaEstoqueComercial(bool modal)
+{
+    startUp();
+    State &s = state();
+    if (!s.opener)
+        throw db::UsageError(u"A tela de cotas não está disponível nesta versão da biblioteca."_s);
+    QWidget *list = s.opener(modal);
+    std::erase_if(s.quotaLists, [](const QPointer<QWidget> &p) { return p.isNull(); });
+    if (list)
+        s.quotaLists.emplace_back(list);
+}
+
+QWidget *latestQuotaList()
+{
+    const auto &lists = state().quotaLists;
+    return lists.empty() ? nullptr : lists.back().data();
+}
+
+void LibExit()
+{
+    if (!state().started)
+        startUp(); // freeing without a previous DBSync still frees what start-up made
+    if (auto *app = Application::instance())
+        app->setErrorHandler(nullptr);
+    release(search::F_PesquisaGlobal);
+    release(search::F_PesquisaGlobal2);
+    release(search::F_PesquisaGlobal5);
+    release(F_Erro);
+    release(DataModule_Library);
+}
+
+void unload()
+{
+    State &s = state();
+    if (!s.started)
+        return;
+    for (auto &list : s.quotaLists)
+        delete list.data();
+    s.quotaLists.clear();
+    release(search::F_PesquisaGlobal);
+    release(search::F_PesquisaGlobal2);
+    release(search::F_PesquisaGlobal5);
+    release(search::F_PesquisaGlobal5Report);
+    release(F_Erro);
+    release(DataModule_Library);
+    delete s.ownApplication;
+    s.ownApplication = nullptr;
+    s.started = false;
+}
+
+} // namespace cota::shell::library
