@@ -1,0 +1,312 @@
+#include "data_grid.h"
+
+#include "band_header.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace cota::widgets {
+
+using namespace Qt::Literals::StringLiterals;
+
+DataGrid::DataGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_model(new DataSetModel(this))
+    , m_proxy(new GridFilterProxy(this))
+    , m_header(new BandHeader(this))
+{
+    m_proxy->setDataModel(m_model);
+    setHorizontalHeader(m_header);
+    setModel(m_proxy);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    setAlternatingRowColors(false);
+    // one height for every row: nothing is measured per row
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    m_header->setSectionResizeMode(QHeaderView::Interactive);
+    m_header->setDefaultSectionSize(100);
+    m_header->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_header->setBandLookup(
+        [this](int column) {
+            return column >= 0 && column < m_model->columnCount() ? m_model->columns().at(column).band : -1;
+        },
+        [this](int band) { return band >= 0 && band < m_bands.size() ? m_bands.at(band).caption : QString(); });
+    connect(m_header, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+    connect(m_header, &QWidget::customContextMenuRequested, this, &DataGrid::showHeaderMenu);
+    connect(m_model, &DataSetModel::currentRowChanged, this, &DataGrid::followDataSet);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumnLayout();
+        if (dataSet())
+            followDataSet(dataSet()->recNo());
+    });
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (dataSet())
+            followDataSet(dataSet()->recNo());
+    });
+}
+
+void DataGrid::setDataSet(db::DataSet *dataSet)
+{
+    m_model->setDataSet(dataSet);
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_model->setColumns(columns);
+}
+
+void DataGrid::applyColumnLayout()
+{
+    bool anyBand = false;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const GridColumn &column = m_model->columns().at(c);
+        const bool bandVisible = column.band < 0 || column.band >= m_bands.size()
+                                 || m_bands.at(column.band).visible;
+        setColumnHidden(c, !column.visible || !bandVisible);
+        if (column.width > 0 && !m_fitGrid)
+            setColumnWidth(c, column.width);
+        anyBand = anyBand || column.band >= 0;
+    }
+    m_header->setBandsShown(anyBand && !m_bands.isEmpty());
+    m_header->setSectionResizeMode(m_fitGrid ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+void DataGrid::setColumnVisible(int column, bool visible)
+{
+    m_model->column(column).visible = visible;
+    applyColumnLayout();
+}
+
+void DataGrid::setBands(const QList<GridBand> &bands)
+{
+    m_bands = bands;
+    applyColumnLayout();
+    m_header->viewport()->update();
+}
+
+void DataGrid::setBandVisible(int band, bool visible)
+{
+    m_bands[band].visible = visible;
+    applyColumnLayout();
+    m_header->viewport()->update();
+}
+
+void DataGrid::setReadOnly(bool readOnly)
+{
+    m_model->setReadOnly(readOnly);
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed);
+}
+
+int DataGrid::selectedColumn() const
+{
+    return currentIndex().isValid() ? currentIndex().column() : -1;
+}
+
+void DataGrid::setSelectedColumn(int column)
+{
+    QModelIndex current = currentIndex();
+    const int row = current.isValid() ? current.row() : (m_proxy->rowCount() > 0 ? 0 : -1);
+    if (row < 0 || column < 0 || column >= m_proxy->columnCount())
+        return;
+    setCurrentIndex(m_proxy->index(row, column));
+}
+
+void DataGrid::selectNextColumn()
+{
+    const int count = m_header->count();
+    if (count == 0)
+        return;
+    const int current = selectedColumn();
+    const int fromVisual = current < 0 ? -1 : m_header->visualIndex(current);
+    // the next visible column in visual order; after the last, the first
+    for (int step = 1; step <= count; ++step) {
+        const int visual = fromVisual + step;
+        if (visual >= count) {
+            for (int v = 0; v < count; ++v) {
+                if (!m_header->isSectionHidden(m_header->logicalIndex(v))) {
+                    setSelectedColumn(m_header->logicalIndex(v));
+                    return;
+                }
+            }
+            return;
+        }
+        const int logical = m_header->logicalIndex(visual);
+        if (!m_header->isSectionHidden(logical)) {
+            setSelectedColumn(logical);
+            return;
+        }
+    }
+}
+
+void DataGrid::setColumnsFitGrid(bool fit)
+{
+    m_fitGrid = fit;
+    applyColumnLayout();
+}
+
+void DataGrid::sizeColumnsToContents()
+{
+    // measures the header and the rows on screen only, never every row
+    const QFontMetrics metrics(font());
+    const QFontMetrics headerMetrics(m_header->font());
+    const int first = std::max(0, rowAt(0));
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = std::min(m_proxy->rowCount(), first + viewport()->height() / verticalHeader()->defaultSectionSize() + 1) - 1;
+    for (int c = 0; c < m_proxy->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        int width = headerMetrics.horizontalAdvance(m_proxy->headerData(c, Qt::Horizontal).toString()) + 20;
+        for (int r = first; r <= last; ++r)
+            width = std::max(width, metrics.horizontalAdvance(m_proxy->index(r, c).data().toString()) + 12);
+        m_model->column(c).width = width;
+        setColumnWidth(c, width);
+    }
+}
+
+void DataGrid::setFilteringAndSorting(bool enabled)
+{
+    if (enabled)
+        m_model->fetchAll(); // sorting and filtering need every row
+    m_proxy->setEnabled(enabled);
+    setSortingEnabled(enabled);
+    m_header->setSortIndicatorShown(enabled);
+    if (!enabled)
+        m_header->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void DataGrid::setRowFilter(int column, GridFilterProxy::Compare compare, double limit)
+{
+    m_proxy->setRowFilter(column, compare, limit);
+}
+
+void DataGrid::clearRowFilter()
+{
+    m_proxy->clearRowFilter();
+}
+
+std::optional<Qt::SortOrder> DataGrid::columnSortOrder(int column) const
+{
+    if (!m_proxy->isEnabled() || m_proxy->sortColumn() != column || column < 0)
+        return std::nullopt;
+    return m_proxy->sortOrder();
+}
+
+int DataGrid::viewRow(int dataSetRow) const
+{
+    if (dataSetRow < 0 || dataSetRow >= m_model->rowCount())
+        return -1;
+    return m_proxy->mapFromSource(m_model->index(dataSetRow, 0)).row();
+}
+
+int DataGrid::dataSetRow(int viewRow) const
+{
+    if (viewRow < 0 || viewRow >= m_proxy->rowCount())
+        return -1;
+    return m_proxy->mapToSource(m_proxy->index(viewRow, 0)).row();
+}
+
+void DataGrid::followDataSet(int row)
+{
+    if (m_following)
+        return;
+    const int target = viewRow(row);
+    if (target < 0 || m_proxy->columnCount() == 0)
+        return;
+    int column = selectedColumn();
+    if (column < 0 || isColumnHidden(column)) {
+        column = 0;
+        while (column < m_proxy->columnCount() - 1 && isColumnHidden(column))
+            ++column;
+    }
+    if (currentIndex().row() == target && currentIndex().column() == column)
+        return;
+    m_following = true;
+    setCurrentIndex(m_proxy->index(target, column));
+    m_following = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    db::DataSet *ds = dataSet();
+    if (m_following || !ds || !current.isValid() || !ds->isActive())
+        return;
+    const int row = dataSetRow(current.row());
+    if (row < 0 || row == ds->recNo())
+        return;
+    m_following = true;
+    try {
+        ds->setRecNo(row);
+    } catch (...) {
+        m_following = false;
+        // the data set refused to move (a failed post): the grid goes back to its row
+        QMetaObject::invokeMethod(this, [this] {
+            if (dataSet())
+                followDataSet(dataSet()->recNo());
+        }, Qt::QueuedConnection);
+        throw;
+    }
+    m_following = false;
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier && m_enterMode != EnterMode::None
+        && state() != QAbstractItemView::EditingState) {
+        if (m_enterMode == EnterMode::NextColumn) {
+            selectNextColumn();
+        } else if (currentIndex().isValid() && currentIndex().row() + 1 < m_proxy->rowCount()) {
+            if (m_proxy->canFetchMore({}) && currentIndex().row() + 2 >= m_proxy->rowCount())
+                m_proxy->fetchMore({});
+            setCurrentIndex(m_proxy->index(currentIndex().row() + 1, currentIndex().column()));
+        }
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::showHeaderMenu(const QPoint &pos)
+{
+    if (!m_proxy->isEnabled())
+        return;
+    const int column = m_header->logicalIndexAt(pos);
+    if (column < 0)
+        return;
+    m_model->fetchAll();
+    QStringList texts;
+    QSet<QString> seen;
+    for (int r = 0; r < m_model->rowCount() && texts.size() < 500; ++r) {
+        const QString text = m_model->index(r, column).data().toString();
+        if (!seen.contains(text)) {
+            seen.insert(text);
+            texts.append(text);
+        }
+    }
+    std::sort(texts.begin(), texts.end());
+    QMenu menu(this);
+    menu.addAction(tr("(Todos)"), this, [this, column] { m_proxy->setColumnFilter(column, {}); });
+    menu.addSeparator();
+    const QSet<QString> active = m_proxy->columnFilter(column);
+    for (const QString &text : std::as_const(texts)) {
+        QAction *action = menu.addAction(text.isEmpty() ? tr("(Vazios)") : text, this,
+                                         [this, column, text] { m_proxy->setColumnFilter(column, {text}); });
+        action->setCheckable(true);
+        action->setChecked(active.contains(text));
+    }
+    menu.exec(m_header->mapToGlobal(pos));
+}
+
+} // namespace cota::widgets

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "dataset_model.h"
+#include "grid_filter_proxy.h"
+
+#include <QTableView>
+
+namespace cota::widgets {
+
+class BandHeader;
+
+// A caption row over a group of columns.
+struct GridBand
+{
+    QString caption;
+    bool visible = true;
+};
+
+// The data grid: a table view over a data set. Moving in the grid moves the data set's current
+// row and moving the data set moves the grid; typed cells go into the data set's record. Rows
+// have one fixed height and columns are never sized over all rows, so 50,000 rows stay smooth.
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    // What Enter does when the grid itself handles it (a form may handle it before the grid).
+    enum class EnterMode { None, NextColumn, NextRow };
+
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    void setDataSet(db::DataSet *dataSet);
+    db::DataSet *dataSet() const { return m_model->dataSet(); }
+    DataSetModel *dataModel() const { return m_model; }
+    GridFilterProxy *filterProxy() const { return m_proxy; }
+
+    // Columns, with their captions, widths, alignment, formats, read-only state and bands.
+    void setColumns(const QList<GridColumn> &columns);
+    int columnCount() const { return m_model->columnCount(); }
+    const GridColumn &gridColumn(int column) const { return m_model->columns().at(column); }
+    int columnOfField(const QString &fieldName) const { return m_model->columnOfField(fieldName); }
+    void setColumnVisible(int column, bool visible);
+    bool isColumnVisible(int column) const { return !isColumnHidden(column); }
+
+    void setBands(const QList<GridBand> &bands);
+    const QList<GridBand> &bands() const { return m_bands; }
+    void setBandVisible(int band, bool visible);
+
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_model->isReadOnly(); }
+
+    void setTextColorHook(DataSetModel::TextColorHook hook) { m_model->setTextColorHook(std::move(hook)); }
+
+    void setEnterMode(EnterMode mode) { m_enterMode = mode; }
+    EnterMode enterMode() const { return m_enterMode; }
+
+    // The selected column (logical index) and moving it; the current row stays.
+    int selectedColumn() const;
+    void setSelectedColumn(int column);
+    // One visible column to the right, from the last to the first.
+    void selectNextColumn();
+
+    // Widths: stretched so the columns fill the grid, or fitted to the rows on screen.
+    void setColumnsFitGrid(bool fit);
+    void sizeColumnsToContents();
+
+    void setFetchMode(DataSetModel::Fetch mode) { m_model->setFetchMode(mode); }
+
+    // Column filters and sorting by a title click, as a whole.
+    void setFilteringAndSorting(bool enabled);
+    bool filteringAndSorting() const { return m_proxy->isEnabled(); }
+    void setColumnFilter(int column, const QSet<QString> &texts) { m_proxy->setColumnFilter(column, texts); }
+    void clearColumnFilters() { m_proxy->clearColumnFilters(); }
+    void setRowFilter(int column, GridFilterProxy::Compare compare, double limit);
+    void clearRowFilter();
+    // The sorting of a column in the view: nullopt when the view is not sorted by it.
+    std::optional<Qt::SortOrder> columnSortOrder(int column) const;
+
+    // The grid row of a data set row and back (-1 when filtered out).
+    int viewRow(int dataSetRow) const;
+    int dataSetRow(int viewRow) const;
+
+signals:
+    // A column title was clicked (logical column).
+    void titleClicked(int column);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void followDataSet(int row);
+    void showHeaderMenu(const QPoint &pos);
+    void applyColumnLayout();
+
+    DataSetModel *m_model;
+    GridFilterProxy *m_proxy;
+    BandHeader *m_header;
+    QList<GridBand> m_bands;
+    EnterMode m_enterMode = EnterMode::None;
+    bool m_following = false;
+    bool m_fitGrid = false;
+};
+
+} // namespace cota::widgets

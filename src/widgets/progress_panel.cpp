@@ -1,0 +1,92 @@
+#include "progress_panel.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace cota::widgets {
+
+using namespace Qt::Literals::StringLiterals;
+
+ProgressPanel::ProgressPanel(QWidget *parent)
+    : QFrame(parent)
+    , m_caption(new QLabel(this))
+    , m_bar(new QProgressBar(this))
+    , m_message(new QLabel(this))
+{
+    setObjectName(u"Panel_Progress"_s);
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    QFont big = m_caption->font();
+    big.setPointSize(16);
+    big.setBold(true);
+    m_caption->setFont(big);
+    m_caption->setAlignment(Qt::AlignCenter);
+    QPalette grey = m_caption->palette();
+    grey.setColor(QPalette::WindowText, Qt::gray);
+    m_caption->setPalette(grey);
+    m_bar->setRange(0, 100);
+    m_bar->setTextVisible(false);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setTextFormat(Qt::PlainText);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_caption);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_message);
+    setMinimumWidth(360);
+    hide();
+}
+
+ProgressPanel::~ProgressPanel() = default;
+
+void ProgressPanel::start(const QString &caption)
+{
+    m_caption->setText(caption);
+    m_bar->setValue(0);
+    m_message->clear();
+    if (!m_cursor)
+        m_cursor = std::make_unique<DatabaseWaitCursor>();
+    if (parentWidget()) {
+        adjustSize();
+        move((parentWidget()->width() - width()) / 2, (parentWidget()->height() - height()) / 2);
+    }
+    show();
+    raise();
+    repaint();
+    QCoreApplication::processEvents();
+}
+
+void ProgressPanel::step(int position, const QString &message)
+{
+    m_bar->setValue(position);
+    // one line: a long message is cut, never wrapped
+    m_message->setText(m_message->fontMetrics().elidedText(message.section(u'\n', 0, 0),
+                                                            Qt::ElideRight, m_message->width()));
+    repaint();
+    QCoreApplication::processEvents();
+}
+
+void ProgressPanel::finish()
+{
+    hide();
+    m_cursor.reset();
+    QCoreApplication::processEvents();
+}
+
+QString ProgressPanel::caption() const
+{
+    return m_caption->text();
+}
+
+QString ProgressPanel::message() const
+{
+    return m_message->text();
+}
+
+int ProgressPanel::position() const
+{
+    return m_bar->value();
+}
+
+} // namespace cota::widgets

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "cursor_guard.h"
+
+#include <QFrame>
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+
+namespace cota::widgets {
+
+// The panel of a long operation: a large grey caption, a bar and a one-line message. Each step
+// repaints the screen, and the database-wait cursor shows while the panel is started.
+class ProgressPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit ProgressPanel(QWidget *parent = nullptr);
+    ~ProgressPanel() override;
+
+    void start(const QString &caption);
+    // Moves the bar (0 to 100) and shows the message, then lets the screen repaint.
+    void step(int position, const QString &message);
+    void finish();
+
+    QString caption() const;
+    QString message() const;
+    int position() const;
+
+private:
+    QLabel *m_caption;
+    QProgressBar *m_bar;
+    QLabel *m_message;
+    std::unique_ptr<DatabaseWaitCursor> m_cursor;
+};
+
+} // namespace cota::widgets
