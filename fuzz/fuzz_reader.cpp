@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         limits.maxTotalBytes = 128u << 20;
         limits.maxCells = 1'000'000;
         const auto workbook = Workbook::load(std::move(bytes), limits);
-        test::readEverything(*workbook);
+        test::readEverything(*workbook, 4096); // a failed number read throws: keep runs fast
     } catch (const WorkbookError &) {
     } catch (const std::out_of_range &) {
     }

@@ -12,7 +12,7 @@ mkdir -p "$regressions"
 
 pids=() names=()
 for target in "$build"/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
+    [ -f "$target" ] && [ -x "$target" ] || continue
     name=${target##*/fuzz_}
     corpus=$root/fuzz/corpus-$name
     artifacts=$build/fuzz/artifacts-$name

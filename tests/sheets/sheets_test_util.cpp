@@ -112,7 +112,7 @@ std::string makeXls(const std::string &globalsRecords, const std::string &cellRe
     return writeCompoundFile(u"Workbook", stream);
 }
 
-void readEverything(const Workbook &workbook)
+void readEverything(const Workbook &workbook, std::size_t maxCells)
 {
     const DecimalSettings decimals{','};
     for (int s = 0; s < workbook.sheetCount(); ++s) {
@@ -120,8 +120,8 @@ void readEverything(const Workbook &workbook)
         const Range r = sheet.usedRange();
         (void)sheet.lastRow();
         std::size_t visited = 0;
-        for (int row = r.firstRow; !r.empty() && row <= r.lastRow && visited < 200000; ++row) {
-            for (int col = r.firstCol; col <= r.lastCol && visited < 200000; ++col, ++visited) {
+        for (int row = r.firstRow; !r.empty() && row <= r.lastRow && visited < maxCells; ++row) {
+            for (int col = r.firstCol; col <= r.lastCol && visited < maxCells; ++col, ++visited) {
                 (void)valueText(sheet.value(col, row));
                 (void)sheet.text(col, row);
                 (void)valorCelula(sheet.usedRangeCell(row - r.firstRow + 1, col - r.firstCol + 1), decimals);

@@ -30,8 +30,9 @@ std::string le64(double v);
 // then the sheet substream made of cellRecords, all in a compound file.
 std::string makeXls(const std::string &globalsRecords, const std::string &cellRecords);
 
-// Every read of every cell of the used range, for "no crash" replays.
-void readEverything(const Workbook &workbook);
+// Every read of every cell of the used range (up to maxCells a sheet), for "no crash"
+// replays.
+void readEverything(const Workbook &workbook, std::size_t maxCells = 200000);
 
 // The reads of one cell as one line: "value|text|number" (number "!" on failure).
 std::string reads(const Sheet &sheet, const std::string &address,
