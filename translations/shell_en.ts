@@ -12,4 +12,15 @@
     <message><source>&amp;Sim</source><translation>&amp;Yes</translation></message>
     <message><source>Advertência</source><translation>Warning</translation></message>
 </context>
+<context>
+    <name>cota::shell::TF_Erro</name>
+    <message><source>Mensagem</source><translation>Message</translation></message>
+    <message><source>&amp;OK</source><translation>&amp;OK</translation></message>
+    <message><source>Copiar informações técnicas</source><translation>Copy technical information</translation></message>
+    <message><source>Fechar</source><translation>Close</translation></message>
+</context>
+<context>
+    <name>cota::search::SearchDialogBase</name>
+    <message><source>Pesquisa </source><translation>Search </translation></message>
+</context>
 </TS>

@@ -10,4 +10,15 @@
     <message><source>OK</source><translation>OK</translation></message>
     <message><source>&amp;Sim</source><translation>&amp;Si</translation></message>
 </context>
+<context>
+    <name>cota::shell::TF_Erro</name>
+    <message><source>Mensagem</source><translation>Mensaje</translation></message>
+    <message><source>&amp;OK</source><translation>&amp;OK</translation></message>
+    <message><source>Copiar informações técnicas</source><translation>Copiar informaciones técnicas</translation></message>
+    <message><source>Fechar</source><translation>Cerrar</translation></message>
+</context>
+<context>
+    <name>cota::search::SearchDialogBase</name>
+    <message><source>Pesquisa </source><translation>Búsqueda </translation></message>
+</context>
 </TS>

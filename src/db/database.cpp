@@ -29,9 +29,9 @@ std::vector<Database *> &registry()
     return databases;
 }
 
-std::function<void(void *)> &sqliteSetup()
+std::function<void(void *, const QString &)> &sqliteSetup()
 {
-    static std::function<void(void *)> setup;
+    static std::function<void(void *, const QString &)> setup;
     return setup;
 }
 
@@ -109,7 +109,7 @@ QString Database::param(const QString &key) const
     return {};
 }
 
-void Database::setSqliteSetup(std::function<void(void *)> setup)
+void Database::setSqliteSetup(std::function<void(void *, const QString &)> setup)
 {
     sqliteSetup() = std::move(setup);
 }
@@ -125,25 +125,18 @@ void Database::open()
         if (server.isEmpty())
             throw DbError(u"Parâmetro \"SERVER NAME\" da conexão não informado."_s);
         const QFileInfo info(server);
-        if (info.isDir()) {
-            // a folder holds one file per schema, attached under the schema's name
-            connection = openSqlite(u":memory:"_s);
-            if (sqliteSetup()) {
-                sqliteSetup()(connection->native().handle);
-            } else {
-                const QDir dir(server);
-                for (const QFileInfo &file : dir.entryInfoList({u"*.db"_s}, QDir::Files)) {
-                    connection->execute(u"ATTACH DATABASE ?1 AS "_s
-                                            + file.completeBaseName().toUpper(),
-                                        {file.absoluteFilePath()});
-                }
-            }
+        if (!info.isFile())
+            throw DbError(u"Banco de dados não encontrado: "_s + server);
+        connection = openSqlite(info.absoluteFilePath());
+        if (sqliteSetup()) {
+            sqliteSetup()(connection->native().handle, info.absolutePath());
         } else {
-            if (!info.exists())
-                throw DbError(u"Banco de dados não encontrado: "_s + server);
-            connection = openSqlite(server);
-            if (sqliteSetup())
-                sqliteSetup()(connection->native().handle);
+            // the folder holds one file per schema, attached under the schema's name
+            for (const QFileInfo &file : info.dir().entryInfoList({u"*.db"_s}, QDir::Files)) {
+                if (file.absoluteFilePath() != info.absoluteFilePath())
+                    connection->execute(u"ATTACH DATABASE ?1 AS "_s + file.completeBaseName().toUpper(),
+                                        {file.absoluteFilePath()});
+            }
         }
     } else if (driver.isEmpty() || driver == u"POSTGRES"_s || driver == u"POSTGRESQL"_s) {
         QString conninfo = server.contains(u'=') ? server

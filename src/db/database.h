@@ -52,7 +52,9 @@ public:
 
     // Opens a connection of its own from the parameters: "DRIVER" is "POSTGRES" (default) or
     // "SQLITE"; on PostgreSQL "SERVER NAME" is a libpq connection string or service name with
-    // "USER NAME" and "PASSWORD"; on SQLite "SERVER NAME" is the database folder or file.
+    // "USER NAME" and "PASSWORD"; on SQLite "SERVER NAME" is the main database file, which the
+    // SQLite set-up (below) prepares; without one the other "*.db" files of its folder are
+    // attached under their names.
     void open();
     void adopt(NativeHandle handle);
     // Lets go of an adopted handle or closes a connection of its own; a no-op when closed.
@@ -76,9 +78,9 @@ public:
     // First column of the first row, or null when no row.
     QVariant scalar(const QString &sql, const ParamValues &values = {});
 
-    // Prepares a SQLite handle this program opened itself (attach schemas, register routines);
-    // set by the program that knows the ERP database, used when opening a connection of one's own.
-    static void setSqliteSetup(std::function<void(void *sqlite3Handle)> setup);
+    // Prepares a SQLite handle opened from the parameters (attach schemas, register routines),
+    // given the handle and the database's folder; set by the program that knows the database.
+    static void setSqliteSetup(std::function<void(void *sqlite3Handle, const QString &folder)> setup);
 
 private:
     QString m_name;

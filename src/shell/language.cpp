@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 
 namespace cota::shell {
 
@@ -45,6 +46,8 @@ void LanguageDispatcher::setActiveLanguage(int language)
                 m_translators.push_back(std::move(translator));
         }
     }
+    // Qt posts the change to every window; deliver it now, so forms are re-texted on return
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     emit languageChanged(language);
 }
 

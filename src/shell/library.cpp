@@ -9,8 +9,11 @@
 #include "db/query.h"
 #include "search/search_dialogs.h"
 
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
+
+#include <dlfcn.h>
 
 #include <memory>
 #include <vector>
@@ -39,6 +42,15 @@ int g_argc = 1;
 char g_name[] = "cotaestoque";
 char *g_argv[] = {g_name, nullptr};
 
+// Qt's core keeps pointers into its GUI libraries once they were used; they must stay loaded
+// after the plug-in is unloaded, or a second load of the plug-in would find those pointers dangling.
+void pinLibraryOf(const void *symbol)
+{
+    Dl_info info;
+    if (dladdr(symbol, &info) && info.dli_fname)
+        dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 template<typename T>
 void release(T *&shared)
 {
@@ -55,6 +67,8 @@ void startUp()
     State &s = state();
     if (s.started)
         return;
+    pinLibraryOf(&QApplication::staticMetaObject);
+    pinLibraryOf(&QGuiApplication::staticMetaObject);
     if (!QCoreApplication::instance())
         s.ownApplication = new Application(g_argc, g_argv);
     search::F_PesquisaGlobal = new search::TF_PesquisaGlobal();

@@ -1,0 +1,264 @@
+// cota-host: the stand-in of the ERP's main program. It opens the ERP database natively,
+// prepares the connection as the ERP does, writes its hand-over rows, loads the quota plug-in,
+// calls its three exports in order and unloads it.
+#include "cotaestoque.h"
+
+#include "db/database.h"
+#include "db/error.h"
+#include "erpdb/erpdb.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTableView>
+#include <QWidget>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace cota;
+
+namespace {
+
+void print(FILE *to, const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), to);
+    std::fputc('\n', to);
+}
+
+struct Options
+{
+    QString sqliteDir;
+    QString conninfo;
+    QString library;
+    QString snapshotDir;
+    double company = 1;
+    int language = 1;
+    bool modal = true;
+};
+
+// The host's own connection, closed when the host is done.
+struct HostConnection
+{
+    db::NativeHandle handle;
+    ~HostConnection()
+    {
+        if (!handle.handle)
+            return;
+        if (handle.backend == db::Backend::PostgreSQL)
+            PQfinish(static_cast<PGconn *>(handle.handle));
+        else
+            sqlite3_close(static_cast<sqlite3 *>(handle.handle));
+    }
+};
+
+db::NativeHandle openErpDatabase(const Options &options)
+{
+    if (!options.sqliteDir.isEmpty())
+        return {db::Backend::SQLite, erpdb::openSqlite(options.sqliteDir)};
+    // a password comes from libpq's password or service file, never from the command line
+    PGconn *conn = PQconnectdb(options.conninfo.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        throw db::DbError(u"Não foi possível conectar ao banco de dados: "_s + message);
+    }
+    PQsetClientEncoding(conn, "UTF8");
+    return {db::Backend::PostgreSQL, conn};
+}
+
+// What the ERP's main program does after logging in, and the hand-over rows for the library.
+void prepareConnection(db::NativeHandle handle, const Options &options)
+{
+    db::Database session(u"host"_s, u"host"_s);
+    session.adopt(handle);
+    const db::Dialect dialect = session.dialect();
+    if (handle.backend == db::Backend::PostgreSQL)
+        session.execute(u"SET ROLE VARGO_USER"_s);
+    session.execute(dialect.callStatement(u"VARGO.SET_NLS_PARAMETERS"_s));
+    session.execute(dialect.callStatement(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u":empresa"_s}),
+                    {{u"empresa"_s, options.company}});
+
+    const QString server = handle.backend == db::Backend::PostgreSQL
+                               ? QString::fromUtf8(PQdb(static_cast<PGconn *>(handle.handle)))
+                               : options.sqliteDir;
+    const QString user = session.scalar(u"SELECT "_s + dialect.currentUser()).toString();
+    // the password stays with the host: the library adopts this connection and never logs in
+    const QList<std::pair<QString, QString>> rows = {
+        {u"SERVER NAME"_s, server},
+        {u"USER NAME"_s, user},
+        {u"SQLPASSTHRU MODE"_s, u"SHARED AUTOCOMMIT"_s},
+        {u"ENABLE BCD"_s, u"FALSE"_s},
+        {u"DEFAULT COMPANY"_s, QString::number(options.company)},
+        {u"LANGUAGE"_s, QString::number(options.language)},
+    };
+    session.execute(u"DELETE FROM vargo.vargo_session WHERE SUBSTR(name, 1, 5) = '*BDE*'"_s);
+    int order = 1;
+    for (const auto &[key, value] : rows) {
+        session.execute(u"INSERT INTO vargo.vargo_session (name, c_value, n_value) VALUES (:n, :c, :o)"_s,
+                        {{u"n"_s, QString(u"*BDE*"_s + key)}, {u"c"_s, value}, {u"o"_s, order++}});
+    }
+}
+
+// Renders every visible window to a PNG file and prints the rows of its grids.
+void snapshot(const QString &dir)
+{
+    QDir().mkpath(dir);
+    QCoreApplication::processEvents();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        const QString name = window->objectName().isEmpty() ? u"window"_s : window->objectName();
+        const QString file = QDir(dir).absoluteFilePath(name + u".png"_s);
+        window->grab().save(file);
+        print(stdout, window->windowTitle() + u": "_s + file);
+        for (QTableView *grid : window->findChildren<QTableView *>()) {
+            const QAbstractItemModel *model = grid->model();
+            if (!model || !grid->isVisible())
+                continue;
+            QStringList header;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (!grid->isColumnHidden(c))
+                    header.append(model->headerData(c, Qt::Horizontal).toString());
+            }
+            print(stdout, u"  "_s + grid->objectName() + u": "_s + header.join(u" | "_s));
+            for (int r = 0; r < model->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < model->columnCount(); ++c) {
+                    if (!grid->isColumnHidden(c))
+                        cells.append(model->index(r, c).data().toString());
+                }
+                print(stdout, u"    "_s + cells.join(u" | "_s));
+            }
+        }
+    }
+}
+
+class Plugin
+{
+public:
+    explicit Plugin(const QString &path)
+    {
+        m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!m_handle)
+            throw db::UsageError(u"Não foi possível carregar "_s + path + u": "_s
+                                 + QString::fromLocal8Bit(dlerror()));
+        dbSync = reinterpret_cast<CotaDBSyncFn>(symbol("DBSync"));
+        open = reinterpret_cast<CotaOpenFn>(symbol("Ex_F_CotaEstoqueComercial"));
+        libExit = reinterpret_cast<CotaLibExitFn>(symbol("LibExit"));
+    }
+    ~Plugin() { dlclose(m_handle); }
+
+    CotaDBSyncFn dbSync;
+    CotaOpenFn open;
+    CotaLibExitFn libExit;
+
+private:
+    void *symbol(const char *name)
+    {
+        void *f = dlsym(m_handle, name);
+        if (!f)
+            throw db::UsageError(u"A biblioteca não exporta "_s + QString::fromLatin1(name));
+        return f;
+    }
+    void *m_handle;
+};
+
+void check(const char *error)
+{
+    if (error)
+        throw db::DbError(QString::fromUtf8(error));
+}
+
+int run(const Options &options)
+{
+    HostConnection connection{openErpDatabase(options)};
+    prepareConnection(connection.handle, options);
+    {
+        Plugin plugin(options.library);
+        const CotaConnection handle{connection.handle.backend == db::Backend::PostgreSQL
+                                        ? COTA_BACKEND_POSTGRES
+                                        : COTA_BACKEND_SQLITE,
+                                    connection.handle.handle};
+        check(plugin.dbSync(nullptr, &handle, nullptr));
+        if (!options.snapshotDir.isEmpty()) {
+            check(plugin.open(nullptr, 0));
+            snapshot(options.snapshotDir);
+        } else {
+            check(plugin.open(nullptr, options.modal ? 1 : 0));
+            if (!options.modal && QCoreApplication::instance()) {
+                // the list runs in the host's event loop until its last window closes
+                QApplication::exec();
+            }
+        }
+        plugin.libExit();
+    }
+    return 0;
+}
+
+QString defaultLibrary(const char *argv0)
+{
+    const QString besideHost = QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath()
+                               + u"/libcotaestoque.so"_s;
+    if (QFileInfo::exists(besideHost))
+        return besideHost;
+    return QStringLiteral(COTA_PLUGIN_PATH);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The host parses its arguments without a Qt application: the plug-in creates its own.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    Options options;
+    options.library = defaultLibrary(argv[0]);
+    const auto value = [&](qsizetype &i) -> QString {
+        if (i + 1 >= args.size())
+            throw db::UsageError(args[i] + u" pede um valor"_s);
+        return args[++i];
+    };
+    const QString usage = u"usage: cota-host (--sqlite DIR | --postgres CONNINFO) [--company N] "
+                          "[--language 1|2|3] [--modeless] [--snapshot DIR] [--library PATH]"_s;
+    try {
+        for (qsizetype i = 0; i < args.size(); ++i) {
+            const QString &a = args[i];
+            if (a == u"--sqlite"_s)
+                options.sqliteDir = value(i);
+            else if (a == u"--postgres"_s)
+                options.conninfo = value(i);
+            else if (a == u"--company"_s)
+                options.company = value(i).toDouble();
+            else if (a == u"--language"_s)
+                options.language = value(i).toInt();
+            else if (a == u"--modeless"_s)
+                options.modal = false;
+            else if (a == u"--snapshot"_s)
+                options.snapshotDir = value(i);
+            else if (a == u"--library"_s)
+                options.library = value(i);
+            else if (a == u"--help"_s || a == u"-h"_s) {
+                print(stdout, usage);
+                return 0;
+            } else
+                throw db::UsageError(u"opção desconhecida: "_s + a);
+        }
+        if (options.sqliteDir.isEmpty() == options.conninfo.isEmpty())
+            throw db::UsageError(usage);
+        return run(options);
+    } catch (const std::exception &e) {
+        print(stderr, u"cota-host: "_s + db::errorText(e));
+        return 1;
+    }
+}

@@ -1,0 +1,89 @@
+#include "test_support.h"
+
+#include "shell/dialogs.h"
+#include "shell/language.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace cota;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Shows a real message box and reads its caption and buttons before pressing the first one.
+std::pair<QString, QStringList> showBox(shell::MessageKind kind, const QList<shell::Button> &buttons)
+{
+    std::pair<QString, QStringList> seen;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.first = box->windowTitle();
+        for (QAbstractButton *b : box->buttons())
+            seen.second.append(b->text());
+        box->buttons().first()->click();
+    });
+    shell::QtDialogs().message(kind, u"texto"_s, buttons);
+    return seen;
+}
+
+} // namespace
+
+TEST(Dialogs, CaptionsAndButtonsFollowTheLanguage)
+{
+    using K = shell::MessageKind;
+    using B = shell::Button;
+    shell::LanguageDispatcher dispatcher;
+    struct Case
+    {
+        int language;
+        K kind;
+        QString caption;
+        QStringList buttons;
+    };
+    const std::vector<Case> cases = {
+        {1, K::Confirmation, u"Confirmação"_s, {u"&Sim"_s, u"&Não"_s}},
+        {1, K::Warning, u"Advertência"_s, {u"OK"_s}},
+        {2, K::Information, u"Informacíon"_s, {u"OK"_s}},
+        {2, K::Confirmation, u"Confirmação"_s, {u"&Si"_s, u"&No"_s}},
+        {3, K::Error, u"Error"_s, {u"OK"_s}},
+        {3, K::Warning, u"Warning"_s, {u"OK"_s}},
+        {3, K::Confirmation, u"Confirm"_s, {u"&Yes"_s, u"&No"_s}},
+    };
+    for (const auto &c : cases) {
+        dispatcher.setActiveLanguage(c.language);
+        const QList<B> buttons = c.buttons.size() == 2 ? QList<B>{B::Yes, B::No} : QList<B>{B::Ok};
+        const auto [caption, texts] = showBox(c.kind, buttons);
+        EXPECT_EQ(caption, c.caption) << c.language;
+        QStringList sorted = texts;
+        sorted.sort();
+        QStringList expected = c.buttons;
+        expected.sort();
+        EXPECT_EQ(sorted, expected) << c.language;
+    }
+    dispatcher.setActiveLanguage(1);
+}
+
+TEST(Dialogs, ScriptedServiceRecordsAndAnswers)
+{
+    shell::ScriptedDialogs scripted;
+    EXPECT_EQ(&shell::dialogs(), &scripted);
+    scripted.answer(shell::Button::No);
+    EXPECT_FALSE(shell::dialogs().confirm(u"Deseja excluir?"_s));
+    shell::dialogs().warning(u"Cuidado"_s);
+    EXPECT_EQ(scripted.texts(), (QStringList{u"Deseja excluir?"_s, u"Cuidado"_s}));
+    EXPECT_THROW(shell::dialogs().confirm(u"sem resposta"_s), std::logic_error);
+    scripted.chooseFile(QString());
+    EXPECT_EQ(shell::dialogs().saveFileName(u"Exportar dados do grid"_s, u"X|*.X"_s), QString());
+}
+
+TEST(Dialogs, FiltersInQtNotation)
+{
+    EXPECT_EQ(shell::QtDialogs::qtFilter(u"Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"_s),
+              u"Excel XLSX (*.XLSX *.xlsx);;Excel XLS (*.XLS *.xls)"_s);
+}
