@@ -595,7 +595,7 @@ private:
                             sector.add({double(++sectorKey), double(rowKey), double(target), share,
                                         0.0, 0.0});
                     }
-                    m_productRows.push_back({rowKey, quotaKey, p});
+                    m_productRows.push_back({rowKey, quotaKey, c.mode, p});
                 }
             }
             // A quota of the campaign in force, with the campaign's own reservation.
@@ -637,7 +637,8 @@ private:
     void history()
     {
         for (const ProductRow &row : m_productRows) {
-            if (!m_random.chance(4))
+            // In region and sector mode a product's quota is the sum of its distribution.
+            if (row.mode == u"R"_s || row.mode == u"S"_s || !m_random.chance(4))
                 continue;
             const double delta = m_random.between(-5, 10) * 10.0;
             m_db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO"
@@ -654,6 +655,16 @@ private:
             m_db.execute(u"UPDATE VARGO_VEN."_s + table
                          + u" SET QUANTIDADE_INICIAL = QUANTIDADE_INICIAL + 10 WHERE "_s + key
                          + u" % 7 = 0"_s);
+            // The product rows take the new sums, as saving the quota does.
+            const QString sum = u"(SELECT SUM(X.QUANTIDADE_INICIAL) FROM VARGO_VEN."_s + table
+                                + u" X WHERE X.ID_DISPONIBILIDADE_PRODUTO ="
+                                  " DISPONIBILIDADE_PRODUTO.ID_DISPONIBILIDADE_PRODUTO)"_s;
+            m_db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = "_s + sum
+                         + u", PESO = "_s + sum
+                         + u" * COALESCE((SELECT PR.PESO_LIQUIDO FROM VARGO_VEN.PRODUTO PR"
+                           " WHERE PR.SEQUENCIAL_PRODUTO = DISPONIBILIDADE_PRODUTO.SEQUENCIAL_PRODUTO),"
+                           " 0) WHERE QUANTIDADE <> "_s
+                         + sum);
         }
 
         const db::Dialect dialect = m_db.dialect();
@@ -733,6 +744,7 @@ private:
     {
         int key;
         int quota;
+        QString mode;
         Product product;
     };
 

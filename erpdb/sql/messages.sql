@@ -4,7 +4,7 @@ INSERT INTO VARGO.MENSAGEM_ERRO (SEQUENCIA, PADRAO, MENSAGEM) VALUES (10, '%ORA-
 INSERT INTO VARGO.MENSAGEM_ERRO (SEQUENCIA, PADRAO, MENSAGEM) VALUES (11, '%duplicate key%', 'Registro já cadastrado: o valor informado já existe e não pode se repetir.');
 INSERT INTO VARGO.MENSAGEM_ERRO (SEQUENCIA, PADRAO, MENSAGEM) VALUES (12, '%UNIQUE constraint failed%', 'Registro já cadastrado: o valor informado já existe e não pode se repetir.');
 INSERT INTO VARGO.MENSAGEM_ERRO (SEQUENCIA, PADRAO, MENSAGEM) VALUES (20, '%ORA-02292%', 'O registro não pode ser excluído ou alterado porque outros registros dependem dele.');
-INSERT INTO VARGO.MENSAGEM_ERRO (SEQUENCIA, PADRAO, MENSAGEM) VALUES (21, '%is still referenced%', 'O registro não pode ser excluído ou alterado porque outros registros dependem dele.');
+INSERT INTO VARGO.MENSAGEM_ERRO (SEQUENCIA, PADRAO, MENSAGEM) VALUES (21, '%update or delete on table%foreign key%', 'O registro não pode ser excluído ou alterado porque outros registros dependem dele.');
 INSERT INTO VARGO.MENSAGEM_ERRO (SEQUENCIA, PADRAO, MENSAGEM) VALUES (22, '%ORA-02291%', 'O registro faz referência a um cadastro que não existe.');
 INSERT INTO VARGO.MENSAGEM_ERRO (SEQUENCIA, PADRAO, MENSAGEM) VALUES (23, '%violates foreign key constraint%', 'O registro faz referência a um cadastro que não existe.');
 INSERT INTO VARGO.MENSAGEM_ERRO (SEQUENCIA, PADRAO, MENSAGEM) VALUES (24, '%FOREIGN KEY constraint failed%', 'O registro faz referência a um cadastro que não existe ou possui registros dependentes.');

@@ -1,0 +1,128 @@
+// What the ERP keeps per connection: hand-over rows, current company, clock and formats.
+#include "erp_fixture.h"
+#include "test_support.h"
+
+#include "db/error.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace cota;
+
+namespace {
+
+class Session : public testing::TestWithParam<db::Backend>
+{
+protected:
+    QStringList handOver(db::Database &on)
+    {
+        QStringList rows;
+        for (const auto &row : on.execute(u"select * from vargo.vargo_session where name like"
+                                          " '*BDE*%' order by n_value"_s)
+                                   .rows)
+            rows << row[0].toString() + u'=' + row[1].toString();
+        return rows;
+    }
+
+    void write(db::Database &on, const QString &name, const QString &value, double order)
+    {
+        on.execute(u"insert into vargo.vargo_session (name, c_value, n_value) values (:n, :c, :o)"_s,
+                   {{u"n"_s, name}, {u"c"_s, value}, {u"o"_s, order}});
+    }
+
+    test::ErpDatabase erp{GetParam()};
+};
+
+TEST_P(Session, handOverRowsArePrivateToTheConnection)
+{
+    db::Database &host = erp.db();
+    write(host, u"*BDE*USER NAME"_s, u"PLANEJADOR"_s, 2);
+    write(host, u"*BDE*PASSWORD"_s, u"segredo"_s, 3);
+    write(host, u"*BDE*LANGUAGE"_s, u"1"_s, 1);
+    write(host, u"*BDE*LANGUAGE"_s, u"1"_s, 1); // the same row twice is two rows
+    const QStringList mine = {u"*BDE*LANGUAGE=1"_s, u"*BDE*LANGUAGE=1"_s,
+                              u"*BDE*USER NAME=PLANEJADOR"_s, u"*BDE*PASSWORD=segredo"_s};
+    EXPECT_EQ(handOver(host), mine);
+
+    auto other = erp.connect();
+    EXPECT_TRUE(handOver(other->db()).isEmpty()) << "another connection reads nothing";
+    const db::Result removed =
+        other->db().execute(u"delete from vargo.vargo_session where name like '*BDE*%'"_s);
+    EXPECT_EQ(removed.rowsAffected, 0);
+    write(other->db(), u"*BDE*LANGUAGE"_s, u"3"_s, 1);
+    EXPECT_EQ(handOver(host), mine) << "nor deletes or adds to mine";
+
+    // Each of two equal rows is changed and deleted once.
+    const db::Result one = host.execute(u"update vargo.vargo_session set c_value = '2'"
+                                        " where n_value = 1 and c_value = '1'"_s);
+    EXPECT_EQ(one.rowsAffected, 2);
+    EXPECT_EQ(host.execute(u"delete from vargo.vargo_session where n_value = 1"_s).rowsAffected, 2);
+    EXPECT_EQ(handOver(host), QStringList({u"*BDE*USER NAME=PLANEJADOR"_s, u"*BDE*PASSWORD=segredo"_s}));
+
+    // A rolled back write leaves nothing; the rows vanish with the connection.
+    {
+        db::Transaction transaction(host);
+        write(host, u"*BDE*SERVER NAME"_s, u"ERP"_s, 4);
+    }
+    EXPECT_EQ(handOver(host).size(), 2);
+    EXPECT_EQ(handOver(other->db()), QStringList({u"*BDE*LANGUAGE=3"_s}));
+    other.reset();
+    auto third = erp.connect();
+    EXPECT_TRUE(handOver(third->db()).isEmpty());
+}
+
+TEST_P(Session, currentCompanyBelongsToTheConnection)
+{
+    db::Database &db = erp.db();
+    const QString get = erp.call(u"VARGO.PKG_VARGO.GET_EMPRESA"_s);
+    const QString set = erp.call(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u":e"_s});
+    EXPECT_TRUE(db.scalar(get).isNull()) << "no company before one is set";
+    db.execute(set, {{u"e"_s, 7.0}});
+    EXPECT_EQ(db.scalar(get).toDouble(), 7.0);
+    auto other = erp.connect();
+    EXPECT_TRUE(other->db().scalar(get).isNull());
+    other->db().execute(set, {{u"e"_s, 3.0}});
+    EXPECT_EQ(db.scalar(get).toDouble(), 7.0);
+    EXPECT_EQ(other->db().scalar(get).toDouble(), 3.0);
+}
+
+TEST_P(Session, serverClockFollowsTheConnectionsOffset)
+{
+    db::Database &db = erp.db();
+    const QString clock = u"SELECT "_s + db.dialect().serverClock();
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime server = db.scalar(clock).toDateTime();
+    ASSERT_TRUE(server.isValid());
+    EXPECT_EQ(server.time().msec(), 0);
+    EXPECT_LE(qAbs(before.secsTo(server)), 5);
+
+    db.execute(erp.call(u"VARGO.SET_CLOCK_OFFSET"_s, {u":s"_s}), {{u"s"_s, -4.0 * 3600}});
+    EXPECT_LE(qAbs(before.addSecs(-4 * 3600).secsTo(db.scalar(clock).toDateTime())), 5);
+    auto other = erp.connect();
+    EXPECT_LE(qAbs(before.secsTo(other->db().scalar(clock).toDateTime())), 5)
+        << "another connection keeps the real clock";
+    db.execute(erp.call(u"VARGO.SET_CLOCK_OFFSET"_s, {u":s"_s}), {{u"s"_s, 0.0}});
+    EXPECT_LE(qAbs(before.secsTo(db.scalar(clock).toDateTime())), 5);
+}
+
+TEST_P(Session, dayMonthYearTextIsReadAfterSettingTheFormats)
+{
+    db::Database &db = erp.db();
+    db.execute(erp.call(u"VARGO.SET_NLS_PARAMETERS"_s));
+    db.execute(u"INSERT INTO VARGO.CLAUSULA_IN ( CHAVE , DATA ) VALUES ( :CHAVE , :DADOS )"_s,
+               {{u"CHAVE"_s, 10.0}, {u"DADOS"_s, u"31/12/2026"_s}});
+    db.execute(u"INSERT INTO VARGO.CLAUSULA_IN ( CHAVE , DATA ) VALUES ( :CHAVE , :DADOS )"_s,
+               {{u"CHAVE"_s, 10.0}, {u"DADOS"_s, u"01/02/2027 13:45:10"_s}});
+    db.execute(u"INSERT INTO VARGO.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )"_s,
+               {{u"CHAVE"_s, 11.0}, {u"DADOS"_s, u"12.5"_s}});
+    const db::Result dates = db.execute(u"SELECT DATA FROM VARGO.CLAUSULA_IN WHERE CHAVE = 10"
+                                        " ORDER BY DATA"_s);
+    ASSERT_EQ(dates.rows.size(), 2u);
+    EXPECT_EQ(dates.rows[0][0].toDateTime(), QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
+    EXPECT_EQ(dates.rows[1][0].toDateTime(), QDateTime(QDate(2027, 2, 1), QTime(13, 45, 10)));
+    EXPECT_EQ(db.scalar(u"SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = 11"_s).toDouble(), 12.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Session, testing::ValuesIn(test::backends()), test::backendName);
+
+} // namespace

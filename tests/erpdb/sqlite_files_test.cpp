@@ -1,0 +1,164 @@
+// The SQLite form of the ERP database: one file per schema, atomic commits across them, and
+// what the set-up library refuses.
+#include "erp_fixture.h"
+
+#include "erpdb/erpdb.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace cota;
+
+namespace {
+
+QString text(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    QString out;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    else
+        out = u"error: "_s + QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+void exec(sqlite3 *db, const char *sql)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    ASSERT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << sql;
+}
+
+TEST(ErpSqliteFiles, everySchemaIsItsOwnFileInRollbackJournalMode)
+{
+    test::ErpDatabase erp(db::Backend::SQLite);
+    sqlite3 *db = erp.session().sqliteHandle();
+    for (const QString &schema : erpdb::schemaNames()) {
+        const QByteArray pragma = u"PRAGMA %1.journal_mode"_s.arg(schema).toUtf8();
+        EXPECT_EQ(text(db, pragma.constData()), u"delete"_s) << qPrintable(schema);
+        const QString file = QString::fromUtf8(sqlite3_db_filename(db, schema.toUtf8().constData()));
+        EXPECT_EQ(QFileInfo(file).fileName(), erpdb::sqliteFileName(schema));
+    }
+    EXPECT_EQ(erpdb::sqliteFileName(u"CORVANTA$AUD"_s), u"corvanta_aud.db"_s);
+    EXPECT_EQ(text(db, "PRAGMA foreign_keys"), u"1"_s);
+}
+
+TEST(ErpSqliteFiles, setupRefusesWhatWouldNotWork)
+{
+    QTemporaryDir dir;
+    // No database in the folder: nothing is created there.
+    EXPECT_THROW(erpdb::openSqlite(dir.filePath(u"none"_s)), erpdb::SetupError);
+    EXPECT_FALSE(QDir(dir.filePath(u"none"_s)).exists());
+
+    // A main database in memory would make commits over several files non-atomic.
+    sqlite3 *memory = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &memory), SQLITE_OK);
+    EXPECT_THROW(erpdb::setupSqlite(memory, dir.filePath(u"erp"_s), true), erpdb::SetupError);
+    sqlite3_close(memory);
+
+    test::ErpDatabase erp(db::Backend::SQLite);
+    sqlite3 *db = erp.session().sqliteHandle();
+    EXPECT_THROW(erpdb::setupSqlite(db, erp.location()), erpdb::SetupError) << "prepared twice";
+    EXPECT_THROW(erpdb::createSqliteSchema(db), erpdb::SetupError) << "created twice";
+
+    sqlite3 *plain = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.filePath(u"plain.db"_s).toUtf8().constData(), &plain), SQLITE_OK);
+    EXPECT_THROW(erpdb::setSqliteUser(plain, u"X"_s), erpdb::SetupError);
+    sqlite3_close(plain);
+}
+
+TEST(ErpSqliteFiles, connectionUserIsASettingOfTheConnection)
+{
+    test::ErpDatabase erp(db::Backend::SQLite);
+    sqlite3 *db = erp.session().sqliteHandle();
+    EXPECT_EQ(text(db, "SELECT current_db_user()"), u"VARGO"_s);
+    erpdb::setSqliteUser(db, u"VENDEDOR_SUL"_s);
+    EXPECT_EQ(text(db, "SELECT current_db_user()"), u"VENDEDOR_SUL"_s);
+    auto other = erp.connect();
+    EXPECT_EQ(text(other->sqliteHandle(), "SELECT current_db_user()"), u"VARGO"_s);
+
+    exec(db, "INSERT INTO VARGO.RESTRICAO_USUARIO (USUARIO, NO_INSERT) VALUES ('VENDEDOR_SUL', 1)");
+    EXPECT_EQ(text(db, "SELECT vargo_pkg_vargo_get_no_insert()"), u"1"_s);
+    EXPECT_EQ(text(other->sqliteHandle(), "SELECT quote(vargo_pkg_vargo_get_no_insert())"),
+              u"NULL"_s);
+}
+
+// Crash simulation: a VFS that ends the process when SQLite is about to delete a file whose
+// name contains a given text, i.e. at a chosen point of a commit.
+sqlite3_vfs *realVfs = nullptr;
+sqlite3_vfs crashVfs;
+const char *crashWhenDeleting = nullptr;
+
+int crashingDelete(sqlite3_vfs *, const char *name, int syncDir)
+{
+    if (std::strstr(name, crashWhenDeleting))
+        _exit(42);
+    return realVfs->xDelete(realVfs, name, syncDir);
+}
+
+// In a child process: change two schemas in one transaction and "crash" during the commit.
+int commitAndCrash(const QString &dir, const char *crashPoint)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        realVfs = sqlite3_vfs_find(nullptr);
+        crashVfs = *realVfs;
+        crashVfs.zName = "crash-on-delete";
+        crashVfs.xDelete = crashingDelete;
+        crashWhenDeleting = crashPoint;
+        sqlite3_vfs_register(&crashVfs, 1);
+        try {
+            sqlite3 *db = erpdb::openSqlite(dir);
+            const char *sql = "BEGIN;"
+                              "UPDATE VARGO_FIS.EMPRESA SET RAZAO_SOCIAL = 'NOVA';"
+                              "UPDATE VARGO_VEN.PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = 'R';"
+                              "COMMIT;";
+            sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(3); // the commit finished without reaching the crash point
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ErpSqliteFiles, aCommitAcrossTwoSchemasIsAtomic)
+{
+    struct Case
+    {
+        const char *crashPoint;
+        QString expected; // company name and quota mode after reopening
+    };
+    const Case cases[] = {
+        // before the super-journal is deleted: neither change counts
+        {"-mj", u"VELHA|P"_s},
+        // after it, while the schemas' journals are being removed: both count
+        {"-journal", u"NOVA|R"_s},
+    };
+    for (const Case &c : cases) {
+        test::ErpDatabase erp(db::Backend::SQLite);
+        sqlite3 *db = erp.session().sqliteHandle();
+        exec(db, "INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'VELHA')");
+        exec(db, "INSERT INTO VARGO_VEN.PARAMETROS (CODIGO_EMPRESA, COTA_ESTOQUE_SEGMENTAR) VALUES (1, 'P')");
+        ASSERT_EQ(commitAndCrash(erp.location(), c.crashPoint), 42) << c.crashPoint;
+        auto after = erp.connect();
+        EXPECT_EQ(text(after->sqliteHandle(),
+                       "SELECT E.RAZAO_SOCIAL || '|' || P.COTA_ESTOQUE_SEGMENTAR FROM"
+                       " VARGO_FIS.EMPRESA E, VARGO_VEN.PARAMETROS P"),
+                  c.expected)
+            << c.crashPoint;
+    }
+}
+
+} // namespace
