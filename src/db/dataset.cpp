@@ -582,9 +582,13 @@ bool DataSet::updatesPending() const
 {
     if (!m_deleted.empty())
         return true;
-    return std::any_of(m_records.begin(), m_records.end(), [](const Record &r) {
-        return r.status != RowStatus::Unmodified;
-    });
+    // a row being inserted and not yet posted is no cached change
+    for (int i = 0; i < int(m_records.size()); ++i) {
+        if (m_records[size_t(i)].status != RowStatus::Unmodified
+            && !(m_state == State::Insert && i == m_insertedRecord))
+            return true;
+    }
+    return false;
 }
 
 void DataSet::writeRecord(const UpdateStatements &, const QStringList &sql, const Record &record)

@@ -97,6 +97,26 @@ TEST(DataSet, InsertPostCancelAndEventsThatStop)
     EXPECT_THROW(ds.deleteRecord(), UsageError);
 }
 
+TEST(DataSet, UnpostedInsertIsNoPendingUpdate)
+{
+    DataSet ds;
+    ds.setCachedUpdates(true);
+    makeProducts(ds);
+    ds.insert();
+    EXPECT_FALSE(ds.updatesPending()) << "a blank row not yet posted";
+    ds.setValue(u"CODIGO"_s, 4);
+    EXPECT_FALSE(ds.updatesPending());
+    ds.post();
+    EXPECT_TRUE(ds.updatesPending());
+    ds.cancelUpdates();
+    ds.last();
+    ds.edit();
+    ds.setValue(u"DESCRICAO"_s, u"PALETA"_s);
+    ds.post();
+    ds.append();
+    EXPECT_TRUE(ds.updatesPending()) << "the posted edit stays pending while another row is new";
+}
+
 TEST(DataSet, FilterAndLocate)
 {
     DataSet ds;
