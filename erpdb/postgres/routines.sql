@@ -273,3 +273,10 @@ $$;
 
 CREATE TRIGGER vargo_session_write INSTEAD OF INSERT OR UPDATE OR DELETE ON vargo.vargo_session
     FOR EACH ROW EXECUTE FUNCTION vargo.vargo_session_write();
+
+-- INSTR(text, search) as SQLite and the ERP's statements know it: the position of the first
+-- occurrence, counting from 1, or 0.
+CREATE FUNCTION public.instr(p_text text, p_search text) RETURNS integer
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT strpos(p_text, p_search)
+$$;

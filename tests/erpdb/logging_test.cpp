@@ -131,6 +131,14 @@ TEST_P(QuotaTables, productRowChangesAreLoggedInBothStores)
         EXPECT_EQ(auditLog(), expectedAudit) << s.what;
     }
 
+    // The history finds the quantity entry with INSTR, which both backends offer.
+    EXPECT_EQ(db.scalar(u"SELECT INSTR(VALORES1, '#quantidade:') FROM CORVANTA$AUD.LOG_AUDITORIA"
+                        " WHERE OPERACAO = 'U' AND VALORES1 LIKE '#quantidade: 10%'"_s)
+                  .toInt(),
+              1);
+    EXPECT_EQ(db.scalar(u"SELECT INSTR('#peso: 5»10#quantidade: 10»20', '#quantidade:')"_s).toInt(), 12);
+    EXPECT_EQ(db.scalar(u"SELECT INSTR('#peso: 5»10', '#quantidade:')"_s).toInt(), 0);
+
     // Dated by the server's clock.
     const QDateTime now = db.scalar(u"SELECT "_s + db.dialect().serverClock()).toDateTime();
     const QDateTime logged = db.scalar(u"SELECT MAX(DATA_ALTERACAO) FROM VARGO.PARAMETRO_LOG"_s)
