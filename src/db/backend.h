@@ -51,6 +51,8 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+    // Runs a transaction-control command (SAVEPOINT, RELEASE, ...) as it stands, unwrapped.
+    virtual void control(const char *sql) = 0;
     virtual NativeHandle native() const = 0;
     // False when the connection was adopted: the destructor then only lets go of the handle.
     virtual bool ownsHandle() const = 0;

@@ -269,4 +269,37 @@ void Transaction::commit()
     m_done = true;
 }
 
+AtomicBlock::AtomicBlock(Database &db)
+    : m_db(db)
+{
+    m_savepoint = m_db.inTransaction();
+    if (m_savepoint)
+        m_db.connection().control("SAVEPOINT cota_block");
+    else
+        m_db.startTransaction();
+}
+
+AtomicBlock::~AtomicBlock()
+{
+    if (m_done)
+        return;
+    try {
+        if (m_savepoint)
+            m_db.connection().control("ROLLBACK TO SAVEPOINT cota_block; RELEASE SAVEPOINT cota_block");
+        else
+            m_db.rollback();
+    } catch (...) {
+        // the original error is on its way; nothing more can be undone here
+    }
+}
+
+void AtomicBlock::commit()
+{
+    if (m_savepoint)
+        m_db.connection().control("RELEASE SAVEPOINT cota_block");
+    else
+        m_db.commit();
+    m_done = true;
+}
+
 } // namespace cota::db

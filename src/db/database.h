@@ -105,4 +105,21 @@ private:
     bool m_done = false;
 };
 
+// Runs a group of statements as one: inside a transaction a failure undoes the group only (a
+// savepoint), outside one the group commits or rolls back as a whole. Undone unless commit().
+class AtomicBlock
+{
+public:
+    explicit AtomicBlock(Database &db);
+    ~AtomicBlock();
+    AtomicBlock(const AtomicBlock &) = delete;
+    AtomicBlock &operator=(const AtomicBlock &) = delete;
+    void commit();
+
+private:
+    Database &m_db;
+    bool m_savepoint = false;
+    bool m_done = false;
+};
+
 } // namespace cota::db

@@ -131,6 +131,8 @@ public:
     bool ownsHandle() const override { return m_owns; }
     bool inTransaction() const override { return m_inTransaction; }
 
+    void control(const char *sql) override { simple(sql); }
+
     void begin() override
     {
         simple("BEGIN");

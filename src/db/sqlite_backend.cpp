@@ -93,6 +93,8 @@ public:
         return result;
     }
 
+    void control(const char *sql) override { simple(sql); }
+
     void begin() override
     {
         simple("BEGIN");

@@ -162,6 +162,31 @@ TEST_P(DatabaseTest, FailingStatementInsideTransactionUndoesOnlyItself)
     EXPECT_EQ(countOn(*other), 2.0);
 }
 
+TEST_P(DatabaseTest, AtomicBlocksUndoOnlyThemselves)
+{
+    db().startTransaction();
+    db().execute(u"INSERT INTO T (K) VALUES (1)"_s);
+    {
+        AtomicBlock block(db());
+        db().execute(u"INSERT INTO T (K) VALUES (2)"_s);
+        EXPECT_THROW(db().execute(u"INSERT INTO T (K) VALUES (1)"_s), DbError);
+    } // not committed: the block's own insert goes too
+    {
+        AtomicBlock block(db());
+        db().execute(u"INSERT INTO T (K) VALUES (3)"_s);
+        block.commit();
+    }
+    db().commit();
+    EXPECT_EQ(count(), 2.0);
+    EXPECT_EQ(count(u"K = 2"_s), 0.0);
+    {
+        AtomicBlock outside(db()); // outside a transaction the block is one
+        db().execute(u"INSERT INTO T (K) VALUES (4)"_s);
+    }
+    EXPECT_EQ(count(), 2.0);
+    EXPECT_FALSE(db().inTransaction());
+}
+
 TEST_P(DatabaseTest, RepeatedStatementsReuseTheirPreparation)
 {
     Transaction t(db());

@@ -1,0 +1,209 @@
+#include "erp_fixture.h"
+#include "test_support.h"
+
+#include "db/error.h"
+#include "quota/quota_store.h"
+
+#include <gtest/gtest.h>
+
+using namespace cota;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QDate Day(2026, 12, 20);
+
+// A company with products in two lines, regions in two sectors, a quota and an order book:
+// product 101 sold 4 in region 11 and 3 in region 12 (sector 1), 100 cancelled in region 21;
+// product 103 sold 2 in region 11 and 5 in region 21 (sector 2); 102 and 104 unsold, 104 not a
+// quota product. The connected user sees regions 11 and 21 only.
+class QuotaStoreTest : public testing::TestWithParam<db::Backend>
+{
+protected:
+    void SetUp() override
+    {
+        erp = std::make_unique<test::ErpDatabase>(GetParam());
+        auto &db = erp->db();
+        user = db.scalar(u"SELECT "_s + db.dialect().currentUser()).toString();
+        const QStringList rows = {
+            u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM')"_s,
+            u"INSERT INTO VARGO_VEN.PARAMETROS VALUES (1, 'P', 'X', 0)"_s,
+            u"INSERT INTO VARGO_MAT.MATERIAL VALUES (1, 'ACABADO', 'D', 'P')"_s,
+            u"INSERT INTO VARGO_MAT.MATERIAL VALUES (2, 'INSUMO', 'D', 'X')"_s,
+            u"INSERT INTO VARGO_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO) VALUES (1, 'SUINOS')"_s,
+            u"INSERT INTO VARGO_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO) VALUES (2, 'BOVINOS')"_s,
+            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (101, '101', 'PALETA', 1, 1, 2.5)"_s,
+            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (102, '102', 'COSTELA', 1, 1, NULL)"_s,
+            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (103, '103', 'PERNIL', 2, 1, 1)"_s,
+            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (104, '104', 'OSSO', 1, 2, 1)"_s,
+            u"INSERT INTO VARGO_FIN.SETOR_VENDA VALUES (1, 'SUL')"_s,
+            u"INSERT INTO VARGO_FIN.SETOR_VENDA VALUES (2, 'NORTE')"_s,
+            u"INSERT INTO VARGO_FIN.REGIAO_VENDA VALUES (11, 'PORTO ALEGRE', 1, 1)"_s,
+            u"INSERT INTO VARGO_FIN.REGIAO_VENDA VALUES (12, 'CURITIBA', 1, 1)"_s,
+            u"INSERT INTO VARGO_FIN.REGIAO_VENDA VALUES (21, 'BELEM', 1, 2)"_s,
+            u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (500, :d, 1, NULL)"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (1, 1, :d, :d, 11, 'A')"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (2, 1, :d, :d, 12, 'A')"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (3, 1, :d, :d, 21, 'C')"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (4, 1, :d, :d, 21, 'F')"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (1, 1, 101, 4)"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (1, 2, 103, 2)"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (2, 1, 101, 3)"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (3, 1, 101, 100)"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (4, 1, 103, 5)"_s,
+            u"INSERT INTO VARGO_RH.FUNCIONARIO (MATRICULA, NOME, USERNAME, VISUALIZAR_PEDIDOS) VALUES (1, 'ANA', :u, 0)"_s,
+            u"INSERT INTO VARGO_FIN.REGIAO_USUARIO VALUES (:u, 11)"_s,
+            u"INSERT INTO VARGO_FIN.REGIAO_USUARIO VALUES (:u, 21)"_s,
+        };
+        for (const QString &sql : rows) {
+            db::ParamValues values;
+            if (sql.contains(u":d"_s))
+                values.emplace_back(u"d"_s, Day);
+            if (sql.contains(u":u"_s))
+                values.emplace_back(u"u"_s, user);
+            db.execute(sql, values);
+        }
+        store = std::make_unique<quota::QuotaStore>(db);
+    }
+
+    db::Database &db() { return erp->db(); }
+    // "product|quantity|weight|sold|sold weight" per product row of quota 500
+    QStringList products()
+    {
+        return rows(u"SELECT SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, QUANTIDADE_VENDA, PESO_VENDA"
+                    "  FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO WHERE ID_DISPONIBILIDADE_VENDA = 500"
+                    " ORDER BY SEQUENCIAL_PRODUTO"_s);
+    }
+    // "product|region or sector|initial|reallocated|sold"
+    QStringList distribution(const QString &table, const QString &area)
+    {
+        return rows(u"SELECT DP.SEQUENCIAL_PRODUTO, D."_s + area
+                    + u", D.QUANTIDADE_INICIAL, D.QUANTIDADE_REALOCADA, D.VENDIDO FROM "_s + table
+                    + u" D JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
+                      " ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"
+                      " ORDER BY 1, 2"_s);
+    }
+    QStringList regions() { return distribution(u"VARGO_VEN.DISPONIBILIDADE_REGIAO"_s, u"SEQUENCIAL_REGIAO_VENDA"_s); }
+    QStringList sectors() { return distribution(u"VARGO_VEN.DISPONIBILIDADE_SETOR"_s, u"SEQUENCIAL_SETOR_VENDA"_s); }
+    QStringList rows(const QString &sql)
+    {
+        QStringList out;
+        for (const auto &row : db().execute(sql).rows) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells.append(v.isValid() ? QString::number(v.toDouble()) : QString());
+            out.append(cells.join(u'|'));
+        }
+        return out;
+    }
+    void list(int key, std::initializer_list<double> values)
+    {
+        for (double v : values)
+            db().execute(u"INSERT INTO VARGO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:k, :v)"_s,
+                         {{u"k"_s, key}, {u"v"_s, v}});
+    }
+
+    std::unique_ptr<test::ErpDatabase> erp;
+    std::unique_ptr<quota::QuotaStore> store;
+    QString user;
+};
+
+} // namespace
+
+TEST_P(QuotaStoreTest, ProductQuotaIsUpdatedElseInsertedWithItsSoldAmounts)
+{
+    store->Q_AtualizaProduto(500, 101, 10, 25, 1, Day);
+    EXPECT_EQ(products(), (QStringList{u"101|10|25|7|17.5"_s})) << "cancelled orders do not count";
+    const double key = db().scalar(u"SELECT ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s).toDouble();
+    store->Q_AtualizaProduto(500, 101, 12, 30, 1, Day);
+    store->Q_AtualizaProduto(500, 102, 5, 0, 1, Day);
+    EXPECT_EQ(products(), (QStringList{u"101|12|30|7|17.5"_s, u"102|5|0|0|0"_s}));
+    EXPECT_EQ(db().scalar(u"SELECT ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO WHERE SEQUENCIAL_PRODUTO = 101"_s).toDouble(), key)
+        << "one row per quota and product";
+}
+
+TEST_P(QuotaStoreTest, RegionAndSectorQuotasCarryTheirSoldQuantity)
+{
+    store->Q_AtualizaRegiao(500, 103, 11, 6, 1, Day);
+    EXPECT_EQ(products(), (QStringList{u"103|0|0||"_s})) << "a missing product row is created with quota 0";
+    store->Q_AtualizaRegiao(500, 103, 11, 8, 1, Day);
+    store->Q_AtualizaRegiao(500, 103, 21, 9, 1, Day);
+    EXPECT_EQ(regions(), (QStringList{u"103|11|8|0|2"_s, u"103|21|9|0|5"_s}));
+
+    store->Q_AtualizaSetor(500, 101, 1, 20, 1, Day);
+    store->Q_AtualizaSetor(500, 101, 2, 3, 1, Day);
+    EXPECT_EQ(sectors(), (QStringList{u"101|1|20|0|7"_s, u"101|2|3|0|0"_s}));
+    EXPECT_EQ(products().size(), 2);
+}
+
+TEST_P(QuotaStoreTest, ResetTouchesOnlyUnsoldProductsSeenButNotRewrittenInTheLine)
+{
+    store->Q_AtualizaProduto(500, 101, 10, 25, 1, Day);
+    store->Q_AtualizaProduto(500, 102, 4, 0, 1, Day);
+    store->Q_AtualizaRegiao(500, 102, 11, 4, 1, Day);
+    db().execute(u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (105, '105', 'LOMBO', 2, 1, 1)"_s);
+    store->Q_AtualizaProduto(500, 105, 3, 3, 1, Day);
+    list(11, {101, 102, 105});
+
+    store->Q_ExcluiProduto(500, 1);
+    EXPECT_EQ(products(), (QStringList{u"101|10|25|7|17.5"_s, u"102|0|0|0|0"_s, u"105|3|3|0|0"_s}))
+        << "101 has sales, 105 is in another line";
+    EXPECT_EQ(regions(), (QStringList{u"102|11|0|0|0"_s})) << "rows are reset, not deleted";
+
+    store->Q_AtualizaProduto(500, 102, 4, 0, 1, Day);
+    list(10, {102});
+    store->Q_ExcluiProduto(500, 0);
+    EXPECT_EQ(products(), (QStringList{u"101|10|25|7|17.5"_s, u"102|4|0|0|0"_s, u"105|0|0|0|0"_s}))
+        << "line 0 takes every line; list 10 keeps 102";
+}
+
+TEST_P(QuotaStoreTest, ClearingADistributionDeletesUnsoldRowsNotRewritten)
+{
+    store->Q_AtualizaProduto(500, 101, 10, 25, 1, Day);
+    store->Q_AtualizaProduto(500, 102, 4, 0, 1, Day);
+    store->Q_AtualizaProduto(500, 103, 1, 1, 1, Day);
+    store->Q_AtualizaRegiao(500, 102, 11, 4, 1, Day);
+    store->Q_AtualizaSetor(500, 102, 1, 4, 1, Day);
+    store->Q_AtualizaRegiao(500, 101, 11, 9, 1, Day);
+    db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE_VENDA = 0 WHERE SEQUENCIAL_PRODUTO = 103"_s);
+    list(10, {103});
+    store->Q_ExcluiRegiao(500);
+    EXPECT_EQ(products(), (QStringList{u"101|10|25|7|17.5"_s, u"103|1|1|0|7"_s}));
+    EXPECT_EQ(regions(), (QStringList{u"101|11|9|0|4"_s}));
+    EXPECT_TRUE(sectors().isEmpty());
+}
+
+TEST_P(QuotaStoreTest, FillsFromTheOrderBookOneRowPerProduct)
+{
+    store->Q_AtualizaCotaVaziaRegiao(1, 500, Day);
+    // region 11 comes first and takes 101 and 103; 103 is not taken again for region 21
+    EXPECT_EQ(products(), (QStringList{u"101|0|0|4|10"_s, u"103|0|0|2|2"_s}));
+    EXPECT_EQ(regions(), (QStringList{u"101|11|0|0|4"_s, u"103|11|0|0|2"_s}));
+    store->Q_AtualizaCotaVaziaRegiao(1, 500, Day);
+    EXPECT_EQ(regions().size(), 2) << "a second run adds nothing";
+
+    store->Q_AtualizaCotaVaziaSetor(1, 500, Day);
+    EXPECT_EQ(sectors(), (QStringList{u"101|1|0|0|7"_s, u"103|1|0|0|2"_s}));
+}
+
+TEST_P(QuotaStoreTest, UsersSeeingEveryRegionFillThemAll)
+{
+    db().execute(u"UPDATE VARGO_RH.FUNCIONARIO SET VISUALIZAR_PEDIDOS = 1"_s);
+    store->Q_AtualizaCotaVaziaRegiao(1, 500, Day);
+    EXPECT_EQ(regions(), (QStringList{u"101|11|0|0|4"_s, u"103|11|0|0|2"_s}));
+    db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_REGIAO"_s);
+    db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+    db().execute(u"DELETE FROM VARGO_VEN.PEDIDO_ITEM WHERE NUMERO_PEDIDO = 1"_s);
+    store->Q_AtualizaCotaVaziaRegiao(1, 500, Day);
+    EXPECT_EQ(regions(), (QStringList{u"101|12|0|0|3"_s, u"103|21|0|0|5"_s}))
+        << "region 12 is not the user's own but is visible";
+}
+
+TEST_P(QuotaStoreTest, WholeQuotaSoldAmounts)
+{
+    store->Q_AtualizaProduto(500, 102, 4, 0, 1, Day);
+    store->Q_AtualizaCotaVazia(1, Day, 500);
+    EXPECT_EQ(products(), (QStringList{u"101|0|0|7|17.5"_s, u"102|4|0|0|0"_s, u"103|0|0|7|7"_s}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, QuotaStoreTest, testing::ValuesIn(test::backends()), test::backendName);
