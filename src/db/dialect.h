@@ -25,6 +25,11 @@ public:
     // argument texts (parameters like ":empresa"). A package routine schema.package.routine
     // is the function schema.package_routine on PostgreSQL and schema_package_routine on SQLite.
     QString routine(const QString &name, const QStringList &args = {}) const;
+    // The weekday of a date expression as a number, 0 for Sunday to 6 for Saturday.
+    QString weekday(const QString &date) const;
+    // A number in two digits after a sign position, as the format '09' gives: 5 -> " 05",
+    // -5 -> "-05"; numbers that do not fit give number signs.
+    QString twoDigits(const QString &number) const;
     // Statement calling an ERP routine for its effect: "SELECT <routine(...)>".
     QString callStatement(const QString &name, const QStringList &args = {}) const;
 

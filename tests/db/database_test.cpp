@@ -187,6 +187,28 @@ TEST_P(DatabaseTest, AtomicBlocksUndoOnlyThemselves)
     EXPECT_FALSE(db().inTransaction());
 }
 
+TEST_P(DatabaseTest, DialectPiecesGiveTheSameResults)
+{
+    const Dialect d = db().dialect();
+    db().execute(u"INSERT INTO T (K, D) VALUES (1, :sunday)"_s, {{u"sunday"_s, QDate(2026, 12, 13)}});
+    db().execute(u"INSERT INTO T (K, D) VALUES (2, :saturday)"_s, {{u"saturday"_s, QDate(2026, 12, 19)}});
+    struct Case
+    {
+        QString expression;
+        QVariant expected;
+    };
+    const std::vector<Case> cases = {
+        {u"(SELECT "_s + d.weekday(u"D"_s) + u" FROM T WHERE K = 1)"_s, 0.0},
+        {u"(SELECT "_s + d.weekday(u"D"_s) + u" FROM T WHERE K = 2)"_s, 6.0},
+        {d.twoDigits(u"5"_s), u" 05"_s},
+        {d.twoDigits(u"42"_s), u" 42"_s},
+        {d.twoDigits(u"-5"_s), u"-05"_s},
+        {d.twoDigits(u"123"_s), u" ##"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db().scalar(u"SELECT "_s + c.expression).toString(), c.expected.toString()) << c.expression.toStdString();
+}
+
 TEST_P(DatabaseTest, RepeatedStatementsReuseTheirPreparation)
 {
     Transaction t(db());
