@@ -112,7 +112,7 @@ void DataSetModel::setFetchMode(Fetch mode)
 
 void DataSetModel::fetchUpTo(int row)
 {
-    if (!m_dataSet)
+    if (!m_dataSet || m_changing)
         return;
     row = std::min(row, m_dataSet->recordCount() - 1);
     if (row < m_rows)
@@ -165,18 +165,30 @@ void DataSetModel::onRowInserted(int row)
 {
     if (row > m_rows)
         return; // beyond what views have seen; fetched later
+    // the data set already holds the row: nothing may fetch it while views are told
+    // until the views were told, rows from there on are the ones they knew
+    m_changing = true;
+    m_shiftFrom = row;
+    m_shift = 1;
     beginInsertRows({}, row, row);
+    m_shift = 0;
     ++m_rows;
     endInsertRows();
+    m_changing = false;
 }
 
 void DataSetModel::onRowRemoved(int row)
 {
     if (row >= m_rows)
         return;
+    m_changing = true;
+    m_shiftFrom = row;
+    m_shift = -1;
     beginRemoveRows({}, row, row);
+    m_shift = 0;
     --m_rows;
     endRemoveRows();
+    m_changing = false;
 }
 
 void DataSetModel::onCurrentChanged(int row)
@@ -203,10 +215,17 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     const int field = m_fieldIndex[size_t(index.column())];
     if (field < 0)
         return {};
+    // while views are being told of an inserted or removed row, they still see the old rows
+    int row = index.row();
+    if (m_shift != 0 && row >= m_shiftFrom) {
+        if (m_shift < 0 && row == m_shiftFrom)
+            return {}; // the removed row is gone already
+        row += m_shift < 0 ? -1 : 1;
+    }
     const GridColumn &column = m_columns[index.column()];
     switch (role) {
     case Qt::DisplayRole: {
-        const QVariant value = m_dataSet->valueAt(index.row(), field);
+        const QVariant value = m_dataSet->valueAt(row, field);
         const QString format = column.displayFormat.isEmpty()
                                    ? m_dataSet->field(field).displayFormat()
                                    : column.displayFormat;
@@ -214,7 +233,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     }
     case Qt::EditRole: {
         // plain text, so that the default editor is a line edit for every type
-        const QVariant value = m_dataSet->valueAt(index.row(), field);
+        const QVariant value = m_dataSet->valueAt(row, field);
         if (isNumber(value))
             return QLocale().toString(value.toDouble(), 'f', QLocale::FloatingPointShortest)
                 .remove(QLocale().groupSeparator());
@@ -228,7 +247,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     }
     case Qt::ForegroundRole:
         if (m_textColor) {
-            if (const auto colour = m_textColor(index.row(), index.column()))
+            if (const auto colour = m_textColor(row, index.column()))
                 return *colour;
         }
         return {};
@@ -287,7 +306,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 
 bool DataSetModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_dataSet && m_dataSet->isActive()
+    return !parent.isValid() && !m_changing && m_dataSet && m_dataSet->isActive()
            && m_rows < m_dataSet->recordCount();
 }
 

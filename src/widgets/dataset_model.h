@@ -90,6 +90,9 @@ private:
     int m_rows = 0;                // rows exposed to views
     Fetch m_fetch = Fetch::Lazy;
     bool m_readOnly = false;
+    bool m_changing = false;
+    int m_shiftFrom = 0;
+    int m_shift = 0;
     TextColorHook m_textColor;
     QList<QMetaObject::Connection> m_connections;
 };

@@ -25,8 +25,12 @@ LookupCombo::LookupCombo(QWidget *parent)
     : QComboBox(parent)
 {
     setEditable(false);
-    connect(this, &QComboBox::currentIndexChanged, this,
-            [this](int) { emit keyValueChanged(keyValue()); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (m_reloading)
+            return;
+        m_key = keyValue();
+        emit keyValueChanged(m_key);
+    });
 }
 
 void LookupCombo::setListSource(db::DataSet *dataSet, const QString &keyField, const QString &listField)
@@ -43,8 +47,7 @@ void LookupCombo::setListSource(db::DataSet *dataSet, const QString &keyField, c
 
 void LookupCombo::reload()
 {
-    const QVariant kept = keyValue();
-    const QSignalBlocker blocker(this);
+    m_reloading = true;
     clear();
     if (m_source && m_source->isActive()) {
         const db::Field &key = m_source->fieldByName(m_keyField);
@@ -54,8 +57,11 @@ void LookupCombo::reload()
                     m_source->valueAt(row, key.index()));
         }
     }
-    setCurrentIndex(-1);
+    m_reloading = false;
+    // the chosen key survives a reload, also through an empty list
+    const QVariant kept = m_key;
     setKeyValue(kept);
+    m_key = kept;
 }
 
 QVariant LookupCombo::keyValue() const
@@ -65,6 +71,7 @@ QVariant LookupCombo::keyValue() const
 
 void LookupCombo::setKeyValue(const QVariant &key)
 {
+    m_key = key;
     for (int i = 0; i < count(); ++i) {
         if (sameKey(itemData(i), key)) {
             setCurrentIndex(i);

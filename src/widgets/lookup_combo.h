@@ -31,6 +31,8 @@ private:
     QPointer<db::DataSet> m_source;
     QString m_keyField;
     QString m_listField;
+    QVariant m_key; // the chosen key, kept while the list is reloaded
+    bool m_reloading = false;
 };
 
 } // namespace cota::widgets

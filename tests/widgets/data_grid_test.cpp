@@ -1,0 +1,311 @@
+#include "test_support.h"
+
+#include "db/dataset.h"
+#include "db/error.h"
+#include "widgets/band_header.h"
+#include "widgets/data_grid.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace cota;
+using namespace cota::widgets;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void makeProducts(db::DataSet &ds)
+{
+    ds.setObjectName(u"cds_Produto"_s);
+    ds.defineFields({{u"CODIGO"_s, db::FieldType::Number}, {u"DESCRICAO"_s, db::FieldType::Text},
+                     {u"PESO"_s, db::FieldType::Number}});
+    ds.fieldByName(u"PESO"_s).setDisplayFormat(u"###,###,##0.000"_s);
+    ds.createDataSet();
+    ds.loadRows({{1, u"PALETA"_s, 1234.5}, {2, u"COSTELA"_s, 0}, {3, u"PERNIL"_s, QVariant()},
+                 {4, u"ACEM"_s, 12}});
+}
+
+// The rows as the grid shows them, visible columns only: "1|PALETA|1.234,500".
+QStringList shown(const DataGrid &grid)
+{
+    QStringList out;
+    const QAbstractItemModel *model = grid.model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (!grid.isColumnHidden(c))
+                cells << model->index(r, c).data().toString();
+        }
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+// Collects what QAbstractItemModelTester reports, so that a broken model fails the test.
+struct ModelWarnings
+{
+    ModelWarnings()
+    {
+        messages().clear();
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+            if (m.contains(u"FAIL"_s))
+                messages() << m;
+        });
+    }
+    ~ModelWarnings() { qInstallMessageHandler(previous); }
+    static QStringList &messages()
+    {
+        static QStringList list;
+        return list;
+    }
+    QtMessageHandler previous;
+};
+
+class GridTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        makeProducts(ds);
+        grid.setDataSet(&ds);
+        grid.resize(400, 200);
+    }
+    db::DataSet ds;
+    DataGrid grid;
+};
+
+} // namespace
+
+TEST_F(GridTest, ModelStaysConsistentThroughDataSetChanges)
+{
+    ModelWarnings warnings;
+    QAbstractItemModelTester sourceTester(grid.dataModel(),
+                                          QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester proxyTester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    ds.insert();
+    ds.setValue(u"CODIGO"_s, 9);
+    ds.post();
+    ds.edit();
+    ds.setValue(u"DESCRICAO"_s, u"FRALDINHA"_s);
+    ds.cancel();
+    ds.append();
+    ds.cancel();
+    ds.last();
+    ds.deleteRecord();
+    grid.setFilteringAndSorting(true);
+    grid.sortByColumn(1, Qt::AscendingOrder);
+    grid.setRowFilter(2, GridFilterProxy::Compare::GreaterOrEqual, 0);
+    grid.clearRowFilter();
+    grid.setFilteringAndSorting(false);
+    ds.close();
+    ds.open();
+    ds.loadRows({{7, u"CUPIM"_s, 3}});
+    EXPECT_EQ(warnings.messages(), QStringList());
+    EXPECT_EQ(shown(grid), (QStringList{u"7|CUPIM|3,000"_s}));
+}
+
+TEST_F(GridTest, ColumnsShowCaptionsFormatsAlignmentAndReadOnly)
+{
+    grid.setColumns({{u"CODIGO"_s, u"Código"_s, 60, {}, u"###,###,##0.00"_s, true, true, -1},
+                     {u"DESCRICAO"_s, {}, 0, Qt::AlignCenter, {}, false, true, -1},
+                     {u"PESO"_s, u"Peso Líquido"_s, 0, {}, {}, false, true, -1},
+                     {u"NAO_EXISTE"_s, u"Sem campo"_s, 0, {}, {}, false, false, -1}});
+    const QAbstractItemModel *m = grid.model();
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), u"Código"_s);
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), u"DESCRICAO"_s) << "the field's label";
+    EXPECT_EQ(shown(grid), (QStringList{u"1,00|PALETA|1.234,500"_s, u"2,00|COSTELA|0,000"_s,
+                                        u"3,00|PERNIL|"_s, u"4,00|ACEM|12,000"_s}));
+    EXPECT_TRUE(grid.isColumnHidden(3));
+    EXPECT_EQ(grid.columnWidth(0), 60);
+    EXPECT_EQ(m->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignVCenter | Qt::AlignRight);
+    EXPECT_EQ(m->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::Alignment(Qt::AlignCenter));
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable) << "read-only column";
+    EXPECT_TRUE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+    ds.fieldByName(u"DESCRICAO"_s).setReadOnly(true);
+    EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable) << "read-only field";
+    grid.setReadOnly(true);
+    EXPECT_FALSE(m->flags(m->index(0, 2)) & Qt::ItemIsEditable) << "read-only grid";
+}
+
+TEST_F(GridTest, GridAndDataSetFollowEachOther)
+{
+    grid.setCurrentIndex(grid.model()->index(2, 1));
+    EXPECT_EQ(ds.recNo(), 2);
+    ds.setRecNo(0);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(grid.currentIndex().column(), 1) << "the column stays";
+    // sorted by description the grid's rows are ACEM, COSTELA, PALETA, PERNIL
+    grid.setFilteringAndSorting(true);
+    grid.sortByColumn(1, Qt::AscendingOrder);
+    EXPECT_EQ(grid.currentIndex().row(), 2) << "still on PALETA";
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    EXPECT_EQ(ds.fieldByName(u"DESCRICAO"_s).asString(), u"ACEM"_s);
+    ds.first();
+    EXPECT_EQ(grid.currentIndex().data().toString(), u"PALETA"_s);
+}
+
+TEST_F(GridTest, TypedCellsGoIntoTheRecord)
+{
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    QTest::keyClick(&grid, 'F'); // any key opens the editor
+    auto *editor = grid.findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, u"RALDA"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits on its next turn
+    EXPECT_EQ(ds.state(), db::DataSet::State::Edit);
+    EXPECT_EQ(ds.fieldByName(u"DESCRICAO"_s).asString(), u"FRALDA"_s);
+    grid.setCurrentIndex(grid.model()->index(3, 1));
+    EXPECT_EQ(ds.state(), db::DataSet::State::Browse) << "leaving the row posts it";
+    EXPECT_EQ(shown(grid).at(1), u"2|FRALDA|0,000"_s);
+
+    QAbstractItemModel *m = grid.model();
+    EXPECT_TRUE(m->setData(m->index(0, 2), u"1.500,25"_s));
+    EXPECT_EQ(ds.recNo(), 0) << "editing a cell moves to its row";
+    EXPECT_DOUBLE_EQ(ds.fieldByName(u"PESO"_s).asFloat(), 1500.25);
+    EXPECT_TRUE(m->setData(m->index(0, 2), QString()));
+    EXPECT_TRUE(ds.fieldByName(u"PESO"_s).isNull()) << "a blank cell is null";
+    EXPECT_THROW(m->setData(m->index(0, 2), u"doze"_s), db::UsageError);
+    ds.cancel();
+    EXPECT_TRUE(m->setData(m->index(3, 1), u"ACEM"_s));
+    EXPECT_EQ(ds.state(), db::DataSet::State::Browse) << "the same text is no change";
+}
+
+TEST_F(GridTest, EnterModes)
+{
+    grid.setColumns({GridColumn{u"CODIGO"_s, {}, 0, {}, {}, false, true, -1}, GridColumn{u"DESCRICAO"_s, {}, 0, {}, {}, false, true, -1},
+                     GridColumn{u"PESO"_s, {}, 0, {}, {}, false, true, -1}});
+    grid.setColumnVisible(1, false);
+    struct Case
+    {
+        DataGrid::EnterMode mode;
+        int row, column;
+        int expectRow, expectColumn;
+    };
+    const Case cases[] = {
+        {DataGrid::EnterMode::NextColumn, 1, 0, 1, 2}, // the hidden column is skipped
+        {DataGrid::EnterMode::NextColumn, 1, 2, 1, 0}, // from the last to the first, same row
+        {DataGrid::EnterMode::NextRow, 1, 2, 2, 2},
+        {DataGrid::EnterMode::NextRow, 3, 0, 3, 0}, // the last row stays
+        {DataGrid::EnterMode::None, 1, 0, 1, 0},
+    };
+    for (const Case &c : cases) {
+        grid.setEnterMode(c.mode);
+        grid.setCurrentIndex(grid.model()->index(c.row, c.column));
+        QTest::keyClick(&grid, Qt::Key_Return);
+        EXPECT_EQ(grid.currentIndex().row(), c.expectRow) << int(c.mode) << " from " << c.column;
+        EXPECT_EQ(grid.currentIndex().column(), c.expectColumn) << int(c.mode) << " from " << c.column;
+        EXPECT_EQ(ds.recNo(), c.expectRow);
+    }
+}
+
+TEST_F(GridTest, FiltersAndSortingSwitchAsAWhole)
+{
+    QSignalSpy titles(&grid, &DataGrid::titleClicked);
+    grid.horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(titles.count(), 1);
+    EXPECT_EQ(grid.columnSortOrder(1), std::nullopt) << "sorting is off";
+
+    grid.setFilteringAndSorting(true);
+    grid.sortByColumn(1, Qt::DescendingOrder);
+    EXPECT_EQ(grid.columnSortOrder(1), Qt::DescendingOrder);
+    grid.setColumnFilter(2, {u"0,000"_s, u"12,000"_s});
+    EXPECT_EQ(shown(grid), (QStringList{u"2|COSTELA|0,000"_s, u"4|ACEM|12,000"_s}));
+
+    grid.setFilteringAndSorting(false);
+    EXPECT_EQ(shown(grid).size(), 4) << "filters off: every row, in the data set's order";
+    EXPECT_EQ(shown(grid).first(), u"1|PALETA|1.234,500"_s);
+    EXPECT_EQ(grid.columnSortOrder(1), std::nullopt);
+}
+
+TEST_F(GridTest, RowFilterOnAColumn)
+{
+    struct Case
+    {
+        GridFilterProxy::Compare compare;
+        double limit;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {GridFilterProxy::Compare::Greater, 0, {u"1"_s, u"4"_s}},
+        {GridFilterProxy::Compare::GreaterOrEqual, 0, {u"1"_s, u"2"_s, u"4"_s}}, // null never passes
+        {GridFilterProxy::Compare::Greater, 12, {u"1"_s}},
+        {GridFilterProxy::Compare::GreaterOrEqual, 12, {u"1"_s, u"4"_s}},
+    };
+    for (const Case &c : cases) {
+        grid.setRowFilter(2, c.compare, c.limit);
+        QStringList codes;
+        for (const QString &row : shown(grid))
+            codes << row.section(u'|', 0, 0);
+        EXPECT_EQ(codes, c.codes) << int(c.compare) << " " << c.limit;
+    }
+    grid.clearRowFilter();
+    EXPECT_EQ(shown(grid).size(), 4);
+}
+
+TEST_F(GridTest, CellTextColourPerRow)
+{
+    grid.setTextColorHook([this](int row, int) -> std::optional<QColor> {
+        if (ds.valueAt(row, 2).isNull())
+            return QColor(Qt::red);
+        return std::nullopt;
+    });
+    EXPECT_EQ(grid.model()->index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(grid.model()->index(0, 1).data(Qt::ForegroundRole).isValid());
+}
+
+TEST_F(GridTest, BandsMakeATwoRowHeaderAndHideTheirColumns)
+{
+    const int oneRow = grid.horizontalHeader()->sizeHint().height();
+    grid.setColumns({{u"CODIGO"_s, u"Código"_s, 60, {}, {}, false, true, 0},
+                     {u"DESCRICAO"_s, u"Descrição"_s, 140, {}, {}, false, true, 0},
+                     {u"PESO"_s, u"Peso"_s, 90, {}, {}, false, true, 1}});
+    grid.setBands({{u"Produto"_s, true}, {u"Saldo"_s, true}});
+    EXPECT_GT(grid.horizontalHeader()->sizeHint().height(), oneRow);
+    grid.show();
+    QTest::qWait(10);
+    const QString dir = qEnvironmentVariable("COTA_SCREENSHOTS");
+    if (!dir.isEmpty())
+        grid.grab().save(dir + u"/grid_bands.png"_s);
+    grid.setBandVisible(1, false);
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    EXPECT_FALSE(grid.isColumnHidden(0));
+    grid.setBandVisible(1, true);
+    EXPECT_FALSE(grid.isColumnHidden(2));
+}
+
+TEST(DataGridLarge, OnlyVisibleRowsAreFetchedAndMeasured)
+{
+    db::DataSet ds;
+    ds.defineFields({{u"CODIGO"_s, db::FieldType::Number}, {u"DESCRICAO"_s, db::FieldType::Text}});
+    ds.createDataSet();
+    std::vector<QList<QVariant>> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({double(i), i == 15000 ? QString(300, u'W') : u"ITEM"_s});
+    ds.loadRows(std::move(rows));
+    DataGrid grid;
+    grid.setDataSet(&ds);
+    grid.resize(300, 200);
+    grid.show();
+    QTest::qWait(10);
+    EXPECT_LT(grid.model()->rowCount(), 20000) << "lazy: only what the view asked for";
+    grid.sizeColumnsToContents();
+    EXPECT_LT(grid.columnWidth(1), 200) << "a long text far below the screen is not measured";
+    ds.setRecNo(19999);
+    EXPECT_EQ(grid.currentIndex().row(), 19999) << "moving the data set fetches up to its row";
+    EXPECT_EQ(grid.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+
+    DataGrid all;
+    all.setFetchMode(DataSetModel::Fetch::AllRows);
+    all.setDataSet(&ds);
+    EXPECT_EQ(all.model()->rowCount(), 20000);
+}
