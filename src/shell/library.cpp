@@ -7,6 +7,7 @@
 #include "db/database.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "quota/quota_list.h"
 #include "search/search_dialogs.h"
 
 #include <QGuiApplication>
@@ -28,7 +29,6 @@ struct State
 {
     bool started = false;
     Application *ownApplication = nullptr;
-    std::function<QWidget *(bool)> opener;
     std::vector<QPointer<QWidget>> quotaLists;
 };
 
@@ -112,18 +112,11 @@ void DBSync(db::NativeHandle handle)
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
 }
 
-void setQuotaListOpener(std::function<QWidget *(bool)> opener)
-{
-    state().opener = std::move(opener);
-}
-
 void Ex_F_CotaEstoqueComercial(bool modal)
 {
     startUp();
     State &s = state();
-    if (!s.opener)
-        throw db::UsageError(u"A tela de cotas não está disponível nesta versão da biblioteca."_s);
-    QWidget *list = s.opener(modal);
+    QWidget *list = quota::Ex_F_CotaEstoqueComercial(modal);
     std::erase_if(s.quotaLists, [](const QPointer<QWidget> &p) { return p.isNull(); });
     if (list)
         s.quotaLists.emplace_back(list);

@@ -22,8 +22,6 @@ void DBSync(db::NativeHandle handle);
 
 // Creates a new quota list (kept as the latest) and shows it, modally or not.
 void Ex_F_CotaEstoqueComercial(bool modal);
-// The screen layer registers how a quota list is created and shown.
-void setQuotaListOpener(std::function<QWidget *(bool modal)> opener);
 QWidget *latestQuotaList();
 
 // Frees the lookup dialogs (not the report one), the error form and the data module.

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "availability_list.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <functional>
+
+namespace cota::db {
+class Query;
+}
+
+namespace cota::quota {
+
+// The commercial stock quota list: the quota headers of one company within a period, from
+// which quotas are created, changed and deleted through the quota detail screen.
+class TF_CotaEstoqueComercial : public TCF_Disponibilidade
+{
+    Q_OBJECT
+public:
+    explicit TF_CotaEstoqueComercial(QWidget *parent = nullptr);
+    ~TF_CotaEstoqueComercial() override;
+
+    db::Query *Q_Empresa;
+    db::Query *Q_VerificaCotaPosterior;
+
+    // Checks the server's clock and shows the list: modally (returns when it is closed; the
+    // caller frees it) or without waiting. False when the clocks are too far apart to show it.
+    bool MostraTela(bool Modal);
+
+    // Where the clocks come from; tests put fixed clocks here.
+    std::function<QDateTime()> serverClock;
+    std::function<QDateTime()> localClock;
+
+    // The company chosen in the drop-down (Q_Empresa's current row), null when none.
+    QVariant empresaEscolhida() const;
+
+protected:
+    void FormShow() override;
+    void B_LocalizaClick() override;
+    void B_NovoClick() override;
+    void B_AlteraClick() override;
+    void B_ExcluiClick() override;
+    void MainTableAfterOpen() override;
+    void MainTableAfterInsert();
+    void MainTableBeforePost();
+
+private:
+    enum class Operation { Novo, Altera, Exclui };
+    void abreDetalhe(Operation operation);
+};
+
+// Creates a new quota list, keeps it as the latest and shows it; a modal list is freed when it
+// closes. Returns the list when it stays open (not modal).
+QWidget *Ex_F_CotaEstoqueComercial(bool Modal);
+// The latest list created; null once it was freed.
+extern QPointer<TF_CotaEstoqueComercial> F_CotaEstoqueComercial;
+
+} // namespace cota::quota
