@@ -5,9 +5,7 @@
 #include "sheets/workbook.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace cota::cli {
 
@@ -69,13 +67,8 @@ int cellsCommand(const std::vector<std::string> &args)
     if (file.empty())
         return fail("uso: cota cells FILE [--sheet N] [--range A1:H20]", 1);
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return fail(file + ": não foi possível abrir o arquivo", 2);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
     try {
-        const auto workbook = sheets::Workbook::load(std::move(bytes).str());
+        const auto workbook = sheets::Workbook::loadFile(file);
         if (sheetIndex >= workbook->sheetCount())
             return fail(file + ": a pasta de trabalho tem " + std::to_string(workbook->sheetCount())
                             + " planilha(s)",

@@ -4,6 +4,7 @@
 // .xls reader and writer.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace cota::sheets::biff {
@@ -37,6 +38,21 @@ enum Record : std::uint16_t {
     Xf = 0x00E0,
     Bof = 0x0809,
 };
+
+// Little-endian fields of BIFF records and compound-file structures (x86 and ARM alike).
+inline std::uint16_t u16(const char *p)
+{
+    std::uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+inline std::uint32_t u32(const char *p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
 
 constexpr std::uint16_t kBiff8 = 0x0600;
 constexpr std::size_t kMaxRecordData = 8224;

@@ -1,5 +1,6 @@
 #include "cfb.h"
 
+#include "biff.h"
 #include "readers_p.h"
 
 #include <algorithm>
@@ -15,19 +16,8 @@ constexpr std::uint32_t kFatSect = 0xFFFFFFFD;
 constexpr std::uint32_t kDifSect = 0xFFFFFFFC;
 constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
 
-std::uint32_t u32(const char *p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-std::uint16_t u16(const char *p)
-{
-    std::uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
+using biff::u16;
+using biff::u32;
 
 char16_t upper(char16_t c)
 {
@@ -107,22 +97,35 @@ public:
 
     const std::vector<DirEntry> &entries() const { return m_entries; }
 
-    std::string stream(const DirEntry &e)
+    // The stream's bytes: a view into the file when its sectors follow each other (as
+    // writers lay them out), else a copy in storage.
+    std::string_view stream(const DirEntry &e, std::string &storage)
     {
-        std::string data;
         if (e.size < m_miniCutoff) {
             if (m_miniStream.empty() && m_entries[0].size > 0) {
                 m_miniStream = chainBytes(m_entries[0].start, m_fat, false);
                 m_miniFat = fatFrom(chainBytes(u32(m_file.data() + 0x3C), m_fat, false));
             }
-            data = chainBytes(e.start, m_miniFat, true);
+            storage = chainBytes(e.start, m_miniFat, true);
         } else {
-            data = chainBytes(e.start, m_fat, false);
+            const std::vector<std::uint32_t> chain = chainOf(e.start, m_fat, m_sectorCount);
+            if (std::uint64_t(chain.size()) * m_sectorSize < e.size)
+                throwCorrupt("fluxo OLE truncado");
+            bool contiguous = !chain.empty();
+            for (std::size_t i = 1; i < chain.size() && contiguous; ++i)
+                contiguous = chain[i] == chain[i - 1] + 1;
+            const std::size_t at = chain.empty() ? 0 : (std::size_t(chain[0]) + 1) * m_sectorSize;
+            if (contiguous && at + e.size <= m_file.size())
+                return m_file.substr(at, std::size_t(e.size));
+            storage.clear();
+            storage.reserve(chain.size() * m_sectorSize);
+            for (std::uint32_t s : chain)
+                storage.append(sector(s), m_sectorSize);
         }
-        if (data.size() < e.size)
+        if (storage.size() < e.size)
             throwCorrupt("fluxo OLE truncado");
-        data.resize(std::size_t(e.size));
-        return data;
+        storage.resize(std::size_t(e.size));
+        return storage;
     }
 
 private:
@@ -145,26 +148,37 @@ private:
         return fat;
     }
 
-    // Follows a chain in the FAT (or in the mini FAT, over the mini stream). A chain longer
-    // than the table can only be a loop.
-    std::string chainBytes(std::uint32_t start, const std::vector<std::uint32_t> &fat, bool mini)
+    // The sectors of a chain. A chain longer than the table can only be a loop.
+    static std::vector<std::uint32_t> chainOf(std::uint32_t start,
+                                              const std::vector<std::uint32_t> &fat,
+                                              std::size_t limit)
     {
-        std::string out;
-        const std::size_t unit = mini ? 64 : m_sectorSize;
-        const std::size_t limit = mini ? m_miniStream.size() / 64 : m_sectorCount;
-        std::size_t steps = 0;
+        std::vector<std::uint32_t> chain;
         for (std::uint32_t s = start; s != kEndOfChain;) {
             if (s == kFree || s == kFatSect || s == kDifSect)
                 break;
             if (s >= fat.size() || s >= limit)
                 throwCorrupt("cadeia de setores OLE sai do arquivo");
-            if (++steps > limit)
+            if (chain.size() >= limit)
                 throwCorrupt("cadeia de setores OLE em ciclo");
+            chain.push_back(s);
+            s = fat[s];
+        }
+        return chain;
+    }
+
+    // Follows a chain in the FAT (or in the mini FAT, over the mini stream).
+    std::string chainBytes(std::uint32_t start, const std::vector<std::uint32_t> &fat, bool mini)
+    {
+        const std::size_t unit = mini ? 64 : m_sectorSize;
+        const auto chain = chainOf(start, fat, mini ? m_miniStream.size() / 64 : m_sectorCount);
+        std::string out;
+        out.reserve(chain.size() * unit);
+        for (std::uint32_t s : chain) {
             if (mini)
                 out.append(m_miniStream.data() + std::size_t(s) * 64, 64);
             else
                 out.append(sector(s), unit);
-            s = fat[s];
         }
         return out;
     }
@@ -189,12 +203,13 @@ bool sameName(std::u16string_view a, std::u16string_view b)
 
 } // namespace
 
-bool readCompoundStream(std::string_view file, std::u16string_view name, std::string *out)
+bool readCompoundStream(std::string_view file, std::u16string_view name, std::string &storage,
+                        std::string_view *out)
 {
     CompoundFile cf(file);
     for (const DirEntry &e : cf.entries()) {
         if (e.type == 2 && sameName(e.name, name)) {
-            *out = cf.stream(e);
+            *out = cf.stream(e, storage);
             return true;
         }
     }

@@ -9,11 +9,13 @@
 
 namespace cota::sheets {
 
-// Reads the stream named name (case-insensitive) from a compound file in memory. Every
-// sector number, chain and size is checked against the file: a chain that loops or leaves
-// the file is an error, and nothing is allocated beyond the file's own size.
+// Finds the stream named name (case-insensitive) in a compound file in memory: *out views
+// the file itself when the stream's sectors are contiguous, else a copy kept in storage.
+// Every sector number, chain and size is checked against the file: a chain that loops or
+// leaves the file is an error, and nothing is allocated beyond the file's own size.
 // Returns false when there is no such stream; throws WorkbookError when the file is corrupt.
-bool readCompoundStream(std::string_view file, std::u16string_view name, std::string *out);
+bool readCompoundStream(std::string_view file, std::u16string_view name, std::string &storage,
+                        std::string_view *out);
 
 // Lists the names of the streams (for error messages that tell what the file is).
 std::vector<std::u16string> compoundStreamNames(std::string_view file);

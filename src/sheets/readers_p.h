@@ -14,7 +14,9 @@ inline constexpr const char *kNotAWorkbook = "arquivo não é uma planilha do Ex
 // "planilha corrompida: " + what.
 [[noreturn]] void throwCorrupt(const std::string &what);
 
-std::unique_ptr<Workbook> openXlsx(std::string bytes, const ReadLimits &limits);
-std::unique_ptr<Workbook> openXls(std::string bytes, const ReadLimits &limits);
+std::unique_ptr<Workbook> openXlsx(std::shared_ptr<const void> owner, std::string_view bytes,
+                                   const ReadLimits &limits);
+std::unique_ptr<Workbook> openXls(std::shared_ptr<const void> owner, std::string_view bytes,
+                                  const ReadLimits &limits);
 
 } // namespace cota::sheets

@@ -30,36 +30,20 @@ SheetData::SheetData(std::shared_ptr<const SharedStrings> shared, std::uint64_t 
     , m_maxCells(maxCells)
 {}
 
-StoredCell &SheetData::push(int col, int row, CellType type)
+void SheetData::newBlock()
 {
     if (m_count >= m_maxCells)
         throw WorkbookError("planilha grande demais: mais de " + std::to_string(m_maxCells)
                             + " células");
-    if ((m_count & kBlockMask) == 0)
-        m_blocks.push_back(std::make_unique_for_overwrite<StoredCell[]>(kBlockSize));
-    if (m_count > 0 && m_sorted) {
-        const StoredCell &prev = at(m_count - 1);
-        if (std::uint32_t(row) < prev.row || (std::uint32_t(row) == prev.row && col <= prev.col))
-            m_sorted = false;
-    }
-    StoredCell &c = slot(m_count++);
-    c.row = std::uint32_t(row);
-    c.col = std::uint16_t(col);
-    c.type = type;
-    c.shared = 0;
-    c.ref = 0;
-    m_lastRowAny = std::max(m_lastRowAny, row);
-    return c;
-}
-
-void SheetData::addNumber(int col, int row, double value)
-{
-    push(col, row, CellType::Number).number = value;
-}
-
-void SheetData::addBoolean(int col, int row, bool value)
-{
-    push(col, row, CellType::Boolean).number = value ? 1 : 0;
+    const auto size = std::size_t(std::min<std::uint64_t>(kBlockSize, m_maxCells - m_count));
+    // Blocks come four at a time from 2 MiB arenas (huge pages where the kernel has them).
+    constexpr std::size_t kPerArena = 4;
+    if (m_blocks.size() % kPerArena == 0)
+        m_arenas.emplace_back(allocateLarge(kPerArena * kBlockSize * sizeof(StoredCell)));
+    m_blocks.push_back(static_cast<StoredCell *>(m_arenas.back().get())
+                       + (m_blocks.size() % kPerArena) * kBlockSize);
+    m_next = m_blocks.back();
+    m_blockEnd = m_next + size;
 }
 
 void SheetData::addText(int col, int row, std::string_view text)
@@ -68,22 +52,10 @@ void SheetData::addText(int col, int row, std::string_view text)
     push(col, row, CellType::Text).ref = ref;
 }
 
-void SheetData::addSharedText(int col, int row, std::uint32_t index)
-{
-    StoredCell &c = push(col, row, CellType::Text);
-    c.shared = 1;
-    c.ref = index;
-}
-
 void SheetData::addError(int col, int row, std::string_view text)
 {
     const std::uint64_t ref = m_texts.add(text);
     push(col, row, CellType::Error).ref = ref;
-}
-
-void SheetData::addBlank(int, int row)
-{
-    m_lastRowAny = std::max(m_lastRowAny, row);
 }
 
 // Cells that came out of order (rare: hand-made files) are sorted; of two cells at one
@@ -108,6 +80,7 @@ void SheetData::sortCells()
         slot(i) = all[i];
     m_count = n;
     m_blocks.resize((n + kBlockSize - 1) >> kBlockBits);
+    m_next = m_blockEnd = nullptr; // finished: nothing more is added
     m_sorted = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cell.h"
+#include "large_buffer.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,12 +57,24 @@ public:
     SheetData(std::shared_ptr<const SharedStrings> shared, std::uint64_t maxCells);
 
     // Building; callers have checked col < kMaxColumns and row < kMaxRows.
-    void addNumber(int col, int row, double value);
-    void addBoolean(int col, int row, bool value);
+    void addNumber(int col, int row, double value) { push(col, row, CellType::Number).number = value; }
+    void addBoolean(int col, int row, bool value)
+    {
+        push(col, row, CellType::Boolean).number = value ? 1 : 0;
+    }
     void addText(int col, int row, std::string_view text);
-    void addSharedText(int col, int row, std::uint32_t index); // index checked by the caller
+    void addSharedText(int col, int row, std::uint32_t index) // index checked by the caller
+    {
+        StoredCell &c = push(col, row, CellType::Text);
+        c.shared = 1;
+        c.ref = index;
+    }
     void addError(int col, int row, std::string_view text);
-    void addBlank(int col, int row); // a cell without value: counts for the last row only
+    void addBlank(int, int row) // a cell without value: counts for the last row only
+    {
+        if (row > m_lastRowAny)
+            m_lastRowAny = row;
+    }
     void finish();
 
     std::size_t size() const { return m_count; }
@@ -76,14 +89,35 @@ private:
     static constexpr std::size_t kBlockSize = std::size_t(1) << kBlockBits;
     static constexpr std::size_t kBlockMask = kBlockSize - 1;
 
-    StoredCell &push(int col, int row, CellType type);
+    StoredCell &push(int col, int row, CellType type)
+    {
+        if (m_next == m_blockEnd)
+            newBlock();
+        if (row < m_lastPushedRow || (row == m_lastPushedRow && col <= m_lastPushedCol))
+            m_sorted = false;
+        m_lastPushedRow = row;
+        m_lastPushedCol = col;
+        if (row > m_lastRowAny)
+            m_lastRowAny = row;
+        StoredCell &c = *m_next++;
+        ++m_count;
+        c.row = std::uint32_t(row);
+        c.col = std::uint16_t(col);
+        c.type = type;
+        c.shared = 0;
+        return c;
+    }
+    void newBlock();
     StoredCell &slot(std::size_t i) { return m_blocks[i >> kBlockBits][i & kBlockMask]; }
     void sortCells();
 
     std::shared_ptr<const SharedStrings> m_shared;
     std::uint64_t m_maxCells;
-    std::vector<std::unique_ptr<StoredCell[]>> m_blocks;
+    std::vector<StoredCell *> m_blocks; // slices of the arenas
+    std::vector<std::unique_ptr<void, FreeDeleter>> m_arenas;
     std::size_t m_count = 0;
+    StoredCell *m_next = nullptr, *m_blockEnd = nullptr;
+    int m_lastPushedRow = -1, m_lastPushedCol = -1;
     bool m_sorted = true;
     StringPool m_texts;
     // (row, index of its first cell) for each row holding cells, in row order.

@@ -1,9 +1,11 @@
 #include "workbook.h"
 
+#include "large_buffer.h"
 #include "readers_p.h"
 #include "sheet_data.h"
 
 #include <cstring>
+#include <fstream>
 
 namespace cota::sheets {
 
@@ -95,8 +97,10 @@ CellValue Sheet::cellAt(std::size_t index, int *col, int *row) const
     return m_data->valueOf(c);
 }
 
-Workbook::Workbook(std::string bytes, const ReadLimits &limits)
-    : m_bytes(std::move(bytes))
+Workbook::Workbook(std::shared_ptr<const void> owner, std::string_view bytes,
+                   const ReadLimits &limits)
+    : m_owner(std::move(owner))
+    , m_bytes(bytes)
     , m_limits(limits)
 {}
 
@@ -114,15 +118,42 @@ const Sheet &Workbook::sheet(int index) const
     return *slot;
 }
 
-std::unique_ptr<Workbook> Workbook::load(std::string bytes, const ReadLimits &limits)
+namespace {
+
+std::unique_ptr<Workbook> open(std::shared_ptr<const void> owner, std::string_view bytes,
+                               const ReadLimits &limits)
 {
     switch (detectFormat(bytes)) {
     case Format::Xlsx:
-        return openXlsx(std::move(bytes), limits);
+        return openXlsx(std::move(owner), bytes, limits);
     case Format::Xls:
-        return openXls(std::move(bytes), limits);
+        return openXls(std::move(owner), bytes, limits);
     }
     throw WorkbookError(kNotAWorkbook);
+}
+
+} // namespace
+
+std::unique_ptr<Workbook> Workbook::load(std::string bytes, const ReadLimits &limits)
+{
+    auto owner = std::make_shared<const std::string>(std::move(bytes));
+    const std::string_view view(*owner);
+    return open(std::move(owner), view, limits);
+}
+
+std::unique_ptr<Workbook> Workbook::loadFile(const std::string &path, const ReadLimits &limits)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    if (size < 0)
+        throw WorkbookError("não foi possível ler o arquivo");
+    std::shared_ptr<char> buffer(static_cast<char *>(allocateLarge(std::size_t(size))),
+                                 FreeDeleter());
+    in.seekg(0);
+    if (!in.read(buffer.get(), size))
+        throw WorkbookError("não foi possível ler o arquivo");
+    const std::string_view view(buffer.get(), std::size_t(size));
+    return open(std::move(buffer), view, limits);
 }
 
 } // namespace cota::sheets

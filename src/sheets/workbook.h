@@ -89,6 +89,10 @@ class Workbook
 public:
     // Takes the bytes of the file; throws WorkbookError when they are no readable workbook.
     static std::unique_ptr<Workbook> load(std::string bytes, const ReadLimits &limits = {});
+    // Reads the whole file into memory, then load(); a file that cannot be read is a
+    // WorkbookError too ("não foi possível ler o arquivo").
+    static std::unique_ptr<Workbook> loadFile(const std::string &path,
+                                              const ReadLimits &limits = {});
 
     virtual ~Workbook();
 
@@ -101,10 +105,12 @@ public:
     const Sheet &sheet(int index = 0) const;
 
 protected:
-    Workbook(std::string bytes, const ReadLimits &limits);
+    // The file's bytes stay where owner keeps them (a std::string, or a large buffer).
+    Workbook(std::shared_ptr<const void> owner, std::string_view bytes, const ReadLimits &limits);
     virtual std::shared_ptr<const SheetData> readSheet(int index) const = 0;
 
-    std::string m_bytes;
+    std::shared_ptr<const void> m_owner;
+    std::string_view m_bytes;
     ReadLimits m_limits;
     std::vector<std::string> m_sheetNames;
 

@@ -15,19 +15,8 @@ namespace cota::sheets {
 
 namespace {
 
-std::uint16_t u16(const char *p)
-{
-    std::uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-std::uint32_t u32(const char *p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
+using biff::u16;
+using biff::u32;
 
 struct Record
 {
@@ -61,6 +50,17 @@ public:
     std::uint16_t peekType() const
     {
         return atEnd() ? 0 : u16(m_stream.data() + m_pos);
+    }
+
+    // The record's data followed by that of the CONTINUE records after it.
+    template<class Data>
+    Data continued(const Record &first)
+    {
+        Data data;
+        data.add(first.data);
+        while (peekType() == biff::Continue)
+            data.add(next().data);
+        return data;
     }
 
 private:
@@ -220,10 +220,10 @@ struct SheetEntry
 class XlsWorkbook : public Workbook
 {
 public:
-    XlsWorkbook(std::string bytes, const ReadLimits &limits)
-        : Workbook(std::move(bytes), limits)
+    XlsWorkbook(std::shared_ptr<const void> owner, std::string_view bytes, const ReadLimits &limits)
+        : Workbook(std::move(owner), bytes, limits)
     {
-        if (!readCompoundStream(m_bytes, u"Workbook", &m_stream)) {
+        if (!readCompoundStream(m_bytes, u"Workbook", m_storage, &m_stream)) {
             std::string ignored;
             for (const auto &n : compoundStreamNames(m_bytes)) {
                 if (n == u"Book")
@@ -233,7 +233,6 @@ public:
             }
             throw WorkbookError(kNotAWorkbook);
         }
-        std::string().swap(m_bytes); // the stream is all that is needed from here on
         readGlobals();
     }
 
@@ -245,7 +244,8 @@ protected:
 private:
     void readGlobals();
 
-    std::string m_stream;
+    std::string m_storage;     // the stream when it had to be gathered from scattered sectors
+    std::string_view m_stream; // into m_bytes or m_storage
     std::vector<std::uint32_t> m_sheetOffsets;
     std::shared_ptr<SharedStrings> m_shared = std::make_shared<SharedStrings>();
 };
@@ -282,10 +282,7 @@ void XlsWorkbook::readGlobals()
             break;
         }
         case biff::Sst: {
-            ContinuedData data;
-            data.add(r.data);
-            while (rr.peekType() == biff::Continue)
-                data.add(rr.next().data);
+            ContinuedData data = rr.continued<ContinuedData>(r);
             if (r.data.size() < 8)
                 throwCorrupt("registro SST curto demais");
             data.skip(4);
@@ -436,10 +433,7 @@ std::shared_ptr<const SheetData> XlsWorkbook::readSheet(int index) const
             break;
         }
         case biff::String: {
-            ContinuedData d;
-            d.add(r.data);
-            while (rr.peekType() == biff::Continue)
-                d.add(rr.next().data);
+            ContinuedData d = rr.continued<ContinuedData>(r);
             if (pendingCol < 0)
                 break;
             const std::uint16_t cch = d.word();
@@ -467,9 +461,10 @@ std::shared_ptr<const SheetData> XlsWorkbook::readSheet(int index) const
 
 } // namespace
 
-std::unique_ptr<Workbook> openXls(std::string bytes, const ReadLimits &limits)
+std::unique_ptr<Workbook> openXls(std::shared_ptr<const void> owner, std::string_view bytes,
+                                  const ReadLimits &limits)
 {
-    return std::make_unique<XlsWorkbook>(std::move(bytes), limits);
+    return std::make_unique<XlsWorkbook>(std::move(owner), bytes, limits);
 }
 
 } // namespace cota::sheets

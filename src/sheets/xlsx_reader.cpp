@@ -386,8 +386,8 @@ private:
 class XlsxWorkbook : public Workbook
 {
 public:
-    XlsxWorkbook(std::string bytes, const ReadLimits &limits)
-        : Workbook(std::move(bytes), limits)
+    XlsxWorkbook(std::shared_ptr<const void> owner, std::string_view bytes, const ReadLimits &limits)
+        : Workbook(std::move(owner), bytes, limits)
         , m_zip(m_bytes, m_limits)
     {
         std::string workbookPart = "xl/workbook.xml";
@@ -457,7 +457,7 @@ protected:
             throwCorrupt("falta a planilha " + part);
         auto data = std::make_shared<SheetData>(m_shared, m_limits.maxCells);
         SheetHandler h(*data, *m_shared);
-        parseXmlEntry(m_zip, i, h);
+        parseXmlEntry(m_zip, i, h, XmlTokenizer::Fast);
         data->finish();
         return data;
     }
@@ -471,9 +471,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<Workbook> openXlsx(std::string bytes, const ReadLimits &limits)
+std::unique_ptr<Workbook> openXlsx(std::shared_ptr<const void> owner, std::string_view bytes,
+                                   const ReadLimits &limits)
 {
-    return std::make_unique<XlsxWorkbook>(std::move(bytes), limits);
+    return std::make_unique<XlsxWorkbook>(std::move(owner), bytes, limits);
 }
 
 } // namespace cota::sheets

@@ -5,6 +5,7 @@
 
 #include <expat.h>
 
+#include <cstring>
 #include <memory>
 
 namespace cota::sheets {
@@ -73,9 +74,12 @@ struct ParserDeleter
 
 } // namespace
 
-void parseXmlEntry(ZipArchive &archive, std::int64_t index, XmlHandler &handler)
+namespace {
+
+constexpr int kChunk = 256 * 1024;
+
+void parseWithExpat(ZipArchive::Entry &entry, XmlHandler &handler, const std::string &first)
 {
-    ZipArchive::Entry entry(archive, index);
     std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate(nullptr));
     if (!parser)
         throw WorkbookError("sem memória para ler a planilha");
@@ -87,12 +91,21 @@ void parseXmlEntry(ZipArchive &archive, std::int64_t index, XmlHandler &handler)
     XML_SetEntityDeclHandler(parser.get(), onEntity);
     XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
 
-    constexpr int kChunk = 256 * 1024;
+    bool pending = !first.empty();
     for (;;) {
-        void *buffer = XML_GetBuffer(parser.get(), kChunk);
-        if (!buffer)
-            throw WorkbookError("sem memória para ler a planilha");
-        const std::size_t n = entry.read(static_cast<char *>(buffer), kChunk);
+        std::size_t n = first.size();
+        if (pending) {
+            void *buffer = XML_GetBuffer(parser.get(), int(n));
+            if (!buffer)
+                throw WorkbookError("sem memória para ler a planilha");
+            std::memcpy(buffer, first.data(), n);
+            pending = false;
+        } else {
+            void *buffer = XML_GetBuffer(parser.get(), kChunk);
+            if (!buffer)
+                throw WorkbookError("sem memória para ler a planilha");
+            n = entry.read(static_cast<char *>(buffer), kChunk);
+        }
         if (XML_ParseBuffer(parser.get(), int(n), n == 0) != XML_STATUS_OK) {
             if (!state.error.empty())
                 throw WorkbookError(state.error.rfind("planilha", 0) == 0
@@ -105,6 +118,25 @@ void parseXmlEntry(ZipArchive &archive, std::int64_t index, XmlHandler &handler)
         if (n == 0)
             break;
     }
+}
+
+} // namespace
+
+void parseXmlEntry(ZipArchive &archive, std::int64_t index, XmlHandler &handler,
+                   XmlTokenizer tokenizer)
+{
+    ZipArchive::Entry entry(archive, index);
+    if (tokenizer == XmlTokenizer::Expat)
+        return parseWithExpat(entry, handler, {});
+    std::string first(kChunk, '\0');
+    first.resize(entry.read(first.data(), kChunk));
+    // UTF-16 (a byte order mark, or a NUL in the first characters) goes to expat.
+    const bool utf16 = first.size() >= 2
+                       && (first.compare(0, 2, "\xFF\xFE") == 0 || first.compare(0, 2, "\xFE\xFF") == 0
+                           || first[0] == '\0' || first[1] == '\0');
+    if (utf16)
+        return parseWithExpat(entry, handler, first);
+    scanXml(entry, std::move(first), handler);
 }
 
 void decodeOoxmlEscapes(std::string &text)

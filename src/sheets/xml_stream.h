@@ -45,9 +45,18 @@ protected:
     std::string m_buffer;
 };
 
-// Streams a zip entry through expat into the handler. A DOCTYPE is refused (no entity of
-// any kind is expanded). Throws WorkbookError for malformed XML or a handler's error.
-void parseXmlEntry(ZipArchive &archive, std::int64_t index, XmlHandler &handler);
+enum class XmlTokenizer {
+    Expat, // any encoding; for the small parts
+    Fast,  // our scanner for UTF-8 parts (worksheets); UTF-16 ones still go to expat
+};
+
+// Streams a zip entry into the handler. A DOCTYPE is refused (no entity beyond the five
+// predefined ones is expanded). Throws WorkbookError for malformed XML or a handler's error.
+void parseXmlEntry(ZipArchive &archive, std::int64_t index, XmlHandler &handler,
+                   XmlTokenizer tokenizer = XmlTokenizer::Expat);
+
+// The fast tokenizer (xml_scanner.cpp): first holds the bytes already read from the entry.
+void scanXml(ZipArchive::Entry &entry, std::string first, XmlHandler &handler);
 
 // Decodes the _xHHHH_ escapes of OOXML strings in place.
 void decodeOoxmlEscapes(std::string &text);

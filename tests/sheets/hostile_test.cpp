@@ -102,6 +102,11 @@ std::vector<Hostile> hostileFiles()
                             {"xl/_rels/workbook.xml.rels", "<Relationships/>"}});
          }, "DOCTYPE recusado"},
         {"MalformedXml", [] { return withSheet("<worksheet><sheetData><row>"); }, "XML inválido"},
+        {"MismatchedTags", [] { return withSheet("<worksheet><sheetData><row></sheetData></row></worksheet>"); }, "não corresponde"},
+        {"UndefinedEntity", [] { return withSheet(sheetXml(R"(<row><c t="inlineStr"><is><t>&nbsp;</t></is></c></row>)")); }, "entidade não definida"},
+        {"UnquotedAttribute", [] { return withSheet(sheetXml("<row r=1><c><v>1</v></c></row>")); }, "valor de atributo sem aspas"},
+        {"HugeTag", [] { return withSheet("<worksheet a=\"" + std::string(3u << 20, 'x') + "\"/>"); }, "marca XML grande demais"},
+        {"DeepNesting", [] { std::string s; for (int i = 0; i < 1000; ++i) s += "<a>"; return withSheet(s); }, "aninhamento profundo demais"},
         {"ZipThatIsNoWorkbook", [] { return makeZip({{"word/document.xml", "<document/>"}}); }, "arquivo não é uma planilha do Excel"},
         {"SharedStringIndexTooLarge", [] { return withSheet(sheetXml(R"(<row><c t="s"><v>7</v></c></row>)")); }, "índice de texto compartilhado inválido"},
         {"BadCellReference", [] { return withSheet(sheetXml(R"(<row><c r="XFE1"><v>1</v></c></row>)")); }, "referência de célula inválida"},

@@ -56,6 +56,23 @@ std::vector<Variant> variants()
         {"OutOfOrderAndDuplicateCells", // the later of two cells at one address wins
          sheetXml(R"(<row r="2"><c r="B2"><v>2</v></c><c r="A2"><v>1</v></c></row><row r="1"><c r="A1"><v>0</v></c></row><row r="2"><c r="A2"><v>10</v></c></row>)"),
          "", {{"A1", "0|0|0"}, {"A2", "10|10|10"}, {"B2", "2|2|2"}}, "A1:B2", 1},
+        {"XmlSyntax", // what the fast worksheet tokenizer must read as expat would
+         "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\r\n<!-- c -->"
+         "<worksheet xmlns='x'><?pi data?><sheetData >\r\n<row r = '1' >"
+         "<c r='A1' t='inlineStr' ><is><t>a&amp;b &lt;&gt; &quot;&apos; &#233;&#x1F600;\r\nz</t></is></c>"
+         "<c r=\"B1\" t=\"inlineStr\"><is><t><![CDATA[<x>&amp;]]></t></is></c>"
+         "<c\tr='C1'\n><v >4</v ></c><c r='D1' t='str'><v/></c><c r='E1'/></row ></sheetData></worksheet>",
+         "", {{"A1", "a&b <> \"' é😀\nz|a&b <> \"' é😀\nz|0"}, {"B1", "<x>&amp;|<x>&amp;|0"}, {"C1", "4|4|4"}, {"D1", "||0"}},
+         "A1:D1", 0},
+        {"Utf16Sheet", // rare, but valid XML: read through expat
+         [] {
+             const std::string x = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData></worksheet>";
+             std::string u("\xFF\xFE", 2);
+             for (char c : x)
+                 u += std::string{c, '\0'};
+             return u;
+         }(),
+         "", {{"A1", "7|7|7"}}, "A1:A1", 0},
         {"EmptySheet", sheetXml(""), "", {{"A1", "0||!"}}, "", -1},
     };
 }
