@@ -76,7 +76,8 @@ public:
     }
 
 private:
-    static constexpr size_t RowsPerStatement = 100;
+    // Statements with many hundreds of parameters cost more to prepare than they save.
+    static constexpr size_t RowsPerStatement = 25;
     db::Database &m_db;
     QString m_table;
     QStringList m_columns;
@@ -265,6 +266,8 @@ public:
         history();
         accounting();
         transaction.commit();
+        // Statistics for the planners, so the screens' statements find their indexes.
+        m_db.execute(u"ANALYZE"_s);
         return m_summary;
     }
 
@@ -617,7 +620,9 @@ private:
         setSequence(m_db, u"VARGO_VEN.SQ_DISPONIBILIDADE_REGIAO"_s, regionKey);
         setSequence(m_db, u"VARGO_VEN.SQ_DISPONIBILIDADE_SETOR"_s, sectorKey);
 
-        // Sold amounts come from the order book, as the ERP brings them up to date.
+        // Sold amounts come from the order book, as the ERP brings them up to date (with
+        // statistics of the rows just written, so the planner uses the indexes).
+        m_db.execute(u"ANALYZE"_s);
         const db::Dialect dialect = m_db.dialect();
         const QString refresh = dialect.callStatement(
             u"VARGO_VEN.PKG_DISPONIBILIDADE_PRODUTO.SET_VENDIDO_PEDIDOS_CARTEIRA"_s,

@@ -190,28 +190,64 @@ LANGUAGE sql VOLATILE AS $$
     UPDATE vargo_ven.disponibilidade_produto dp
        SET quantidade_venda = v.quantidade,
            peso_venda = v.quantidade * v.peso_liquido
-      FROM (SELECT d.id_disponibilidade_produto,
-                   vargo_ven.pkg_disponibilidade_produto_estoque_disp_pedidos_carteira(
-                       p_empresa, p_data, d.sequencial_produto, 0, 0) AS quantidade,
+      FROM (SELECT d.id_disponibilidade_produto, COALESCE(s.quantidade, 0) AS quantidade,
                    COALESCE(pr.peso_liquido, 0) AS peso_liquido
               FROM vargo_ven.disponibilidade_produto d
               JOIN vargo_ven.produto pr ON pr.sequencial_produto = d.sequencial_produto
+              LEFT JOIN (SELECT i.sequencial_produto, sum(i.quantidade) AS quantidade
+                           FROM vargo_ven.pedido p
+                           JOIN vargo_ven.pedido_item i ON i.numero_pedido = p.numero_pedido
+                          WHERE p.codigo_empresa = p_empresa
+                            AND p.data_entrega = CAST(p_data AS date)
+                            AND p.situacao <> 'C'
+                          GROUP BY i.sequencial_produto) s
+                ON s.sequencial_produto = d.sequencial_produto
              WHERE d.id_disponibilidade_venda = p_disponibilidade) v
-     WHERE dp.id_disponibilidade_produto = v.id_disponibilidade_produto;
+     WHERE dp.id_disponibilidade_produto = v.id_disponibilidade_produto
+       AND (dp.quantidade_venda IS DISTINCT FROM v.quantidade
+            OR dp.peso_venda IS DISTINCT FROM v.quantidade * v.peso_liquido);
 
     UPDATE vargo_ven.disponibilidade_regiao dr
-       SET vendido = vargo_ven.pkg_disponibilidade_produto_estoque_disp_pedidos_carteira(
-                         p_empresa, p_data, dp.sequencial_produto, dr.sequencial_regiao_venda, 0)
-      FROM vargo_ven.disponibilidade_produto dp
-     WHERE dp.id_disponibilidade_produto = dr.id_disponibilidade_produto
-       AND dp.id_disponibilidade_venda = p_disponibilidade;
+       SET vendido = v.quantidade
+      FROM (SELECT r.id_disponibilidade_regiao, COALESCE(s.quantidade, 0) AS quantidade
+              FROM vargo_ven.disponibilidade_regiao r
+              JOIN vargo_ven.disponibilidade_produto dp
+                ON dp.id_disponibilidade_produto = r.id_disponibilidade_produto
+              LEFT JOIN (SELECT i.sequencial_produto, p.sequencial_regiao_venda,
+                                sum(i.quantidade) AS quantidade
+                           FROM vargo_ven.pedido p
+                           JOIN vargo_ven.pedido_item i ON i.numero_pedido = p.numero_pedido
+                          WHERE p.codigo_empresa = p_empresa
+                            AND p.data_entrega = CAST(p_data AS date)
+                            AND p.situacao <> 'C'
+                          GROUP BY i.sequencial_produto, p.sequencial_regiao_venda) s
+                ON s.sequencial_produto = dp.sequencial_produto
+               AND s.sequencial_regiao_venda = r.sequencial_regiao_venda
+             WHERE dp.id_disponibilidade_venda = p_disponibilidade) v
+     WHERE dr.id_disponibilidade_regiao = v.id_disponibilidade_regiao
+       AND dr.vendido IS DISTINCT FROM v.quantidade;
 
     UPDATE vargo_ven.disponibilidade_setor ds
-       SET vendido = vargo_ven.pkg_disponibilidade_produto_estoque_disp_pedidos_carteira(
-                         p_empresa, p_data, dp.sequencial_produto, 0, ds.sequencial_setor_venda)
-      FROM vargo_ven.disponibilidade_produto dp
-     WHERE dp.id_disponibilidade_produto = ds.id_disponibilidade_produto
-       AND dp.id_disponibilidade_venda = p_disponibilidade;
+       SET vendido = v.quantidade
+      FROM (SELECT t.id_disponibilidade_setor, COALESCE(s.quantidade, 0) AS quantidade
+              FROM vargo_ven.disponibilidade_setor t
+              JOIN vargo_ven.disponibilidade_produto dp
+                ON dp.id_disponibilidade_produto = t.id_disponibilidade_produto
+              LEFT JOIN (SELECT i.sequencial_produto, r.sequencial_setor_venda,
+                                sum(i.quantidade) AS quantidade
+                           FROM vargo_ven.pedido p
+                           JOIN vargo_ven.pedido_item i ON i.numero_pedido = p.numero_pedido
+                           JOIN vargo_fin.regiao_venda r
+                             ON r.sequencial_regiao_venda = p.sequencial_regiao_venda
+                          WHERE p.codigo_empresa = p_empresa
+                            AND p.data_entrega = CAST(p_data AS date)
+                            AND p.situacao <> 'C'
+                          GROUP BY i.sequencial_produto, r.sequencial_setor_venda) s
+                ON s.sequencial_produto = dp.sequencial_produto
+               AND s.sequencial_setor_venda = t.sequencial_setor_venda
+             WHERE dp.id_disponibilidade_venda = p_disponibilidade) v
+     WHERE ds.id_disponibilidade_setor = v.id_disponibilidade_setor
+       AND ds.vendido IS DISTINCT FROM v.quantidade;
     SELECT NULL::void;
 $$;
 
