@@ -3,6 +3,7 @@
 #include "db/display_format.h"
 #include "db/error.h"
 
+#include <QFocusEvent>
 #include <QLocale>
 
 namespace cota::widgets {
@@ -26,14 +27,27 @@ void FieldEdit::setField(db::DataSet *dataSet, const QString &fieldName)
     m_dataSet = dataSet;
     m_fieldName = fieldName;
     if (dataSet) {
-        connect(dataSet, &db::DataSet::reset, this, &FieldEdit::showValue);
-        connect(dataSet, &db::DataSet::currentChanged, this, &FieldEdit::showValue);
-        connect(dataSet, &db::DataSet::stateChanged, this, &FieldEdit::showValue);
+        // typing not yet handed over is dropped when the record is left or its edit cancelled
+        connect(dataSet, &db::DataSet::reset, this, &FieldEdit::discardTyping);
+        connect(dataSet, &db::DataSet::currentChanged, this, &FieldEdit::discardTyping);
+        connect(dataSet, &db::DataSet::stateChanged, this, [this] {
+            if (m_dataSet && (m_dataSet->state() == db::DataSet::State::Browse
+                              || m_dataSet->state() == db::DataSet::State::Inactive))
+                discardTyping();
+            else
+                showValue();
+        });
         connect(dataSet, &db::DataSet::rowChanged, this, [this](int row) {
             if (m_dataSet && row == m_dataSet->recNo() && !m_typed)
                 showValue();
         });
     }
+    showValue();
+}
+
+void FieldEdit::discardTyping()
+{
+    m_typed = false;
     showValue();
 }
 
@@ -91,6 +105,9 @@ void FieldEdit::updateRecord()
 void FieldEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    // another window or a popup taking the focus is no exit from the edit
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
     updateRecord();
     if (onExit)
         onExit(this);

@@ -10,7 +10,8 @@
 namespace cota::widgets {
 
 // A line edit bound to one field of a data set. Typing puts the data set into edit state; the
-// text goes into the record when the edit loses the focus, and then the exit handler runs.
+// text goes into the record when the focus moves to another control of the window, and then the
+// exit handler runs.
 class FieldEdit : public QLineEdit
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ protected:
 
 private:
     void showValue();
+    void discardTyping();
 
     QPointer<db::DataSet> m_dataSet;
     QString m_fieldName;
