@@ -123,6 +123,14 @@ TEST_P(DemoData, coversTheCasesTheScreensShow)
         EXPECT_GT(count(c.sql, values), 0) << c.what;
     }
 
+    // The logo is a whole bitmap file.
+    const QByteArray logo = db.scalar(u"SELECT LOGOTIPO FROM VARGO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"_s)
+                                .toByteArray();
+    ASSERT_GT(logo.size(), 54);
+    EXPECT_TRUE(logo.startsWith("BM"));
+    const auto byte = [&](int i) { return quint32(quint8(logo[i])); };
+    EXPECT_EQ(byte(2) | byte(3) << 8 | byte(4) << 16 | byte(5) << 24, quint32(logo.size()));
+
     // New keys come after the generated rows.
     for (const auto &[sequence, table, key] :
          {std::tuple{u"VARGO_VEN.SQ_DISPONIBILIDADE_VENDA"_s, u"DISPONIBILIDADE_VENDA"_s, u"ID_DISPONIBILIDADE_VENDA"_s},
