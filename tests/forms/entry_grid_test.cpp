@@ -5,6 +5,7 @@
 #include "forms/title_order.h"
 #include "shell/language.h"
 #include "widgets/data_grid.h"
+#include "widgets/field_edit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -233,3 +234,27 @@ TEST_P(ListTest, PrintTitleInEachLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ListTest, testing::ValuesIn(backends()), backendName);
+
+TEST_P(ListTest, ScreensRenderWithTheirStripAndRows)
+{
+    demo::TF_DemoProdutos list;
+    list.show();
+    QApplication::processEvents();
+    EXPECT_EQ(list.Panel_ToolBar->geometry().top(), 0);
+    EXPECT_TRUE(list.B_Sair->isVisible());
+    EXPECT_GT(list.B_Sair->x(), list.B_Print->x()) << "the exit button comes last";
+    EXPECT_GE(list.grdProdutos->y(), list.Panel_ToolBar->height());
+    EXPECT_EQ(list.grdProdutos->model()->index(1, 2).data().toString(), u"12,000"_s);
+    const QString dir = qEnvironmentVariable("COTA_SCREENSHOTS");
+    if (!dir.isEmpty())
+        list.grab().save(dir + u"/list_form.png"_s);
+    whenModal([dir](QDialog &dialog) {
+        QApplication::processEvents();
+        if (!dir.isEmpty())
+            dialog.grab().save(dir + u"/detail_form.png"_s);
+        auto *detail = qobject_cast<demo::TF_DemoProduto *>(&dialog);
+        EXPECT_EQ(detail->edtNome->text(), u"PALETA"_s);
+        detail->B_Sair->click();
+    });
+    list.B_Altera->click();
+}
