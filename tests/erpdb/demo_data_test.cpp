@@ -41,14 +41,14 @@ QStringList fingerprint(db::Database &db)
     return out;
 }
 
-class DemoData : public testing::TestWithParam<db::Backend>
+class ErpDemoData : public testing::TestWithParam<db::Backend>
 {
 protected:
     test::ErpDatabase erp{GetParam()};
     db::Database &db = erp.db();
 };
 
-TEST_P(DemoData, coversTheCasesTheScreensShow)
+TEST_P(ErpDemoData, coversTheCasesTheScreensShow)
 {
     erpdb::DemoOptions options;
     options.today = Today;
@@ -156,7 +156,7 @@ TEST_P(DemoData, coversTheCasesTheScreensShow)
     }
 }
 
-TEST_P(DemoData, theSameSeedGivesTheSameData)
+TEST_P(ErpDemoData, theSameSeedGivesTheSameData)
 {
     erpdb::DemoOptions options;
     options.today = Today;
@@ -171,9 +171,9 @@ TEST_P(DemoData, theSameSeedGivesTheSameData)
     EXPECT_NE(fingerprint(db), fingerprint(other.db()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DemoData, testing::ValuesIn(test::backends()), test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ErpDemoData, testing::ValuesIn(test::backends()), test::backendName);
 
-TEST(DemoDataOnBothBackends, isTheSameDataWithTheSameSoldAmounts)
+TEST(ErpDemoDataOnBothBackends, isTheSameDataWithTheSameSoldAmounts)
 {
     erpdb::DemoOptions options;
     options.today = Today;

@@ -11,7 +11,7 @@ using namespace cota;
 
 namespace {
 
-class QuotaTables : public testing::TestWithParam<db::Backend>
+class ErpQuotaTables : public testing::TestWithParam<db::Backend>
 {
 protected:
     void SetUp() override
@@ -86,7 +86,7 @@ protected:
     double quota = 0;
 };
 
-TEST_P(QuotaTables, productRowChangesAreLoggedInBothStores)
+TEST_P(ErpQuotaTables, productRowChangesAreLoggedInBothStores)
 {
     const double key = newProductRow(10, 25);
     const QString k = QString::number(key);
@@ -146,7 +146,7 @@ TEST_P(QuotaTables, productRowChangesAreLoggedInBothStores)
     EXPECT_LE(qAbs(logged.secsTo(now)), 60) << qPrintable(logged.toString(Qt::ISODate));
 }
 
-TEST_P(QuotaTables, regionAndSectorQuantitiesAreLogged)
+TEST_P(ErpQuotaTables, regionAndSectorQuantitiesAreLogged)
 {
     const double product = newProductRow(0, 0);
     const db::Dialect d = db.dialect();
@@ -169,7 +169,7 @@ TEST_P(QuotaTables, regionAndSectorQuantitiesAreLogged)
     EXPECT_EQ(auditLog().size(), 1) << "only product rows go to the audit log";
 }
 
-TEST_P(QuotaTables, everySequenceGivesNewKeysAlsoInsideATransaction)
+TEST_P(ErpQuotaTables, everySequenceGivesNewKeysAlsoInsideATransaction)
 {
     const db::Dialect d = db.dialect();
     for (const QString &sequence :
@@ -197,7 +197,7 @@ TEST_P(QuotaTables, everySequenceGivesNewKeysAlsoInsideATransaction)
     EXPECT_THROW(db.scalar(u"SELECT "_s + d.nextValue(u"VARGO_VEN.SQ_NAO_EXISTE"_s)), db::DbError);
 }
 
-TEST_P(QuotaTables, oneRowPerQuotaAndProductAndPerProductRowAndRegionOrSector)
+TEST_P(ErpQuotaTables, oneRowPerQuotaAndProductAndPerProductRowAndRegionOrSector)
 {
     const double product = newProductRow(10, 25);
     EXPECT_THROW(newProductRow(5, 12.5), db::DbError) << "second row for the same product";
@@ -220,7 +220,7 @@ TEST_P(QuotaTables, oneRowPerQuotaAndProductAndPerProductRowAndRegionOrSector)
     EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s).toInt(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, QuotaTables, testing::ValuesIn(test::backends()),
+INSTANTIATE_TEST_SUITE_P(Backends, ErpQuotaTables, testing::ValuesIn(test::backends()),
                          test::backendName);
 
 } // namespace

@@ -45,14 +45,14 @@ void orderBookFixture(db::Database &db)
     });
 }
 
-class Routines : public testing::TestWithParam<db::Backend>
+class ErpRoutines : public testing::TestWithParam<db::Backend>
 {
 protected:
     test::ErpDatabase erp{GetParam()};
     db::Database &db = erp.db();
 };
 
-TEST_P(Routines, orderBookQuantityByProductRegionAndSector)
+TEST_P(ErpRoutines, orderBookQuantityByProductRegionAndSector)
 {
     orderBookFixture(db);
     struct Case
@@ -104,7 +104,7 @@ QStringList productRows(db::Database &db, double quota)
     return rows;
 }
 
-TEST_P(Routines, soldAmountsAreWrittenFromTheOrderBook)
+TEST_P(ErpRoutines, soldAmountsAreWrittenFromTheOrderBook)
 {
     orderBookFixture(db);
     run(db, {
@@ -155,7 +155,7 @@ TEST_P(Routines, soldAmountsAreWrittenFromTheOrderBook)
     EXPECT_EQ(productRows(db, 1).size(), 3);
 }
 
-TEST_P(Routines, restrictionsAndCompanyPermissionOfTheConnectedUser)
+TEST_P(ErpRoutines, restrictionsAndCompanyPermissionOfTheConnectedUser)
 {
     const QString me = db.scalar(u"SELECT "_s + db.dialect().currentUser()).toString();
     ASSERT_FALSE(me.isEmpty());
@@ -202,7 +202,7 @@ TEST_P(Routines, restrictionsAndCompanyPermissionOfTheConnectedUser)
     EXPECT_EQ(db.scalar(permission, {{u"e"_s, 3.0}}).toDouble(), 0.0) << "no such company";
 }
 
-TEST_P(Routines, errorMessagesForRawTexts)
+TEST_P(ErpRoutines, errorMessagesForRawTexts)
 {
     struct Case
     {
@@ -249,7 +249,7 @@ TEST_P(Routines, errorMessagesForRawTexts)
     EXPECT_TRUE(db.scalar(sql, {{u"1"_s, QVariant()}}).isNull());
 }
 
-TEST_P(Routines, errorMessagesForTheBackendsOwnErrors)
+TEST_P(ErpRoutines, errorMessagesForTheBackendsOwnErrors)
 {
     run(db, {u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM')"_s,
              u"INSERT INTO VARGO_FIN.SETOR_VENDA (SEQUENCIAL_SETOR_VENDA, NOME) VALUES (1, 'SUL')"_s,
@@ -288,7 +288,7 @@ TEST_P(Routines, errorMessagesForTheBackendsOwnErrors)
     }
 }
 
-TEST_P(Routines, failedAccountingPostingLeavesInconsistenciesForTheSession)
+TEST_P(ErpRoutines, failedAccountingPostingLeavesInconsistenciesForTheSession)
 {
     const QString longText = QString(300, u'x');
     run(db, {u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM'), (2, 'DOIS')"_s});
@@ -349,6 +349,6 @@ TEST_P(Routines, failedAccountingPostingLeavesInconsistenciesForTheSession)
         << "company 2's entry is not the session's company";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Routines, testing::ValuesIn(test::backends()), test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ErpRoutines, testing::ValuesIn(test::backends()), test::backendName);
 
 } // namespace

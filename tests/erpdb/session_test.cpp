@@ -11,7 +11,7 @@ using namespace cota;
 
 namespace {
 
-class Session : public testing::TestWithParam<db::Backend>
+class ErpConnectionState : public testing::TestWithParam<db::Backend>
 {
 protected:
     QStringList handOver(db::Database &on)
@@ -33,7 +33,7 @@ protected:
     test::ErpDatabase erp{GetParam()};
 };
 
-TEST_P(Session, handOverRowsArePrivateToTheConnection)
+TEST_P(ErpConnectionState, handOverRowsArePrivateToTheConnection)
 {
     db::Database &host = erp.db();
     write(host, u"*BDE*USER NAME"_s, u"PLANEJADOR"_s, 2);
@@ -71,7 +71,7 @@ TEST_P(Session, handOverRowsArePrivateToTheConnection)
     EXPECT_TRUE(handOver(third->db()).isEmpty());
 }
 
-TEST_P(Session, currentCompanyBelongsToTheConnection)
+TEST_P(ErpConnectionState, currentCompanyBelongsToTheConnection)
 {
     db::Database &db = erp.db();
     const QString get = erp.call(u"VARGO.PKG_VARGO.GET_EMPRESA"_s);
@@ -86,7 +86,7 @@ TEST_P(Session, currentCompanyBelongsToTheConnection)
     EXPECT_EQ(other->db().scalar(get).toDouble(), 3.0);
 }
 
-TEST_P(Session, serverClockFollowsTheConnectionsOffset)
+TEST_P(ErpConnectionState, serverClockFollowsTheConnectionsOffset)
 {
     db::Database &db = erp.db();
     const QString clock = u"SELECT "_s + db.dialect().serverClock();
@@ -105,7 +105,7 @@ TEST_P(Session, serverClockFollowsTheConnectionsOffset)
     EXPECT_LE(qAbs(before.secsTo(db.scalar(clock).toDateTime())), 5);
 }
 
-TEST_P(Session, dayMonthYearTextIsReadAfterSettingTheFormats)
+TEST_P(ErpConnectionState, dayMonthYearTextIsReadAfterSettingTheFormats)
 {
     db::Database &db = erp.db();
     db.execute(erp.call(u"VARGO.SET_NLS_PARAMETERS"_s));
@@ -123,6 +123,6 @@ TEST_P(Session, dayMonthYearTextIsReadAfterSettingTheFormats)
     EXPECT_EQ(db.scalar(u"SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = 11"_s).toDouble(), 12.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Session, testing::ValuesIn(test::backends()), test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ErpConnectionState, testing::ValuesIn(test::backends()), test::backendName);
 
 } // namespace
