@@ -94,6 +94,28 @@ QStringList sqliteStatements(const QString &statement)
     return {statement};
 }
 
+std::vector<CrossReference> crossSchemaReferences()
+{
+    static const QRegularExpression createTable(
+        uR"(^CREATE\s+TABLE\s+([A-Za-z_][\w$]*)\.(\w+))"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression column(
+        uR"(^\s*(\w+)\s.*\bREFERENCES\s+([A-Za-z_][\w$]*)\.(\w+)\s*\((\w+)\))"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    std::vector<CrossReference> references;
+    for (const QString &statement : splitStatements(script(u":/erpdb/sql/tables.sql"_s))) {
+        const auto table = createTable.match(statement);
+        if (!table.hasMatch())
+            continue;
+        for (const QString &line : statement.split(u'\n')) {
+            const auto m = column.match(line);
+            if (m.hasMatch() && m.captured(2).compare(table.captured(1), Qt::CaseInsensitive) != 0)
+                references.push_back({table.captured(1), table.captured(2), m.captured(1),
+                                      m.captured(2), m.captured(3), m.captured(4)});
+        }
+    }
+    return references;
+}
+
 QString postgresTables()
 {
     static const QRegularExpression blob(uR"(\bBLOB\b)"_s);

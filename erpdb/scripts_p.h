@@ -15,6 +15,14 @@ QStringList splitStatements(const QString &text);
 // One statement of the shared table script as SQLite statements: foreign keys kept only
 // within a schema, index names qualified instead of tables, sequences as rows of SEQUENCIAS.
 QStringList sqliteStatements(const QString &statement);
+// A foreign key between two schemas, which SQLite cannot declare: the installer enforces it
+// with triggers instead.
+struct CrossReference
+{
+    QString schema, table, column;                   // the referencing column
+    QString parentSchema, parentTable, parentColumn; // the referenced key
+};
+std::vector<CrossReference> crossSchemaReferences();
 // The shared table script as PostgreSQL text.
 QString postgresTables();
 

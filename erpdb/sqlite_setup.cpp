@@ -471,9 +471,38 @@ void registerFunctions(sqlite3 *db)
                          + QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
+// Foreign keys between schemas as temporary triggers (the only kind that may look into another
+// file): a referencing value must exist, a referenced key may not go while it is used.
+QString crossSchemaKeyTriggers()
+{
+    QString sql;
+    const QString fail = u" BEGIN SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed'); END;\n"_s;
+    for (const detail::CrossReference &r : detail::crossSchemaReferences()) {
+        const QString name = u"FK_%1_%2"_s.arg(r.table, r.column);
+        const QString missing = u" WHEN NEW.%1 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %2.%3 WHERE "
+                                "%4 = NEW.%1)"_s.arg(r.column, r.parentSchema, r.parentTable,
+                                                     r.parentColumn);
+        const QString used = u"EXISTS (SELECT 1 FROM %1.%2 WHERE %3 = OLD.%4)"_s.arg(
+            r.schema, r.table, r.column, r.parentColumn);
+        sql += u"CREATE TEMP TRIGGER %1_I BEFORE INSERT ON %2.%3"_s.arg(name, r.schema, r.table)
+               + missing + fail;
+        sql += u"CREATE TEMP TRIGGER %1_U BEFORE UPDATE OF %2 ON %3.%4"_s.arg(name, r.column,
+                                                                             r.schema, r.table)
+               + missing + fail;
+        sql += u"CREATE TEMP TRIGGER %1_D BEFORE DELETE ON %2.%3 WHEN "_s.arg(name, r.parentSchema,
+                                                                           r.parentTable)
+               + used + fail;
+        sql += u"CREATE TEMP TRIGGER %1_K BEFORE UPDATE OF %2 ON %3.%4 WHEN NEW.%2 IS NOT OLD.%2 AND "_s
+                   .arg(name, r.parentColumn, r.parentSchema, r.parentTable)
+               + used + fail;
+    }
+    return sql;
+}
+
 void installTriggers(sqlite3 *db)
 {
     exec(db, detail::script(u":/erpdb/sqlite/triggers.sql"_s));
+    exec(db, crossSchemaKeyTriggers());
 }
 
 } // namespace

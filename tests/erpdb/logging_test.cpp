@@ -197,7 +197,7 @@ TEST_P(ErpQuotaTables, everySequenceGivesNewKeysAlsoInsideATransaction)
     EXPECT_THROW(db.scalar(u"SELECT "_s + d.nextValue(u"VARGO_VEN.SQ_NAO_EXISTE"_s)), db::DbError);
 }
 
-TEST_P(ErpQuotaTables, oneRowPerQuotaAndProductAndPerProductRowAndRegionOrSector)
+TEST_P(ErpQuotaTables, keysAndUniquenessOfTheQuotaTables)
 {
     const double product = newProductRow(10, 25);
     EXPECT_THROW(newProductRow(5, 12.5), db::DbError) << "second row for the same product";
@@ -213,6 +213,24 @@ TEST_P(ErpQuotaTables, oneRowPerQuotaAndProductAndPerProductRowAndRegionOrSector
     EXPECT_THROW(db.execute(sector, {{u"id"_s, 2.0}, {u"p"_s, product}}), db::DbError);
     EXPECT_THROW(db.execute(region, {{u"id"_s, 3.0}, {u"p"_s, 999.0}}), db::DbError)
         << "a region row needs its product row";
+
+    // Keys that point into another schema hold on both backends, both ways.
+    const QString header = u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA,"
+                           " DATA, CODIGO_EMPRESA) VALUES (:id, '2026-12-21', :e)"_s;
+    EXPECT_THROW(db.execute(header, {{u"id"_s, 50.0}, {u"e"_s, 99.0}}), db::DbError)
+        << "no such company";
+    EXPECT_THROW(db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_REGIAO SET SEQUENCIAL_REGIAO_VENDA = 99"_s),
+                 db::DbError)
+        << "no such region";
+    EXPECT_THROW(db.execute(u"DELETE FROM VARGO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"_s), db::DbError)
+        << "the company has a quota";
+    EXPECT_THROW(db.execute(u"UPDATE VARGO_FIN.SETOR_VENDA SET SEQUENCIAL_SETOR_VENDA = 2"_s),
+                 db::DbError)
+        << "the sector is used";
+    db.execute(u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'DOIS')"_s);
+    db.execute(header, {{u"id"_s, 51.0}, {u"e"_s, 2.0}});
+    db.execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_VENDA WHERE ID_DISPONIBILIDADE_VENDA = 51"_s);
+    db.execute(u"DELETE FROM VARGO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2"_s);
 
     // Deleting a quota takes its rows along.
     db.execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_VENDA"_s);
