@@ -550,6 +550,8 @@ void setupSqlite(sqlite3 *db, const QString &dir, bool create)
         exec(db, u"PRAGMA %1.journal_mode = DELETE"_s.arg(schema));
     }
     exec(db, u"PRAGMA main.journal_mode = DELETE"_s);
+    // Hand-over rows may hold credentials: temporary tables stay in memory, never on disk.
+    exec(db, u"PRAGMA temp_store = MEMORY"_s);
     exec(db, u"CREATE TEMP TABLE IF NOT EXISTS vargo_session_data "
              "(name VARCHAR(200), c_value VARCHAR(4000), n_value NUMERIC)"_s);
     if (tableExists(db, "VARGO_VEN", "DISPONIBILIDADE_PRODUTO"))

@@ -50,6 +50,7 @@ TEST(ErpSqliteFiles, everySchemaIsItsOwnFileInRollbackJournalMode)
     }
     EXPECT_EQ(erpdb::sqliteFileName(u"CORVANTA$AUD"_s), u"corvanta_aud.db"_s);
     EXPECT_EQ(text(db, "PRAGMA foreign_keys"), u"1"_s);
+    EXPECT_EQ(text(db, "PRAGMA temp_store"), u"2"_s) << "hand-over rows never reach the disk";
 }
 
 TEST(ErpSqliteFiles, setupRefusesWhatWouldNotWork)
