@@ -47,7 +47,8 @@ void fill(db::Database &db)
 
 QStringList statement()
 {
-    return {u"SELECT ID, PRODUTO, QUANTIDADE, PESO, VENDIDO, DISPONIVEL FROM PRODUTO_COTA ORDER BY ID"_s};
+    return {
+        u"SELECT ID, PRODUTO, QUANTIDADE, PESO, VENDIDO, DISPONIVEL FROM PRODUTO_COTA ORDER BY ID"_s};
 }
 
 void configure(widgets::DataGrid &grid, db::DataSet &ds)

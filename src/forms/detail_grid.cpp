@@ -26,7 +26,8 @@ namespace {
 
 bool editing(const db::DataSet *ds)
 {
-    return ds && (ds->state() == db::DataSet::State::Edit || ds->state() == db::DataSet::State::Insert);
+    return ds &&
+           (ds->state() == db::DataSet::State::Edit || ds->state() == db::DataSet::State::Insert);
 }
 
 } // namespace
@@ -138,12 +139,15 @@ void TF_DetailGrid5::FormActivate()
     for (QObject *object : findChildren<QObject *>()) {
         if (auto *button = qobject_cast<QToolButton *>(object)) {
             if (button != B_Sair)
-                saved.push_back({button, TSavedObject::Kind::Button, button->isEnabled(), false, {}});
+                saved.push_back(
+                    {button, TSavedObject::Kind::Button, button->isEnabled(), false, {}});
         } else if (auto *action = qobject_cast<QAction *>(object)) {
             if (action != Sair1 && !action->isSeparator() && action->parent() == this)
-                saved.push_back({action, TSavedObject::Kind::MenuItem, action->isEnabled(), false, {}});
+                saved.push_back(
+                    {action, TSavedObject::Kind::MenuItem, action->isEnabled(), false, {}});
         } else if (auto *grid = qobject_cast<widgets::DataGrid *>(object)) {
-            saved.push_back({grid, TSavedObject::Kind::Grid, grid->isEnabled(), grid->isReadOnly(), {}});
+            saved.push_back(
+                {grid, TSavedObject::Kind::Grid, grid->isEnabled(), grid->isReadOnly(), {}});
         }
     }
     if (int(saved.size()) > MaxSavedObjects)
@@ -340,7 +344,8 @@ void TF_DetailGrid5::ExecutaOnExit()
                 return;
             if (edit)
                 edit->onExit = std::move(handler);
-            if (control->isEnabled() && control->isVisible() && control->focusPolicy() != Qt::NoFocus)
+            if (control->isEnabled() && control->isVisible() &&
+                control->focusPolicy() != Qt::NoFocus)
                 control->setFocus();
         }
     } giveBack{control, edit, handler};
@@ -367,8 +372,8 @@ bool TF_DetailGrid5::FormClose()
         return true;
     if (editing(MainTable))
         ExecutaOnExit();
-    if (MainTable->cachedUpdates()
-        && (MainTable->updatesPending() || shell::RegistroAlterado(MainTable))) {
+    if (MainTable->cachedUpdates() &&
+        (MainTable->updatesPending() || shell::RegistroAlterado(MainTable))) {
         const shell::Button answer = shell::dialogs().message(
             shell::MessageKind::Confirmation, tr("Dados alterados. Deseja gravar o registro?"),
             {shell::Button::Yes, shell::Button::No, shell::Button::Cancel});

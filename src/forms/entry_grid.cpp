@@ -74,8 +74,10 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
     Novo1 = addMenuItem(PopupMenu1, u"Novo1"_s, QKeySequence(Qt::Key_Insert), B_Novo);
-    Altera1 = addMenuItem(PopupMenu1, u"Altera1"_s, QKeySequence(Qt::ALT | Qt::Key_Return), B_Altera);
-    Exclui1 = addMenuItem(PopupMenu1, u"Exclui1"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete), B_Exclui);
+    Altera1 =
+        addMenuItem(PopupMenu1, u"Altera1"_s, QKeySequence(Qt::ALT | Qt::Key_Return), B_Altera);
+    Exclui1 =
+        addMenuItem(PopupMenu1, u"Exclui1"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete), B_Exclui);
     PopupMenu1->addSeparator();
     Filtro1 = addMenuItem(PopupMenu1, u"Filtro1"_s, QKeySequence(Qt::CTRL | Qt::Key_F), B_Filtro);
     Imprime1 = addMenuItem(PopupMenu1, u"Imprime1"_s, QKeySequence(Qt::CTRL | Qt::Key_P), B_Print);
@@ -221,7 +223,8 @@ void TF_EntryGrid5::CliqueTituloCxGrid(widgets::DataGrid *pGrid, int)
         return;
     const QString fieldName = pGrid->gridColumn(focused).fieldName;
     const QString direction =
-        shell::IIf(pGrid->columnSortOrder(focused) == Qt::AscendingOrder, u"DESC"_s, u"ASC"_s).toString();
+        shell::IIf(pGrid->columnSortOrder(focused) == Qt::AscendingOrder, u"DESC"_s, u"ASC"_s)
+            .toString();
     // the view of this form with the same name as pGrid
     auto *view = findChild<widgets::DataGrid *>(pGrid->objectName());
     auto *query = view ? qobject_cast<db::Query *>(view->dataSet()) : nullptr;

@@ -36,8 +36,8 @@ using FilterDialogFactory = std::function<std::unique_ptr<FilterDialog>(TF_Entry
 void setFilterDialogFactory(FilterDialogFactory factory);
 
 // Prints a grid as a listing with the given title, provided by the reports layer.
-using ListingPrinter = std::function<void(TF_EntryGrid5 &owner, widgets::DataGrid &grid,
-                                          const QString &title)>;
+using ListingPrinter =
+    std::function<void(TF_EntryGrid5 &owner, widgets::DataGrid &grid, const QString &title)>;
 void setListingPrinter(ListingPrinter printer);
 
 // The base of screens that list the records of one table: toolbar and its menu, the user's

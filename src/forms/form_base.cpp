@@ -163,8 +163,8 @@ QAction *FormBase::matchingAction(QMenu *menu, QKeyEvent *event) const
 {
     const QKeySequence typed(normalisedKey(event));
     for (QAction *action : menu->actions()) {
-        if (!action->isSeparator() && action->isEnabled() && !action->shortcut().isEmpty()
-            && action->shortcut().matches(typed) == QKeySequence::ExactMatch)
+        if (!action->isSeparator() && action->isEnabled() && !action->shortcut().isEmpty() &&
+            action->shortcut().matches(typed) == QKeySequence::ExactMatch)
             return action;
     }
     return nullptr;

@@ -18,14 +18,18 @@ public:
 class HourglassCursor : public CursorGuard
 {
 public:
-    HourglassCursor() : CursorGuard(Qt::WaitCursor) {}
+    HourglassCursor()
+        : CursorGuard(Qt::WaitCursor)
+    {}
 };
 
 // The database-wait cursor of long operations.
 class DatabaseWaitCursor : public CursorGuard
 {
 public:
-    DatabaseWaitCursor() : CursorGuard(Qt::BusyCursor) {}
+    DatabaseWaitCursor()
+        : CursorGuard(Qt::BusyCursor)
+    {}
 };
 
 } // namespace cota::widgets

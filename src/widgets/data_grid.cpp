@@ -23,8 +23,8 @@ DataGrid::DataGrid(QWidget *parent)
     setModel(m_proxy);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     setAlternatingRowColors(false);
     // one height for every row: nothing is measured per row
@@ -36,9 +36,13 @@ DataGrid::DataGrid(QWidget *parent)
     m_header->setContextMenuPolicy(Qt::CustomContextMenu);
     m_header->setBandLookup(
         [this](int column) {
-            return column >= 0 && column < m_model->columnCount() ? m_model->columns().at(column).band : -1;
+            return column >= 0 && column < m_model->columnCount()
+                       ? m_model->columns().at(column).band
+                       : -1;
         },
-        [this](int band) { return band >= 0 && band < m_bands.size() ? m_bands.at(band).caption : QString(); });
+        [this](int band) {
+            return band >= 0 && band < m_bands.size() ? m_bands.at(band).caption : QString();
+        });
     connect(m_header, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
     connect(m_header, &QWidget::customContextMenuRequested, this, &DataGrid::showHeaderMenu);
     connect(m_model, &DataSetModel::currentRowChanged, this, &DataGrid::followDataSet);
@@ -68,8 +72,8 @@ void DataGrid::applyColumnLayout()
     bool anyBand = false;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const GridColumn &column = m_model->columns().at(c);
-        const bool bandVisible = column.band < 0 || column.band >= m_bands.size()
-                                 || m_bands.at(column.band).visible;
+        const bool bandVisible =
+            column.band < 0 || column.band >= m_bands.size() || m_bands.at(column.band).visible;
         setColumnHidden(c, !column.visible || !bandVisible);
         if (column.width > 0 && !m_fitGrid)
             setColumnWidth(c, column.width);
@@ -102,9 +106,10 @@ void DataGrid::setBandVisible(int band, bool visible)
 void DataGrid::setReadOnly(bool readOnly)
 {
     m_model->setReadOnly(readOnly);
-    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                             : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                   | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(readOnly
+                        ? QAbstractItemView::NoEditTriggers
+                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed);
 }
 
 int DataGrid::selectedColumn() const
@@ -162,13 +167,17 @@ void DataGrid::sizeColumnsToContents()
     const int first = std::max(0, rowAt(0));
     int last = rowAt(viewport()->height() - 1);
     if (last < 0)
-        last = std::min(m_proxy->rowCount(), first + viewport()->height() / verticalHeader()->defaultSectionSize() + 1) - 1;
+        last = std::min(m_proxy->rowCount(),
+                        first + viewport()->height() / verticalHeader()->defaultSectionSize() + 1) -
+               1;
     for (int c = 0; c < m_proxy->columnCount(); ++c) {
         if (isColumnHidden(c))
             continue;
-        int width = headerMetrics.horizontalAdvance(m_proxy->headerData(c, Qt::Horizontal).toString()) + 20;
+        int width =
+            headerMetrics.horizontalAdvance(m_proxy->headerData(c, Qt::Horizontal).toString()) + 20;
         for (int r = first; r <= last; ++r)
-            width = std::max(width, metrics.horizontalAdvance(m_proxy->index(r, c).data().toString()) + 12);
+            width = std::max(
+                width, metrics.horizontalAdvance(m_proxy->index(r, c).data().toString()) + 12);
         m_model->column(c).width = width;
         setColumnWidth(c, width);
     }
@@ -251,10 +260,13 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     } catch (...) {
         m_following = false;
         // the data set refused to move (a failed post): the grid goes back to its row
-        QMetaObject::invokeMethod(this, [this] {
-            if (dataSet())
-                followDataSet(dataSet()->recNo());
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (dataSet())
+                    followDataSet(dataSet()->recNo());
+            },
+            Qt::QueuedConnection);
         throw;
     }
     m_following = false;
@@ -263,8 +275,8 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier && m_enterMode != EnterMode::None
-        && state() != QAbstractItemView::EditingState) {
+    if (enter && event->modifiers() == Qt::NoModifier && m_enterMode != EnterMode::None &&
+        state() != QAbstractItemView::EditingState) {
         if (m_enterMode == EnterMode::NextColumn) {
             selectNextColumn();
         } else if (currentIndex().isValid() && currentIndex().row() + 1 < m_proxy->rowCount()) {
@@ -301,8 +313,9 @@ void DataGrid::showHeaderMenu(const QPoint &pos)
     menu.addSeparator();
     const QSet<QString> active = m_proxy->columnFilter(column);
     for (const QString &text : std::as_const(texts)) {
-        QAction *action = menu.addAction(text.isEmpty() ? tr("(Vazios)") : text, this,
-                                         [this, column, text] { m_proxy->setColumnFilter(column, {text}); });
+        QAction *action =
+            menu.addAction(text.isEmpty() ? tr("(Vazios)") : text, this,
+                           [this, column, text] { m_proxy->setColumnFilter(column, {text}); });
         action->setCheckable(true);
         action->setChecked(active.contains(text));
     }

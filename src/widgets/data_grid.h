@@ -48,7 +48,10 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_model->isReadOnly(); }
 
-    void setTextColorHook(DataSetModel::TextColorHook hook) { m_model->setTextColorHook(std::move(hook)); }
+    void setTextColorHook(DataSetModel::TextColorHook hook)
+    {
+        m_model->setTextColorHook(std::move(hook));
+    }
 
     void setEnterMode(EnterMode mode) { m_enterMode = mode; }
     EnterMode enterMode() const { return m_enterMode; }
@@ -68,7 +71,10 @@ public:
     // Column filters and sorting by a title click, as a whole.
     void setFilteringAndSorting(bool enabled);
     bool filteringAndSorting() const { return m_proxy->isEnabled(); }
-    void setColumnFilter(int column, const QSet<QString> &texts) { m_proxy->setColumnFilter(column, texts); }
+    void setColumnFilter(int column, const QSet<QString> &texts)
+    {
+        m_proxy->setColumnFilter(column, texts);
+    }
     void clearColumnFilters() { m_proxy->clearColumnFilters(); }
     void setRowFilter(int column, GridFilterProxy::Compare compare, double limit);
     void clearRowFilter();

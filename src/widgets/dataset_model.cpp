@@ -72,12 +72,13 @@ void DataSetModel::setDataSet(db::DataSet *dataSet)
     m_connections.clear();
     m_dataSet = dataSet;
     if (dataSet) {
-        m_connections << connect(dataSet, &db::DataSet::reset, this, &DataSetModel::resetFromDataSet)
-                      << connect(dataSet, &db::DataSet::rowChanged, this, &DataSetModel::onRowChanged)
-                      << connect(dataSet, &db::DataSet::rowInserted, this, &DataSetModel::onRowInserted)
-                      << connect(dataSet, &db::DataSet::rowRemoved, this, &DataSetModel::onRowRemoved)
-                      << connect(dataSet, &db::DataSet::currentChanged, this,
-                                 &DataSetModel::onCurrentChanged);
+        m_connections
+            << connect(dataSet, &db::DataSet::reset, this, &DataSetModel::resetFromDataSet)
+            << connect(dataSet, &db::DataSet::rowChanged, this, &DataSetModel::onRowChanged)
+            << connect(dataSet, &db::DataSet::rowInserted, this, &DataSetModel::onRowInserted)
+            << connect(dataSet, &db::DataSet::rowRemoved, this, &DataSetModel::onRowRemoved)
+            << connect(dataSet, &db::DataSet::currentChanged, this,
+                       &DataSetModel::onCurrentChanged);
     }
     resetFromDataSet();
 }
@@ -235,7 +236,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         // plain text, so that the default editor is a line edit for every type
         const QVariant value = m_dataSet->valueAt(row, field);
         if (isNumber(value))
-            return QLocale().toString(value.toDouble(), 'f', QLocale::FloatingPointShortest)
+            return QLocale()
+                .toString(value.toDouble(), 'f', QLocale::FloatingPointShortest)
                 .remove(QLocale().groupSeparator());
         return db::displayText(value, {});
     }
@@ -258,8 +260,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
 
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) || !m_dataSet
-        || !(flags(index) & Qt::ItemIsEditable))
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) || !m_dataSet ||
+        !(flags(index) & Qt::ItemIsEditable))
         return false;
     db::Field &field = m_dataSet->field(m_fieldIndex[size_t(index.column())]);
     const QVariant parsed = parseCell(value, field.type());
@@ -280,8 +282,8 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     const int field = m_fieldIndex[size_t(index.column())];
-    if (!m_readOnly && field >= 0 && !m_columns[index.column()].readOnly
-        && !m_dataSet->field(field).isReadOnly())
+    if (!m_readOnly && field >= 0 && !m_columns[index.column()].readOnly &&
+        !m_dataSet->field(field).isReadOnly())
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -306,8 +308,8 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 
 bool DataSetModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && !m_changing && m_dataSet && m_dataSet->isActive()
-           && m_rows < m_dataSet->recordCount();
+    return !parent.isValid() && !m_changing && m_dataSet && m_dataSet->isActive() &&
+           m_rows < m_dataSet->recordCount();
 }
 
 void DataSetModel::fetchMore(const QModelIndex &parent)

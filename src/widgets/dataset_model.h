@@ -16,10 +16,10 @@ namespace cota::widgets {
 struct GridColumn
 {
     QString fieldName;
-    QString caption;            // empty: the field's display label
-    int width = 0;              // pixels; 0: the grid's default
-    Qt::Alignment alignment {}; // empty: numbers right, everything else left
-    QString displayFormat;      // empty: the field's display format
+    QString caption;           // empty: the field's display label
+    int width = 0;             // pixels; 0: the grid's default
+    Qt::Alignment alignment{}; // empty: numbers right, everything else left
+    QString displayFormat;     // empty: the field's display format
     bool readOnly = false;
     bool visible = true;
     int band = -1; // index into the grid's bands; -1 for none

@@ -31,8 +31,8 @@ void FieldEdit::setField(db::DataSet *dataSet, const QString &fieldName)
         connect(dataSet, &db::DataSet::reset, this, &FieldEdit::discardTyping);
         connect(dataSet, &db::DataSet::currentChanged, this, &FieldEdit::discardTyping);
         connect(dataSet, &db::DataSet::stateChanged, this, [this] {
-            if (m_dataSet && (m_dataSet->state() == db::DataSet::State::Browse
-                              || m_dataSet->state() == db::DataSet::State::Inactive))
+            if (m_dataSet && (m_dataSet->state() == db::DataSet::State::Browse ||
+                              m_dataSet->state() == db::DataSet::State::Inactive))
                 discardTyping();
             else
                 showValue();

@@ -78,7 +78,8 @@ bool GridFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceP
     }
     if (m_enabled) {
         for (auto it = m_columnFilters.cbegin(); it != m_columnFilters.cend(); ++it) {
-            const QString text = sourceModel()->index(sourceRow, it.key(), sourceParent).data().toString();
+            const QString text =
+                sourceModel()->index(sourceRow, it.key(), sourceParent).data().toString();
             if (!it.value().contains(text))
                 return false;
         }

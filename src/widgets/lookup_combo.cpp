@@ -33,7 +33,8 @@ LookupCombo::LookupCombo(QWidget *parent)
     });
 }
 
-void LookupCombo::setListSource(db::DataSet *dataSet, const QString &keyField, const QString &listField)
+void LookupCombo::setListSource(db::DataSet *dataSet, const QString &keyField,
+                                const QString &listField)
 {
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);

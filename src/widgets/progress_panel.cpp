@@ -62,7 +62,7 @@ void ProgressPanel::step(int position, const QString &message)
     m_bar->setValue(position);
     // one line: a long message is cut, never wrapped
     m_message->setText(m_message->fontMetrics().elidedText(message.section(u'\n', 0, 0),
-                                                            Qt::ElideRight, m_message->width()));
+                                                           Qt::ElideRight, m_message->width()));
     repaint();
     QCoreApplication::processEvents();
 }

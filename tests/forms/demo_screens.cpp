@@ -31,7 +31,8 @@ TF_DemoProdutos::TF_DemoProdutos(QWidget *parent)
 {
     setObjectName(u"F_DemoProdutos"_s);
     MainTable->setSql(demoListSql());
-    UPD_MainTable.insertSql = {u"INSERT INTO DEMO_PRODUTO (ID, NOME, PESO) VALUES (:ID, :NOME, :PESO)"_s};
+    UPD_MainTable.insertSql = {
+        u"INSERT INTO DEMO_PRODUTO (ID, NOME, PESO) VALUES (:ID, :NOME, :PESO)"_s};
     UPD_MainTable.modifySql = {u"UPDATE DEMO_PRODUTO SET NOME = :NOME, PESO = :PESO"_s,
                                u"WHERE ID = :OLD_ID"_s};
     UPD_MainTable.deleteSql = {u"DELETE FROM DEMO_PRODUTO WHERE ID = :OLD_ID"_s};
@@ -49,9 +50,10 @@ TF_DemoProdutos::TF_DemoProdutos(QWidget *parent)
     grdProdutos = new widgets::DataGrid(this);
     grdProdutos->setObjectName(u"grdProdutos"_s);
     grdProdutos->setDataSet(MainTable);
-    grdProdutos->setColumns({{u"ID"_s, u"Código"_s, 70, {}, u"###,###,##0"_s, true, true, -1},
-                             {u"NOME"_s, u"Nome"_s, 220, {}, {}, false, true, -1},
-                             {u"PESO"_s, u"Peso"_s, 100, {}, u"###,###,##0.000"_s, false, true, -1}});
+    grdProdutos->setColumns(
+        {{u"ID"_s, u"Código"_s, 70, {}, u"###,###,##0"_s, true, true, -1},
+         {u"NOME"_s, u"Nome"_s, 220, {}, {}, false, true, -1},
+         {u"PESO"_s, u"Peso"_s, 100, {}, u"###,###,##0.000"_s, false, true, -1}});
     grdProdutos->setReadOnly(true);
     connect(grdProdutos, &widgets::DataGrid::titleClicked, this,
             [this](int column) { CliqueTitulo(grdProdutos, column); });

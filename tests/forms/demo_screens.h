@@ -6,7 +6,7 @@
 namespace cota::widgets {
 class DataGrid;
 class FieldEdit;
-}
+} // namespace cota::widgets
 
 // A list and a detail screen over the simple table DEMO_PRODUTO (ID, NOME, PESO), built on the
 // framework the way the product's screens are.

@@ -48,8 +48,9 @@ QStringList usable(const demo::TF_DemoProduto &d)
     return out;
 }
 
-const QStringList everything{u"B_Novo"_s, u"B_Grava"_s, u"B_Sair"_s, u"Novo1"_s, u"Grava1"_s,
-                             u"Sair1"_s, u"Adiciona1"_s, u"Modifica1"_s, u"Exclui1"_s, u"grdResumo"_s};
+const QStringList everything{u"B_Novo"_s,  u"B_Grava"_s,  u"B_Sair"_s,    u"Novo1"_s,
+                             u"Grava1"_s,  u"Sair1"_s,    u"Adiciona1"_s, u"Modifica1"_s,
+                             u"Exclui1"_s, u"grdResumo"_s};
 
 } // namespace
 
@@ -148,7 +149,8 @@ TEST_P(DetailTest, DeleteGoesAheadOnlyForYes)
         demo::TF_DemoProduto detail(&list);
         detail.ExcluiRegistro(list.MainTable, c.pergunta, c.retorno);
         EXPECT_EQ(stored().size(), c.deleted ? 1 : 2) << c.pergunta << " " << int(c.retorno);
-        EXPECT_EQ(dialogs->texts(), c.pergunta ? QStringList{u"Deseja excluir registro?"_s} : QStringList());
+        EXPECT_EQ(dialogs->texts(),
+                  c.pergunta ? QStringList{u"Deseja excluir registro?"_s} : QStringList());
         EXPECT_FALSE(list.MainTable->updatesPending());
     }
 }
@@ -194,7 +196,8 @@ TEST_P(DetailTest, FailingSaveFromTheButtonKeepsTheScreenOpen)
         auto &d = detailOf(dialog);
         d.OnCommit = [](bool) { throw db::DbError(u"ORA-00001: restrição exclusiva violada"_s); };
         typeInto(d.edtNome, u"CUPIM"_s);
-        QTest::mouseClick(d.B_Grava, Qt::LeftButton); // the error escapes the click as a user's would
+        QTest::mouseClick(d.B_Grava,
+                          Qt::LeftButton); // the error escapes the click as a user's would
         EXPECT_TRUE(d.isVisible()) << "the error keeps the screen open";
         EXPECT_EQ(errors, QStringList{u"ORA-00001: restrição exclusiva violada"_s});
         EXPECT_EQ(d.MainTable->state(), db::DataSet::State::Edit);
@@ -220,8 +223,9 @@ TEST_P(DetailTest, CloseQuestionYesNoCancel)
         QTest::keyClick(d.edtNome, Qt::Key_Escape);
         EXPECT_TRUE(d.isVisible());
         ASSERT_EQ(dialogs->shown().size(), 1);
-        EXPECT_EQ(dialogs->shown().first().buttons,
-                  (QList<shell::Button>{shell::Button::Yes, shell::Button::No, shell::Button::Cancel}));
+        EXPECT_EQ(
+            dialogs->shown().first().buttons,
+            (QList<shell::Button>{shell::Button::Yes, shell::Button::No, shell::Button::Cancel}));
         dialogs->answer(shell::Button::Yes);
         QTest::keyClick(d.edtNome, Qt::Key_Escape);
     });
@@ -304,7 +308,10 @@ TEST_P(DetailTest, ExitHandlerRunsExactlyOnceOnHandOver)
         auto &d = detailOf(dialog);
         d.edtNome->onExit = [&](QWidget *sender) {
             ++exits;
-            seen = qobject_cast<widgets::FieldEdit *>(sender)->dataSet()->fieldByName(u"NOME"_s).asString();
+            seen = qobject_cast<widgets::FieldEdit *>(sender)
+                       ->dataSet()
+                       ->fieldByName(u"NOME"_s)
+                       .asString();
         };
         typeInto(d.edtNome, u"LOMBO"_s);
         d.ExecutaOnExit();
@@ -346,6 +353,45 @@ TEST_P(DetailTest, GridMenuAndTitleOrder)
                                        u"ORDER BY \"ID\""_s}));
     EXPECT_EQ(query->fieldByName(u"ID"_s).asFloat(), 1.0);
     detail.QDialog::done(0);
+}
+
+TEST_P(DetailTest, NovoSavesAndStartsTheNextRecord)
+{
+    demo::TF_DemoProdutos list;
+    list.show();
+    whenModal([](QDialog &dialog) {
+        auto &d = detailOf(dialog);
+        typeInto(d.edtNome, u"CUPIM"_s);
+        QTest::keyClick(d.edtNome, Qt::Key_Insert); // Novo1 clicks B_Novo
+        EXPECT_EQ(d.MainTable->state(), db::DataSet::State::Insert) << "a new blank record";
+        EXPECT_EQ(d.edtNome->text(), QString());
+        EXPECT_EQ(QApplication::focusWidget(), d.edtNome) << "the show handler ran again";
+        typeInto(d.edtNome, u"MAMINHA"_s);
+        d.B_Grava->click();
+    });
+    list.B_Novo->click();
+    EXPECT_EQ(stored(),
+              (QStringList{u"1|PALETA|40.5"_s, u"2|COSTELA|12"_s, u"3|CUPIM|"_s, u"4|MAMINHA|"_s}));
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_P(DetailTest, FailingPermissionStatementShowsNoScreen)
+{
+    demo::TF_DemoProdutos list;
+    list.show();
+    scratch->database().execute(u"DROP TABLE PERM"_s);
+    demo::TF_DemoProduto detail(&list);
+    detail.bind(list.MainTable);
+    EXPECT_THROW(detail.NovoRegistro(list.MainTable), db::DbError);
+    EXPECT_FALSE(detail.isVisible());
+    EXPECT_EQ(list.MainTable->state(), db::DataSet::State::Browse);
+
+    // on showing a list the error goes to the error form and the cursor comes back
+    demo::TF_DemoProdutos other;
+    other.show();
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(other.isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DetailTest, testing::ValuesIn(backends()), backendName);

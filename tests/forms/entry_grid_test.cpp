@@ -26,10 +26,11 @@ using ListTest = FormsTest;
 QStringList enabledOnes(const demo::TF_DemoProdutos &list)
 {
     QStringList out;
-    for (QObject *o : {static_cast<QObject *>(list.B_Novo), static_cast<QObject *>(list.B_Altera),
-                       static_cast<QObject *>(list.B_Exclui), static_cast<QObject *>(list.B_Print),
-                       static_cast<QObject *>(list.Novo1), static_cast<QObject *>(list.Altera1),
-                       static_cast<QObject *>(list.Exclui1), static_cast<QObject *>(list.Imprime1)}) {
+    for (QObject *o :
+         {static_cast<QObject *>(list.B_Novo), static_cast<QObject *>(list.B_Altera),
+          static_cast<QObject *>(list.B_Exclui), static_cast<QObject *>(list.B_Print),
+          static_cast<QObject *>(list.Novo1), static_cast<QObject *>(list.Altera1),
+          static_cast<QObject *>(list.Exclui1), static_cast<QObject *>(list.Imprime1)}) {
         const bool enabled = qobject_cast<QAction *>(o) ? qobject_cast<QAction *>(o)->isEnabled()
                                                         : qobject_cast<QWidget *>(o)->isEnabled();
         if (enabled)
@@ -47,10 +48,14 @@ QStringList tail(const QStringList &lines, int count)
 class FakeFilter : public forms::FilterDialog
 {
 public:
-    FakeFilter(bool accept, QStringList *seen) : m_accept(accept), m_seen(seen)
+    FakeFilter(bool accept, QStringList *seen)
+        : m_accept(accept)
+        , m_seen(seen)
     {
-        m_criteria.defineFields({{u"CONECTOR"_s, db::FieldType::Text}, {u"CAMPO"_s, db::FieldType::Text},
-                                 {u"OPERADOR"_s, db::FieldType::Text}, {u"VALOR1"_s, db::FieldType::Text},
+        m_criteria.defineFields({{u"CONECTOR"_s, db::FieldType::Text},
+                                 {u"CAMPO"_s, db::FieldType::Text},
+                                 {u"OPERADOR"_s, db::FieldType::Text},
+                                 {u"VALOR1"_s, db::FieldType::Text},
                                  {u"VALOR2"_s, db::FieldType::Text}});
         m_criteria.createDataSet();
     }
@@ -83,13 +88,21 @@ TEST_P(ListTest, ButtonStatesFollowPermissionsAndRows)
         QStringList enabled;
     };
     const QStringList all{u"B_Novo"_s, u"B_Altera"_s, u"B_Exclui"_s, u"B_Print"_s,
-                          u"Novo1"_s, u"Altera1"_s, u"Exclui1"_s, u"Imprime1"_s};
+                          u"Novo1"_s,  u"Altera1"_s,  u"Exclui1"_s,  u"Imprime1"_s};
     const Case cases[] = {
         {0, 0, 0, false, all},
-        {0, 0, 1, false, {u"B_Novo"_s, u"B_Altera"_s, u"B_Print"_s, u"Novo1"_s, u"Altera1"_s, u"Imprime1"_s}},
-        {1, 0, 0, false, {u"B_Altera"_s, u"B_Exclui"_s, u"B_Print"_s, u"Altera1"_s, u"Exclui1"_s, u"Imprime1"_s}},
+        {0,
+         0,
+         1,
+         false,
+         {u"B_Novo"_s, u"B_Altera"_s, u"B_Print"_s, u"Novo1"_s, u"Altera1"_s, u"Imprime1"_s}},
+        {1,
+         0,
+         0,
+         false,
+         {u"B_Altera"_s, u"B_Exclui"_s, u"B_Print"_s, u"Altera1"_s, u"Exclui1"_s, u"Imprime1"_s}},
         {QVariant(), QVariant(), QVariant(), false, all}, // null counts as 0
-        {2, 0, 2, false, all},                          // only 1 restricts
+        {2, 0, 2, false, all},                            // only 1 restricts
         {0, 0, 0, true, {u"B_Novo"_s, u"Novo1"_s}},
     };
     for (const Case &c : cases) {
@@ -98,8 +111,8 @@ TEST_P(ListTest, ButtonStatesFollowPermissionsAndRows)
             scratch->database().execute(u"DELETE FROM DEMO_PRODUTO"_s);
         demo::TF_DemoProdutos list;
         list.show(); // permissions are read at every show
-        EXPECT_EQ(enabledOnes(list), c.enabled) << c.noInsert.toString().toStdString() << " "
-                                                << c.noDelete.toString().toStdString();
+        EXPECT_EQ(enabledOnes(list), c.enabled)
+            << c.noInsert.toString().toStdString() << " " << c.noDelete.toString().toStdString();
     }
     EXPECT_EQ(errors, QStringList());
 }
@@ -141,14 +154,16 @@ TEST_P(ListTest, TitleClicksRewriteTheOrderBlock)
     EXPECT_EQ(sql.filter(u"ORDER BY \""_s).size(), 1);
     EXPECT_EQ(tail(sql, 3), (QStringList{u"/* Clausula WHERE */"_s, u"/* Clausula ORDER BY */"_s,
                                          u"ORDER BY \"NOME\""_s}));
-    EXPECT_EQ(list.MainTable->fieldByName(u"NOME"_s).asString(), u"COSTELA"_s) << "re-opened in order";
+    EXPECT_EQ(list.MainTable->fieldByName(u"NOME"_s).asString(), u"COSTELA"_s)
+        << "re-opened in order";
 
     // a statement without markers
     list.MainTable->setSql(QStringList{u"SELECT ID AS \"ID\", NOME AS \"NOME\", PESO AS \"PESO\""_s,
                                        u"FROM DEMO_PRODUTO"_s});
     list.CliqueTitulo(list.grdProdutos, 2);
     EXPECT_EQ(tail(list.MainTable->sql(), 3),
-              (QStringList{u"/* Clausula WHERE */"_s, u"/* Clausula ORDER BY */"_s, u"ORDER BY \"PESO\""_s}));
+              (QStringList{u"/* Clausula WHERE */"_s, u"/* Clausula ORDER BY */"_s,
+                           u"ORDER BY \"PESO\""_s}));
     EXPECT_EQ(list.MainTable->fieldByName(u"NOME"_s).asString(), u"COSTELA"_s);
     EXPECT_EQ(errors, QStringList());
 }
@@ -184,9 +199,8 @@ TEST_P(ListTest, KeptCriteriaLiveFromShowToClose)
 {
     QStringList seen;
     bool accept = true;
-    forms::setFilterDialogFactory([&](forms::TF_EntryGrid5 &) {
-        return std::make_unique<FakeFilter>(accept, &seen);
-    });
+    forms::setFilterDialogFactory(
+        [&](forms::TF_EntryGrid5 &) { return std::make_unique<FakeFilter>(accept, &seen); });
     demo::TF_DemoProdutos list;
     list.show();
     list.B_Filtro->click();
@@ -207,9 +221,10 @@ TEST_P(ListTest, KeptCriteriaLiveFromShowToClose)
 TEST_P(ListTest, PrintTitleInEachLanguage)
 {
     QString printed;
-    forms::setListingPrinter([&](forms::TF_EntryGrid5 &, widgets::DataGrid &grid, const QString &title) {
-        printed = grid.objectName() + u':' + title;
-    });
+    forms::setListingPrinter(
+        [&](forms::TF_EntryGrid5 &, widgets::DataGrid &grid, const QString &title) {
+            printed = grid.objectName() + u':' + title;
+        });
     shell::LanguageDispatcher languages;
     struct Case
     {

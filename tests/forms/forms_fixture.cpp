@@ -18,8 +18,8 @@ namespace {
 // VARGO.PKG_VARGO.GET_NO_* on SQLite: the column named by the user data, from PERM.
 void permissionFunction(sqlite3_context *context, int, sqlite3_value **)
 {
-    const QByteArray sql = QByteArray("SELECT ") + static_cast<const char *>(sqlite3_user_data(context))
-                           + " FROM PERM";
+    const QByteArray sql = QByteArray("SELECT ") +
+                           static_cast<const char *>(sqlite3_user_data(context)) + " FROM PERM";
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(sqlite3_context_db_handle(context), sql.constData(), -1, &statement,
                            nullptr) != SQLITE_OK) {
@@ -39,7 +39,8 @@ void FormsTest::SetUp()
 {
     scratch = std::make_unique<ScratchDatabase>(GetParam());
     db::Database &db = scratch->database();
-    db.execute(u"CREATE TABLE DEMO_PRODUTO (ID NUMERIC PRIMARY KEY, NOME VARCHAR(40) NOT NULL, PESO NUMERIC)"_s);
+    db.execute(
+        u"CREATE TABLE DEMO_PRODUTO (ID NUMERIC PRIMARY KEY, NOME VARCHAR(40) NOT NULL, PESO NUMERIC)"_s);
     db.execute(u"INSERT INTO DEMO_PRODUTO VALUES (1, 'PALETA', 40.5)"_s);
     db.execute(u"INSERT INTO DEMO_PRODUTO VALUES (2, 'COSTELA', 12)"_s);
     db.execute(u"CREATE TABLE PERM (NO_INSERT NUMERIC, NO_UPDATE NUMERIC, NO_DELETE NUMERIC)"_s);
@@ -47,8 +48,9 @@ void FormsTest::SetUp()
     if (GetParam() == db::Backend::PostgreSQL) {
         db.execute(u"CREATE SCHEMA vargo"_s);
         for (const QString &column : {u"no_insert"_s, u"no_update"_s, u"no_delete"_s}) {
-            db.execute(u"CREATE FUNCTION vargo.pkg_vargo_get_"_s + column
-                       + u"() RETURNS numeric LANGUAGE sql AS 'SELECT "_s + column + u" FROM public.perm'"_s);
+            db.execute(u"CREATE FUNCTION vargo.pkg_vargo_get_"_s + column +
+                       u"() RETURNS numeric LANGUAGE sql AS 'SELECT "_s + column +
+                       u" FROM public.perm'"_s);
         }
     } else {
         auto *handle = static_cast<sqlite3 *>(scratch->connection().native().handle);
@@ -62,7 +64,8 @@ void FormsTest::SetUp()
         }
     }
     dialogs = std::make_unique<shell::ScriptedDialogs>();
-    shell::Application::instance()->setErrorHandler([this](const QString &message) { errors << message; });
+    shell::Application::instance()->setErrorHandler(
+        [this](const QString &message) { errors << message; });
 }
 
 void FormsTest::TearDown()
@@ -87,8 +90,8 @@ QStringList FormsTest::stored()
     QStringList rows;
     for (int r = 0; r < q.recordCount(); ++r) {
         q.setRecNo(r);
-        rows << q.fieldByName(u"ID"_s).asString() + u'|' + q.fieldByName(u"NOME"_s).asString() + u'|'
-                    + q.fieldByName(u"PESO"_s).asString();
+        rows << q.fieldByName(u"ID"_s).asString() + u'|' + q.fieldByName(u"NOME"_s).asString() +
+                    u'|' + q.fieldByName(u"PESO"_s).asString();
     }
     return rows;
 }
@@ -103,7 +106,8 @@ void FormsTest::whenModal(std::function<void(QDialog &)> step)
         }
         QTimer::singleShot(10000, dialog, [dialog] {
             if (dialog && dialog->isVisible()) {
-                ADD_FAILURE() << "the screen " << dialog->objectName().toStdString() << " stayed open";
+                ADD_FAILURE() << "the screen " << dialog->objectName().toStdString()
+                              << " stayed open";
                 dialog->QDialog::done(QDialog::Rejected);
             }
         });

@@ -23,7 +23,8 @@ protected:
     void TearDown() override;
 
     // Null values count as 0 in the screens.
-    void setPermissions(const QVariant &noInsert, const QVariant &noUpdate, const QVariant &noDelete);
+    void setPermissions(const QVariant &noInsert, const QVariant &noUpdate,
+                        const QVariant &noDelete);
     // "1|PALETA|40.5" per row of DEMO_PRODUTO, by ID.
     QStringList stored();
 

@@ -35,7 +35,8 @@ public:
         body()->addWidget(second);
         body()->addWidget(grid);
         body()->addWidget(memo);
-        data.defineFields({{u"A"_s, db::FieldType::Text}, {u"B"_s, db::FieldType::Text},
+        data.defineFields({{u"A"_s, db::FieldType::Text},
+                           {u"B"_s, db::FieldType::Text},
                            {u"C"_s, db::FieldType::Text}});
         data.createDataSet();
         data.loadRows({{u"a1"_s, u"b1"_s, u"c1"_s}, {u"a2"_s, u"b2"_s, u"c2"_s}});

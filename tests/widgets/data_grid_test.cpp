@@ -23,11 +23,14 @@ namespace {
 void makeProducts(db::DataSet &ds)
 {
     ds.setObjectName(u"cds_Produto"_s);
-    ds.defineFields({{u"CODIGO"_s, db::FieldType::Number}, {u"DESCRICAO"_s, db::FieldType::Text},
+    ds.defineFields({{u"CODIGO"_s, db::FieldType::Number},
+                     {u"DESCRICAO"_s, db::FieldType::Text},
                      {u"PESO"_s, db::FieldType::Number}});
     ds.fieldByName(u"PESO"_s).setDisplayFormat(u"###,###,##0.000"_s);
     ds.createDataSet();
-    ds.loadRows({{1, u"PALETA"_s, 1234.5}, {2, u"COSTELA"_s, 0}, {3, u"PERNIL"_s, QVariant()},
+    ds.loadRows({{1, u"PALETA"_s, 1234.5},
+                 {2, u"COSTELA"_s, 0},
+                 {3, u"PERNIL"_s, QVariant()},
                  {4, u"ACEM"_s, 12}});
 }
 
@@ -53,10 +56,11 @@ struct ModelWarnings
     ModelWarnings()
     {
         messages().clear();
-        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
-            if (m.contains(u"FAIL"_s))
-                messages() << m;
-        });
+        previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+                if (m.contains(u"FAIL"_s))
+                    messages() << m;
+            });
     }
     ~ModelWarnings() { qInstallMessageHandler(previous); }
     static QStringList &messages()
@@ -87,7 +91,8 @@ TEST_F(GridTest, ModelStaysConsistentThroughDataSetChanges)
     ModelWarnings warnings;
     QAbstractItemModelTester sourceTester(grid.dataModel(),
                                           QAbstractItemModelTester::FailureReportingMode::Warning);
-    QAbstractItemModelTester proxyTester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester proxyTester(grid.model(),
+                                         QAbstractItemModelTester::FailureReportingMode::Warning);
     ds.insert();
     ds.setValue(u"CODIGO"_s, 9);
     ds.post();
@@ -123,8 +128,10 @@ TEST_F(GridTest, ColumnsShowCaptionsFormatsAlignmentAndReadOnly)
                                         u"3,00|PERNIL|"_s, u"4,00|ACEM|12,000"_s}));
     EXPECT_TRUE(grid.isColumnHidden(3));
     EXPECT_EQ(grid.columnWidth(0), 60);
-    EXPECT_EQ(m->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignVCenter | Qt::AlignRight);
-    EXPECT_EQ(m->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::Alignment(Qt::AlignCenter));
+    EXPECT_EQ(m->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignVCenter | Qt::AlignRight);
+    EXPECT_EQ(m->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::Alignment(Qt::AlignCenter));
     EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable) << "read-only column";
     EXPECT_TRUE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
     ds.fieldByName(u"DESCRICAO"_s).setReadOnly(true);
@@ -182,7 +189,8 @@ TEST_F(GridTest, TypedCellsGoIntoTheRecord)
 
 TEST_F(GridTest, EnterModes)
 {
-    grid.setColumns({GridColumn{u"CODIGO"_s, {}, 0, {}, {}, false, true, -1}, GridColumn{u"DESCRICAO"_s, {}, 0, {}, {}, false, true, -1},
+    grid.setColumns({GridColumn{u"CODIGO"_s, {}, 0, {}, {}, false, true, -1},
+                     GridColumn{u"DESCRICAO"_s, {}, 0, {}, {}, false, true, -1},
                      GridColumn{u"PESO"_s, {}, 0, {}, {}, false, true, -1}});
     grid.setColumnVisible(1, false);
     struct Case
@@ -203,7 +211,8 @@ TEST_F(GridTest, EnterModes)
         grid.setCurrentIndex(grid.model()->index(c.row, c.column));
         QTest::keyClick(&grid, Qt::Key_Return);
         EXPECT_EQ(grid.currentIndex().row(), c.expectRow) << int(c.mode) << " from " << c.column;
-        EXPECT_EQ(grid.currentIndex().column(), c.expectColumn) << int(c.mode) << " from " << c.column;
+        EXPECT_EQ(grid.currentIndex().column(), c.expectColumn)
+            << int(c.mode) << " from " << c.column;
         EXPECT_EQ(ds.recNo(), c.expectRow);
     }
 }
@@ -237,7 +246,9 @@ TEST_F(GridTest, RowFilterOnAColumn)
     };
     const Case cases[] = {
         {GridFilterProxy::Compare::Greater, 0, {u"1"_s, u"4"_s}},
-        {GridFilterProxy::Compare::GreaterOrEqual, 0, {u"1"_s, u"2"_s, u"4"_s}}, // null never passes
+        {GridFilterProxy::Compare::GreaterOrEqual,
+         0,
+         {u"1"_s, u"2"_s, u"4"_s}}, // null never passes
         {GridFilterProxy::Compare::Greater, 12, {u"1"_s}},
         {GridFilterProxy::Compare::GreaterOrEqual, 12, {u"1"_s, u"4"_s}},
     };
@@ -308,4 +319,27 @@ TEST(DataGridLarge, OnlyVisibleRowsAreFetchedAndMeasured)
     all.setFetchMode(DataSetModel::Fetch::AllRows);
     all.setDataSet(&ds);
     EXPECT_EQ(all.model()->rowCount(), 20000);
+}
+
+TEST_F(GridTest, ARefusedMoveBringsTheGridBackToTheRecord)
+{
+    int attempts = 0;
+    ds.events.beforePost = [&attempts](db::DataSet &d) {
+        ++attempts;
+        if (d.fieldByName(u"DESCRICAO"_s).asString().isEmpty())
+            throw db::UsageError(u"Informe a descrição."_s);
+    };
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    ds.edit();
+    ds.setValue(u"DESCRICAO"_s, QString());
+    // the user clicks another row: the post fails, the error escapes the click
+    const QRect target = grid.visualRect(grid.model()->index(3, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, target.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(attempts, 1) << "the click tried to leave the row";
+    EXPECT_EQ(ds.recNo(), 1) << "the data set stays on the row being edited";
+    EXPECT_EQ(ds.state(), db::DataSet::State::Edit);
+    EXPECT_EQ(grid.currentIndex().row(), 1) << "and so does the grid";
 }

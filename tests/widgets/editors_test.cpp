@@ -82,7 +82,8 @@ TEST(DateEdit, MaskedDayMonthYear)
         edit.clear();
         edit.setCursorPosition(0);
         QTest::keyClicks(&edit, c.typed);
-        EXPECT_EQ(edit.date(), c.expected) << c.typed.toStdString() << " shown as " << edit.text().toStdString();
+        EXPECT_EQ(edit.date(), c.expected)
+            << c.typed.toStdString() << " shown as " << edit.text().toStdString();
     }
     edit.setDate(QDate(2026, 1, 2));
     EXPECT_EQ(edit.text(), u"02/01/2026"_s);
