@@ -323,10 +323,17 @@ private:
             const QString cut = l.cuts[m_random.below(int(l.cuts.size()))];
             const QString state = l.states[m_random.below(int(l.states.size()))];
             const Packing &packing = packings()[size_t(m_random.below(int(packings().size())))];
+            // Adjectives agree with the cut: "PICANHA BOVINA RESFRIADA", "PERNIL SUÍNO CONGELADO".
+            const bool feminine = cut.section(u' ', 0, 0).endsWith(u'A');
+            const auto agree = [feminine](QString word) {
+                if (feminine && word.endsWith(u'O') && !word.startsWith(u"DE "_s))
+                    word.back() = u'A';
+                return word;
+            };
             QString description = cut;
             if (!l.species.isEmpty())
-                description += u' ' + l.species;
-            description += u' ' + state + u' ' + packing.text;
+                description += u' ' + agree(l.species);
+            description += u' ' + agree(state) + u' ' + packing.text;
             if (const int seen = m_names[description]++; seen > 0)
                 description += u" TIPO %1"_s.arg(seen + 1);
 
