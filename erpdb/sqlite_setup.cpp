@@ -256,163 +256,231 @@ void runRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_value_free(result);
 }
 
-// VARGO.VARGO_SESSION: a virtual table whose rows live in a temporary table of the connection,
-// so another connection neither sees nor deletes them, and they vanish when it closes.
-struct SessionTable
+// Tables private to the connection, as Oracle's global temporary tables: a virtual table in the
+// schema's file whose rows live in a temporary table of the connection, so another connection
+// neither sees nor changes them, and they vanish when it closes.
+struct PrivateTable
+{
+    const char *name;      // in the schema's file
+    const char *rows;      // the connection's temporary table
+    const char *columns;   // column definitions of both
+    const char *extraDdl;  // more for the temporary table
+};
+
+const PrivateTable privateTables[] = {
+    {"VARGO.VARGO_SESSION", "vargo_session_data",
+     "name VARCHAR(200), c_value VARCHAR(4000), n_value NUMERIC", ""},
+    {"VARGO.CLAUSULA_IN", "clausula_in_data",
+     "CHAVE NUMERIC NOT NULL, NUMERO NUMERIC, DATA TIMESTAMP(0), CARACTER VARCHAR(4000)",
+     "CREATE INDEX IF NOT EXISTS temp.clausula_in_data_chave ON clausula_in_data (CHAVE, NUMERO)"},
+};
+
+// The statements of one private table, made from the module's arguments: the temporary table
+// and the column definitions.
+struct PrivateVtab
 {
     sqlite3_vtab base;
     sqlite3 *db;
+    char *select;
+    char *insert;
+    char *update;
+    char *remove;
+    int columns;
 };
 
-struct SessionCursor
+struct PrivateCursor
 {
     sqlite3_vtab_cursor base;
     sqlite3_stmt *stmt;
     bool eof;
 };
 
-int sessionConnect(sqlite3 *db, void *, int, const char *const *, sqlite3_vtab **vtab, char **)
+void freeVtab(PrivateVtab *t)
 {
-    const int rc = sqlite3_declare_vtab(
-        db, "CREATE TABLE x(name VARCHAR(200), c_value VARCHAR(4000), n_value NUMERIC)");
+    sqlite3_free(t->select);
+    sqlite3_free(t->insert);
+    sqlite3_free(t->update);
+    sqlite3_free(t->remove);
+    sqlite3_free(t);
+}
+
+int privateConnect(sqlite3 *db, void *, int argc, const char *const *argv, sqlite3_vtab **vtab,
+                   char **error)
+{
+    // argv: module, schema, table, temporary table, column definitions...
+    if (argc < 5 || !plainIdentifier(QByteArray(argv[3]))) {
+        *error = sqlite3_mprintf("vargo_private needs a temporary table and its columns");
+        return SQLITE_ERROR;
+    }
+    QByteArray declaration = "CREATE TABLE x(";
+    QList<QByteArray> names;
+    for (int i = 4; i < argc; ++i) {
+        const QByteArray definition = QByteArray(argv[i]).trimmed();
+        const QByteArray name = definition.left(definition.indexOf(' '));
+        if (!plainIdentifier(name)) {
+            *error = sqlite3_mprintf("bad column definition: %s", argv[i]);
+            return SQLITE_ERROR;
+        }
+        declaration += (i > 4 ? ", " : "") + definition;
+        names << name;
+    }
+    declaration += ')';
+    int rc = sqlite3_declare_vtab(db, declaration.constData());
     if (rc != SQLITE_OK)
         return rc;
-    auto *table = static_cast<SessionTable *>(sqlite3_malloc(sizeof(SessionTable)));
-    if (!table)
+    auto *t = static_cast<PrivateVtab *>(sqlite3_malloc(sizeof(PrivateVtab)));
+    if (!t)
         return SQLITE_NOMEM;
-    std::memset(table, 0, sizeof(SessionTable));
-    table->db = db;
-    *vtab = &table->base;
+    std::memset(t, 0, sizeof(PrivateVtab));
+    t->db = db;
+    t->columns = int(names.size());
+    const QByteArray rows = "temp." + QByteArray(argv[3]);
+    QByteArray params, assignments;
+    for (int i = 0; i < names.size(); ++i) {
+        params += (i ? ", ?" : "?") + QByteArray::number(i + 1);
+        assignments += (i ? ", " : "") + names[i] + " = ?" + QByteArray::number(i + 1);
+    }
+    const QByteArray key = "?" + QByteArray::number(names.size() + 1);
+    const QByteArray list = names.join(", ");
+    t->select = sqlite3_mprintf("SELECT rowid, %s FROM %s ORDER BY rowid", list.constData(),
+                                rows.constData());
+    t->insert = sqlite3_mprintf("INSERT INTO %s (%s) VALUES (%s)", rows.constData(),
+                                list.constData(), params.constData());
+    t->update = sqlite3_mprintf("UPDATE %s SET %s WHERE rowid = %s", rows.constData(),
+                                assignments.constData(), key.constData());
+    t->remove = sqlite3_mprintf("DELETE FROM %s WHERE rowid = ?1", rows.constData());
+    if (!t->select || !t->insert || !t->update || !t->remove) {
+        freeVtab(t);
+        return SQLITE_NOMEM;
+    }
+    *vtab = &t->base;
     return SQLITE_OK;
 }
 
-int sessionDisconnect(sqlite3_vtab *vtab)
+int privateDisconnect(sqlite3_vtab *vtab)
 {
-    sqlite3_free(vtab);
+    freeVtab(reinterpret_cast<PrivateVtab *>(vtab));
     return SQLITE_OK;
 }
 
-int sessionBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
+int privateBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
 {
-    info->estimatedCost = 10;
-    info->estimatedRows = 10;
+    info->estimatedCost = 100;
+    info->estimatedRows = 100;
     return SQLITE_OK;
 }
 
-int sessionOpen(sqlite3_vtab *, sqlite3_vtab_cursor **cursor)
+int privateOpen(sqlite3_vtab *, sqlite3_vtab_cursor **cursor)
 {
-    auto *c = static_cast<SessionCursor *>(sqlite3_malloc(sizeof(SessionCursor)));
+    auto *c = static_cast<PrivateCursor *>(sqlite3_malloc(sizeof(PrivateCursor)));
     if (!c)
         return SQLITE_NOMEM;
-    std::memset(c, 0, sizeof(SessionCursor));
+    std::memset(c, 0, sizeof(PrivateCursor));
     c->eof = true;
     *cursor = &c->base;
     return SQLITE_OK;
 }
 
-int sessionClose(sqlite3_vtab_cursor *cursor)
+int privateClose(sqlite3_vtab_cursor *cursor)
 {
-    auto *c = reinterpret_cast<SessionCursor *>(cursor);
+    auto *c = reinterpret_cast<PrivateCursor *>(cursor);
     sqlite3_finalize(c->stmt);
     sqlite3_free(c);
     return SQLITE_OK;
 }
 
-int sessionStep(SessionCursor *c, sqlite3_vtab *vtab)
+int privateStep(PrivateCursor *c, sqlite3_vtab *vtab)
 {
     const int rc = sqlite3_step(c->stmt);
     c->eof = rc != SQLITE_ROW;
     if (rc == SQLITE_ROW || rc == SQLITE_DONE)
         return SQLITE_OK;
-    vtab->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(reinterpret_cast<SessionTable *>(vtab)->db));
+    vtab->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(reinterpret_cast<PrivateVtab *>(vtab)->db));
     return rc;
 }
 
-int sessionFilter(sqlite3_vtab_cursor *cursor, int, const char *, int, sqlite3_value **)
+int privateFilter(sqlite3_vtab_cursor *cursor, int, const char *, int, sqlite3_value **)
 {
-    auto *c = reinterpret_cast<SessionCursor *>(cursor);
-    auto *table = reinterpret_cast<SessionTable *>(cursor->pVtab);
+    auto *c = reinterpret_cast<PrivateCursor *>(cursor);
+    auto *t = reinterpret_cast<PrivateVtab *>(cursor->pVtab);
     sqlite3_finalize(c->stmt);
     c->stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(
-        table->db, "SELECT rowid, name, c_value, n_value FROM temp.vargo_session_data ORDER BY rowid",
-        -1, &c->stmt, nullptr);
-    if (rc != SQLITE_OK)
+    const int rc = sqlite3_prepare_v2(t->db, t->select, -1, &c->stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        cursor->pVtab->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(t->db));
         return rc;
-    return sessionStep(c, cursor->pVtab);
+    }
+    return privateStep(c, cursor->pVtab);
 }
 
-int sessionNext(sqlite3_vtab_cursor *cursor)
+int privateNext(sqlite3_vtab_cursor *cursor)
 {
-    return sessionStep(reinterpret_cast<SessionCursor *>(cursor), cursor->pVtab);
+    return privateStep(reinterpret_cast<PrivateCursor *>(cursor), cursor->pVtab);
 }
 
-int sessionEof(sqlite3_vtab_cursor *cursor)
+int privateEof(sqlite3_vtab_cursor *cursor)
 {
-    return reinterpret_cast<SessionCursor *>(cursor)->eof ? 1 : 0;
+    return reinterpret_cast<PrivateCursor *>(cursor)->eof ? 1 : 0;
 }
 
-int sessionColumn(sqlite3_vtab_cursor *cursor, sqlite3_context *ctx, int column)
+int privateColumn(sqlite3_vtab_cursor *cursor, sqlite3_context *ctx, int column)
 {
-    sqlite3_result_value(ctx, sqlite3_column_value(reinterpret_cast<SessionCursor *>(cursor)->stmt,
+    sqlite3_result_value(ctx, sqlite3_column_value(reinterpret_cast<PrivateCursor *>(cursor)->stmt,
                                                    column + 1));
     return SQLITE_OK;
 }
 
-int sessionRowid(sqlite3_vtab_cursor *cursor, sqlite3_int64 *rowid)
+int privateRowid(sqlite3_vtab_cursor *cursor, sqlite3_int64 *rowid)
 {
-    *rowid = sqlite3_column_int64(reinterpret_cast<SessionCursor *>(cursor)->stmt, 0);
+    *rowid = sqlite3_column_int64(reinterpret_cast<PrivateCursor *>(cursor)->stmt, 0);
     return SQLITE_OK;
 }
 
-int sessionUpdate(sqlite3_vtab *vtab, int argc, sqlite3_value **argv, sqlite3_int64 *rowid)
+// argc 1: delete row argv[0]; argv[0] null: insert argv[2...]; otherwise update row argv[0].
+int privateUpdate(sqlite3_vtab *vtab, int argc, sqlite3_value **argv, sqlite3_int64 *rowid)
 {
-    sqlite3 *db = reinterpret_cast<SessionTable *>(vtab)->db;
-    const char *sql = nullptr;
-    if (argc == 1)
-        sql = "DELETE FROM temp.vargo_session_data WHERE rowid = ?4";
-    else if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        sql = "INSERT INTO temp.vargo_session_data (name, c_value, n_value) VALUES (?1, ?2, ?3)";
-    else
-        sql = "UPDATE temp.vargo_session_data SET name = ?1, c_value = ?2, n_value = ?3 "
-              "WHERE rowid = ?4";
+    auto *t = reinterpret_cast<PrivateVtab *>(vtab);
+    const bool inserting = argc > 1 && sqlite3_value_type(argv[0]) == SQLITE_NULL;
+    const char *sql = argc == 1 ? t->remove : inserting ? t->insert : t->update;
     sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(t->db, sql, -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
-        if (argc > 1) {
-            for (int i = 0; i < 3; ++i)
+        if (argc == 1) {
+            sqlite3_bind_value(stmt, 1, argv[0]);
+        } else {
+            for (int i = 0; i < t->columns && i + 2 < argc; ++i)
                 sqlite3_bind_value(stmt, i + 1, argv[i + 2]);
+            if (!inserting)
+                sqlite3_bind_value(stmt, t->columns + 1, argv[0]);
         }
-        if (sqlite3_bind_parameter_count(stmt) >= 4)
-            sqlite3_bind_value(stmt, 4, argv[0]);
         rc = sqlite3_step(stmt);
         rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-        if (rc == SQLITE_OK && argc > 1 && sqlite3_value_type(argv[0]) == SQLITE_NULL)
-            *rowid = sqlite3_last_insert_rowid(db);
+        if (rc == SQLITE_OK && inserting)
+            *rowid = sqlite3_last_insert_rowid(t->db);
     }
     if (rc != SQLITE_OK)
-        vtab->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(db));
+        vtab->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(t->db));
     sqlite3_finalize(stmt);
     return rc;
 }
 
-const sqlite3_module sessionModule = [] {
+const sqlite3_module privateModule = [] {
     sqlite3_module m;
     std::memset(&m, 0, sizeof m);
     m.iVersion = 1;
-    m.xCreate = sessionConnect;
-    m.xConnect = sessionConnect;
-    m.xBestIndex = sessionBestIndex;
-    m.xDisconnect = sessionDisconnect;
-    m.xDestroy = sessionDisconnect;
-    m.xOpen = sessionOpen;
-    m.xClose = sessionClose;
-    m.xFilter = sessionFilter;
-    m.xNext = sessionNext;
-    m.xEof = sessionEof;
-    m.xColumn = sessionColumn;
-    m.xRowid = sessionRowid;
-    m.xUpdate = sessionUpdate;
+    m.xCreate = privateConnect;
+    m.xConnect = privateConnect;
+    m.xBestIndex = privateBestIndex;
+    m.xDisconnect = privateDisconnect;
+    m.xDestroy = privateDisconnect;
+    m.xOpen = privateOpen;
+    m.xClose = privateClose;
+    m.xFilter = privateFilter;
+    m.xNext = privateNext;
+    m.xEof = privateEof;
+    m.xColumn = privateColumn;
+    m.xRowid = privateRowid;
+    m.xUpdate = privateUpdate;
     return m;
 }();
 
@@ -466,8 +534,8 @@ void registerFunctions(sqlite3 *db)
         createFunction(db, routine.function.constData(), routine.arguments,
                        const_cast<detail::Routine *>(&routine), runRoutine);
     }
-    if (sqlite3_create_module(db, "vargo_session", &sessionModule, nullptr) != SQLITE_OK)
-        throw SetupError(u"cannot register the session table: "_s
+    if (sqlite3_create_module(db, "vargo_private", &privateModule, nullptr) != SQLITE_OK)
+        throw SetupError(u"cannot register the connection's private tables: "_s
                          + QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
@@ -552,8 +620,12 @@ void setupSqlite(sqlite3 *db, const QString &dir, bool create)
     exec(db, u"PRAGMA main.journal_mode = DELETE"_s);
     // Hand-over rows may hold credentials: temporary tables stay in memory, never on disk.
     exec(db, u"PRAGMA temp_store = MEMORY"_s);
-    exec(db, u"CREATE TEMP TABLE IF NOT EXISTS vargo_session_data "
-             "(name VARCHAR(200), c_value VARCHAR(4000), n_value NUMERIC)"_s);
+    for (const PrivateTable &t : privateTables) {
+        exec(db, u"CREATE TEMP TABLE IF NOT EXISTS %1 (%2)"_s.arg(QString::fromUtf8(t.rows),
+                                                                 QString::fromUtf8(t.columns)));
+        if (*t.extraDdl)
+            exec(db, QString::fromUtf8(t.extraDdl));
+    }
     if (tableExists(db, "VARGO_VEN", "DISPONIBILIDADE_PRODUTO"))
         installTriggers(db);
 }
@@ -606,7 +678,11 @@ void createSqliteSchema(sqlite3 *db)
         for (const QString &sql :
              detail::splitStatements(detail::script(u":/erpdb/sql/messages.sql"_s)))
             exec(db, sql);
-        exec(db, u"CREATE VIRTUAL TABLE VARGO.VARGO_SESSION USING vargo_session"_s);
+        for (const PrivateTable &t : privateTables) {
+            exec(db, u"CREATE VIRTUAL TABLE %1 USING vargo_private(%2, %3)"_s.arg(
+                         QString::fromUtf8(t.name), QString::fromUtf8(t.rows),
+                         QString::fromUtf8(t.columns)));
+        }
         exec(db, u"COMMIT"_s);
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

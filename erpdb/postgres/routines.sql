@@ -310,6 +310,69 @@ $$;
 CREATE TRIGGER vargo_session_write INSTEAD OF INSERT OR UPDATE OR DELETE ON vargo.vargo_session
     FOR EACH ROW EXECUTE FUNCTION vargo.vargo_session_write();
 
+-- Scratch lists: private to the connection and kept until it ends, like the hand-over rows, so
+-- two users saving at the same moment never see each other's lists.
+CREATE FUNCTION vargo.clausula_in_rows()
+RETURNS TABLE (chave numeric, numero numeric, data timestamp(0) without time zone,
+               caracter varchar)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    IF to_regclass('pg_temp.clausula_in_data') IS NULL THEN
+        RETURN;
+    END IF;
+    RETURN QUERY SELECT d.chave, d.numero, d.data, d.caracter FROM pg_temp.clausula_in_data d
+                  ORDER BY d.id;
+END
+$$;
+
+CREATE VIEW vargo.clausula_in AS
+    SELECT c.chave, c.numero, c.data, c.caracter FROM vargo.clausula_in_rows() c;
+
+CREATE FUNCTION vargo.clausula_in_write() RETURNS trigger
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    v_id bigint;
+BEGIN
+    IF to_regclass('pg_temp.clausula_in_data') IS NULL THEN
+        IF TG_OP = 'DELETE' THEN
+            RETURN NULL;
+        END IF;
+        CREATE TEMP TABLE clausula_in_data (
+            id bigserial PRIMARY KEY,
+            chave numeric NOT NULL,
+            numero numeric,
+            data timestamp(0) without time zone,
+            caracter varchar(4000));
+        CREATE INDEX ON pg_temp.clausula_in_data (chave, numero);
+    END IF;
+    IF TG_OP = 'INSERT' THEN
+        INSERT INTO pg_temp.clausula_in_data (chave, numero, data, caracter)
+        VALUES (NEW.chave, NEW.numero, NEW.data, NEW.caracter);
+        RETURN NEW;
+    END IF;
+    SELECT d.id INTO v_id FROM pg_temp.clausula_in_data d
+     WHERE d.chave IS NOT DISTINCT FROM OLD.chave
+       AND d.numero IS NOT DISTINCT FROM OLD.numero
+       AND d.data IS NOT DISTINCT FROM OLD.data
+       AND d.caracter IS NOT DISTINCT FROM OLD.caracter
+     ORDER BY d.id LIMIT 1;
+    IF v_id IS NULL THEN
+        RETURN NULL;
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        DELETE FROM pg_temp.clausula_in_data WHERE id = v_id;
+        RETURN OLD;
+    END IF;
+    UPDATE pg_temp.clausula_in_data
+       SET chave = NEW.chave, numero = NEW.numero, data = NEW.data, caracter = NEW.caracter
+     WHERE id = v_id;
+    RETURN NEW;
+END
+$$;
+
+CREATE TRIGGER clausula_in_write INSTEAD OF INSERT OR UPDATE OR DELETE ON vargo.clausula_in
+    FOR EACH ROW EXECUTE FUNCTION vargo.clausula_in_write();
+
 -- INSTR(text, search) as SQLite and the ERP's statements know it: the position of the first
 -- occurrence, counting from 1, or 0.
 CREATE FUNCTION public.instr(p_text text, p_search text) RETURNS integer

@@ -4,13 +4,8 @@
 -- leaves out the others. Every statement ends with a semicolon at the end of a line.
 
 -- VARGO: common objects
-CREATE TABLE VARGO.CLAUSULA_IN (
-    CHAVE NUMERIC NOT NULL,
-    NUMERO NUMERIC,
-    DATA TIMESTAMP(0),
-    CARACTER VARCHAR(4000)
-);
-CREATE INDEX IX_CLAUSULA_IN_CHAVE ON VARGO.CLAUSULA_IN (CHAVE);
+-- VARGO.CLAUSULA_IN (keyed scratch lists) and VARGO.VARGO_SESSION (hand-over rows) are private
+-- to each connection, like temporary tables; each backend defines them itself.
 
 CREATE TABLE VARGO.PARAMETRO_LOG (
     ID_PARAMETRO_LOG NUMERIC NOT NULL PRIMARY KEY,

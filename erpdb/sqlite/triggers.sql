@@ -95,10 +95,10 @@ END;
 
 -- After VARGO.SET_NLS_PARAMETERS, a date handed over as day/month/year text is stored as a date.
 CREATE TEMP TRIGGER CLAUSULA_IN_DATA
-AFTER INSERT ON VARGO.CLAUSULA_IN
+AFTER INSERT ON clausula_in_data
 WHEN vargo_nls_dmy() = 1 AND NEW.DATA LIKE '__/__/____%'
 BEGIN
-    UPDATE CLAUSULA_IN
+    UPDATE clausula_in_data
        SET DATA = substr(DATA, 7, 4) || '-' || substr(DATA, 4, 2) || '-' || substr(DATA, 1, 2)
                   || substr(DATA, 11)
      WHERE rowid = NEW.rowid;

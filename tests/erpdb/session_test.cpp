@@ -71,6 +71,44 @@ TEST_P(ErpConnectionState, handOverRowsArePrivateToTheConnection)
     EXPECT_TRUE(handOver(third->db()).isEmpty());
 }
 
+TEST_P(ErpConnectionState, scratchListsArePrivateToTheConnection)
+{
+    // Two planners saving at the same moment must not see each other's lists.
+    db::Database &mine = erp.db();
+    auto other = erp.connect();
+    const QString insert = u"INSERT INTO VARGO.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )"_s;
+    const QString list = u"SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = :CHAVE ORDER BY NUMERO"_s;
+    const auto numbers = [&](db::Database &on, double key) {
+        QStringList out;
+        for (const auto &row : on.execute(list, {{u"CHAVE"_s, key}}).rows)
+            out << QString::number(row[0].toDouble());
+        return out.join(u',');
+    };
+    for (double product : {101.0, 102.0, 102.0})
+        mine.execute(insert, {{u"CHAVE"_s, 10.0}, {u"DADOS"_s, product}});
+    mine.execute(insert, {{u"CHAVE"_s, 11.0}, {u"DADOS"_s, 103.0}});
+    other->db().execute(insert, {{u"CHAVE"_s, 10.0}, {u"DADOS"_s, 201.0}});
+
+    EXPECT_EQ(numbers(mine, 10), u"101,102,102"_s);
+    EXPECT_EQ(numbers(other->db(), 10), u"201"_s);
+    EXPECT_EQ(numbers(other->db(), 11), QString());
+
+    // A statement reading the list as a subquery sees the connection's own rows.
+    EXPECT_EQ(mine.scalar(u"SELECT COUNT(*) FROM VARGO.CLAUSULA_IN WHERE CHAVE = 10 AND NUMERO NOT IN"
+                          " (SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = 11)"_s)
+                  .toInt(),
+              3);
+
+    EXPECT_EQ(other->db().execute(u"DELETE FROM VARGO.CLAUSULA_IN WHERE CHAVE = 10"_s).rowsAffected, 1);
+    EXPECT_EQ(numbers(mine, 10), u"101,102,102"_s);
+    EXPECT_EQ(mine.execute(u"DELETE FROM VARGO.CLAUSULA_IN WHERE CHAVE = :CHAVE"_s,
+                           {{u"CHAVE"_s, 10.0}})
+                  .rowsAffected,
+              3);
+    EXPECT_EQ(numbers(mine, 10), QString());
+    EXPECT_EQ(numbers(mine, 11), u"103"_s) << "another key is left alone";
+}
+
 TEST_P(ErpConnectionState, currentCompanyBelongsToTheConnection)
 {
     db::Database &db = erp.db();
