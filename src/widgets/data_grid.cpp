@@ -259,15 +259,18 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         ds->setRecNo(row);
     } catch (...) {
         m_following = false;
-        // the data set refused to move (a failed post): the grid goes back to its row
+        // The data set refused to move (a failed post): the grid goes back to its row, and the
+        // error is raised again from an event of its own, so that it does not unwind the view's
+        // selection handling on its way to the application object.
         QMetaObject::invokeMethod(
             this,
-            [this] {
+            [this, error = std::current_exception()] {
                 if (dataSet())
                     followDataSet(dataSet()->recNo());
+                std::rethrow_exception(error);
             },
             Qt::QueuedConnection);
-        throw;
+        return;
     }
     m_following = false;
 }

@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 #include "db/error.h"
+#include "shell/application.h"
 #include "widgets/band_header.h"
 #include "widgets/data_grid.h"
 
@@ -323,6 +324,8 @@ TEST(DataGridLarge, OnlyVisibleRowsAreFetchedAndMeasured)
 
 TEST_F(GridTest, ARefusedMoveBringsTheGridBackToTheRecord)
 {
+    QStringList reported;
+    shell::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
     int attempts = 0;
     ds.events.beforePost = [&attempts](db::DataSet &d) {
         ++attempts;
@@ -342,4 +345,7 @@ TEST_F(GridTest, ARefusedMoveBringsTheGridBackToTheRecord)
     EXPECT_EQ(ds.recNo(), 1) << "the data set stays on the row being edited";
     EXPECT_EQ(ds.state(), db::DataSet::State::Edit);
     EXPECT_EQ(grid.currentIndex().row(), 1) << "and so does the grid";
+    EXPECT_EQ(reported, QStringList{u"Informe a descrição."_s})
+        << "the error reaches the error form";
+    shell::Application::instance()->setErrorHandler({});
 }
