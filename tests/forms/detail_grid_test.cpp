@@ -3,6 +3,7 @@
 
 #include "db/error.h"
 #include "db/query.h"
+#include "shell/language.h"
 #include "widgets/data_grid.h"
 #include "widgets/field_edit.h"
 
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace cota;
 using namespace cota::test;
@@ -392,6 +394,59 @@ TEST_P(DetailTest, FailingPermissionStatementShowsNoScreen)
     EXPECT_EQ(errors.size(), 1);
     EXPECT_TRUE(other.isVisible());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_P(DetailTest, TextsAndQuestionsInTheActiveLanguage)
+{
+    shell::LanguageDispatcher languages;
+    languages.setActiveLanguage(3);
+    demo::TF_DemoProdutos list;
+    list.show();
+    demo::TF_DemoProduto detail(&list);
+    EXPECT_EQ(detail.B_Novo->text(), u"&New"_s);
+    EXPECT_EQ(detail.Sair1->text(), u"E&xit"_s);
+    EXPECT_EQ(detail.Adiciona1->text(), u"&Adds"_s);
+    EXPECT_EQ(detail.B_Grava->text(), u"&Grava"_s) << "Portuguese only";
+    dialogs->answer(shell::Button::No);
+    detail.ExcluiRegistro(list.MainTable, true, shell::Button::None);
+    languages.setActiveLanguage(2);
+    QApplication::processEvents();
+    EXPECT_EQ(detail.B_Novo->text(), u"&Nuevo"_s) << "an open screen re-texts itself";
+    dialogs->answer(shell::Button::No);
+    detail.ExcluiRegistro(list.MainTable, true, shell::Button::None);
+    EXPECT_EQ(dialogs->texts(),
+              (QStringList{u"Do you delete record?"_s, u"Desea borrar el registro?"_s}));
+    languages.setActiveLanguage(1);
+}
+
+TEST_P(DetailTest, ListShortcutsOpenTheDetailAndFinishEditing)
+{
+    demo::TF_DemoProdutos list;
+    list.show();
+    QApplication::setActiveWindow(&list);
+    list.grdProdutos->setFocus();
+    list.grdProdutos->setCurrentIndex(list.grdProdutos->model()->index(1, 1));
+    bool opened = false;
+    whenModal([&opened](QDialog &dialog) {
+        opened = true;
+        EXPECT_EQ(detailOf(dialog).edtNome->text(), u"COSTELA"_s);
+        detailOf(dialog).B_Sair->click();
+    });
+    QTest::keyClick(list.grdProdutos, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_TRUE(opened) << "Alt+Enter is Altera1, which clicks B_Altera";
+
+    // Localiza takes the focus away, so an edit in progress is finished first
+    auto *search = new widgets::FieldEdit(&list);
+    list.body()->addWidget(search);
+    search->show();
+    int exits = 0;
+    search->onExit = [&exits](QWidget *) { ++exits; };
+    QApplication::setActiveWindow(&list);
+    search->setFocus();
+    ASSERT_TRUE(search->hasFocus());
+    list.B_Localiza->click();
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(search->hasFocus());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DetailTest, testing::ValuesIn(backends()), backendName);
