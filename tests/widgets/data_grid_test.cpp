@@ -349,3 +349,21 @@ TEST_F(GridTest, ARefusedMoveBringsTheGridBackToTheRecord)
         << "the error reaches the error form";
     shell::Application::instance()->setErrorHandler({});
 }
+
+TEST_F(GridTest, ColumnsFitTheGridOrTheirContents)
+{
+    grid.show();
+    QTest::qWait(10);
+    grid.setColumnsFitGrid(true);
+    QApplication::processEvents();
+    int total = 0;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        total += grid.columnWidth(c);
+    EXPECT_NEAR(total, grid.viewport()->width(), 3) << "stretched over the grid";
+
+    grid.setColumnsFitGrid(false);
+    grid.sizeColumnsToContents();
+    const QFontMetrics metrics(grid.font());
+    EXPECT_GE(grid.columnWidth(2), metrics.horizontalAdvance(u"1.234,500"_s));
+    EXPECT_LT(grid.columnWidth(0), grid.columnWidth(1)) << "a short code, a longer description";
+}
