@@ -131,6 +131,11 @@ TEST_P(ErpRoutines, soldAmountsAreWrittenFromTheOrderBook)
                {{u"e"_s, 1.0}, {u"d"_s, day}, {u"p"_s, 1.0}, {u"q"_s, 1.0}});
     EXPECT_EQ(productRows(db, 1), QStringList({u"1|30|75|22|55"_s, u"2|10|0|0|0"_s}));
     EXPECT_EQ(productRows(db, 2), QStringList({u"1|8|20|0|0"_s}));
+    // Restricted to a region when one is given.
+    db.execute(erp.call(u"VARGO_VEN.PKG_DISPONIBILIDADE_PRODUTO.SET_VENDIDO_PEDIDOS_PRODUTO"_s,
+                        {u":e"_s, u":d"_s, u":p"_s, u"11"_s, u"0"_s, u":q"_s}),
+               {{u"e"_s, 1.0}, {u"d"_s, day}, {u"p"_s, 1.0}, {u"q"_s, 1.0}});
+    EXPECT_EQ(productRows(db, 1), QStringList({u"1|30|75|10|25"_s, u"2|10|0|0|0"_s}));
 
     // The whole quota: every row, a new zero-quota row for a sold finished good without one
     // (product 4; product 5 is no finished good), and the region and sector rows.
