@@ -5,12 +5,37 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace cota::widgets {
 
 using namespace Qt::Literals::StringLiterals;
+
+// Hands typed text to the model; a value the field refuses leaves the editor closing as usual,
+// without the value, and the error is raised after the view finished its own work.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit GridDelegate(DataGrid *grid)
+        : QStyledItemDelegate(grid)
+        , m_grid(grid)
+    {}
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        try {
+            QStyledItemDelegate::setModelData(editor, model, index);
+        } catch (...) {
+            m_grid->raiseLater(std::current_exception());
+        }
+    }
+
+private:
+    DataGrid *m_grid;
+};
 
 DataGrid::DataGrid(QWidget *parent)
     : QTableView(parent)
@@ -21,6 +46,7 @@ DataGrid::DataGrid(QWidget *parent)
     m_proxy->setDataModel(m_model);
     setHorizontalHeader(m_header);
     setModel(m_proxy);
+    setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -259,20 +285,24 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         ds->setRecNo(row);
     } catch (...) {
         m_following = false;
-        // The data set refused to move (a failed post): the grid goes back to its row, and the
-        // error is raised again from an event of its own, so that it does not unwind the view's
-        // selection handling on its way to the application object.
-        QMetaObject::invokeMethod(
-            this,
-            [this, error = std::current_exception()] {
-                if (dataSet())
-                    followDataSet(dataSet()->recNo());
-                std::rethrow_exception(error);
-            },
-            Qt::QueuedConnection);
+        // the data set refused to move (a failed post): the grid goes back to its row
+        raiseLater(std::current_exception());
         return;
     }
     m_following = false;
+}
+
+void DataGrid::raiseLater(std::exception_ptr error)
+{
+    // thrown from inside the view's own handling it would unwind the view half-way
+    QMetaObject::invokeMethod(
+        this,
+        [this, error] {
+            if (dataSet())
+                followDataSet(dataSet()->recNo());
+            std::rethrow_exception(error);
+        },
+        Qt::QueuedConnection);
 }
 
 void DataGrid::keyPressEvent(QKeyEvent *event)

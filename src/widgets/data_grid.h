@@ -95,6 +95,9 @@ protected:
 
 private:
     void followDataSet(int row);
+    // Raises an error again from an event of its own, after the view finished what it was doing.
+    void raiseLater(std::exception_ptr error);
+    friend class GridDelegate;
     void showHeaderMenu(const QPoint &pos);
     void applyColumnLayout();
 

@@ -367,3 +367,33 @@ TEST_F(GridTest, ColumnsFitTheGridOrTheirContents)
     EXPECT_GE(grid.columnWidth(2), metrics.horizontalAdvance(u"1.234,500"_s));
     EXPECT_LT(grid.columnWidth(0), grid.columnWidth(1)) << "a short code, a longer description";
 }
+
+TEST_F(GridTest, ARefusedTypedValueLeavesTheFieldAndTheGridUsable)
+{
+    QStringList reported;
+    shell::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, 2));
+    QTest::keyClick(&grid, 'x');
+    auto *editor = grid.findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, u"yz"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reported, QStringList{u"'xyz' não é um valor numérico válido"_s});
+    EXPECT_DOUBLE_EQ(ds.fieldByName(u"PESO"_s).asFloat(), 1234.5) << "the value is not taken";
+    EXPECT_EQ(grid.findChildren<QLineEdit *>().size(), 0) << "the editor is closed";
+
+    // the next value typed is taken
+    QTest::keyClick(&grid, '7');
+    editor = grid.findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), u"7"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(ds.fieldByName(u"PESO"_s).asFloat(), 7.0);
+    shell::Application::instance()->setErrorHandler({});
+}
