@@ -349,9 +349,11 @@ void TF_DetailGrid5::ExecutaOnExit()
                 control->setFocus();
         }
     } giveBack{control, edit, handler};
-    control->clearFocus();
-    if (edit && control)
-        edit->updateRecord(); // also where the window system delivered no focus change
+    // the editor writes its text into the record (a text it refuses stops here)
+    if (edit)
+        edit->updateRecord();
+    else
+        control->clearFocus();
     if (handler && control)
         handler(control);
 }

@@ -108,7 +108,20 @@ void FieldEdit::focusOutEvent(QFocusEvent *event)
     // another window or a popup taking the focus is no exit from the edit
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
-    updateRecord();
+    try {
+        updateRecord();
+    } catch (...) {
+        // a value the field refuses: the focus comes back and the error is raised once the
+        // focus change is complete, instead of unwinding it half-way
+        QMetaObject::invokeMethod(
+            this,
+            [this, error = std::current_exception()] {
+                setFocus();
+                std::rethrow_exception(error);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (onExit)
         onExit(this);
 }

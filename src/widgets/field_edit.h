@@ -11,7 +11,7 @@ namespace cota::widgets {
 
 // A line edit bound to one field of a data set. Typing puts the data set into edit state; the
 // text goes into the record when the focus moves to another control of the window, and then the
-// exit handler runs.
+// exit handler runs. A text the field refuses keeps the focus in the edit.
 class FieldEdit : public QLineEdit
 {
     Q_OBJECT

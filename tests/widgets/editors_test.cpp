@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 #include "db/error.h"
+#include "shell/application.h"
 #include "widgets/cursor_guard.h"
 #include "widgets/date_edit.h"
 #include "widgets/field_edit.h"
@@ -161,4 +162,30 @@ TEST(CursorGuard, RestoredAlsoOnError)
     } catch (const db::UsageError &) {
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(FieldEdit, ARefusedTextKeepsTheFocusAndIsReportedOnce)
+{
+    QStringList reported;
+    shell::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
+    db::DataSet ds;
+    makeRegions(ds);
+    QWidget window;
+    auto *codigo = new FieldEdit(&window);
+    auto *other = new QLineEdit(&window);
+    codigo->setField(&ds, u"CODIGO"_s);
+    int exits = 0;
+    codigo->onExit = [&exits](QWidget *) { ++exits; };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    codigo->setFocus();
+    codigo->selectAll();
+    QTest::keyClicks(codigo, u"dez"_s);
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reported, QStringList{u"'dez' não é um valor numérico válido"_s});
+    EXPECT_TRUE(codigo->hasFocus()) << "the focus comes back to the edit";
+    EXPECT_EQ(exits, 0) << "no exit while the text is refused";
+    EXPECT_DOUBLE_EQ(ds.fieldByName(u"CODIGO"_s).asFloat(), 10.0);
+    shell::Application::instance()->setErrorHandler({});
 }
