@@ -133,9 +133,13 @@ const std::vector<Routine> &sqliteRoutines()
         static const QRegularExpression header(uR"(^--\s*routine\s+(\S+)\s+(\d+)\s*$)"_s);
         std::vector<Routine> list;
         QString body;
+        static const QRegularExpression write(uR"((^|;)\s*(INSERT|UPDATE|DELETE)\b)"_s,
+                                              QRegularExpression::CaseInsensitiveOption);
         const auto flush = [&] {
-            if (!list.empty())
+            if (!list.empty()) {
                 list.back().body = body.trimmed().toUtf8();
+                list.back().writes = write.match(body.trimmed()).hasMatch();
+            }
             body.clear();
         };
         for (const QString &line : script(u":/erpdb/sqlite/routines.sql"_s).split(u'\n')) {

@@ -32,6 +32,7 @@ struct Routine
     QByteArray function;
     int arguments = 0;
     QByteArray body;
+    bool writes = false; // holds an INSERT, UPDATE or DELETE
 };
 const std::vector<Routine> &sqliteRoutines();
 

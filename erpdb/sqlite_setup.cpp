@@ -213,20 +213,44 @@ void nextValue(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_finalize(stmt);
 }
 
+// True while a statement that writes is running on the connection.
+bool writerRunning(sqlite3 *db)
+{
+    for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s)) {
+        if (sqlite3_stmt_busy(s) && !sqlite3_stmt_readonly(s))
+            return true;
+    }
+    return false;
+}
+
 // Runs the statements of a routine with its arguments as ?1, ?2, ...; the result is the first
-// column of the first row of the last statement.
+// column of the first row of the last statement. A routine that writes runs under a savepoint,
+// so that when it fails nothing it wrote stays, as a failed call does on the server. (Outside a
+// transaction, under a running write statement, its release would be a commit SQLite refuses;
+// there the savepoint is left out.)
 void runRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     const auto *routine = static_cast<const detail::Routine *>(sqlite3_user_data(ctx));
     sqlite3 *db = sqlite3_context_db_handle(ctx);
+    const bool savepoint = routine->writes && (!sqlite3_get_autocommit(db) || !writerRunning(db));
+    if (savepoint && sqlite3_exec(db, "SAVEPOINT vargo_routine", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+        return;
+    }
+    const auto fail = [&](sqlite3_value *partial, const QByteArray &error) {
+        sqlite3_value_free(partial);
+        if (savepoint)
+            sqlite3_exec(db, "ROLLBACK TO vargo_routine; RELEASE vargo_routine", nullptr, nullptr,
+                         nullptr);
+        sqlite3_result_error(ctx, error.constData(), -1);
+    };
     sqlite3_value *result = nullptr;
     const char *tail = routine->body.constData();
     while (tail && *tail) {
         sqlite3_stmt *stmt = nullptr;
         const char *next = nullptr;
         if (sqlite3_prepare_v2(db, tail, -1, &stmt, &next) != SQLITE_OK) {
-            sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-            sqlite3_value_free(result);
+            fail(result, sqlite3_errmsg(db));
             return;
         }
         tail = next;
@@ -242,12 +266,16 @@ void runRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         while (rc == SQLITE_ROW)
             rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) {
-            sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+            const QByteArray error = sqlite3_errmsg(db);
             sqlite3_finalize(stmt);
-            sqlite3_value_free(result);
+            fail(result, error);
             return;
         }
         sqlite3_finalize(stmt);
+    }
+    if (savepoint && sqlite3_exec(db, "RELEASE vargo_routine", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail(result, sqlite3_errmsg(db));
+        return;
     }
     if (result)
         sqlite3_result_value(ctx, result);

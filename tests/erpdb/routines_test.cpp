@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace cota;
 
@@ -158,6 +160,53 @@ TEST_P(ErpRoutines, soldAmountsAreWrittenFromTheOrderBook)
                         {u":e"_s, u":d"_s, u":q"_s}),
                {{u"e"_s, 1.0}, {u"d"_s, day}, {u"q"_s, 1.0}});
     EXPECT_EQ(productRows(db, 1).size(), 3);
+}
+
+TEST_P(ErpRoutines, aFailingRoutineLeavesNothingHalfWritten)
+{
+    orderBookFixture(db);
+    run(db, {
+        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, DATA, CODIGO_EMPRESA)"
+        " VALUES (1, '2026-12-20', 1)"_s,
+        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO, ID_DISPONIBILIDADE_VENDA,"
+        " SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, QUANTIDADE_VENDA, PESO_VENDA) VALUES (100, 1, 1, 30, 75, 0, 0)"_s,
+        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_REGIAO (ID_DISPONIBILIDADE_REGIAO, ID_DISPONIBILIDADE_PRODUTO,"
+        " SEQUENCIAL_REGIAO_VENDA, QUANTIDADE_INICIAL, QUANTIDADE_REALOCADA, VENDIDO) VALUES (1, 100, 11, 20, 0, 0)"_s,
+    });
+    // Region rows refuse every change, so the refresh fails after it wrote the product rows.
+    if (erp.backend() == db::Backend::PostgreSQL) {
+        run(db, {u"CREATE FUNCTION vargo_ven.recusa() RETURNS trigger LANGUAGE plpgsql AS"
+                 " $$BEGIN RAISE EXCEPTION 'regiao bloqueada'; END$$"_s,
+                 u"CREATE TRIGGER recusa BEFORE UPDATE ON vargo_ven.disponibilidade_regiao"
+                 " FOR EACH ROW EXECUTE FUNCTION vargo_ven.recusa()"_s});
+    } else {
+        db.execute(u"CREATE TEMP TRIGGER RECUSA BEFORE UPDATE ON VARGO_VEN.DISPONIBILIDADE_REGIAO"
+                   " BEGIN SELECT RAISE(ABORT, 'regiao bloqueada'); END"_s);
+    }
+    const QString refresh = erp.call(u"VARGO_VEN.PKG_DISPONIBILIDADE_PRODUTO.SET_VENDIDO_PEDIDOS_CARTEIRA"_s,
+                                     {u":e"_s, u":d"_s, u":q"_s});
+    const db::ParamValues values = {{u"e"_s, 1.0}, {u"d"_s, QDate(2026, 12, 20)}, {u"q"_s, 1.0}};
+    const QStringList before = productRows(db, 1);
+    ASSERT_EQ(before, QStringList({u"1|30|75|0|0"_s}));
+
+    // On its own (committing by itself) and inside a transaction that goes on afterwards.
+    for (const bool inTransaction : {false, true}) {
+        std::unique_ptr<db::Transaction> transaction;
+        if (inTransaction)
+            transaction = std::make_unique<db::Transaction>(db);
+        try {
+            db.execute(refresh, values);
+            ADD_FAILURE() << "the refresh did not fail";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.message().contains(u"regiao bloqueada"_s)) << qPrintable(e.message());
+        }
+        EXPECT_EQ(productRows(db, 1), before) << "in a transaction: " << inTransaction;
+        if (transaction) {
+            db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = 31"_s);
+            transaction->commit();
+            EXPECT_EQ(productRows(db, 1), QStringList({u"1|31|75|0|0"_s}));
+        }
+    }
 }
 
 TEST_P(ErpRoutines, restrictionsAndCompanyPermissionOfTheConnectedUser)
