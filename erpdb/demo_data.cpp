@@ -26,7 +26,9 @@ namespace {
 class Random
 {
 public:
-    explicit Random(quint32 seed) : m_engine(seed) {}
+    explicit Random(quint32 seed)
+        : m_engine(seed)
+    {}
     int below(int n) { return n <= 1 ? 0 : int(m_engine() % quint32(n)); }
     int between(int low, int high) { return low + below(high - low + 1); }
     bool chance(int percent) { return below(100) < percent; }
@@ -42,7 +44,10 @@ class BatchInsert
 public:
     BatchInsert(db::Database &db, const QString &table, const QStringList &columns,
                 BatchInsert *parent = nullptr)
-        : m_db(db), m_table(table), m_columns(columns), m_parent(parent)
+        : m_db(db)
+        , m_table(table)
+        , m_columns(columns)
+        , m_parent(parent)
     {}
 
     void add(const QList<QVariant> &row)
@@ -58,8 +63,8 @@ public:
             m_parent->flush();
         if (m_rows.empty())
             return;
-        QString sql = u"INSERT INTO "_s + m_table + u" ("_s + m_columns.join(u", "_s)
-                      + u") VALUES "_s;
+        QString sql =
+            u"INSERT INTO "_s + m_table + u" ("_s + m_columns.join(u", "_s) + u") VALUES "_s;
         db::ParamValues values;
         values.reserve(m_rows.size() * size_t(m_columns.size()));
         for (size_t r = 0; r < m_rows.size(); ++r) {
@@ -114,42 +119,62 @@ struct Line
 const std::vector<Line> &lines()
 {
     static const std::vector<Line> list = {
-        {u"BOVINOS RESFRIADOS"_s, true, u"BOVINO"_s,
+        {u"BOVINOS RESFRIADOS"_s,
+         true,
+         u"BOVINO"_s,
          {u"PICANHA"_s, u"ALCATRA"_s, u"CONTRAFILÉ"_s, u"FILÉ MIGNON"_s, u"MAMINHA"_s,
           u"FRALDINHA"_s, u"COSTELA"_s, u"ACÉM"_s, u"PATINHO"_s, u"COXÃO MOLE"_s, u"COXÃO DURO"_s,
           u"MÚSCULO"_s, u"CUPIM"_s, u"LAGARTO"_s, u"PEITO"_s, u"PALETA"_s, u"CAPA DE FILÉ"_s},
          {u"RESFRIADO"_s}},
-        {u"BOVINOS CONGELADOS"_s, true, u"BOVINO"_s,
+        {u"BOVINOS CONGELADOS"_s,
+         true,
+         u"BOVINO"_s,
          {u"ACÉM"_s, u"PALETA"_s, u"MÚSCULO"_s, u"COSTELA"_s, u"CARNE MOÍDA"_s, u"PEITO"_s,
           u"RABO"_s, u"CUPIM"_s, u"FRALDINHA"_s},
          {u"CONGELADO"_s}},
-        {u"SUÍNOS RESFRIADOS"_s, true, u"SUÍNO"_s,
+        {u"SUÍNOS RESFRIADOS"_s,
+         true,
+         u"SUÍNO"_s,
          {u"PERNIL"_s, u"LOMBO"_s, u"COSTELA"_s, u"PANCETA"_s, u"CARRÉ"_s, u"PALETA"_s,
           u"FILÉ MIGNON"_s, u"BARRIGA"_s, u"COPA"_s, u"TOUCINHO"_s},
          {u"RESFRIADO"_s}},
-        {u"SUÍNOS CONGELADOS"_s, true, u"SUÍNO"_s,
+        {u"SUÍNOS CONGELADOS"_s,
+         true,
+         u"SUÍNO"_s,
          {u"PERNIL"_s, u"COSTELA"_s, u"PÉ"_s, u"ORELHA"_s, u"RABO"_s, u"PALETA"_s, u"LOMBO"_s},
          {u"CONGELADO"_s}},
-        {u"AVES INTEIRAS"_s, true, u""_s,
+        {u"AVES INTEIRAS"_s,
+         true,
+         u""_s,
          {u"FRANGO INTEIRO"_s, u"GALINHA INTEIRA"_s, u"GALETO"_s, u"PERU TEMPERADO"_s},
          {u"RESFRIADO"_s, u"CONGELADO"_s}},
-        {u"CORTES DE FRANGO"_s, true, u"DE FRANGO"_s,
+        {u"CORTES DE FRANGO"_s,
+         true,
+         u"DE FRANGO"_s,
          {u"PEITO"_s, u"COXA"_s, u"SOBRECOXA"_s, u"COXA E SOBRECOXA"_s, u"ASA"_s,
           u"COXINHA DA ASA"_s, u"MEIO DA ASA"_s, u"FILÉ DE PEITO"_s, u"FILEZINHO SASSAMI"_s,
           u"DORSO"_s, u"PÉ"_s},
          {u"RESFRIADO"_s, u"CONGELADO"_s}},
-        {u"MIÚDOS"_s, true, u""_s,
+        {u"MIÚDOS"_s,
+         true,
+         u""_s,
          {u"FÍGADO BOVINO"_s, u"CORAÇÃO DE FRANGO"_s, u"MOELA DE FRANGO"_s, u"LÍNGUA BOVINA"_s,
           u"RABADA BOVINA"_s, u"BUCHO BOVINO"_s, u"RIM BOVINO"_s},
          {u"CONGELADO"_s}},
-        {u"EMBUTIDOS"_s, true, u""_s,
-         {u"LINGUIÇA TOSCANA"_s, u"LINGUIÇA CALABRESA"_s, u"SALSICHA HOT DOG"_s,
-          u"MORTADELA"_s, u"SALAME ITALIANO"_s, u"PRESUNTO COZIDO"_s, u"APRESUNTADO"_s},
+        {u"EMBUTIDOS"_s,
+         true,
+         u""_s,
+         {u"LINGUIÇA TOSCANA"_s, u"LINGUIÇA CALABRESA"_s, u"SALSICHA HOT DOG"_s, u"MORTADELA"_s,
+          u"SALAME ITALIANO"_s, u"PRESUNTO COZIDO"_s, u"APRESUNTADO"_s},
          {u"RESFRIADO"_s}},
-        {u"INDUSTRIALIZADOS"_s, false, u""_s,
+        {u"INDUSTRIALIZADOS"_s,
+         false,
+         u""_s,
          {u"HAMBÚRGUER BOVINO"_s, u"EMPANADO DE FRANGO"_s, u"ALMÔNDEGA"_s, u"KIBE"_s},
          {u"CONGELADO"_s}},
-        {u"EXPORTAÇÃO HALAL"_s, false, u""_s,
+        {u"EXPORTAÇÃO HALAL"_s,
+         false,
+         u""_s,
          {u"FRANGO INTEIRO HALAL"_s, u"PEITO DE FRANGO HALAL"_s, u"COXA DE FRANGO HALAL"_s},
          {u"CONGELADO"_s}},
     };
@@ -165,8 +190,8 @@ struct Packing
 const std::vector<Packing> &packings()
 {
     static const std::vector<Packing> list = {
-        {u"CX 20KG"_s, 20},   {u"CX 18KG"_s, 18},   {u"CX 10KG"_s, 10},    {u"PCT 1KG"_s, 1},
-        {u"BDJ 500G"_s, 0.5}, {u"PEÇA"_s, 0},       {u"CX 12X1KG"_s, 12}, {u"PCT 5KG"_s, 5},
+        {u"CX 20KG"_s, 20},   {u"CX 18KG"_s, 18}, {u"CX 10KG"_s, 10},   {u"PCT 1KG"_s, 1},
+        {u"BDJ 500G"_s, 0.5}, {u"PEÇA"_s, 0},     {u"CX 12X1KG"_s, 12}, {u"PCT 5KG"_s, 5},
     };
     return list;
 }
@@ -174,10 +199,18 @@ const std::vector<Packing> &packings()
 const QStringList &regionNames()
 {
     static const QStringList list = {
-        u"PORTO ALEGRE E METROPOLITANA"_s, u"GRANDE SÃO PAULO"_s, u"GOIÂNIA E ENTORNO"_s,
-        u"RECIFE E ZONA DA MATA"_s,        u"SERRA GAÚCHA"_s,     u"INTERIOR PAULISTA"_s,
-        u"TRIÂNGULO MINEIRO"_s,           u"SALVADOR E RECÔNCAVO"_s, u"OESTE CATARINENSE"_s,
-        u"RIO DE JANEIRO CAPITAL"_s,       u"CAMPO GRANDE"_s,     u"FORTALEZA"_s,
+        u"PORTO ALEGRE E METROPOLITANA"_s,
+        u"GRANDE SÃO PAULO"_s,
+        u"GOIÂNIA E ENTORNO"_s,
+        u"RECIFE E ZONA DA MATA"_s,
+        u"SERRA GAÚCHA"_s,
+        u"INTERIOR PAULISTA"_s,
+        u"TRIÂNGULO MINEIRO"_s,
+        u"SALVADOR E RECÔNCAVO"_s,
+        u"OESTE CATARINENSE"_s,
+        u"RIO DE JANEIRO CAPITAL"_s,
+        u"CAMPO GRANDE"_s,
+        u"FORTALEZA"_s,
     };
     return list;
 }
@@ -200,7 +233,10 @@ QByteArray makeLogo(int colour)
     const int imageBytes = rowBytes * height;
     QByteArray bmp;
     const auto put16 = [&](int v) { bmp.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
-    const auto put32 = [&](int v) { put16(v & 0xffff); put16((v >> 16) & 0xffff); };
+    const auto put32 = [&](int v) {
+        put16(v & 0xffff);
+        put16((v >> 16) & 0xffff);
+    };
     bmp.append("BM");
     put32(54 + imageBytes);
     put32(0);
@@ -239,8 +275,7 @@ void setSequence(db::Database &db, const QString &sequence, int lastValue)
                    {{u"v"_s, double(lastValue)}});
     } else {
         const QString schema = sequence.section(u'.', 0, 0);
-        db.execute(u"UPDATE "_s + schema
-                       + u".SEQUENCIAS SET ULTIMO_VALOR = :v WHERE NOME = :n"_s,
+        db.execute(u"UPDATE "_s + schema + u".SEQUENCIAS SET ULTIMO_VALOR = :v WHERE NOME = :n"_s,
                    {{u"v"_s, double(lastValue)}, {u"n"_s, sequence.section(u'.', 1)}});
     }
 }
@@ -249,7 +284,10 @@ class Generator
 {
 public:
     Generator(db::Database &db, const DemoOptions &options)
-        : m_db(db), m_options(options), m_random(options.seed), m_today(options.today)
+        : m_db(db)
+        , m_options(options)
+        , m_random(options.seed)
+        , m_today(options.today)
     {}
 
     DemoSummary run()
@@ -280,9 +318,9 @@ private:
             {3, u"CARNES PAMPA ALIMENTOS S.A."_s, u"S"_s, QString(), QVariant(), 0},
             {4, u"FRIGORÍFICO BOA ESPERANÇA LTDA"_s, u"P"_s, u"S"_s, 1.0, 0x9c2a2a},
         };
-        BatchInsert company(m_db, u"VARGO_FIS.EMPRESA"_s,
-                            {u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"NOME_FANTASIA"_s,
-                             u"CNPJ"_s, u"LOGOTIPO"_s});
+        BatchInsert company(
+            m_db, u"VARGO_FIS.EMPRESA"_s,
+            {u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"NOME_FANTASIA"_s, u"CNPJ"_s, u"LOGOTIPO"_s});
         BatchInsert parameters(m_db, u"VARGO_VEN.PARAMETROS"_s,
                                {u"CODIGO_EMPRESA"_s, u"COTA_ESTOQUE_SEGMENTAR"_s,
                                 u"TIPO_VALIDACAO_COTA"_s, u"FIFO_DESCONTAR_QTD_RESERVADA"_s});
@@ -308,9 +346,9 @@ private:
             line.add({double(i + 1), lines()[i].description, lines()[i].active ? 1.0 : 0.0});
         line.flush();
 
-        BatchInsert material(m_db, u"VARGO_MAT.MATERIAL"_s,
-                             {u"CODIGO_MATERIAL"_s, u"DESCRICAO"_s, u"SITUACAO"_s,
-                              u"TIPO_MATERIAL"_s});
+        BatchInsert material(
+            m_db, u"VARGO_MAT.MATERIAL"_s,
+            {u"CODIGO_MATERIAL"_s, u"DESCRICAO"_s, u"SITUACAO"_s, u"TIPO_MATERIAL"_s});
         BatchInsert product(m_db, u"VARGO_VEN.PRODUTO"_s,
                             {u"SEQUENCIAL_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"DESCRICAO"_s,
                              u"SEQUENCIAL_LINHA"_s, u"CODIGO_MATERIAL"_s, u"PESO_LIQUIDO"_s,
@@ -337,8 +375,8 @@ private:
             if (const int seen = m_names[description]++; seen > 0)
                 description += u" TIPO %1"_s.arg(seen + 1);
 
-            QVariant weight = packing.weight > 0 ? packing.weight
-                                                 : round3(1.5 + m_random.below(4500) / 1000.0);
+            QVariant weight =
+                packing.weight > 0 ? packing.weight : round3(1.5 + m_random.below(4500) / 1000.0);
             if (m_random.chance(3))
                 weight = QVariant(); // not yet weighed
             else if (m_random.chance(2))
@@ -348,10 +386,10 @@ private:
             QString type = m_random.chance(5) ? (m_random.chance(50) ? u"M"_s : u"E"_s) : u"P"_s;
             const int key = i + 1;
             material.add({double(key), description.left(100), situation, type});
-            product.add({double(key), QString::number(1000 + key * 3), description.left(100),
-                         double(lineIndex + 1), double(key), weight,
-                         packing.weight > 0 && packing.text.startsWith(u"CX"_s) ? u"CX"_s
-                                                                                : u"KG"_s});
+            product.add(
+                {double(key), QString::number(1000 + key * 3), description.left(100),
+                 double(lineIndex + 1), double(key), weight,
+                 packing.weight > 0 && packing.text.startsWith(u"CX"_s) ? u"CX"_s : u"KG"_s});
             const Product p{key, weight, situation == u"D"_s && type == u"P"_s};
             m_products.push_back(p);
             if (p.quota)
@@ -417,13 +455,24 @@ private:
             QList<QVariant> restriction;
         };
         const std::vector<Seller> sellers = {
-            {u"VENDEDOR_SUL"_s, u"ANA PAULA MACHADO"_s, 0,
-             {m_regions[1][0], m_regions[1][4], m_regions[2][0]}, {1, 2},
+            {u"VENDEDOR_SUL"_s,
+             u"ANA PAULA MACHADO"_s,
+             0,
+             {m_regions[1][0], m_regions[1][4], m_regions[2][0]},
+             {1, 2},
              {0.0, 0.0, 1.0}},
-            {u"VENDEDOR_SP"_s, u"CARLOS EDUARDO LIMA"_s, 0, {m_regions[1][1]}, {1},
+            {u"VENDEDOR_SP"_s,
+             u"CARLOS EDUARDO LIMA"_s,
+             0,
+             {m_regions[1][1]},
+             {1},
              {QVariant(), QVariant(), QVariant()}},
-            {u"GERENTE_VENDAS"_s, u"MARIA HELENA COSTA"_s, 1,
-             {m_regions[2][1], m_regions[3][2]}, {1, 2, 3, 4}, {0.0, 0.0, 0.0}},
+            {u"GERENTE_VENDAS"_s,
+             u"MARIA HELENA COSTA"_s,
+             1,
+             {m_regions[2][1], m_regions[3][2]},
+             {1, 2, 3, 4},
+             {0.0, 0.0, 0.0}},
             {u"CONSULTA"_s, u"USUÁRIO DE CONSULTA"_s, 0, {}, {1}, {1.0, 1.0, 1.0}},
         };
         int registration = 2;
@@ -449,14 +498,18 @@ private:
                           {u"NUMERO_PEDIDO"_s, u"CODIGO_EMPRESA"_s, u"DATA_EMISSAO"_s,
                            u"DATA_ENTREGA"_s, u"SEQUENCIAL_REGIAO_VENDA"_s, u"CLIENTE"_s,
                            u"SITUACAO"_s});
-        BatchInsert item(m_db, u"VARGO_VEN.PEDIDO_ITEM"_s,
-                         {u"NUMERO_PEDIDO"_s, u"SEQUENCIAL_ITEM"_s, u"SEQUENCIAL_PRODUTO"_s,
-                          u"QUANTIDADE"_s},
-                         &order);
-        static const QStringList customers = {
-            u"SUPERMERCADO BOM PREÇO"_s, u"AÇOUGUE DO ZÉ"_s, u"CASA DE CARNES ESTRELA"_s,
-            u"RESTAURANTE SABOR DO SUL"_s, u"ATACADÃO CENTRAL"_s, u"MERCADO SÃO JORGE"_s,
-            u"CHURRASCARIA FOGO DE CHÃO VELHO"_s, u"DISTRIBUIDORA NORDESTE FRIOS"_s};
+        BatchInsert item(
+            m_db, u"VARGO_VEN.PEDIDO_ITEM"_s,
+            {u"NUMERO_PEDIDO"_s, u"SEQUENCIAL_ITEM"_s, u"SEQUENCIAL_PRODUTO"_s, u"QUANTIDADE"_s},
+            &order);
+        static const QStringList customers = {u"SUPERMERCADO BOM PREÇO"_s,
+                                              u"AÇOUGUE DO ZÉ"_s,
+                                              u"CASA DE CARNES ESTRELA"_s,
+                                              u"RESTAURANTE SABOR DO SUL"_s,
+                                              u"ATACADÃO CENTRAL"_s,
+                                              u"MERCADO SÃO JORGE"_s,
+                                              u"CHURRASCARIA FOGO DE CHÃO VELHO"_s,
+                                              u"DISTRIBUIDORA NORDESTE FRIOS"_s};
         const int count = 1500 * std::max(1, m_options.size);
         for (int n = 1; n <= count; ++n) {
             const int pick = m_random.below(100);
@@ -466,21 +519,21 @@ private:
             const std::vector<int> &regions = m_regions[company];
             const int region = regions[size_t(m_random.below(int(regions.size())))];
             const int state = m_random.below(100);
-            const QString situation = delivery < m_today
-                                          ? (state < 70 ? u"F"_s : state < 90 ? u"A"_s : u"C"_s)
-                                          : (state < 88 ? u"A"_s : u"C"_s);
+            const QString situation = delivery < m_today ? (state < 70   ? u"F"_s
+                                                            : state < 90 ? u"A"_s
+                                                                         : u"C"_s)
+                                                         : (state < 88 ? u"A"_s : u"C"_s);
             order.add({double(n), double(company), issued, delivery, double(region),
                        customers[m_random.below(int(customers.size()))], situation});
             std::set<int> taken;
             const int items = m_random.between(1, 6);
             for (int i = 1; i <= items; ++i) {
-                const std::vector<Product> &from = m_random.chance(90) ? m_quotaProducts
-                                                                       : m_products;
+                const std::vector<Product> &from =
+                    m_random.chance(90) ? m_quotaProducts : m_products;
                 const int product = from[size_t(m_random.below(int(from.size())))].key;
                 if (!taken.insert(product).second)
                     continue;
-                item.add({double(n), double(i), double(product),
-                          double(m_random.between(1, 120))});
+                item.add({double(n), double(i), double(product), double(m_random.between(1, 120))});
                 ++m_summary.orderItems;
             }
         }
@@ -503,10 +556,10 @@ private:
         BatchInsert campaign(m_db, u"VARGO_VEN.CAMPANHA_FIFO"_s,
                              {u"ID_CAMPANHA_FIFO"_s, u"CODIGO_EMPRESA"_s, u"DESCRICAO"_s,
                               u"DATA_VIGENCIA_INICIAL"_s, u"DATA_VIGENCIA_FINAL"_s});
-        BatchInsert item(m_db, u"VARGO_VEN.CAMPANHA_FIFO_ITEM"_s,
-                         {u"ID_CAMPANHA_FIFO"_s, u"SEQUENCIAL_PRODUTO"_s,
-                          u"QUANTIDADE_DISPONIVEL"_s},
-                         &campaign);
+        BatchInsert item(
+            m_db, u"VARGO_VEN.CAMPANHA_FIFO_ITEM"_s,
+            {u"ID_CAMPANHA_FIFO"_s, u"SEQUENCIAL_PRODUTO"_s, u"QUANTIDADE_DISPONIVEL"_s},
+            &campaign);
         for (const Company &c : m_companies) {
             const QDate lastQuota = quotaDates(c).back();
             struct Span
@@ -522,8 +575,8 @@ private:
             };
             for (size_t k = 0; k < spans.size(); ++k) {
                 const int id = c.code * 10 + int(k) + 1;
-                campaign.add({double(id), double(c.code), spans[k].name, spans[k].from,
-                              spans[k].to});
+                campaign.add(
+                    {double(id), double(c.code), spans[k].name, spans[k].from, spans[k].to});
                 std::set<int> taken;
                 for (int i = 0; i < 15; ++i) {
                     const Product &p =
@@ -543,9 +596,9 @@ private:
 
     void quotas()
     {
-        BatchInsert header(m_db, u"VARGO_VEN.DISPONIBILIDADE_VENDA"_s,
-                           {u"ID_DISPONIBILIDADE_VENDA"_s, u"DATA"_s, u"CODIGO_EMPRESA"_s,
-                            u"ID_CAMPANHA_FIFO"_s});
+        BatchInsert header(
+            m_db, u"VARGO_VEN.DISPONIBILIDADE_VENDA"_s,
+            {u"ID_DISPONIBILIDADE_VENDA"_s, u"DATA"_s, u"CODIGO_EMPRESA"_s, u"ID_CAMPANHA_FIFO"_s});
         BatchInsert product(m_db, u"VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s,
                             {u"ID_DISPONIBILIDADE_PRODUTO"_s, u"ID_DISPONIBILIDADE_VENDA"_s,
                              u"SEQUENCIAL_PRODUTO"_s, u"QUANTIDADE"_s, u"PESO"_s,
@@ -580,8 +633,8 @@ private:
                             targets = m_regions[c.code];
                         } else {
                             for (int r : m_regions[c.code]) {
-                                if (std::find(targets.begin(), targets.end(), m_regionSector[r])
-                                    == targets.end())
+                                if (std::find(targets.begin(), targets.end(), m_regionSector[r]) ==
+                                    targets.end())
                                     targets.push_back(m_regionSector[r]);
                             }
                         }
@@ -610,7 +663,8 @@ private:
             }
             // A quota of the campaign in force, with the campaign's own reservation.
             const int campaignId = c.code * 10 + 1;
-            header.add({double(++quotaKey), m_today.addDays(1), double(c.code), double(campaignId)});
+            header.add(
+                {double(++quotaKey), m_today.addDays(1), double(c.code), double(campaignId)});
             for (const auto &[p, quantity] : m_campaignItems[campaignId]) {
                 const double weight = round3(quantity * p.netWeight.toDouble());
                 product.add({double(++productKey), double(quotaKey), double(p.key), quantity,
@@ -664,19 +718,20 @@ private:
             const QString key = table == u"DISPONIBILIDADE_REGIAO"_s
                                     ? u"ID_DISPONIBILIDADE_REGIAO"_s
                                     : u"ID_DISPONIBILIDADE_SETOR"_s;
-            m_db.execute(u"UPDATE VARGO_VEN."_s + table
-                         + u" SET QUANTIDADE_INICIAL = QUANTIDADE_INICIAL + 10 WHERE "_s + key
-                         + u" % 7 = 0"_s);
+            m_db.execute(u"UPDATE VARGO_VEN."_s + table +
+                         u" SET QUANTIDADE_INICIAL = QUANTIDADE_INICIAL + 10 WHERE "_s + key +
+                         u" % 7 = 0"_s);
             // The product rows take the new sums, as saving the quota does.
-            const QString sum = u"(SELECT SUM(X.QUANTIDADE_INICIAL) FROM VARGO_VEN."_s + table
-                                + u" X WHERE X.ID_DISPONIBILIDADE_PRODUTO ="
-                                  " DISPONIBILIDADE_PRODUTO.ID_DISPONIBILIDADE_PRODUTO)"_s;
-            m_db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = "_s + sum
-                         + u", PESO = "_s + sum
-                         + u" * COALESCE((SELECT PR.PESO_LIQUIDO FROM VARGO_VEN.PRODUTO PR"
-                           " WHERE PR.SEQUENCIAL_PRODUTO = DISPONIBILIDADE_PRODUTO.SEQUENCIAL_PRODUTO),"
-                           " 0) WHERE QUANTIDADE <> "_s
-                         + sum);
+            const QString sum = u"(SELECT SUM(X.QUANTIDADE_INICIAL) FROM VARGO_VEN."_s + table +
+                                u" X WHERE X.ID_DISPONIBILIDADE_PRODUTO ="
+                                " DISPONIBILIDADE_PRODUTO.ID_DISPONIBILIDADE_PRODUTO)"_s;
+            m_db.execute(
+                u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = "_s + sum +
+                u", PESO = "_s + sum +
+                u" * COALESCE((SELECT PR.PESO_LIQUIDO FROM VARGO_VEN.PRODUTO PR"
+                " WHERE PR.SEQUENCIAL_PRODUTO = DISPONIBILIDADE_PRODUTO.SEQUENCIAL_PRODUTO),"
+                " 0) WHERE QUANTIDADE <> "_s +
+                sum);
         }
 
         const db::Dialect dialect = m_db.dialect();
@@ -694,10 +749,10 @@ private:
             const double weight = row.product.netWeight.toDouble();
             m_db.execute(u"INSERT INTO VARGO.PARAMETRO_LOG (ID_PARAMETRO_LOG, NOME_TABELA,"
                          " CHAVE_TABELA, DATA_ALTERACAO, NOME_CAMPO, USUARIO, VALOR_ANTERIOR,"
-                         " VALOR_ATUAL) VALUES ("_s
-                             + dialect.nextValue(u"VARGO.SQ_PARAMETRO_LOG"_s)
-                             + u", 'VARGO_VEN.DISPONIBILIDADE_PRODUTO', :chave, :quando,"
-                               " 'QUANTIDADE', 'GERENTE_VENDAS', :antes, :depois)"_s,
+                         " VALOR_ATUAL) VALUES ("_s +
+                             dialect.nextValue(u"VARGO.SQ_PARAMETRO_LOG"_s) +
+                             u", 'VARGO_VEN.DISPONIBILIDADE_PRODUTO', :chave, :quando,"
+                             " 'QUANTIDADE', 'GERENTE_VENDAS', :antes, :depois)"_s,
                          {{u"chave"_s, QString::number(row.key)},
                           {u"quando"_s, when},
                           {u"antes"_s, QString::number(before)},
@@ -707,10 +762,10 @@ private:
                 QString::number(round3(before * weight)), QString::number(round3(after * weight)),
                 QString::number(before), QString::number(after));
             m_db.execute(u"INSERT INTO CORVANTA$AUD.LOG_AUDITORIA (ID_LOG_AUDITORIA, DONO, TABELA,"
-                         " CHAVE, DATA, USUARIO, OPERACAO, VALORES1) VALUES ("_s
-                             + dialect.nextValue(u"CORVANTA$AUD.SQ_LOG_AUDITORIA"_s)
-                             + u", 'VARGO_VEN', 'DISPONIBILIDADE_PRODUTO', :chave, :quando,"
-                               " 'VENDEDOR_SUL', 'U', :valores)"_s,
+                         " CHAVE, DATA, USUARIO, OPERACAO, VALORES1) VALUES ("_s +
+                             dialect.nextValue(u"CORVANTA$AUD.SQ_LOG_AUDITORIA"_s) +
+                             u", 'VARGO_VEN', 'DISPONIBILIDADE_PRODUTO', :chave, :quando,"
+                             " 'VENDEDOR_SUL', 'U', :valores)"_s,
                          {{u"chave"_s, double(row.key)},
                           {u"quando"_s, when.addSecs(60)},
                           {u"valores"_s, values}});
@@ -721,8 +776,8 @@ private:
     void accounting()
     {
         BatchInsert entry(m_db, u"VARGO_FIS.LANCAMENTO_CONTABIL"_s,
-                          {u"CHAVE"_s, u"CODIGO_EMPRESA"_s, u"DATA"_s, u"ESPECIE"_s,
-                           u"DOCUMENTO"_s, u"VALOR_DEBITO"_s, u"VALOR_CREDITO"_s, u"HISTORICO"_s,
+                          {u"CHAVE"_s, u"CODIGO_EMPRESA"_s, u"DATA"_s, u"ESPECIE"_s, u"DOCUMENTO"_s,
+                           u"VALOR_DEBITO"_s, u"VALOR_CREDITO"_s, u"HISTORICO"_s,
                            u"CONTABILIZADO"_s});
         static const QStringList kinds = {u"NF-e SAÍDA"_s, u"NF-e ENTRADA"_s, u"DUPLICATA"_s,
                                           u"BAIXA DE TÍTULO"_s};
@@ -736,7 +791,8 @@ private:
             for (int i = 0; i < 12; ++i) {
                 const double value = m_random.between(1000, 900000) / 100.0;
                 const bool unbalanced = (c.code == 1 && i < 3) || (c.code == 2 && i == 0);
-                const double credit = unbalanced ? value + m_random.between(1, 5000) / 100.0 : value;
+                const double credit =
+                    unbalanced ? value + m_random.between(1, 5000) / 100.0 : value;
                 entry.add({double(++key), double(c.code), m_today.addDays(-m_random.between(0, 10)),
                            kinds[m_random.below(int(kinds.size()))],
                            QString::number(100000 + key * 17), value, credit,

@@ -14,7 +14,9 @@ namespace cota::erpdb {
 class SetupError : public std::runtime_error
 {
 public:
-    explicit SetupError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit SetupError(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {}
     QString message() const { return QString::fromUtf8(what()); }
 };
 
@@ -34,8 +36,9 @@ sqlite3 *openSqlite(const QString &dir, bool create = false);
 // Prepares a connection that a program opened itself: attaches each schema's file of dir under
 // the schema's name in rollback-journal mode, switches foreign keys on, registers the ERP's
 // routines as SQL functions, nextval() and current_db_user(), the connection-private tables
-// (hand-over rows, scratch lists), the change-logging triggers and the keys between schemas. The main database must be a file, so that a commit
-// that writes several schemas stays atomic. Every program that opens such a database calls it.
+// (hand-over rows, scratch lists), the change-logging triggers and the keys between schemas. The
+// main database must be a file, so that a commit that writes several schemas stays atomic. Every
+// program that opens such a database calls it.
 void setupSqlite(sqlite3 *db, const QString &dir, bool create = false);
 
 // The database user the connection reports (current_db_user(), the change logs, the

@@ -49,24 +49,27 @@ int main(int argc, char *argv[])
         "A PostgreSQL password is read from PGPASSWORD or the password file, never given here."_s);
     parser.addHelpOption();
     parser.addPositionalArgument(u"command"_s, u"create"_s);
-    parser.addOption({u"sqlite"_s, u"Create the SQLite database in folder DIR (must not hold one)."_s,
+    parser.addOption({u"sqlite"_s,
+                      u"Create the SQLite database in folder DIR (must not hold one)."_s,
                       u"DIR"_s});
     parser.addOption({u"postgres"_s,
                       u"Create the database in the empty PostgreSQL database CONNINFO, connecting "
                       "as a superuser."_s,
                       u"CONNINFO"_s});
-    parser.addOption({u"size"_s, u"Scale of the demo data: 1 (default) gives 300 products and "
-                                 "1500 orders, each unit more as many again."_s,
+    parser.addOption({u"size"_s,
+                      u"Scale of the demo data: 1 (default) gives 300 products and "
+                      "1500 orders, each unit more as many again."_s,
                       u"N"_s, u"1"_s});
-    parser.addOption({u"seed"_s, u"Seed of the demo data (default 20261215)."_s, u"N"_s,
-                      u"20261215"_s});
-    parser.addOption({u"today"_s, u"Day the demo data is laid around (default: today)."_s,
-                      u"YYYY-MM-DD"_s});
+    parser.addOption(
+        {u"seed"_s, u"Seed of the demo data (default 20261215)."_s, u"N"_s, u"20261215"_s});
+    parser.addOption(
+        {u"today"_s, u"Day the demo data is laid around (default: today)."_s, u"YYYY-MM-DD"_s});
     parser.addOption({u"empty"_s, u"Create the objects only, without demo data."_s});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
-    if (args != QStringList{u"create"_s} || parser.isSet(u"sqlite"_s) == parser.isSet(u"postgres"_s)) {
+    if (args != QStringList{u"create"_s} ||
+        parser.isSet(u"sqlite"_s) == parser.isSet(u"postgres"_s)) {
         print(stderr, u"usage: erpdb create (--sqlite DIR | --postgres CONNINFO) [--size N]"_s);
         return 2;
     }
@@ -116,8 +119,7 @@ int main(int argc, char *argv[])
         }
         if (withData) {
             print(stdout, u"erpdb: %1 companies, %2 products, %3 orders with %4 items, %5 quotas "
-                          "with %6 product rows (%7 s)"_s
-                              .arg(summary.companies)
+                          "with %6 product rows (%7 s)"_s.arg(summary.companies)
                               .arg(summary.products)
                               .arg(summary.orders)
                               .arg(summary.orderItems)

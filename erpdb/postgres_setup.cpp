@@ -49,11 +49,10 @@ void createPostgresSchema(PGconn *conn)
             QString::fromUtf8(PQgetvalue(existing.get(), 0, 0))));
 
     // One transaction: a failing statement leaves the database as it was.
-    const QString text = u"BEGIN;\n"_s + detail::script(u":/erpdb/postgres/prologue.sql"_s)
-                         + detail::postgresTables()
-                         + detail::script(u":/erpdb/sql/messages.sql"_s)
-                         + detail::script(u":/erpdb/postgres/routines.sql"_s)
-                         + detail::script(u":/erpdb/postgres/logging.sql"_s) + u"\nCOMMIT;\n"_s;
+    const QString text = u"BEGIN;\n"_s + detail::script(u":/erpdb/postgres/prologue.sql"_s) +
+                         detail::postgresTables() + detail::script(u":/erpdb/sql/messages.sql"_s) +
+                         detail::script(u":/erpdb/postgres/routines.sql"_s) +
+                         detail::script(u":/erpdb/postgres/logging.sql"_s) + u"\nCOMMIT;\n"_s;
     try {
         query(conn, u"SET client_min_messages = warning"_s);
         query(conn, text);
@@ -68,9 +67,9 @@ void createPostgresSchema(const QString &conninfo)
     std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(conninfo.toUtf8().constData()),
                                                       &PQfinish);
     if (!conn || PQstatus(conn.get()) != CONNECTION_OK)
-        throw SetupError(u"cannot connect to PostgreSQL: "_s
-                         + QString::fromUtf8(conn ? PQerrorMessage(conn.get()) : "out of memory")
-                               .trimmed());
+        throw SetupError(
+            u"cannot connect to PostgreSQL: "_s +
+            QString::fromUtf8(conn ? PQerrorMessage(conn.get()) : "out of memory").trimmed());
     createPostgresSchema(conn.get());
 }
 

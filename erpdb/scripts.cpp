@@ -50,8 +50,8 @@ QStringList splitStatements(const QString &text)
 
 QStringList sqliteStatements(const QString &statement)
 {
-    static const QRegularExpression createTable(
-        uR"(^CREATE\s+TABLE\s+([A-Za-z_][\w$]*)\.)"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createTable(uR"(^CREATE\s+TABLE\s+([A-Za-z_][\w$]*)\.)"_s,
+                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression reference(
         uR"(\s+REFERENCES\s+([A-Za-z_][\w$]*)\.(\w+)\s*(\([^)]*\))?(\s+ON\s+DELETE\s+CASCADE)?)"_s,
         QRegularExpression::CaseInsensitiveOption);
@@ -96,8 +96,8 @@ QStringList sqliteStatements(const QString &statement)
 
 std::vector<CrossReference> crossSchemaReferences()
 {
-    static const QRegularExpression createTable(
-        uR"(^CREATE\s+TABLE\s+([A-Za-z_][\w$]*)\.(\w+))"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createTable(uR"(^CREATE\s+TABLE\s+([A-Za-z_][\w$]*)\.(\w+))"_s,
+                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression column(
         uR"(^\s*(\w+)\s.*\bREFERENCES\s+([A-Za-z_][\w$]*)\.(\w+)\s*\((\w+)\))"_s,
         QRegularExpression::CaseInsensitiveOption);

@@ -152,13 +152,13 @@ void auditedField(sqlite3_context *ctx, int, sqlite3_value **argv)
     const QByteArray operation = valueText(argv[0]);
     sqlite3_value *oldValue = argv[2];
     sqlite3_value *newValue = argv[3];
-    const bool skip = (operation == "U" && sameValue(oldValue, newValue))
-                      || (operation == "I" && sqlite3_value_type(newValue) == SQLITE_NULL)
-                      || (operation == "D" && sqlite3_value_type(oldValue) == SQLITE_NULL);
+    const bool skip = (operation == "U" && sameValue(oldValue, newValue)) ||
+                      (operation == "I" && sqlite3_value_type(newValue) == SQLITE_NULL) ||
+                      (operation == "D" && sqlite3_value_type(oldValue) == SQLITE_NULL);
     QByteArray text;
     if (!skip)
-        text = '#' + valueText(argv[1]) + ": " + valueText(oldValue) + "\xC2\xBB"
-               + valueText(newValue);
+        text = '#' + valueText(argv[1]) + ": " + valueText(oldValue) + "\xC2\xBB" +
+               valueText(newValue);
     sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
@@ -184,14 +184,14 @@ void nextValue(sqlite3_context *ctx, int, sqlite3_value **argv)
     const QByteArray name = dot > 0 ? full.mid(dot + 1) : full;
     sqlite3 *db = sqlite3_context_db_handle(ctx);
     const QByteArray missing = "sequence \"" + full + "\" does not exist";
-    if (!plainIdentifier(schema) || !plainIdentifier(name)
-        || sqlite3_db_filename(db, schema.constData()) == nullptr) {
+    if (!plainIdentifier(schema) || !plainIdentifier(name) ||
+        sqlite3_db_filename(db, schema.constData()) == nullptr) {
         sqlite3_result_error(ctx, missing.constData(), -1);
         return;
     }
-    const QByteArray sql = "UPDATE " + schema
-                           + ".SEQUENCIAS SET ULTIMO_VALOR = ULTIMO_VALOR + 1 WHERE NOME = ?1 "
-                             "RETURNING ULTIMO_VALOR";
+    const QByteArray sql = "UPDATE " + schema +
+                           ".SEQUENCIAS SET ULTIMO_VALOR = ULTIMO_VALOR + 1 WHERE NOME = ?1 "
+                           "RETURNING ULTIMO_VALOR";
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
@@ -233,7 +233,8 @@ void runRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const auto *routine = static_cast<const detail::Routine *>(sqlite3_user_data(ctx));
     sqlite3 *db = sqlite3_context_db_handle(ctx);
     const bool savepoint = routine->writes && (!sqlite3_get_autocommit(db) || !writerRunning(db));
-    if (savepoint && sqlite3_exec(db, "SAVEPOINT vargo_routine", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (savepoint &&
+        sqlite3_exec(db, "SAVEPOINT vargo_routine", nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
         return;
     }
@@ -273,7 +274,8 @@ void runRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         }
         sqlite3_finalize(stmt);
     }
-    if (savepoint && sqlite3_exec(db, "RELEASE vargo_routine", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (savepoint &&
+        sqlite3_exec(db, "RELEASE vargo_routine", nullptr, nullptr, nullptr) != SQLITE_OK) {
         fail(result, sqlite3_errmsg(db));
         return;
     }
@@ -289,10 +291,10 @@ void runRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 // neither sees nor changes them, and they vanish when it closes.
 struct PrivateTable
 {
-    const char *name;      // in the schema's file
-    const char *rows;      // the connection's temporary table
-    const char *columns;   // column definitions of both
-    const char *extraDdl;  // more for the temporary table
+    const char *name;     // in the schema's file
+    const char *rows;     // the connection's temporary table
+    const char *columns;  // column definitions of both
+    const char *extraDdl; // more for the temporary table
 };
 
 const PrivateTable privateTables[] = {
@@ -423,7 +425,8 @@ int privateStep(PrivateCursor *c, sqlite3_vtab *vtab)
     c->eof = rc != SQLITE_ROW;
     if (rc == SQLITE_ROW || rc == SQLITE_DONE)
         return SQLITE_OK;
-    vtab->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(reinterpret_cast<PrivateVtab *>(vtab)->db));
+    vtab->zErrMsg =
+        sqlite3_mprintf("%s", sqlite3_errmsg(reinterpret_cast<PrivateVtab *>(vtab)->db));
     return rc;
 }
 
@@ -453,8 +456,8 @@ int privateEof(sqlite3_vtab_cursor *cursor)
 
 int privateColumn(sqlite3_vtab_cursor *cursor, sqlite3_context *ctx, int column)
 {
-    sqlite3_result_value(ctx, sqlite3_column_value(reinterpret_cast<PrivateCursor *>(cursor)->stmt,
-                                                   column + 1));
+    sqlite3_result_value(
+        ctx, sqlite3_column_value(reinterpret_cast<PrivateCursor *>(cursor)->stmt, column + 1));
     return SQLITE_OK;
 }
 
@@ -525,8 +528,7 @@ void exec(sqlite3 *db, const QString &sql)
 bool tableExists(sqlite3 *db, const char *schema, const char *table)
 {
     return sqlite3_table_column_metadata(db, schema, table, nullptr, nullptr, nullptr, nullptr,
-                                         nullptr, nullptr)
-           == SQLITE_OK;
+                                         nullptr, nullptr) == SQLITE_OK;
 }
 
 using Callback = void (*)(sqlite3_context *, int, sqlite3_value **);
@@ -534,10 +536,10 @@ using Callback = void (*)(sqlite3_context *, int, sqlite3_value **);
 void createFunction(sqlite3 *db, const char *name, int args, void *data, Callback f,
                     void (*destroy)(void *) = nullptr)
 {
-    if (sqlite3_create_function_v2(db, name, args, SQLITE_UTF8, data, f, nullptr, nullptr, destroy)
-        != SQLITE_OK)
+    if (sqlite3_create_function_v2(db, name, args, SQLITE_UTF8, data, f, nullptr, nullptr,
+                                   destroy) != SQLITE_OK)
         throw SetupError(u"cannot register %1: %2"_s.arg(QString::fromUtf8(name),
-                                                            QString::fromUtf8(sqlite3_errmsg(db))));
+                                                         QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 void registerFunctions(sqlite3 *db)
@@ -563,8 +565,8 @@ void registerFunctions(sqlite3 *db)
                        const_cast<detail::Routine *>(&routine), runRoutine);
     }
     if (sqlite3_create_module(db, "vargo_private", &privateModule, nullptr) != SQLITE_OK)
-        throw SetupError(u"cannot register the connection's private tables: "_s
-                         + QString::fromUtf8(sqlite3_errmsg(db)));
+        throw SetupError(u"cannot register the connection's private tables: "_s +
+                         QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 // Foreign keys between schemas as temporary triggers (the only kind that may look into another
@@ -575,22 +577,23 @@ QString crossSchemaKeyTriggers()
     const QString fail = u" BEGIN SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed'); END;\n"_s;
     for (const detail::CrossReference &r : detail::crossSchemaReferences()) {
         const QString name = u"FK_%1_%2"_s.arg(r.table, r.column);
-        const QString missing = u" WHEN NEW.%1 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %2.%3 WHERE "
-                                "%4 = NEW.%1)"_s.arg(r.column, r.parentSchema, r.parentTable,
-                                                     r.parentColumn);
+        const QString missing =
+            u" WHEN NEW.%1 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %2.%3 WHERE "
+            "%4 = NEW.%1)"_s.arg(r.column, r.parentSchema, r.parentTable, r.parentColumn);
         const QString used = u"EXISTS (SELECT 1 FROM %1.%2 WHERE %3 = OLD.%4)"_s.arg(
             r.schema, r.table, r.column, r.parentColumn);
-        sql += u"CREATE TEMP TRIGGER %1_I BEFORE INSERT ON %2.%3"_s.arg(name, r.schema, r.table)
-               + missing + fail;
+        sql += u"CREATE TEMP TRIGGER %1_I BEFORE INSERT ON %2.%3"_s.arg(name, r.schema, r.table) +
+               missing + fail;
         sql += u"CREATE TEMP TRIGGER %1_U BEFORE UPDATE OF %2 ON %3.%4"_s.arg(name, r.column,
-                                                                             r.schema, r.table)
-               + missing + fail;
+                                                                              r.schema, r.table) +
+               missing + fail;
         sql += u"CREATE TEMP TRIGGER %1_D BEFORE DELETE ON %2.%3 WHEN "_s.arg(name, r.parentSchema,
-                                                                           r.parentTable)
-               + used + fail;
-        sql += u"CREATE TEMP TRIGGER %1_K BEFORE UPDATE OF %2 ON %3.%4 WHEN NEW.%2 IS NOT OLD.%2 AND "_s
-                   .arg(name, r.parentColumn, r.parentSchema, r.parentTable)
-               + used + fail;
+                                                                              r.parentTable) +
+               used + fail;
+        sql +=
+            u"CREATE TEMP TRIGGER %1_K BEFORE UPDATE OF %2 ON %3.%4 WHEN NEW.%2 IS NOT OLD.%2 AND "_s
+                .arg(name, r.parentColumn, r.parentSchema, r.parentTable) +
+            used + fail;
     }
     return sql;
 }
@@ -620,8 +623,8 @@ void setupSqlite(sqlite3 *db, const QString &dir, bool create)
     if (!create) {
         for (const QString &schema : schemas) {
             if (!QFileInfo::exists(folder.filePath(sqliteFileName(schema))))
-                throw SetupError(u"%1 holds no ERP database (%2 is missing)"_s.arg(
-                    dir, sqliteFileName(schema)));
+                throw SetupError(
+                    u"%1 holds no ERP database (%2 is missing)"_s.arg(dir, sqliteFileName(schema)));
         }
     }
 
@@ -630,7 +633,8 @@ void setupSqlite(sqlite3 *db, const QString &dir, bool create)
     registerFunctions(db);
     for (const QString &schema : schemas) {
         sqlite3_stmt *stmt = nullptr;
-        const QByteArray file = QDir::toNativeSeparators(folder.absoluteFilePath(sqliteFileName(schema))).toUtf8();
+        const QByteArray file =
+            QDir::toNativeSeparators(folder.absoluteFilePath(sqliteFileName(schema))).toUtf8();
         const QByteArray name = schema.toUtf8();
         int rc = sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS ?2", -1, &stmt, nullptr);
         if (rc == SQLITE_OK) {
@@ -650,7 +654,7 @@ void setupSqlite(sqlite3 *db, const QString &dir, bool create)
     exec(db, u"PRAGMA temp_store = MEMORY"_s);
     for (const PrivateTable &t : privateTables) {
         exec(db, u"CREATE TEMP TABLE IF NOT EXISTS %1 (%2)"_s.arg(QString::fromUtf8(t.rows),
-                                                                 QString::fromUtf8(t.columns)));
+                                                                  QString::fromUtf8(t.columns)));
         if (*t.extraDdl)
             exec(db, QString::fromUtf8(t.extraDdl));
     }

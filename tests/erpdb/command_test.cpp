@@ -39,19 +39,22 @@ TEST(ErpdbCommand, createsAndRefusesOnSqlite)
         QString output;
     };
     const Case cases[] = {
-        {{u"create"_s, u"--sqlite"_s, folder, u"--today"_s, u"2026-12-15"_s}, 0,
+        {{u"create"_s, u"--sqlite"_s, folder, u"--today"_s, u"2026-12-15"_s},
+         0,
          u"300 products, 1500 orders"_s},
         {{u"create"_s, u"--sqlite"_s, folder}, 1, u"already holds an ERP database"_s},
         {{u"create"_s}, 2, u"usage: erpdb create"_s},
         {{u"create"_s, u"--sqlite"_s, folder, u"--postgres"_s, u"dbname=x"_s}, 2, u"usage"_s},
         {{u"drop"_s, u"--sqlite"_s, folder}, 2, u"usage"_s},
         {{u"create"_s, u"--sqlite"_s, dir.filePath(u"b"_s), u"--size"_s, u"0"_s}, 2, u"--size"_s},
-        {{u"create"_s, u"--sqlite"_s, dir.filePath(u"b"_s), u"--today"_s, u"15/12/2026"_s}, 2,
+        {{u"create"_s, u"--sqlite"_s, dir.filePath(u"b"_s), u"--today"_s, u"15/12/2026"_s},
+         2,
          u"--today"_s},
     };
     for (const Case &c : cases) {
         const Outcome o = runErpdb(c.args);
-        EXPECT_EQ(o.exitCode, c.exitCode) << qPrintable(c.args.join(u' ')) << "\n" << qPrintable(o.output);
+        EXPECT_EQ(o.exitCode, c.exitCode) << qPrintable(c.args.join(u' ')) << "\n"
+                                          << qPrintable(o.output);
         EXPECT_TRUE(o.output.contains(c.output)) << qPrintable(o.output);
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"b"_s))) << "bad input creates nothing";

@@ -66,45 +66,66 @@ TEST_P(ErpDemoData, coversTheCasesTheScreensShow)
         QString sql;
     };
     const Case cases[] = {
-        {"product mode", u"SELECT COUNT(*) FROM VARGO_VEN.PARAMETROS WHERE COTA_ESTOQUE_SEGMENTAR = 'P'"_s},
-        {"region mode", u"SELECT COUNT(*) FROM VARGO_VEN.PARAMETROS WHERE COTA_ESTOQUE_SEGMENTAR = 'R'"_s},
-        {"sector mode", u"SELECT COUNT(*) FROM VARGO_VEN.PARAMETROS WHERE COTA_ESTOQUE_SEGMENTAR = 'S'"_s},
-        {"day by day validation", u"SELECT COUNT(*) FROM VARGO_VEN.PARAMETROS WHERE TIPO_VALIDACAO_COTA = 'D'"_s},
-        {"other validation", u"SELECT COUNT(*) FROM VARGO_VEN.PARAMETROS WHERE TIPO_VALIDACAO_COTA <> 'D'"_s},
-        {"empty validation", u"SELECT COUNT(*) FROM VARGO_VEN.PARAMETROS WHERE TIPO_VALIDACAO_COTA IS NULL"_s},
-        {"FIFO deduction", u"SELECT COUNT(*) FROM VARGO_VEN.PARAMETROS WHERE FIFO_DESCONTAR_QTD_RESERVADA = 1"_s},
+        {"product mode",
+         u"SELECT COUNT(*) FROM VARGO_VEN.PARAMETROS WHERE COTA_ESTOQUE_SEGMENTAR = 'P'"_s},
+        {"region mode",
+         u"SELECT COUNT(*) FROM VARGO_VEN.PARAMETROS WHERE COTA_ESTOQUE_SEGMENTAR = 'R'"_s},
+        {"sector mode",
+         u"SELECT COUNT(*) FROM VARGO_VEN.PARAMETROS WHERE COTA_ESTOQUE_SEGMENTAR = 'S'"_s},
+        {"day by day validation",
+         u"SELECT COUNT(*) FROM VARGO_VEN.PARAMETROS WHERE TIPO_VALIDACAO_COTA = 'D'"_s},
+        {"other validation",
+         u"SELECT COUNT(*) FROM VARGO_VEN.PARAMETROS WHERE TIPO_VALIDACAO_COTA <> 'D'"_s},
+        {"empty validation",
+         u"SELECT COUNT(*) FROM VARGO_VEN.PARAMETROS WHERE TIPO_VALIDACAO_COTA IS NULL"_s},
+        {"FIFO deduction",
+         u"SELECT COUNT(*) FROM VARGO_VEN.PARAMETROS WHERE FIFO_DESCONTAR_QTD_RESERVADA = 1"_s},
         {"inactive line", u"SELECT COUNT(*) FROM VARGO_VEN.LINHA WHERE ATIVADO = 0"_s},
         {"material not in use", u"SELECT COUNT(*) FROM VARGO_MAT.MATERIAL WHERE SITUACAO <> 'D'"_s},
-        {"material no finished good", u"SELECT COUNT(*) FROM VARGO_MAT.MATERIAL WHERE TIPO_MATERIAL <> 'P'"_s},
-        {"net weight missing", u"SELECT COUNT(*) FROM VARGO_VEN.PRODUTO WHERE PESO_LIQUIDO IS NULL"_s},
+        {"material no finished good",
+         u"SELECT COUNT(*) FROM VARGO_MAT.MATERIAL WHERE TIPO_MATERIAL <> 'P'"_s},
+        {"net weight missing",
+         u"SELECT COUNT(*) FROM VARGO_VEN.PRODUTO WHERE PESO_LIQUIDO IS NULL"_s},
         {"net weight 0", u"SELECT COUNT(*) FROM VARGO_VEN.PRODUTO WHERE PESO_LIQUIDO = 0"_s},
-        {"user seeing all orders", u"SELECT COUNT(*) FROM VARGO_RH.FUNCIONARIO WHERE VISUALIZAR_PEDIDOS = 1"_s},
-        {"user seeing own regions", u"SELECT COUNT(*) FROM VARGO_RH.FUNCIONARIO F JOIN VARGO_FIN.REGIAO_USUARIO RU"
-                                    " ON RU.USUARIO = F.USERNAME WHERE F.VISUALIZAR_PEDIDOS = 0"_s},
-        {"orders ahead", u"SELECT COUNT(*) FROM VARGO_VEN.PEDIDO WHERE DATA_ENTREGA > :today AND SITUACAO = 'A'"_s},
+        {"user seeing all orders",
+         u"SELECT COUNT(*) FROM VARGO_RH.FUNCIONARIO WHERE VISUALIZAR_PEDIDOS = 1"_s},
+        {"user seeing own regions",
+         u"SELECT COUNT(*) FROM VARGO_RH.FUNCIONARIO F JOIN VARGO_FIN.REGIAO_USUARIO RU"
+         " ON RU.USUARIO = F.USERNAME WHERE F.VISUALIZAR_PEDIDOS = 0"_s},
+        {"orders ahead",
+         u"SELECT COUNT(*) FROM VARGO_VEN.PEDIDO WHERE DATA_ENTREGA > :today AND SITUACAO = 'A'"_s},
         {"cancelled orders", u"SELECT COUNT(*) FROM VARGO_VEN.PEDIDO WHERE SITUACAO = 'C'"_s},
         {"invoiced orders", u"SELECT COUNT(*) FROM VARGO_VEN.PEDIDO WHERE SITUACAO = 'F'"_s},
-        {"campaign in force", u"SELECT COUNT(*) FROM VARGO_VEN.CAMPANHA_FIFO WHERE DATA_VIGENCIA_INICIAL <= :today"
-                              " AND DATA_VIGENCIA_FINAL > :today"_s},
+        {"campaign in force",
+         u"SELECT COUNT(*) FROM VARGO_VEN.CAMPANHA_FIFO WHERE DATA_VIGENCIA_INICIAL <= :today"
+         " AND DATA_VIGENCIA_FINAL > :today"_s},
         {"campaign ending on a quota date",
          u"SELECT COUNT(*) FROM VARGO_VEN.CAMPANHA_FIFO CF JOIN VARGO_VEN.DISPONIBILIDADE_VENDA D"
          " ON D.CODIGO_EMPRESA = CF.CODIGO_EMPRESA AND D.DATA = CF.DATA_VIGENCIA_FINAL"
          " WHERE D.ID_CAMPANHA_FIFO IS NULL"_s},
-        {"expired campaign", u"SELECT COUNT(*) FROM VARGO_VEN.CAMPANHA_FIFO WHERE DATA_VIGENCIA_FINAL < :today"_s},
-        {"campaign quota", u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_VENDA WHERE ID_CAMPANHA_FIFO IS NOT NULL"_s},
-        {"sold product rows", u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO WHERE QUANTIDADE_VENDA > 0"_s},
+        {"expired campaign",
+         u"SELECT COUNT(*) FROM VARGO_VEN.CAMPANHA_FIFO WHERE DATA_VIGENCIA_FINAL < :today"_s},
+        {"campaign quota",
+         u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_VENDA WHERE ID_CAMPANHA_FIFO IS NOT NULL"_s},
+        {"sold product rows",
+         u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO WHERE QUANTIDADE_VENDA > 0"_s},
         {"region rows of region mode",
-         u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_REGIAO DR JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
-         " ON DP.ID_DISPONIBILIDADE_PRODUTO = DR.ID_DISPONIBILIDADE_PRODUTO JOIN VARGO_VEN.DISPONIBILIDADE_VENDA D"
+         u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_REGIAO DR JOIN "
+         u"VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
+         " ON DP.ID_DISPONIBILIDADE_PRODUTO = DR.ID_DISPONIBILIDADE_PRODUTO JOIN "
+         "VARGO_VEN.DISPONIBILIDADE_VENDA D"
          " ON D.ID_DISPONIBILIDADE_VENDA = DP.ID_DISPONIBILIDADE_VENDA JOIN VARGO_VEN.PARAMETROS P"
          " ON P.CODIGO_EMPRESA = D.CODIGO_EMPRESA WHERE P.COTA_ESTOQUE_SEGMENTAR = 'R' AND DR.VENDIDO > 0"_s},
         {"sector rows of sector mode",
-         u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_SETOR DS JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
-         " ON DP.ID_DISPONIBILIDADE_PRODUTO = DS.ID_DISPONIBILIDADE_PRODUTO JOIN VARGO_VEN.DISPONIBILIDADE_VENDA D"
+         u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_SETOR DS JOIN "
+         u"VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
+         " ON DP.ID_DISPONIBILIDADE_PRODUTO = DS.ID_DISPONIBILIDADE_PRODUTO JOIN "
+         "VARGO_VEN.DISPONIBILIDADE_VENDA D"
          " ON D.ID_DISPONIBILIDADE_VENDA = DP.ID_DISPONIBILIDADE_VENDA JOIN VARGO_VEN.PARAMETROS P"
          " ON P.CODIGO_EMPRESA = D.CODIGO_EMPRESA WHERE P.COTA_ESTOQUE_SEGMENTAR = 'S' AND DS.VENDIDO > 0"_s},
-        {"quantity history", u"SELECT COUNT(*) FROM CORVANTA$AUD.LOG_AUDITORIA WHERE OPERACAO <> 'I'"
-                             " AND VALORES1 LIKE '%#quantidade:%'"_s},
+        {"quantity history",
+         u"SELECT COUNT(*) FROM CORVANTA$AUD.LOG_AUDITORIA WHERE OPERACAO <> 'I'"
+         " AND VALORES1 LIKE '%#quantidade:%'"_s},
         {"field history of regions", u"SELECT COUNT(*) FROM VARGO.PARAMETRO_LOG"
                                      " WHERE NOME_TABELA = 'VARGO_VEN.DISPONIBILIDADE_REGIAO'"_s},
         {"field history of sectors", u"SELECT COUNT(*) FROM VARGO.PARAMETRO_LOG"
@@ -114,18 +135,19 @@ TEST_P(ErpDemoData, coversTheCasesTheScreensShow)
                                         " WHERE VALOR_DEBITO <> VALOR_CREDITO"_s},
         {"connected user's staff row and region",
          u"SELECT COUNT(*) FROM VARGO_RH.FUNCIONARIO F JOIN VARGO_FIN.REGIAO_USUARIO RU"
-         " ON RU.USUARIO = F.USERNAME WHERE F.USERNAME = "_s + db.dialect().currentUser()},
+         " ON RU.USUARIO = F.USERNAME WHERE F.USERNAME = "_s +
+             db.dialect().currentUser()},
     };
     for (const Case &c : cases) {
-        const db::ParamValues values = c.sql.contains(u":today"_s)
-                                           ? db::ParamValues{{u"today"_s, Today}}
-                                           : db::ParamValues{};
+        const db::ParamValues values =
+            c.sql.contains(u":today"_s) ? db::ParamValues{{u"today"_s, Today}} : db::ParamValues{};
         EXPECT_GT(count(c.sql, values), 0) << c.what;
     }
 
     // The logo is a whole bitmap file.
-    const QByteArray logo = db.scalar(u"SELECT LOGOTIPO FROM VARGO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"_s)
-                                .toByteArray();
+    const QByteArray logo =
+        db.scalar(u"SELECT LOGOTIPO FROM VARGO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"_s)
+            .toByteArray();
     ASSERT_GT(logo.size(), 54);
     EXPECT_TRUE(logo.startsWith("BM"));
     const auto byte = [&](int i) { return quint32(quint8(logo[i])); };
@@ -133,24 +155,30 @@ TEST_P(ErpDemoData, coversTheCasesTheScreensShow)
 
     // New keys come after the generated rows.
     for (const auto &[sequence, table, key] :
-         {std::tuple{u"VARGO_VEN.SQ_DISPONIBILIDADE_VENDA"_s, u"DISPONIBILIDADE_VENDA"_s, u"ID_DISPONIBILIDADE_VENDA"_s},
-          std::tuple{u"VARGO_VEN.SQ_DISPONIBILIDADE_PRODUTO"_s, u"DISPONIBILIDADE_PRODUTO"_s, u"ID_DISPONIBILIDADE_PRODUTO"_s},
-          std::tuple{u"VARGO_VEN.SQ_DISPONIBILIDADE_REGIAO"_s, u"DISPONIBILIDADE_REGIAO"_s, u"ID_DISPONIBILIDADE_REGIAO"_s},
-          std::tuple{u"VARGO_VEN.SQ_DISPONIBILIDADE_SETOR"_s, u"DISPONIBILIDADE_SETOR"_s, u"ID_DISPONIBILIDADE_SETOR"_s}}) {
-        const double max = db.scalar(u"SELECT MAX("_s + key + u") FROM VARGO_VEN."_s + table).toDouble();
+         {std::tuple{u"VARGO_VEN.SQ_DISPONIBILIDADE_VENDA"_s, u"DISPONIBILIDADE_VENDA"_s,
+                     u"ID_DISPONIBILIDADE_VENDA"_s},
+          std::tuple{u"VARGO_VEN.SQ_DISPONIBILIDADE_PRODUTO"_s, u"DISPONIBILIDADE_PRODUTO"_s,
+                     u"ID_DISPONIBILIDADE_PRODUTO"_s},
+          std::tuple{u"VARGO_VEN.SQ_DISPONIBILIDADE_REGIAO"_s, u"DISPONIBILIDADE_REGIAO"_s,
+                     u"ID_DISPONIBILIDADE_REGIAO"_s},
+          std::tuple{u"VARGO_VEN.SQ_DISPONIBILIDADE_SETOR"_s, u"DISPONIBILIDADE_SETOR"_s,
+                     u"ID_DISPONIBILIDADE_SETOR"_s}}) {
+        const double max =
+            db.scalar(u"SELECT MAX("_s + key + u") FROM VARGO_VEN."_s + table).toDouble();
         EXPECT_GT(db.scalar(u"SELECT "_s + db.dialect().nextValue(sequence)).toDouble(), max)
             << qPrintable(sequence);
     }
 
     // Region and sector quotas add up to their product rows, also after the logged changes.
     for (const QString &table : {u"DISPONIBILIDADE_REGIAO"_s, u"DISPONIBILIDADE_SETOR"_s}) {
-        const QString sum = u"(SELECT SUM(X.QUANTIDADE_INICIAL) FROM VARGO_VEN."_s + table
-                            + u" X WHERE X.ID_DISPONIBILIDADE_PRODUTO = DP.ID_DISPONIBILIDADE_PRODUTO)"_s;
-        EXPECT_GT(count(u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP WHERE "_s + sum
-                        + u" IS NOT NULL"_s),
+        const QString sum =
+            u"(SELECT SUM(X.QUANTIDADE_INICIAL) FROM VARGO_VEN."_s + table +
+            u" X WHERE X.ID_DISPONIBILIDADE_PRODUTO = DP.ID_DISPONIBILIDADE_PRODUTO)"_s;
+        EXPECT_GT(count(u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP WHERE "_s +
+                        sum + u" IS NOT NULL"_s),
                   0);
-        EXPECT_EQ(count(u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP WHERE "_s + sum
-                        + u" <> DP.QUANTIDADE"_s),
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP WHERE "_s +
+                        sum + u" <> DP.QUANTIDADE"_s),
                   0)
             << qPrintable(table);
     }
@@ -171,7 +199,8 @@ TEST_P(ErpDemoData, theSameSeedGivesTheSameData)
     EXPECT_NE(fingerprint(db), fingerprint(other.db()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ErpDemoData, testing::ValuesIn(test::backends()), test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ErpDemoData, testing::ValuesIn(test::backends()),
+                         test::backendName);
 
 TEST(ErpDemoDataOnBothBackends, isTheSameDataWithTheSameSoldAmounts)
 {

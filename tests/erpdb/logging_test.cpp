@@ -16,14 +16,16 @@ class ErpQuotaTables : public testing::TestWithParam<db::Backend>
 protected:
     void SetUp() override
     {
-        for (const QString &sql : {
-                 u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM')"_s,
-                 u"INSERT INTO VARGO_FIN.SETOR_VENDA (SEQUENCIAL_SETOR_VENDA, NOME) VALUES (1, 'SUL')"_s,
-                 u"INSERT INTO VARGO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME, CODIGO_EMPRESA,"
-                 " SEQUENCIAL_SETOR_VENDA) VALUES (11, 'A', 1, 1)"_s,
-                 u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO,"
-                 " PESO_LIQUIDO) VALUES (1, '101', 'P1', 2.5), (2, '102', 'P2', 1)"_s,
-             })
+        for (
+            const QString &sql : {
+                u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM')"_s,
+                u"INSERT INTO VARGO_FIN.SETOR_VENDA (SEQUENCIAL_SETOR_VENDA, NOME) VALUES (1, 'SUL')"_s,
+                u"INSERT INTO VARGO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME, "
+                u"CODIGO_EMPRESA,"
+                " SEQUENCIAL_SETOR_VENDA) VALUES (11, 'A', 1, 1)"_s,
+                u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO,"
+                " PESO_LIQUIDO) VALUES (1, '101', 'P1', 2.5), (2, '102', 'P2', 1)"_s,
+            })
             db.execute(sql);
         me = db.scalar(u"SELECT "_s + db.dialect().currentUser()).toString();
     }
@@ -33,22 +35,26 @@ protected:
     {
         const db::Dialect d = db.dialect();
         if (quota == 0) {
-            db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, DATA,"
-                       " CODIGO_EMPRESA) VALUES ("_s
-                       + d.nextValue(u"VARGO_VEN.SQ_DISPONIBILIDADE_VENDA"_s)
-                       + u", '2026-12-20', 1)"_s);
-            quota = db.scalar(u"SELECT MAX(ID_DISPONIBILIDADE_VENDA) FROM VARGO_VEN.DISPONIBILIDADE_VENDA"_s)
-                        .toDouble();
+            db.execute(
+                u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, DATA,"
+                " CODIGO_EMPRESA) VALUES ("_s +
+                d.nextValue(u"VARGO_VEN.SQ_DISPONIBILIDADE_VENDA"_s) + u", '2026-12-20', 1)"_s);
+            quota =
+                db.scalar(
+                      u"SELECT MAX(ID_DISPONIBILIDADE_VENDA) FROM VARGO_VEN.DISPONIBILIDADE_VENDA"_s)
+                    .toDouble();
         }
-        db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO,"
-                   " ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, QUANTIDADE_VENDA,"
-                   " PESO_VENDA, QUANTIDADE_CAMPANHA, PESO_CAMPANHA) VALUES ("_s
-                       + d.nextValue(u"VARGO_VEN.SQ_DISPONIBILIDADE_PRODUTO"_s)
-                       + u", :v, :p, :q, :w, 0, 0, 0, 0)"_s,
-                   {{u"v"_s, quota}, {u"p"_s, product}, {u"q"_s, quantity}, {u"w"_s, weight}});
-        return db.scalar(u"SELECT ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"
-                         " WHERE ID_DISPONIBILIDADE_VENDA = :v AND SEQUENCIAL_PRODUTO = :p"_s,
-                         {{u"v"_s, quota}, {u"p"_s, product}})
+        db.execute(
+            u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO,"
+            " ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, QUANTIDADE_VENDA,"
+            " PESO_VENDA, QUANTIDADE_CAMPANHA, PESO_CAMPANHA) VALUES ("_s +
+                d.nextValue(u"VARGO_VEN.SQ_DISPONIBILIDADE_PRODUTO"_s) +
+                u", :v, :p, :q, :w, 0, 0, 0, 0)"_s,
+            {{u"v"_s, quota}, {u"p"_s, product}, {u"q"_s, quantity}, {u"w"_s, weight}});
+        return db
+            .scalar(u"SELECT ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"
+                    " WHERE ID_DISPONIBILIDADE_VENDA = :v AND SEQUENCIAL_PRODUTO = :p"_s,
+                    {{u"v"_s, quota}, {u"p"_s, product}})
             .toDouble();
     }
 
@@ -70,9 +76,10 @@ protected:
     QStringList auditLog()
     {
         QStringList rows;
-        for (const auto &row : db.execute(u"SELECT DONO, TABELA, CHAVE, USUARIO, OPERACAO, VALORES1"
-                                          " FROM CORVANTA$AUD.LOG_AUDITORIA ORDER BY ID_LOG_AUDITORIA"_s)
-                                   .rows) {
+        for (const auto &row :
+             db.execute(u"SELECT DONO, TABELA, CHAVE, USUARIO, OPERACAO, VALORES1"
+                        " FROM CORVANTA$AUD.LOG_AUDITORIA ORDER BY ID_LOG_AUDITORIA"_s)
+                 .rows) {
             rows << u"%1|%2|%3|%4|%5|%6"_s.arg(row[0].toString(), row[1].toString())
                         .arg(row[2].toDouble())
                         .arg(row[3].toString(), row[4].toString(), row[5].toString());
@@ -104,13 +111,17 @@ TEST_P(ErpQuotaTables, productRowChangesAreLoggedInBothStores)
         QString audit;      // VALORES1 of the new audit row, empty for none
     };
     const Step steps[] = {
-        {"quantity and weight", u"QUANTIDADE = 20, PESO = 50"_s,
+        {"quantity and weight",
+         u"QUANTIDADE = 20, PESO = 50"_s,
          {u"%1|QUANTIDADE|%2|10|20"_s, u"%1|PESO|%2|25|50"_s},
          u"#quantidade: 10»20#peso: 25»50"_s},
-        {"fractions keep their digits", u"QUANTIDADE = 12.5, PESO = 31.25"_s,
+        {"fractions keep their digits",
+         u"QUANTIDADE = 12.5, PESO = 31.25"_s,
          {u"%1|QUANTIDADE|%2|20|12.5"_s, u"%1|PESO|%2|50|31.25"_s},
          u"#quantidade: 20»12.5#peso: 50»31.25"_s},
-        {"sold amounts are audited only", u"QUANTIDADE_VENDA = 5, PESO_VENDA = 12.5"_s, {},
+        {"sold amounts are audited only",
+         u"QUANTIDADE_VENDA = 5, PESO_VENDA = 12.5"_s,
+         {},
          u"#quantidade_venda: 0»5#peso_venda: 0»12.5"_s},
         {"the same values log nothing", u"QUANTIDADE = 12.5, PESO = 31.25"_s, {}, QString()},
         {"a cleared weight", u"PESO = NULL"_s, {u"%1|PESO|%2|31.25|-"_s}, u"#peso: 31.25»"_s},
@@ -118,8 +129,8 @@ TEST_P(ErpQuotaTables, productRowChangesAreLoggedInBothStores)
     for (const Step &s : steps) {
         const QStringList fieldsBefore = fieldLog();
         const QStringList auditBefore = auditLog();
-        db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET "_s + s.set
-                       + u" WHERE ID_DISPONIBILIDADE_PRODUTO = :k"_s,
+        db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET "_s + s.set +
+                       u" WHERE ID_DISPONIBILIDADE_PRODUTO = :k"_s,
                    {{u"k"_s, key}});
         QStringList expectedFields = fieldsBefore;
         for (const QString &f : s.fields)
@@ -136,13 +147,14 @@ TEST_P(ErpQuotaTables, productRowChangesAreLoggedInBothStores)
                         " WHERE OPERACAO = 'U' AND VALORES1 LIKE '#quantidade: 10%'"_s)
                   .toInt(),
               1);
-    EXPECT_EQ(db.scalar(u"SELECT INSTR('#peso: 5»10#quantidade: 10»20', '#quantidade:')"_s).toInt(), 12);
+    EXPECT_EQ(db.scalar(u"SELECT INSTR('#peso: 5»10#quantidade: 10»20', '#quantidade:')"_s).toInt(),
+              12);
     EXPECT_EQ(db.scalar(u"SELECT INSTR('#peso: 5»10', '#quantidade:')"_s).toInt(), 0);
 
     // Dated by the server's clock.
     const QDateTime now = db.scalar(u"SELECT "_s + db.dialect().serverClock()).toDateTime();
-    const QDateTime logged = db.scalar(u"SELECT MAX(DATA_ALTERACAO) FROM VARGO.PARAMETRO_LOG"_s)
-                                 .toDateTime();
+    const QDateTime logged =
+        db.scalar(u"SELECT MAX(DATA_ALTERACAO) FROM VARGO.PARAMETRO_LOG"_s).toDateTime();
     EXPECT_LE(qAbs(logged.secsTo(now)), 60) << qPrintable(logged.toString(Qt::ISODate));
 }
 
@@ -152,20 +164,22 @@ TEST_P(ErpQuotaTables, regionAndSectorQuantitiesAreLogged)
     const db::Dialect d = db.dialect();
     db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_REGIAO (ID_DISPONIBILIDADE_REGIAO,"
                " ID_DISPONIBILIDADE_PRODUTO, SEQUENCIAL_REGIAO_VENDA, QUANTIDADE_INICIAL,"
-               " QUANTIDADE_REALOCADA, VENDIDO) VALUES ("_s
-                   + d.nextValue(u"VARGO_VEN.SQ_DISPONIBILIDADE_REGIAO"_s) + u", :p, 11, 30, 0, 0)"_s,
+               " QUANTIDADE_REALOCADA, VENDIDO) VALUES ("_s +
+                   d.nextValue(u"VARGO_VEN.SQ_DISPONIBILIDADE_REGIAO"_s) + u", :p, 11, 30, 0, 0)"_s,
                {{u"p"_s, product}});
     db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_SETOR (ID_DISPONIBILIDADE_SETOR,"
                " ID_DISPONIBILIDADE_PRODUTO, SEQUENCIAL_SETOR_VENDA, QUANTIDADE_INICIAL,"
-               " QUANTIDADE_REALOCADA, VENDIDO) VALUES ("_s
-                   + d.nextValue(u"VARGO_VEN.SQ_DISPONIBILIDADE_SETOR"_s) + u", :p, 1, 40, 0, 0)"_s,
+               " QUANTIDADE_REALOCADA, VENDIDO) VALUES ("_s +
+                   d.nextValue(u"VARGO_VEN.SQ_DISPONIBILIDADE_SETOR"_s) + u", :p, 1, 40, 0, 0)"_s,
                {{u"p"_s, product}});
-    db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_REGIAO SET QUANTIDADE_INICIAL = 35, VENDIDO = 3"_s);
+    db.execute(
+        u"UPDATE VARGO_VEN.DISPONIBILIDADE_REGIAO SET QUANTIDADE_INICIAL = 35, VENDIDO = 3"_s);
     db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_REGIAO SET VENDIDO = 4"_s);
     db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_SETOR SET QUANTIDADE_INICIAL = 0"_s);
-    EXPECT_EQ(fieldLog(),
-              QStringList({u"VARGO_VEN.DISPONIBILIDADE_REGIAO|1|QUANTIDADE_INICIAL|%1|30|35"_s.arg(me),
-                           u"VARGO_VEN.DISPONIBILIDADE_SETOR|1|QUANTIDADE_INICIAL|%1|40|0"_s.arg(me)}));
+    EXPECT_EQ(
+        fieldLog(),
+        QStringList({u"VARGO_VEN.DISPONIBILIDADE_REGIAO|1|QUANTIDADE_INICIAL|%1|30|35"_s.arg(me),
+                     u"VARGO_VEN.DISPONIBILIDADE_SETOR|1|QUANTIDADE_INICIAL|%1|40|0"_s.arg(me)}));
     EXPECT_EQ(auditLog().size(), 1) << "only product rows go to the audit log";
 }
 
@@ -201,14 +215,16 @@ TEST_P(ErpQuotaTables, keysAndUniquenessOfTheQuotaTables)
 {
     const double product = newProductRow(10, 25);
     EXPECT_THROW(newProductRow(5, 12.5), db::DbError) << "second row for the same product";
-    const QString region = u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_REGIAO (ID_DISPONIBILIDADE_REGIAO,"
-                           " ID_DISPONIBILIDADE_PRODUTO, SEQUENCIAL_REGIAO_VENDA, QUANTIDADE_INICIAL)"
-                           " VALUES (:id, :p, 11, 1)"_s;
+    const QString region =
+        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_REGIAO (ID_DISPONIBILIDADE_REGIAO,"
+        " ID_DISPONIBILIDADE_PRODUTO, SEQUENCIAL_REGIAO_VENDA, QUANTIDADE_INICIAL)"
+        " VALUES (:id, :p, 11, 1)"_s;
     db.execute(region, {{u"id"_s, 1.0}, {u"p"_s, product}});
     EXPECT_THROW(db.execute(region, {{u"id"_s, 2.0}, {u"p"_s, product}}), db::DbError);
-    const QString sector = u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_SETOR (ID_DISPONIBILIDADE_SETOR,"
-                           " ID_DISPONIBILIDADE_PRODUTO, SEQUENCIAL_SETOR_VENDA, QUANTIDADE_INICIAL)"
-                           " VALUES (:id, :p, 1, 1)"_s;
+    const QString sector =
+        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_SETOR (ID_DISPONIBILIDADE_SETOR,"
+        " ID_DISPONIBILIDADE_PRODUTO, SEQUENCIAL_SETOR_VENDA, QUANTIDADE_INICIAL)"
+        " VALUES (:id, :p, 1, 1)"_s;
     db.execute(sector, {{u"id"_s, 1.0}, {u"p"_s, product}});
     EXPECT_THROW(db.execute(sector, {{u"id"_s, 2.0}, {u"p"_s, product}}), db::DbError);
     EXPECT_THROW(db.execute(region, {{u"id"_s, 3.0}, {u"p"_s, 999.0}}), db::DbError)
@@ -219,17 +235,21 @@ TEST_P(ErpQuotaTables, keysAndUniquenessOfTheQuotaTables)
                            " DATA, CODIGO_EMPRESA) VALUES (:id, '2026-12-21', :e)"_s;
     EXPECT_THROW(db.execute(header, {{u"id"_s, 50.0}, {u"e"_s, 99.0}}), db::DbError)
         << "no such company";
-    EXPECT_THROW(db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_REGIAO SET SEQUENCIAL_REGIAO_VENDA = 99"_s),
-                 db::DbError)
+    EXPECT_THROW(
+        db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_REGIAO SET SEQUENCIAL_REGIAO_VENDA = 99"_s),
+        db::DbError)
         << "no such region";
-    EXPECT_THROW(db.execute(u"DELETE FROM VARGO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"_s), db::DbError)
+    EXPECT_THROW(db.execute(u"DELETE FROM VARGO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"_s),
+                 db::DbError)
         << "the company has a quota";
     EXPECT_THROW(db.execute(u"UPDATE VARGO_FIN.SETOR_VENDA SET SEQUENCIAL_SETOR_VENDA = 2"_s),
                  db::DbError)
         << "the sector is used";
-    db.execute(u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'DOIS')"_s);
+    db.execute(
+        u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'DOIS')"_s);
     db.execute(header, {{u"id"_s, 51.0}, {u"e"_s, 2.0}});
-    db.execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_VENDA WHERE ID_DISPONIBILIDADE_VENDA = 51"_s);
+    db.execute(
+        u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_VENDA WHERE ID_DISPONIBILIDADE_VENDA = 51"_s);
     db.execute(u"DELETE FROM VARGO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2"_s);
 
     // Deleting a quota takes its rows along.

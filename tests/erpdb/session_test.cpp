@@ -26,8 +26,9 @@ protected:
 
     void write(db::Database &on, const QString &name, const QString &value, double order)
     {
-        on.execute(u"insert into vargo.vargo_session (name, c_value, n_value) values (:n, :c, :o)"_s,
-                   {{u"n"_s, name}, {u"c"_s, value}, {u"o"_s, order}});
+        on.execute(
+            u"insert into vargo.vargo_session (name, c_value, n_value) values (:n, :c, :o)"_s,
+            {{u"n"_s, name}, {u"c"_s, value}, {u"o"_s, order}});
     }
 
     test::ErpDatabase erp{GetParam()};
@@ -57,7 +58,8 @@ TEST_P(ErpConnectionState, handOverRowsArePrivateToTheConnection)
                                         " where n_value = 1 and c_value = '1'"_s);
     EXPECT_EQ(one.rowsAffected, 2);
     EXPECT_EQ(host.execute(u"delete from vargo.vargo_session where n_value = 1"_s).rowsAffected, 2);
-    EXPECT_EQ(handOver(host), QStringList({u"*BDE*USER NAME=PLANEJADOR"_s, u"*BDE*PASSWORD=segredo"_s}));
+    EXPECT_EQ(handOver(host),
+              QStringList({u"*BDE*USER NAME=PLANEJADOR"_s, u"*BDE*PASSWORD=segredo"_s}));
 
     // A rolled back write leaves nothing; the rows vanish with the connection.
     {
@@ -76,8 +78,10 @@ TEST_P(ErpConnectionState, scratchListsArePrivateToTheConnection)
     // Two planners saving at the same moment must not see each other's lists.
     db::Database &mine = erp.db();
     auto other = erp.connect();
-    const QString insert = u"INSERT INTO VARGO.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )"_s;
-    const QString list = u"SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = :CHAVE ORDER BY NUMERO"_s;
+    const QString insert =
+        u"INSERT INTO VARGO.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )"_s;
+    const QString list =
+        u"SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = :CHAVE ORDER BY NUMERO"_s;
     const auto numbers = [&](db::Database &on, double key) {
         QStringList out;
         for (const auto &row : on.execute(list, {{u"CHAVE"_s, key}}).rows)
@@ -94,17 +98,19 @@ TEST_P(ErpConnectionState, scratchListsArePrivateToTheConnection)
     EXPECT_EQ(numbers(other->db(), 11), QString());
 
     // A statement reading the list as a subquery sees the connection's own rows.
-    EXPECT_EQ(mine.scalar(u"SELECT COUNT(*) FROM VARGO.CLAUSULA_IN WHERE CHAVE = 10 AND NUMERO NOT IN"
-                          " (SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = 11)"_s)
-                  .toInt(),
-              3);
+    EXPECT_EQ(
+        mine.scalar(u"SELECT COUNT(*) FROM VARGO.CLAUSULA_IN WHERE CHAVE = 10 AND NUMERO NOT IN"
+                    " (SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = 11)"_s)
+            .toInt(),
+        3);
 
-    EXPECT_EQ(other->db().execute(u"DELETE FROM VARGO.CLAUSULA_IN WHERE CHAVE = 10"_s).rowsAffected, 1);
+    EXPECT_EQ(other->db().execute(u"DELETE FROM VARGO.CLAUSULA_IN WHERE CHAVE = 10"_s).rowsAffected,
+              1);
     EXPECT_EQ(numbers(mine, 10), u"101,102,102"_s);
-    EXPECT_EQ(mine.execute(u"DELETE FROM VARGO.CLAUSULA_IN WHERE CHAVE = :CHAVE"_s,
-                           {{u"CHAVE"_s, 10.0}})
-                  .rowsAffected,
-              3);
+    EXPECT_EQ(
+        mine.execute(u"DELETE FROM VARGO.CLAUSULA_IN WHERE CHAVE = :CHAVE"_s, {{u"CHAVE"_s, 10.0}})
+            .rowsAffected,
+        3);
     EXPECT_EQ(numbers(mine, 10), QString());
     EXPECT_EQ(numbers(mine, 11), u"103"_s) << "another key is left alone";
 }
@@ -158,9 +164,11 @@ TEST_P(ErpConnectionState, dayMonthYearTextIsReadAfterSettingTheFormats)
     ASSERT_EQ(dates.rows.size(), 2u);
     EXPECT_EQ(dates.rows[0][0].toDateTime(), QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
     EXPECT_EQ(dates.rows[1][0].toDateTime(), QDateTime(QDate(2027, 2, 1), QTime(13, 45, 10)));
-    EXPECT_EQ(db.scalar(u"SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = 11"_s).toDouble(), 12.5);
+    EXPECT_EQ(db.scalar(u"SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = 11"_s).toDouble(),
+              12.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ErpConnectionState, testing::ValuesIn(test::backends()), test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ErpConnectionState, testing::ValuesIn(test::backends()),
+                         test::backendName);
 
 } // namespace

@@ -23,7 +23,8 @@ QString text(sqlite3 *db, const char *sql)
 {
     sqlite3_stmt *stmt = nullptr;
     QString out;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
         out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
     else
         out = u"error: "_s + QString::fromUtf8(sqlite3_errmsg(db));
@@ -45,7 +46,8 @@ TEST(ErpSqliteFiles, everySchemaIsItsOwnFileInRollbackJournalMode)
     for (const QString &schema : erpdb::schemaNames()) {
         const QByteArray pragma = u"PRAGMA %1.journal_mode"_s.arg(schema).toUtf8();
         EXPECT_EQ(text(db, pragma.constData()), u"delete"_s) << qPrintable(schema);
-        const QString file = QString::fromUtf8(sqlite3_db_filename(db, schema.toUtf8().constData()));
+        const QString file =
+            QString::fromUtf8(sqlite3_db_filename(db, schema.toUtf8().constData()));
         EXPECT_EQ(QFileInfo(file).fileName(), erpdb::sqliteFileName(schema));
     }
     EXPECT_EQ(erpdb::sqliteFileName(u"CORVANTA$AUD"_s), u"corvanta_aud.db"_s);
@@ -150,8 +152,10 @@ TEST(ErpSqliteFiles, aCommitAcrossTwoSchemasIsAtomic)
     for (const Case &c : cases) {
         test::ErpDatabase erp(db::Backend::SQLite);
         sqlite3 *db = erp.session().sqliteHandle();
-        exec(db, "INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'VELHA')");
-        exec(db, "INSERT INTO VARGO_VEN.PARAMETROS (CODIGO_EMPRESA, COTA_ESTOQUE_SEGMENTAR) VALUES (1, 'P')");
+        exec(db,
+             "INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'VELHA')");
+        exec(db, "INSERT INTO VARGO_VEN.PARAMETROS (CODIGO_EMPRESA, COTA_ESTOQUE_SEGMENTAR) VALUES "
+                 "(1, 'P')");
         ASSERT_EQ(commitAndCrash(erp.location(), c.crashPoint), 42) << c.crashPoint;
         auto after = erp.connect();
         EXPECT_EQ(text(after->sqliteHandle(),
