@@ -49,7 +49,8 @@ void createPostgresSchema(PGconn *conn)
             QString::fromUtf8(PQgetvalue(existing.get(), 0, 0))));
 
     // One transaction: a failing statement leaves the database as it was.
-    const QString text = u"BEGIN;\nSET LOCAL client_min_messages = warning;\n"_s + detail::script(u":/erpdb/postgres/prologue.sql"_s) +
+    const QString text = u"BEGIN;\nSET LOCAL client_min_messages = warning;\n"_s +
+                         detail::script(u":/erpdb/postgres/prologue.sql"_s) +
                          detail::postgresTables() + detail::script(u":/erpdb/sql/messages.sql"_s) +
                          detail::script(u":/erpdb/postgres/routines.sql"_s) +
                          detail::script(u":/erpdb/postgres/logging.sql"_s) + u"\nCOMMIT;\n"_s;
