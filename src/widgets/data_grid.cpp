@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaProperty>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -26,8 +27,12 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override
     {
+        // the editor's value is read here rather than by the base class, so that a refusal
+        // never unwinds through the toolkit's own frames
+        const QByteArray property = editor->metaObject()->userProperty().name();
+        const QVariant value = editor->property(property.constData());
         try {
-            QStyledItemDelegate::setModelData(editor, model, index);
+            model->setData(index, value, Qt::EditRole);
         } catch (...) {
             m_grid->raiseLater(std::current_exception());
         }
