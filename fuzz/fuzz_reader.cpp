@@ -1,7 +1,7 @@
 // libFuzzer target for the workbook readers: load, then every read of every cell of every
 // sheet. Built twice: fuzz_xlsx keeps zip inputs, fuzz_xls compound files.
 
-#include "sheets_test_util.h"
+#include "read_walk.h"
 
 #include <cstdint>
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         limits.maxTotalBytes = 128u << 20;
         limits.maxCells = 1'000'000;
         const auto workbook = Workbook::load(std::move(bytes), limits);
-        test::readEverything(*workbook, 4096); // a failed number read throws: keep runs fast
+        test::readEverything(*workbook, 4096);
     } catch (const WorkbookError &) {
     } catch (const std::out_of_range &) {
     }

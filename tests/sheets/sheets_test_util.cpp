@@ -112,29 +112,6 @@ std::string makeXls(const std::string &globalsRecords, const std::string &cellRe
     return writeCompoundFile(u"Workbook", stream);
 }
 
-void readEverything(const Workbook &workbook, std::size_t maxCells)
-{
-    const DecimalSettings decimals{','};
-    for (int s = 0; s < workbook.sheetCount(); ++s) {
-        const Sheet &sheet = workbook.sheet(s);
-        const Range r = sheet.usedRange();
-        (void)sheet.lastRow();
-        std::size_t visited = 0;
-        for (int row = r.firstRow; !r.empty() && row <= r.lastRow && visited < maxCells; ++row) {
-            for (int col = r.firstCol; col <= r.lastCol && visited < maxCells; ++col, ++visited) {
-                (void)valueText(sheet.value(col, row));
-                (void)sheet.text(col, row);
-                (void)valorCelula(sheet.usedRangeCell(row - r.firstRow + 1, col - r.firstCol + 1), decimals);
-                try {
-                    (void)sheet.number(col, row, decimals);
-                } catch (const CellReadError &) {
-                }
-            }
-        }
-        sheet.forEachCell([](int, int, const CellValue &v) { (void)valueText(v); });
-    }
-}
-
 std::string reads(const Sheet &sheet, const std::string &address, const DecimalSettings &decimals)
 {
     int col = 0, row = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "read_walk.h"
 #include "sheets/workbook.h"
 
 #include <cstdint>
@@ -30,9 +31,6 @@ std::string le64(double v);
 // then the sheet substream made of cellRecords, all in a compound file.
 std::string makeXls(const std::string &globalsRecords, const std::string &cellRecords);
 
-// Every read of every cell of the used range (up to maxCells a sheet), for "no crash"
-// replays.
-void readEverything(const Workbook &workbook, std::size_t maxCells = 200000);
 
 // The reads of one cell as one line: "value|text|number" (number "!" on failure).
 std::string reads(const Sheet &sheet, const std::string &address,
