@@ -13,8 +13,12 @@ using namespace Qt::Literals::StringLiterals;
 
 QString formatNumber(double value, const QString &format, const QLocale &locale)
 {
-    if (format.isEmpty())
-        return locale.toString(value, 'g', QLocale::FloatingPointShortest);
+    if (format.isEmpty()) {
+        // without a format a number shows all its digits and no thousands separators
+        QLocale plain = locale;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        return plain.toString(value, 'g', QLocale::FloatingPointShortest);
+    }
     const qsizetype point = format.indexOf(u'.');
     const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
     const bool grouping = format.left(point < 0 ? format.size() : point).contains(u',');

@@ -27,6 +27,7 @@ TEST(DisplayFormat, NumbersWithTheErpFormats)
         {0.0005, u"###,###,##0.000"_s, u"0,001"_s},
         {1234.5, u"0.00"_s, u"1234,50"_s},
         {12.5, QString(), u"12,5"_s},
+        {9001, QString(), u"9001"_s},
     };
     for (const auto &c : cases)
         EXPECT_EQ(formatNumber(c.value, c.format, br), c.text) << c.value << " " << c.format.toStdString();
