@@ -11,6 +11,11 @@ namespace cota::db {
 
 using namespace Qt::Literals::StringLiterals;
 
+bool isNumeric(const QVariant &value)
+{
+    return detail::isNumeric(value);
+}
+
 QString formatNumber(double value, const QString &format, const QLocale &locale)
 {
     if (format.isEmpty()) {

@@ -6,6 +6,9 @@
 
 namespace cota::db {
 
+// Whether a value holds a number of any numeric type (data sets keep them as double).
+bool isNumeric(const QVariant &value);
+
 // Formats a number with a display format such as "###,###,##0" or "###,###,##0.000": a comma
 // asks for thousands separators, the zeros after the point give the decimals (rounded half away
 // from zero). Separators come from the locale. An empty format gives the shortest form.

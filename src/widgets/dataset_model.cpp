@@ -11,21 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Text typed into a cell as the value of a field of the given type.
 QVariant parseCell(const QVariant &input, db::FieldType type)
 {
@@ -235,7 +220,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole: {
         // plain text, so that the default editor is a line edit for every type
         const QVariant value = m_dataSet->valueAt(row, field);
-        if (isNumber(value))
+        if (db::isNumeric(value))
             return QLocale()
                 .toString(value.toDouble(), 'f', QLocale::FloatingPointShortest)
                 .remove(QLocale().groupSeparator());
