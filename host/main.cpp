@@ -7,7 +7,10 @@
 #include "db/error.h"
 #include "erpdb/erpdb.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QDialog>
+#include <QTimer>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -109,18 +112,14 @@ void prepareConnection(db::NativeHandle handle, const Options &options)
     }
 }
 
-// Renders every visible window to a PNG file and prints the rows of its grids.
-void snapshot(const QString &dir)
+// Renders a window to DIR/<object name>.png and prints the rows of its grids.
+void render(QWidget *window, const QString &dir)
 {
-    QDir().mkpath(dir);
-    QCoreApplication::processEvents();
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
-            continue;
-        const QString name = window->objectName().isEmpty() ? u"window"_s : window->objectName();
-        const QString file = QDir(dir).absoluteFilePath(name + u".png"_s);
-        window->grab().save(file);
-        print(stdout, window->windowTitle() + u": "_s + file);
+    const QString name = window->objectName().isEmpty() ? u"window"_s : window->objectName();
+    const QString file = QDir(dir).absoluteFilePath(name + u".png"_s);
+    window->grab().save(file);
+    print(stdout, window->windowTitle() + u": "_s + file);
+    {
         for (QTableView *grid : window->findChildren<QTableView *>()) {
             const QAbstractItemModel *model = grid->model();
             if (!model || !grid->isVisible())
@@ -140,6 +139,32 @@ void snapshot(const QString &dir)
                 print(stdout, u"    "_s + cells.join(u" | "_s));
             }
         }
+    }
+}
+
+// Renders every visible window, then opens the current record of each list (its B_Altera
+// button) and renders the detail screen that comes up before closing it unchanged.
+void snapshot(const QString &dir)
+{
+    QDir().mkpath(dir);
+    QCoreApplication::processEvents();
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible())
+            render(window, dir);
+    }
+    for (QWidget *window : windows) {
+        auto *open = window->isVisible() ? window->findChild<QAbstractButton *>(u"B_Altera"_s) : nullptr;
+        if (!open || !open->isEnabled())
+            continue;
+        QTimer::singleShot(0, [dir] {
+            if (auto *detail = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                QCoreApplication::processEvents();
+                render(detail, dir);
+                detail->reject();
+            }
+        });
+        open->click();
     }
 }
 
