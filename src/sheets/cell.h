@@ -58,15 +58,15 @@ std::string shortestDecimal(double value);
 // separators. std::nullopt when the text is not such a number.
 std::optional<double> textToNumber(std::string_view text, const DecimalSettings &decimals);
 
-// Value read turned into text (Part 4.6): numbers in their shortest decimal form,
+// Value read turned into text: numbers in their shortest decimal form,
 // TRUE/FALSE, texts and error texts as they are.
 std::string valueText(const CellValue &value);
 
-// Part 4.9 ValorCelula: a cell value as a number, 0 when empty or not convertible.
+// ValorCelula: a cell value as a number, 0 when empty or not convertible.
 // TRUE gives -1 and FALSE 0, as a variant conversion to a double does.
 double valorCelula(const CellValue &value, const DecimalSettings &decimals);
 
-// Part 4.6 CodigoValido: true when the text converts to an integer other than 0.
+// CodigoValido: true when the text converts to an integer other than 0.
 bool codigoValido(std::string_view text);
 
 } // namespace cota::sheets

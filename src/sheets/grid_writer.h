@@ -1,6 +1,6 @@
 #pragma once
 
-// Writing a grid as the user sees it (Part 1.3 ExportaGridExcel): a caption row, then the
+// Writing a grid as the user sees it (ExportaGridExcel): a caption row, then the
 // rows, cells in their native types and the columns' display formats.
 
 #include <memory>

@@ -44,7 +44,7 @@ Format detectFormat(std::string_view bytes);
 class SheetData;
 
 // One worksheet, fully read into a compact store of the cells present. Columns and rows are
-// 0-based. Reads follow Part 4.6 "Reading cells" of the specification.
+// 0-based. Reads give what the quota imports expect of a cell.
 class Sheet
 {
 public:

@@ -1,4 +1,4 @@
-// The conversions behind the reads of Part 4.6 and 4.9, each a table.
+// The conversions behind the cell reads of the imports, each a table.
 
 #include "sheets/cell.h"
 
