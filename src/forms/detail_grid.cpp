@@ -41,9 +41,9 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget *parent)
     B_Novo = addToolButton(u"B_Novo"_s, 65, 26);
     B_Grava = addToolButton(u"B_Grava"_s, 65, 26);
     B_Sair = addToolButton(u"B_Sair"_s, 65, 26);
-    connect(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
-    connect(B_Grava, &QToolButton::clicked, this, [this] { B_GravaClick(); });
-    connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
+    connect(B_Novo, &QToolButton::clicked, this, guarded([this] { B_NovoClick(); }));
+    connect(B_Grava, &QToolButton::clicked, this, guarded([this] { B_GravaClick(); }));
+    connect(B_Sair, &QToolButton::clicked, this, guarded([this] { B_SairClick(); }));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
@@ -54,9 +54,9 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget *parent)
     disconnect(Novo1, nullptr, B_Novo, nullptr);
     disconnect(Grava1, nullptr, B_Grava, nullptr);
     disconnect(Sair1, nullptr, B_Sair, nullptr);
-    connect(Novo1, &QAction::triggered, this, [this] { Novo1Click(); });
-    connect(Grava1, &QAction::triggered, this, [this] { Grava1Click(); });
-    connect(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
+    connect(Novo1, &QAction::triggered, this, guarded([this] { Novo1Click(); }));
+    connect(Grava1, &QAction::triggered, this, guarded([this] { Grava1Click(); }));
+    connect(Sair1, &QAction::triggered, this, guarded([this] { Sair1Click(); }));
     setPopupMenu(PopupMenu1);
 
     PopupMenu2 = new QMenu(this);

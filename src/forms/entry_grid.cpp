@@ -63,13 +63,13 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
     addToolSeparator();
     B_Sair = addToolButton(u"B_Sair"_s, 65, 26);
 
-    connect(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
-    connect(B_Altera, &QToolButton::clicked, this, [this] { B_AlteraClick(); });
-    connect(B_Exclui, &QToolButton::clicked, this, [this] { B_ExcluiClick(); });
-    connect(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
-    connect(B_Filtro, &QToolButton::clicked, this, [this] { B_FiltroClick(); });
-    connect(B_Print, &QToolButton::clicked, this, [this] { B_PrintClick(); });
-    connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
+    connect(B_Novo, &QToolButton::clicked, this, guarded([this] { B_NovoClick(); }));
+    connect(B_Altera, &QToolButton::clicked, this, guarded([this] { B_AlteraClick(); }));
+    connect(B_Exclui, &QToolButton::clicked, this, guarded([this] { B_ExcluiClick(); }));
+    connect(B_Localiza, &QToolButton::clicked, this, guarded([this] { B_LocalizaClick(); }));
+    connect(B_Filtro, &QToolButton::clicked, this, guarded([this] { B_FiltroClick(); }));
+    connect(B_Print, &QToolButton::clicked, this, guarded([this] { B_PrintClick(); }));
+    connect(B_Sair, &QToolButton::clicked, this, guarded([this] { B_SairClick(); }));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);

@@ -1,5 +1,7 @@
 #include "form_base.h"
 
+#include "db/error.h"
+#include "shell/application.h"
 #include "widgets/data_grid.h"
 
 #include <QAction>
@@ -14,9 +16,25 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace cota::forms {
 
 using namespace Qt::Literals::StringLiterals;
+
+void runHandler(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const db::AbortSilently &) {
+        // the handler already said what it had to
+    } catch (const std::exception &error) {
+        if (auto *app = shell::Application::instance())
+            app->handleError(error);
+        else
+            std::fprintf(stderr, "%s\n", db::errorText(error).toLocal8Bit().constData());
+    }
+}
 
 namespace {
 

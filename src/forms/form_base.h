@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+
 class QAction;
 class QFrame;
 class QKeyEvent;
@@ -14,6 +16,16 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace cota::forms {
+
+// Runs a screen's handler of a toolkit signal (a click, a chosen item). An error it raises is
+// presented here, as if it had escaped the event, and a silent abort ends it quietly, so no
+// exception unwinds through the toolkit's own frames, which are not written for them.
+void runHandler(const std::function<void()> &handler);
+template<typename F>
+auto guarded(F handler)
+{
+    return [handler]() { runHandler(handler); };
+}
 
 // What every framework form has: the white toolbar strip across the top, toolbar buttons whose
 // menu items click them (a disabled button disables its items), key preview, a close hook and

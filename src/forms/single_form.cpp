@@ -20,11 +20,11 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent)
     setSizeGripEnabled(true);
     setKeyPreview(true);
     B_Sair = addToolButton(u"B_Sair"_s, 70, 26);
-    connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
+    connect(B_Sair, &QToolButton::clicked, this, guarded([this] { B_SairClick(); }));
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(u"PopupMenu3"_s);
     Sair1 = addMenuItem(PopupMenu3, u"Sair1"_s, QKeySequence(Qt::Key_Escape));
-    connect(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
+    connect(Sair1, &QAction::triggered, this, guarded([this] { Sair1Click(); }));
     setPopupMenu(PopupMenu3);
     retranslateUi();
 }

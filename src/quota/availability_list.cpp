@@ -49,7 +49,7 @@ TCF_Disponibilidade::TCF_Disponibilidade(QWidget *parent)
     body()->addWidget(DBGrid1, 1);
     Grid = DBGrid1;
     connect(DBGrid1, &widgets::DataGrid::titleClicked, this,
-            [this](int column) { CliqueTitulo(DBGrid1, column); });
+            [this](int column) { forms::runHandler([&] { CliqueTitulo(DBGrid1, column); }); });
 }
 
 } // namespace cota::quota

@@ -111,8 +111,10 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
     });
     DBLookupComboBox1->setListSource(Q_Empresa, u"codigo_empresa"_s, u"razao_social"_s);
     connect(DBLookupComboBox1, &widgets::LookupCombo::keyValueChanged, this, [this](const QVariant &key) {
-        if (Q_Empresa->isActive() && key.isValid())
-            Q_Empresa->locate(u"codigo_empresa"_s, key);
+        forms::runHandler([&] {
+            if (Q_Empresa->isActive() && key.isValid())
+                Q_Empresa->locate(u"codigo_empresa"_s, key);
+        });
     });
 
     Q_VerificaCotaPosterior->setObjectName(u"Q_VerificaCotaPosterior"_s);
@@ -134,7 +136,7 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
         column(u"Dia_Semana"_s, u"Dia da Semana"_s, 220),
         column(u"Campanha"_s, u"Campanha"_s, 233),
     });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_AlteraClick(); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, forms::guarded([this] { B_AlteraClick(); }));
 }
 
 TF_CotaEstoqueComercial::~TF_CotaEstoqueComercial() = default;
