@@ -116,17 +116,11 @@ void TF_DetailGrid5::showEvent(QShowEvent *event)
     FormBase::showEvent(event);
     if (event->spontaneous())
         return;
-    try {
+    runHandler([this] {
         runShowHandler();
         if (SaveObjectsNow)
             FormActivate();
-    } catch (const db::AbortSilently &) {
-    } catch (const std::exception &error) {
-        if (auto *app = shell::Application::instance())
-            app->handleError(error);
-        else
-            throw;
-    }
+    });
 }
 
 void TF_DetailGrid5::FormActivate()

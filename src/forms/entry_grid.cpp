@@ -153,16 +153,8 @@ void TF_EntryGrid5::showEvent(QShowEvent *event)
     FormBase::showEvent(event);
     if (event->spontaneous())
         return;
-    try {
-        FormShow();
-    } catch (const db::AbortSilently &) {
-    } catch (const std::exception &error) {
-        // shown by the error form; the list stays on screen as it is
-        if (auto *app = shell::Application::instance())
-            app->handleError(error);
-        else
-            throw;
-    }
+    // an error is shown by the error form; the list stays on screen as it is
+    runHandler([this] { FormShow(); });
 }
 
 void TF_EntryGrid5::FormShow()
