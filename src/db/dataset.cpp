@@ -411,7 +411,7 @@ void DataSet::post()
     Record &record = m_records[size_t(recordIndex(m_current))];
     if (m_hasUpdates && !m_cachedUpdates) {
         Record pending{m_buffer, record.values, record.status};
-        writeRecord(m_updates, m_state == State::Insert ? m_updates.insertSql : m_updates.modifySql,
+        writeRecord(m_state == State::Insert ? m_updates.insertSql : m_updates.modifySql,
                     pending);
         record.status = RowStatus::Unmodified;
     } else if (m_state == State::Edit && record.status == RowStatus::Unmodified && m_modified) {
@@ -441,22 +441,26 @@ void DataSet::cancel()
     m_modified = false;
     setState(State::Browse);
     if (inserting) {
-        const int row = m_current;
         const int record = m_insertedRecord;
         m_insertedRecord = -1;
-        m_records.erase(m_records.begin() + record);
-        m_visible.erase(m_visible.begin() + row);
-        for (int &index : m_visible) {
-            if (index > record)
-                --index;
-        }
-        m_current = m_visible.empty() ? -1 : std::min(row, recordCount() - 1);
-        notify(&DataSet::rowRemoved, row);
-        notify(&DataSet::currentChanged, m_current);
+        removeRow(m_current, record);
     } else {
         notify(&DataSet::rowChanged, m_current);
     }
     fire(events.afterCancel);
+}
+
+void DataSet::removeRow(int row, int record)
+{
+    m_records.erase(m_records.begin() + record);
+    m_visible.erase(m_visible.begin() + row);
+    for (int &index : m_visible) {
+        if (index > record)
+            --index;
+    }
+    m_current = m_visible.empty() ? -1 : std::min(row, recordCount() - 1);
+    notify(&DataSet::rowRemoved, row);
+    notify(&DataSet::currentChanged, m_current);
 }
 
 void DataSet::deleteRecord()
@@ -473,19 +477,11 @@ void DataSet::deleteRecord()
     const int row = m_current;
     const int record = recordIndex(row);
     if (m_hasUpdates && !m_cachedUpdates)
-        writeRecord(m_updates, m_updates.deleteSql, m_records[size_t(record)]);
+        writeRecord(m_updates.deleteSql, m_records[size_t(record)]);
     if (m_cachedUpdates && m_records[size_t(record)].status != RowStatus::Inserted)
         m_deleted.push_back(m_records[size_t(record)]);
-    m_records.erase(m_records.begin() + record);
-    m_visible.erase(m_visible.begin() + row);
-    for (int &index : m_visible) {
-        if (index > record)
-            --index;
-    }
-    m_current = m_visible.empty() ? -1 : std::min(row, recordCount() - 1);
+    removeRow(row, record);
     m_eof = m_visible.empty() || m_current == recordCount() - 1;
-    notify(&DataSet::rowRemoved, row);
-    notify(&DataSet::currentChanged, m_current);
     fire(events.afterDelete);
     fire(events.afterScroll);
 }
@@ -591,7 +587,7 @@ bool DataSet::updatesPending() const
     return false;
 }
 
-void DataSet::writeRecord(const UpdateStatements &, const QStringList &sql, const Record &record)
+void DataSet::writeRecord(const QStringList &sql, const Record &record)
 {
     if (sql.isEmpty())
         throw UsageError(objectName() + u": não há instrução para gravar a alteração"_s);
@@ -618,12 +614,12 @@ void DataSet::applyUpdates()
     if (!m_updateDb->inTransaction())
         own.emplace(*m_updateDb);
     for (const Record &record : m_deleted)
-        writeRecord(m_updates, m_updates.deleteSql, record);
+        writeRecord(m_updates.deleteSql, record);
     for (const Record &record : m_records) {
         if (record.status == RowStatus::Inserted)
-            writeRecord(m_updates, m_updates.insertSql, record);
+            writeRecord(m_updates.insertSql, record);
         else if (record.status == RowStatus::Modified)
-            writeRecord(m_updates, m_updates.modifySql, record);
+            writeRecord(m_updates.modifySql, record);
     }
     if (own) {
         own->commit();

@@ -200,7 +200,9 @@ private:
     void rebuildVisible();
     void moveTo(int row);
     void addBlankRow(bool atEnd);
-    void writeRecord(const UpdateStatements &, const QStringList &sql, const Record &record);
+    void writeRecord(const QStringList &sql, const Record &record);
+    // Takes a visible row (and its stored record) out and tells the views.
+    void removeRow(int row, int record);
     void notify(void (DataSet::*signal)(int), int row);
     void notifyReset();
 
