@@ -1,0 +1,817 @@
+#include "erp_fixture.h"
+#include "test_support.h"
+
+#include "db/query.h"
+#include "quota/quota_detail.h"
+#include "quota/quota_list.h"
+#include "shell/application.h"
+#include "shell/dialogs.h"
+#include "shell/library.h"
+#include "widgets/data_grid.h"
+#include "widgets/date_edit.h"
+#include "widgets/lookup_combo.h"
+#include "widgets/progress_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace cota;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QDate Today = QDate::currentDate();
+using Detail = quota::TF_CotaEstoqueComercialDetalhe;
+using widgets::DataGrid;
+
+// Company 1 with quota 9001 dated today. Quota products (material 1), sorted by description:
+// COSTELA 102 (line 1, no net weight), LOMBO 105 (line 2, net 1), PALETA 101 (line 1, net 2.5),
+// PERNIL 103 (line 2, net 1); OSSO 104 is no quota product. Orders delivered today: PALETA 4 in
+// region 11, PERNIL 2 in region 11 and 5 in region 21, LOMBO 3 in region 11, and a cancelled
+// order of 100 PALETA in region 21. The connected user sees regions 11 PORTO ALEGRE (sector 1
+// SUL) and 21 BELEM (sector 2 NORTE), not 12 CURITIBA (sector 1). Each test gives the quota its
+// product rows and the company its quota mode.
+class QuotaDetailTest : public testing::TestWithParam<db::Backend>
+{
+protected:
+    void SetUp() override
+    {
+        erp = std::make_unique<test::ErpDatabase>(GetParam());
+        auto &db = erp->db();
+        user = db.scalar(u"SELECT "_s + db.dialect().currentUser()).toString();
+        const QStringList rows = {
+            u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'FRIGORIFICO UM')"_s,
+            u"INSERT INTO VARGO_VEN.PARAMETROS VALUES (1, 'P', 'X', 0)"_s,
+            u"INSERT INTO VARGO.USUARIO_EMPRESA VALUES (:u, 1)"_s,
+            u"INSERT INTO VARGO_MAT.MATERIAL VALUES (1, 'ACABADO', 'D', 'P')"_s,
+            u"INSERT INTO VARGO_MAT.MATERIAL VALUES (2, 'INSUMO', 'D', 'X')"_s,
+            u"INSERT INTO VARGO_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ATIVADO) VALUES (1, 'SUINOS', 1)"_s,
+            u"INSERT INTO VARGO_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ATIVADO) VALUES (2, 'BOVINOS', 1)"_s,
+            u"INSERT INTO VARGO_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ATIVADO) VALUES (3, 'AVES', 0)"_s,
+            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (101, '101', 'PALETA', 1, 1, 2.5)"_s,
+            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (102, '102', 'COSTELA', 1, 1, NULL)"_s,
+            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (103, '103', 'PERNIL', 2, 1, 1)"_s,
+            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (104, '104', 'OSSO', 1, 2, 1)"_s,
+            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (105, '105', 'LOMBO', 2, 1, 1)"_s,
+            u"INSERT INTO VARGO_FIN.SETOR_VENDA VALUES (1, 'SUL')"_s,
+            u"INSERT INTO VARGO_FIN.SETOR_VENDA VALUES (2, 'NORTE')"_s,
+            u"INSERT INTO VARGO_FIN.REGIAO_VENDA VALUES (11, 'PORTO ALEGRE', 1, 1)"_s,
+            u"INSERT INTO VARGO_FIN.REGIAO_VENDA VALUES (12, 'CURITIBA', 1, 1)"_s,
+            u"INSERT INTO VARGO_FIN.REGIAO_VENDA VALUES (21, 'BELEM', 1, 2)"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (1, 1, :d, :d, 11, 'A')"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (2, 1, :d, :d, 21, 'F')"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (3, 1, :d, :d, 21, 'C')"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (1, 1, 101, 4)"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (1, 2, 103, 2)"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (1, 3, 105, 3)"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (2, 1, 103, 5)"_s,
+            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (3, 1, 101, 100)"_s,
+            u"INSERT INTO VARGO_RH.FUNCIONARIO (MATRICULA, NOME, USERNAME, VISUALIZAR_PEDIDOS) VALUES (1, 'ANA', :u, 0)"_s,
+            u"INSERT INTO VARGO_FIN.REGIAO_USUARIO VALUES (:u, 11)"_s,
+            u"INSERT INTO VARGO_FIN.REGIAO_USUARIO VALUES (:u, 21)"_s,
+        };
+        for (const QString &sql : rows) {
+            db::ParamValues values;
+            if (sql.contains(u":d"_s))
+                values.emplace_back(u"d"_s, Today);
+            if (sql.contains(u":u"_s))
+                values.emplace_back(u"u"_s, user);
+            db.execute(sql, values);
+        }
+        quota(1, Today);
+        shell::library::startUp();
+        shell::library::DBSync(db.connection().native());
+        db.execute(db.dialect().callStatement(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u"1"_s}));
+        // errors that escape the screens are collected instead of shown in the error form
+        shell::Application::instance()->setErrorHandler([this](const QString &m) { errors.append(m); });
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        list.reset();
+        shell::library::LibExit();
+        shell::library::unload();
+    }
+
+    db::Database &db() { return erp->db(); }
+    void mode(const QVariant &segmentation, const QVariant &validation = u"X"_s)
+    {
+        db().execute(u"UPDATE VARGO_VEN.PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = :m, TIPO_VALIDACAO_COTA = :v"
+                     " WHERE CODIGO_EMPRESA = 1"_s,
+                     {{u"m"_s, segmentation}, {u"v"_s, validation}});
+    }
+    // Quota keys from 9000 on, so they never meet the sequence's keys.
+    void quota(double id, const QDate &date, const QVariant &campaign = {})
+    {
+        db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (:i, :d, 1, :f)"_s,
+                     {{u"i"_s, id + 9000}, {u"d"_s, date}, {u"f"_s, campaign}});
+    }
+    // A product row of quota 9001 with key 90000 + product; amounts are quantity, weight, sold
+    // quantity, sold weight, campaign quantity, campaign weight.
+    double productRow(double product, double q, double p, double v, double pv, double qc = 0,
+                      double pc = 0, double quotaKey = 9001)
+    {
+        const double key = 90000 + product + (quotaKey - 9001) * 1000;
+        db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO VALUES (:k, :q, :s, :a, :b, :c, :d, :e, :f)"_s,
+                     {{u"k"_s, key}, {u"q"_s, quotaKey}, {u"s"_s, product}, {u"a"_s, q}, {u"b"_s, p},
+                      {u"c"_s, v}, {u"d"_s, pv}, {u"e"_s, qc}, {u"f"_s, pc}});
+        return key;
+    }
+    void distributionRow(const QString &table, double productKey, double area, double q, double sold)
+    {
+        static int next = 95000;
+        const QString areaColumn = table == u"REGIAO"_s ? u"SEQUENCIAL_REGIAO_VENDA"_s : u"SEQUENCIAL_SETOR_VENDA"_s;
+        db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_"_s + table + u" (ID_DISPONIBILIDADE_"_s + table
+                         + u", ID_DISPONIBILIDADE_PRODUTO, "_s + areaColumn
+                         + u", QUANTIDADE_INICIAL, QUANTIDADE_REALOCADA, VENDIDO) VALUES (:k, :p, :a, :q, 0, :v)"_s,
+                     {{u"k"_s, ++next}, {u"p"_s, productKey}, {u"a"_s, area}, {u"q"_s, q}, {u"v"_s, sold}});
+    }
+    void regionRow(double productKey, double region, double q, double sold)
+    {
+        distributionRow(u"REGIAO"_s, productKey, region, q, sold);
+    }
+    void campaign(double id, const QDate &from, const QDate &to)
+    {
+        db().execute(u"INSERT INTO VARGO_VEN.CAMPANHA_FIFO VALUES (:i, 1, 'QUEIMA', :a, :b)"_s,
+                     {{u"i"_s, id}, {u"a"_s, from}, {u"b"_s, to}});
+    }
+
+    // "product|quantity|weight|sold|sold weight" of the stored rows of a quota, on the screens'
+    // connection or on another one.
+    QStringList products(double quotaKey = 9001, db::Database *on = nullptr)
+    {
+        return rows(u"SELECT SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, QUANTIDADE_VENDA, PESO_VENDA"
+                    "  FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO WHERE ID_DISPONIBILIDADE_VENDA = :q"
+                    " ORDER BY SEQUENCIAL_PRODUTO"_s,
+                    {{u"q"_s, quotaKey}}, on);
+    }
+    // "product|region|initial|reallocated|sold"
+    QStringList regions(db::Database *on = nullptr)
+    {
+        return rows(u"SELECT DP.SEQUENCIAL_PRODUTO, D.SEQUENCIAL_REGIAO_VENDA, D.QUANTIDADE_INICIAL,"
+                    " D.QUANTIDADE_REALOCADA, D.VENDIDO FROM VARGO_VEN.DISPONIBILIDADE_REGIAO D"
+                    " JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
+                    " ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO ORDER BY 1, 2"_s,
+                    {}, on);
+    }
+    QStringList rows(const QString &sql, const db::ParamValues &values, db::Database *on)
+    {
+        QStringList out;
+        for (const auto &row : (on ? *on : db()).execute(sql, values).rows) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells.append(v.isValid() && !v.isNull() ? QString::number(v.toDouble()) : QString());
+            out.append(cells.join(u'|'));
+        }
+        return out;
+    }
+
+    // A fresh list over the given period, as the library shows it without waiting.
+    void openList(const QDate &from = Today, const QDate &to = Today.addDays(6))
+    {
+        list = std::make_unique<quota::TF_CotaEstoqueComercial>();
+        list->show();
+        QCoreApplication::processEvents();
+        list->AdrockDateTimeEdit1->setDate(from);
+        list->AdrockDateTimeEdit2->setDate(to);
+        list->B_Localiza->click();
+    }
+    // Opens quota 9000 + id through the list's Altera button and runs body on the detail screen;
+    // the screen must be closed when body returns.
+    void edit(double id, std::function<void(Detail &)> body, const QDate &from = Today.addDays(-3))
+    {
+        if (!list)
+            openList(from, Today.addDays(30));
+        ASSERT_TRUE(list->MainTable->locate(u"Código"_s, id + 9000)) << "quota " << id + 9000 << " not listed";
+        onDetail(std::move(body));
+        QTest::mouseClick(list->B_Altera, Qt::LeftButton);
+    }
+    // Runs body on the next modal window (the detail screen) once it is up.
+    void onDetail(std::function<void(Detail &)> body)
+    {
+        QTimer::singleShot(0, [body] {
+            auto *detail = qobject_cast<Detail *>(QApplication::activeModalWidget());
+            ASSERT_NE(detail, nullptr) << "no detail screen";
+            QApplication::setActiveWindow(detail);
+            body(*detail);
+            if (detail->isVisible()) {
+                ADD_FAILURE() << "the detail screen is still open";
+                detail->reject();
+            }
+        });
+    }
+    static void close(Detail &detail) { QTest::mouseClick(detail.B_Sair, Qt::LeftButton); }
+
+    // The shown texts of some columns of every grid row, "a|b|c".
+    static QStringList shown(const DataGrid *grid, const QStringList &fields)
+    {
+        QStringList out;
+        const QAbstractItemModel *model = grid->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (const QString &field : fields) {
+                const int column = grid->columnOfField(field);
+                cells.append(column < 0 ? u"?"_s : model->index(r, column).data().toString());
+            }
+            out.append(cells.join(u'|'));
+        }
+        return out;
+    }
+    static QStringList productRows(const Detail &d)
+    {
+        return shown(d.grdProdutos, {u"CODIGO_PRODUTO"_s, u"DESCRICAO"_s, u"QUANTIDADE"_s, u"PESO"_s,
+                                     u"QUANTIDADE_VENDA"_s, u"QUANTIDADE_CAMPANHA"_s, u"QUANTIDADE_DISPO"_s});
+    }
+    static QStringList regionRows(const Detail &d)
+    {
+        return shown(d.grdRegiaoVenda, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s, u"PESO_INICIAL"_s,
+                                        u"VENDIDO"_s, u"QUANTIDADE_DISPONIVEL"_s});
+    }
+    // The grid row whose column shows the text, -1 when none.
+    static int rowOf(const DataGrid *grid, const QString &field, const QString &text)
+    {
+        const int column = grid->columnOfField(field);
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            if (grid->model()->index(r, column).data().toString() == text)
+                return r;
+        }
+        return -1;
+    }
+    static bool editable(const DataGrid *grid, const QString &field)
+    {
+        const int column = grid->columnOfField(field);
+        if (column < 0 || grid->isReadOnly() || grid->gridColumn(column).readOnly)
+            return false;
+        const QAbstractItemModel *model = grid->model();
+        return model->rowCount() == 0 || (model->index(0, column).flags() & Qt::ItemIsEditable);
+    }
+    static bool shownColumn(const DataGrid *grid, const QString &field)
+    {
+        const int column = grid->columnOfField(field);
+        return column >= 0 && grid->isColumnVisible(column);
+    }
+    // Clicks a cell, as the user moves the focus in a grid.
+    static void clickCell(DataGrid *grid, int row, const QString &field)
+    {
+        const QModelIndex index = grid->model()->index(row, grid->columnOfField(field));
+        ASSERT_TRUE(index.isValid()) << field.toStdString() << " row " << row;
+        grid->scrollTo(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+        QCoreApplication::processEvents();
+    }
+    // Types into a cell as the user does: click it, F2, the text, Enter.
+    static void typeCell(DataGrid *grid, int row, const QString &field, const QString &text)
+    {
+        ASSERT_GE(row, 0) << "no such row for " << field.toStdString();
+        clickCell(grid, row, field);
+        ASSERT_EQ(grid->currentIndex().row(), row);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : grid->findChildren<QLineEdit *>()) {
+            if (e->isVisible())
+                editor = e;
+        }
+        ASSERT_NE(editor, nullptr) << "no editor opened on " << field.toStdString();
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // the edit is posted on the grid's next turn, its errors one turn later
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    // Runs body on the next modal window of type T once it is up, then closes it.
+    template<typename T>
+    static void onModal(std::function<void(T &)> body)
+    {
+        QTimer::singleShot(0, [body] {
+            auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr) << "no such window";
+            body(*window);
+            window->reject();
+        });
+    }
+
+    std::unique_ptr<test::ErpDatabase> erp;
+    std::unique_ptr<quota::TF_CotaEstoqueComercial> list;
+    shell::ScriptedDialogs dialogs;
+    QStringList errors;
+    QString user;
+};
+
+const QString ZeroWarning = u"Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
+                            "utilizado a Quantidade Vendida."_s;
+
+} // namespace
+
+TEST_P(QuotaDetailTest, ReadOnlyWhenALaterQuotaExistsOrItsDayIsPast)
+{
+    struct Case
+    {
+        const char *what;
+        QVariant validation;
+        QDate date;
+        QList<std::pair<QDate, QVariant>> others; // other quotas: date and campaign
+        bool readOnly;
+    };
+    campaign(70, Today.addDays(-5), Today.addDays(30));
+    const std::vector<Case> cases = {
+        {"later ordinary quota", u"X"_s, Today, {{Today.addDays(1), {}}}, true},
+        {"the latest quota", u"X"_s, Today, {{Today.addDays(-1), {}}}, false},
+        {"only a later campaign quota", u"X"_s, Today, {{Today.addDays(2), 70}}, false},
+        {"past day, validation X, latest", u"X"_s, Today.addDays(-2), {}, false},
+        {"day by day, yesterday", u"D"_s, Today.addDays(-1), {}, true},
+        {"day by day, today", u"D"_s, Today, {{Today.addDays(1), {}}}, false},
+        {"no validation, yesterday with a later quota", QVariant(), Today.addDays(-1),
+         {{Today.addDays(1), {}}}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_VENDA"_s);
+        mode(u"P"_s, c.validation);
+        quota(1, c.date);
+        double other = 2;
+        for (const auto &[date, campaignId] : c.others)
+            quota(other++, date, campaignId);
+        list.reset();
+        bool checked = false;
+        edit(1, [&](Detail &d) {
+            checked = true;
+            EXPECT_EQ(d.somenteLeitura(), c.readOnly);
+            EXPECT_EQ(d.B_Grava->isEnabled(), !c.readOnly);
+            EXPECT_EQ(d.btnImportar->isEnabled(), !c.readOnly);
+            EXPECT_TRUE(d.B_Sair->isEnabled());
+            EXPECT_EQ(editable(d.grdProdutos, u"QUANTIDADE"_s), !c.readOnly);
+            EXPECT_FALSE(editable(d.grdProdutos, u"PESO"_s));
+            EXPECT_EQ(shownColumn(d.grdProdutos, u"QUANTIDADE_DISPO"_s), !c.readOnly)
+                << "the balance band is hidden on a read-only quota";
+            EXPECT_FALSE(d.PnCampanha->isVisible());
+            EXPECT_EQ(d.vDataCota.date(), c.validation == QVariant(u"D"_s) ? c.date : Today)
+                << "sold quantities are for the quota's day only when validated day by day";
+            EXPECT_EQ(d.grdProdutos->model()->rowCount(), 4);
+            close(d);
+        });
+        EXPECT_TRUE(checked);
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+}
+
+TEST_P(QuotaDetailTest, CampaignQuotaCannotBeChanged)
+{
+    campaign(70, Today.addDays(-1), Today.addDays(5));
+    for (const QString &m : {u"P"_s, u"R"_s}) {
+        SCOPED_TRACE(m.toStdString());
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_VENDA"_s);
+        mode(m);
+        quota(1, Today, 70);
+        productRow(101, 10, 25, 4, 10, 3, 7.5);
+        list.reset();
+        edit(1, [&](Detail &d) {
+            EXPECT_TRUE(d.PnCampanha->isVisible());
+            EXPECT_EQ(d.edtCampanha->text(), u"QUEIMA"_s);
+            EXPECT_TRUE(d.somenteLeitura());
+            for (QToolButton *b : {d.B_Grava, d.B_Novo, d.btnImportar, d.btnExportar})
+                EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+            EXPECT_TRUE(d.B_Sair->isEnabled());
+            EXPECT_FALSE(editable(d.grdProdutos, u"QUANTIDADE"_s));
+            EXPECT_FALSE(editable(d.grdRegiaoVenda, u"QUANTIDADE_INICIAL"_s));
+            EXPECT_FALSE(editable(d.grdSetorVenda, u"QUANTIDADE_INICIAL"_s));
+            // product mode lists the products of the quota only; region mode none
+            EXPECT_EQ(productRows(d), m == u"P"_s ? QStringList{u"101|PALETA|10|25,000|4|3|3"_s} : QStringList());
+            close(d);
+        });
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_P(QuotaDetailTest, LayoutFollowsTheQuotaMode)
+{
+    struct Case
+    {
+        QVariant mode;
+        bool distribution;
+        QString caption;
+        bool regionGrid;
+        int products;
+    };
+    const double paleta = productRow(101, 8, 20, 4, 10);
+    regionRow(paleta, 11, 6, 4);
+    regionRow(paleta, 21, 2, 0);
+    distributionRow(u"SETOR"_s, paleta, 1, 8, 4);
+    const std::vector<Case> cases = {
+        {u"P"_s, false, {}, false, 4},
+        {u"R"_s, true, u"Região Venda"_s, true, 4},
+        {u"S"_s, true, u"Setor Venda"_s, false, 4},
+        {u"Z"_s, false, {}, false, 0},
+        {QVariant(), false, {}, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode.toString().toStdString());
+        mode(c.mode);
+        list.reset();
+        edit(1, [&](Detail &d) {
+            const bool byProduct = !c.distribution;
+            EXPECT_EQ(d.rgGrupoRegiaoSetor->isVisible(), c.distribution);
+            if (c.distribution) {
+                EXPECT_EQ(d.rgGrupoRegiaoSetor->title(), c.caption);
+                EXPECT_EQ(d.grdRegiaoVenda->isVisible(), c.regionGrid);
+                EXPECT_EQ(d.grdSetorVenda->isVisible(), !c.regionGrid);
+                DataGrid *grid = c.regionGrid ? d.grdRegiaoVenda : d.grdSetorVenda;
+                EXPECT_TRUE(editable(grid, u"QUANTIDADE_INICIAL"_s));
+                EXPECT_FALSE(editable(grid, u"VENDIDO"_s));
+                EXPECT_FALSE(editable(grid, u"PESO_INICIAL"_s));
+                // the distribution of the first product, COSTELA, which has no rows: every
+                // visible region or sector, empty
+                EXPECT_EQ(shown(grid, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s}),
+                          c.regionGrid ? (QStringList{u"BELEM|"_s, u"PORTO ALEGRE|"_s})
+                                       : (QStringList{u"NORTE|"_s, u"SUL|"_s}));
+            }
+            EXPECT_EQ(editable(d.grdProdutos, u"QUANTIDADE"_s), byProduct);
+            EXPECT_FALSE(editable(d.grdProdutos, u"PESO"_s));
+            EXPECT_EQ(shownColumn(d.grdProdutos, u"QUANTIDADE_DISPO"_s), byProduct);
+            EXPECT_EQ(shownColumn(d.grdProdutos, u"PESO_DISPO"_s), byProduct);
+            EXPECT_TRUE(shownColumn(d.grdProdutos, u"QUANTIDADE_VENDA"_s));
+            EXPECT_EQ(d.grdProdutos->model()->rowCount(), c.products);
+            if (c.products > 0) {
+                const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+                EXPECT_EQ(productRows(d).value(row), u"101|PALETA|8|20,000|4|0|4"_s);
+                EXPECT_EQ(shown(d.grdProdutos, {u"DESCRICAO"_s}),
+                          (QStringList{u"COSTELA"_s, u"LOMBO"_s, u"PALETA"_s, u"PERNIL"_s}))
+                    << "quota products by description, every one also without a row";
+            }
+            close(d);
+        });
+    }
+}
+
+TEST_P(QuotaDetailTest, DistributionFollowsTheFocusedProduct)
+{
+    mode(u"R"_s);
+    const double paleta = productRow(101, 8, 20, 4, 10);
+    regionRow(paleta, 11, 6, 4);
+    regionRow(paleta, 21, 2, 0);
+    const double pernil = productRow(103, 9, 9, 5, 5);
+    regionRow(pernil, 21, 3, 5); // below what is sold
+    edit(1, [&](Detail &d) {
+        DataGrid *productGrid = d.grdProdutos;
+        EXPECT_EQ(regionRows(d), (QStringList{u"BELEM||||"_s, u"PORTO ALEGRE||||"_s})) << "COSTELA";
+        clickCell(productGrid, rowOf(productGrid, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
+        EXPECT_EQ(regionRows(d), (QStringList{u"BELEM|2|5,000|0|2"_s, u"PORTO ALEGRE|6|15,000|4|2"_s}));
+        EXPECT_EQ(productRows(d).value(productGrid->currentIndex().row()), u"101|PALETA|8|20,000|4|0|4"_s)
+            << "the product shows the sums of its regions";
+        clickCell(productGrid, rowOf(productGrid, u"DESCRICAO"_s, u"PERNIL"_s), u"QUANTIDADE"_s);
+        EXPECT_EQ(regionRows(d), (QStringList{u"BELEM|3|3,000|5|-2"_s, u"PORTO ALEGRE||||"_s}));
+        EXPECT_EQ(productRows(d).value(productGrid->currentIndex().row()), u"103|PERNIL|3|3,000|5|0|-2"_s);
+        // the row below what is sold is drawn red, the other one not
+        const QAbstractItemModel *m = d.grdRegiaoVenda->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (d.grdRegiaoVenda->isColumnHidden(c))
+                continue;
+            EXPECT_EQ(m->index(0, c).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)) << c;
+            EXPECT_NE(m->index(1, c).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)) << c;
+        }
+        clickCell(productGrid, rowOf(productGrid, u"DESCRICAO"_s, u"LOMBO"_s), u"DESCRICAO"_s);
+        EXPECT_EQ(regionRows(d), (QStringList{u"BELEM||||"_s, u"PORTO ALEGRE||||"_s}));
+        close(d);
+    });
+}
+
+TEST_P(QuotaDetailTest, ProductQuotaRules)
+{
+    productRow(101, 10, 25, 4, 10);
+    productRow(103, 0, 0, 7, 7);
+    productRow(105, 5, 5, 3, 3, 4, 4);
+    struct Case
+    {
+        const char *product;
+        QString typed;
+        QString row; // code|description|quota|weight|sold|campaign|available
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"PALETA", u"0"_s, u"101|PALETA|4|10,000|4|0|0"_s, true},
+        {"PALETA", u"12"_s, u"101|PALETA|12|30,000|4|0|8"_s, false},
+        {"COSTELA", u"7"_s, u"102|COSTELA|7|0,000|0|0|7"_s, false},   // no net weight
+        {"COSTELA", u"0"_s, u"102|COSTELA|0|0,000|0|0|0"_s, false},   // nothing sold
+        {"PERNIL", u"0"_s, u"103|PERNIL|0|0,000|7|0|-7"_s, false},    // was 0 as loaded
+        {"PERNIL", u"1.500"_s, u"103|PERNIL|1.500|1.500,000|7|0|1.493"_s, false},
+        {"LOMBO", u"0"_s, u"105|LOMBO|3|3,000|3|4|-4"_s, true},
+    };
+    edit(1, [&](Detail &d) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.product) + " typed " + c.typed.toStdString());
+            dialogs.clear();
+            const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, QString::fromUtf8(c.product));
+            typeCell(d.grdProdutos, row, u"QUANTIDADE"_s, c.typed);
+            EXPECT_EQ(productRows(d).value(row), c.row);
+            EXPECT_EQ(dialogs.texts(), c.warned ? QStringList{ZeroWarning} : QStringList());
+            if (c.warned && !dialogs.shown().isEmpty()) {
+                EXPECT_EQ(dialogs.shown().first().kind, shell::MessageKind::Warning);
+            }
+        }
+        EXPECT_EQ(products(), (QStringList{u"101|10|25|4|10"_s, u"103|0|0|7|7"_s, u"105|5|5|3|3"_s}))
+            << "nothing is written before the save";
+        close(d);
+    });
+}
+
+TEST_P(QuotaDetailTest, RowsWithANegativeBalanceAreRed)
+{
+    productRow(101, 10, 25, 4, 10);
+    productRow(105, 5, 5, 3, 3, 4, 4); // 5 - 3 - 4
+    edit(1, [&](Detail &d) {
+        const auto redRows = [&] {
+            QStringList out;
+            const QAbstractItemModel *m = d.grdProdutos->model();
+            for (int r = 0; r < m->rowCount(); ++r) {
+                int red = 0;
+                int cells = 0;
+                for (int c = 0; c < m->columnCount(); ++c) {
+                    if (d.grdProdutos->isColumnHidden(c))
+                        continue;
+                    ++cells;
+                    red += m->index(r, c).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red);
+                }
+                if (red > 0)
+                    out.append(m->index(r, d.grdProdutos->columnOfField(u"DESCRICAO"_s)).data().toString()
+                               + (red == cells ? u""_s : u" (partly)"_s));
+            }
+            return out;
+        };
+        EXPECT_EQ(redRows(), QStringList{u"LOMBO"_s});
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"LOMBO"_s), u"QUANTIDADE"_s, u"7"_s);
+        EXPECT_TRUE(redRows().isEmpty()) << "a zero balance is black";
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"3"_s);
+        EXPECT_EQ(redRows(), QStringList{u"PALETA"_s});
+        close(d);
+    });
+}
+
+TEST_P(QuotaDetailTest, RegionQuotaIsStoredAsItIsTyped)
+{
+    mode(u"R"_s);
+    const double paleta = productRow(101, 8, 20, 4, 10);
+    regionRow(paleta, 11, 6, 4);
+    regionRow(paleta, 21, 2, 0);
+    edit(1, [&](Detail &d) {
+        DataGrid *productGrid = d.grdProdutos;
+        DataGrid *regionGrid = d.grdRegiaoVenda;
+        // COSTELA has no product row yet
+        const int costela = rowOf(productGrid, u"DESCRICAO"_s, u"COSTELA"_s);
+        clickCell(productGrid, costela, u"DESCRICAO"_s);
+        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"BELEM"_s), u"QUANTIDADE_INICIAL"_s, u"3"_s);
+        EXPECT_EQ(regionGrid->currentIndex().row(), rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s))
+            << "the focus moves on to the next region";
+        EXPECT_EQ(products(), (QStringList{u"101|8|20|4|10"_s, u"102|0|0||"_s}))
+            << "the product row is created with quota 0";
+        EXPECT_EQ(regions(), (QStringList{u"101|11|6|0|4"_s, u"101|21|2|0|0"_s, u"102|21|3|0|0"_s}));
+        const QVariant key = db().scalar(u"SELECT ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"
+                                         " WHERE ID_DISPONIBILIDADE_VENDA = 9001 AND SEQUENCIAL_PRODUTO = 102"_s);
+        EXPECT_EQ(productRows(d).value(costela), u"102|COSTELA|3|0,000|0|0|3"_s);
+        ASSERT_EQ(productGrid->currentIndex().row(), costela) << "the product focus stays";
+        EXPECT_EQ(productGrid->dataSet()->value(u"ID_DISPONIBILIDADE_PRODUTO"_s).toDouble(), key.toDouble())
+            << "the product row takes the new key";
+
+        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s), u"QUANTIDADE_INICIAL"_s, u"5"_s);
+        EXPECT_EQ(productRows(d).value(costela), u"102|COSTELA|8|0,000|0|0|8"_s);
+        EXPECT_EQ(regions().filter(u"102|"_s), (QStringList{u"102|11|5|0|0"_s, u"102|21|3|0|0"_s}));
+
+        // a region with sales: the sold quantity comes from the order book and the row shows it
+        const int paletaRow = rowOf(productGrid, u"DESCRICAO"_s, u"PALETA"_s);
+        clickCell(productGrid, paletaRow, u"DESCRICAO"_s);
+        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s), u"QUANTIDADE_INICIAL"_s, u"3"_s);
+        EXPECT_EQ(regionRows(d), (QStringList{u"BELEM|2|5,000|0|2"_s, u"PORTO ALEGRE|3|7,500|4|-1"_s}));
+        EXPECT_EQ(productRows(d).value(paletaRow), u"101|PALETA|5|12,500|4|0|1"_s);
+        EXPECT_EQ(regions().filter(u"101|"_s), (QStringList{u"101|11|3|0|4"_s, u"101|21|2|0|0"_s}));
+        close(d);
+    });
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+}
+
+TEST_P(QuotaDetailTest, ZeroingEveryRegionOfASoldProductKeepsItsSoldQuantity)
+{
+    mode(u"R"_s);
+    const double paleta = productRow(101, 8, 20, 4, 10);
+    regionRow(paleta, 11, 6, 4);
+    regionRow(paleta, 21, 2, 0);
+    edit(1, [&](Detail &d) {
+        DataGrid *regionGrid = d.grdRegiaoVenda;
+        const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+        clickCell(d.grdProdutos, row, u"DESCRICAO"_s);
+        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"BELEM"_s), u"QUANTIDADE_INICIAL"_s, u"0"_s);
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+        EXPECT_EQ(productRows(d).value(row), u"101|PALETA|6|15,000|4|0|2"_s);
+        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s), u"QUANTIDADE_INICIAL"_s, u"0"_s);
+        EXPECT_EQ(dialogs.texts(), QStringList{ZeroWarning});
+        EXPECT_EQ(productRows(d).value(row), u"101|PALETA|4|10,000|4|0|0"_s)
+            << "the product's total becomes its sold quantity";
+        EXPECT_EQ(regions(), (QStringList{u"101|11|0|0|4"_s, u"101|21|0|0|0"_s}))
+            << "the stored regions stay at 0";
+        EXPECT_EQ(regionRows(d), (QStringList{u"BELEM|0|0,000|0|0"_s, u"PORTO ALEGRE|0|0,000|4|-4"_s}));
+        close(d);
+    });
+}
+
+TEST_P(QuotaDetailTest, GravaStoresEveryShownProductAndCloses)
+{
+    productRow(101, 10, 25, 4, 10);
+    productRow(103, 20, 20, 7, 7);
+    bool open = true;
+    edit(1, [&](Detail &d) {
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"12"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s, u"5"_s);
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        open = d.isVisible();
+        EXPECT_EQ(d.cds_Inconsistencias->recordCount(), 0);
+    });
+    EXPECT_FALSE(open) << "Grava closes the screen";
+    EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction());
+    // sold amounts come back from the order book; unsold products without a row get one
+    const auto other = erp->connect();
+    EXPECT_EQ(products(9001, &other->db()),
+              (QStringList{u"101|12|30|4|10"_s, u"102|5|0|0|0"_s, u"103|20|20|7|7"_s, u"105|0|0|3|3"_s}));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+}
+
+TEST_P(QuotaDetailTest, DynamicFiltersKeepZeroQuotasOutOfTheSave)
+{
+    for (const bool filters : {true, false}) {
+        SCOPED_TRACE(filters ? "filters on" : "filters off");
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        productRow(101, 10, 25, 4, 10);
+        productRow(102, 6, 0, 0, 0);
+        list.reset();
+        edit(1, [&](Detail &d) {
+            if (filters) {
+                QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
+                EXPECT_TRUE(d.filtrosDinamicosAtivos);
+                EXPECT_TRUE(d.grdProdutos->filteringAndSorting());
+            }
+            typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s, u"0"_s);
+            typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"11"_s);
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        });
+        EXPECT_EQ(products(), filters ? (QStringList{u"101|11|27.5|4|10"_s, u"102|6|0|0|0"_s})
+                                      : (QStringList{u"101|11|27.5|4|10"_s, u"102|0|0|0|0"_s,
+                                                     u"103|0|0|7|7"_s, u"105|0|0|3|3"_s}));
+    }
+}
+
+TEST_P(QuotaDetailTest, QuotasBelowSoldAndCampaignAreListedAndStillStored)
+{
+    // a second product shown with code 105 (codes are shown as numbers)
+    db().execute(u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA,"
+                 " CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (107, '0105', 'LOMBO ESPECIAL', 2, 1, 2)"_s);
+    db().execute(u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (1, 4, 107, 2)"_s);
+    productRow(101, 10, 25, 4, 10);
+    productRow(105, 5, 5, 3, 3, 4, 4);
+    productRow(107, 1, 2, 2, 4);
+    edit(1, [&](Detail &d) {
+        EXPECT_FALSE(d.btnVisualizar->isVisibleTo(d.btnVisualizar->parentWidget()));
+        // a reload with edits pending saves them without closing the screen
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"9"_s);
+        QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
+        ASSERT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.btnVisualizar->isVisible());
+        db::DataSet &listed = *d.cds_Inconsistencias;
+        ASSERT_EQ(listed.recordCount(), 1) << "one row per product code";
+        listed.first();
+        QStringList values;
+        for (const char *f : {"CODIGO_PRODUTO", "QUANTIDADE", "PESO", "QUANTIDADE_VENDA", "PESO_VENDA",
+                              "QUANTIDADE_CAMPANHA", "PESO_CAMPANHA"})
+            values.append(QString::number(listed.value(QString::fromUtf8(f)).toDouble()));
+        EXPECT_EQ(values.join(u'|'), u"105|5|5|3|3|4|4"_s) << "the first row of the code, LOMBO";
+        EXPECT_EQ(products(), (QStringList{u"101|9|22.5|4|10"_s, u"105|5|5|3|3"_s, u"107|1|2|2|4"_s}))
+            << "stored although below what is sold; the box was checked, so zero quotas are left out";
+
+        bool viewed = false;
+        onModal<quota::TF_CotaEstoqueComercialPlanilhaItens>([&](quota::TF_CotaEstoqueComercialPlanilhaItens &items) {
+            viewed = true;
+            EXPECT_EQ(items.windowTitle(), u"Itens da Planilha"_s);
+            const DataGrid *grid = items.grdItens;
+            EXPECT_TRUE(grid->isReadOnly());
+            QStringList captions;
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                if (!grid->isColumnHidden(c))
+                    captions.append(grid->model()->headerData(c, Qt::Horizontal).toString());
+            }
+            EXPECT_EQ(captions, (QStringList{u"Código Produto"_s, u"Quantidade"_s, u"Peso"_s,
+                                             u"Quantidade"_s, u"Peso"_s}));
+            ASSERT_EQ(grid->model()->rowCount(), 1);
+            EXPECT_EQ(grid->model()->index(0, grid->columnOfField(u"CODIGO_PRODUTO"_s)).data().toString(), u"105"_s);
+            const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+            EXPECT_EQ(brazil.toDouble(grid->model()->index(0, grid->columnOfField(u"QUANTIDADE_VENDA"_s)).data().toString()), 3);
+        });
+        QTest::mouseClick(d.btnVisualizar, Qt::LeftButton);
+        EXPECT_TRUE(viewed) << "Visualizar shows the items";
+
+        // the Grava button lists again, stores and closes
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        EXPECT_EQ(d.cds_Inconsistencias->recordCount(), 1);
+    });
+    EXPECT_EQ(products().filter(u"105|"_s), QStringList{u"105|5|5|3|3"_s});
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+}
+
+TEST_P(QuotaDetailTest, LineFilterLimitsTheResetToTheChosenLine)
+{
+    productRow(101, 10, 25, 4, 10);
+    productRow(102, 6, 0, 0, 0);
+    productRow(103, 20, 20, 7, 7);
+    productRow(105, 3, 3, 3, 3);
+    db().execute(u"UPDATE VARGO_VEN.PEDIDO_ITEM SET QUANTIDADE = 0 WHERE SEQUENCIAL_PRODUTO = 105"_s);
+    db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE_VENDA = 0, PESO_VENDA = 0"
+                 " WHERE SEQUENCIAL_PRODUTO = 105"_s);
+    QString chosen;
+    edit(1, [&](Detail &d) {
+        // pending edits are saved (every product seen) before the line filter goes on
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"11"_s);
+        QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
+        EXPECT_TRUE(d.filtroLinhaAtivo);
+        EXPECT_TRUE(d.ckbFiltrosDinamicos->isChecked()) << "the line filter turns the dynamic filters on";
+        EXPECT_TRUE(d.filtrosDinamicosAtivos);
+        EXPECT_EQ(products().filter(u"101|"_s), QStringList{u"101|11|27.5|4|10"_s});
+        chosen = d.cmbLinhaProduto->currentText();
+        EXPECT_EQ(d.linhaSelecionada, d.cmbLinhaProduto->keyValue().toInt());
+        QStringList lines;
+        for (int i = 0; i < d.cmbLinhaProduto->count(); ++i)
+            lines.append(d.cmbLinhaProduto->itemText(i));
+        lines.sort();
+        EXPECT_EQ(lines, (QStringList{u"BOVINOS"_s, u"SUINOS"_s})) << "active lines only";
+        const QStringList lineProducts = chosen == u"SUINOS"_s ? QStringList{u"COSTELA"_s, u"PALETA"_s}
+                                                               : QStringList{u"LOMBO"_s, u"PERNIL"_s};
+        EXPECT_EQ(shown(d.grdProdutos, {u"DESCRICAO"_s}), lineProducts);
+        // zero the unsold product of the line; with the dynamic filters on it is not rewritten
+        typeCell(d.grdProdutos, 0, u"QUANTIDADE"_s, u"0"_s);
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+    });
+    ASSERT_FALSE(chosen.isEmpty());
+    // the unsold product of the chosen line was seen by the first pass and is reset; the one of
+    // the other line keeps its quota
+    const QStringList stored = products();
+    if (chosen == u"SUINOS"_s) {
+        EXPECT_EQ(stored, (QStringList{u"101|11|27.5|4|10"_s, u"102|0|0|0|0"_s, u"103|20|20|7|7"_s,
+                                       u"105|3|3|0|0"_s}));
+    } else {
+        EXPECT_EQ(stored, (QStringList{u"101|11|27.5|4|10"_s, u"102|6|0|0|0"_s, u"103|20|20|7|7"_s,
+                                       u"105|0|0|0|0"_s}));
+    }
+}
+
+TEST_P(QuotaDetailTest, ClosingCommitsRegionWritesAndDropsProductEdits)
+{
+    mode(u"R"_s);
+    productRow(101, 8, 20, 4, 10);
+    edit(1, [&](Detail &d) {
+        clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
+        typeCell(d.grdRegiaoVenda, rowOf(d.grdRegiaoVenda, u"NOME"_s, u"PORTO ALEGRE"_s),
+                 u"QUANTIDADE_INICIAL"_s, u"6"_s);
+        close(d);
+    });
+    EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction())
+        << "no transaction stays open after the screen";
+    const auto other = erp->connect();
+    EXPECT_EQ(regions(&other->db()), QStringList{u"101|11|6|0|4"_s}) << "committed";
+
+    // product edits without the Grava button are dropped, without a question
+    mode(u"P"_s);
+    list.reset();
+    edit(1, [&](Detail &d) {
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"12"_s);
+        close(d);
+    });
+    EXPECT_EQ(products(), QStringList{u"101|8|20|4|10"_s});
+    EXPECT_EQ(products(9001, &other->db()), QStringList{u"101|8|20|4|10"_s});
+    EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+}
+
+TEST_P(QuotaDetailTest, NovoStoresPendingEditsForTheQuotaLeft)
+{
+    productRow(101, 10, 25, 4, 10);
+    QString newKey;
+    edit(1, [&](Detail &d) {
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"12"_s);
+        QTest::mouseClick(d.B_Novo, Qt::LeftButton);
+        ASSERT_TRUE(d.isVisible());
+        newKey = d.edtCodigo->text();
+        EXPECT_NE(newKey, u"9001"_s);
+        EXPECT_EQ(d.edtData->date(), Today.addDays(1));
+        const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+        EXPECT_EQ(productRows(d).value(row), u"101|PALETA|0|0,000|0|0|0"_s) << "the new quota is empty";
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+    });
+    EXPECT_EQ(products().filter(u"101|"_s), QStringList{u"101|12|30|4|10"_s});
+    ASSERT_FALSE(newKey.isEmpty());
+    for (const QString &row : products(newKey.toDouble()))
+        EXPECT_FALSE(row.startsWith(u"101|12|"_s)) << row.toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, QuotaDetailTest, testing::ValuesIn(test::backends()), test::backendName);
