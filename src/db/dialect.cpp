@@ -17,6 +17,13 @@ QString Dialect::serverClock() const
     return routine(u"VARGO.SYSDATE"_s);
 }
 
+QString Dialect::serverDate() const
+{
+    if (m_backend == Backend::PostgreSQL)
+        return u"CAST("_s + serverClock() + u" AS DATE)"_s;
+    return u"DATE("_s + serverClock() + u')';
+}
+
 QString Dialect::currentUser() const
 {
     return m_backend == Backend::PostgreSQL ? u"SESSION_USER"_s : u"current_db_user()"_s;

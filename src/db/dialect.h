@@ -19,6 +19,8 @@ public:
     QString nextValue(const QString &sequence) const;
     // Expression giving the server's clock as a date and time (to the second).
     QString serverClock() const;
+    // Expression giving the server's date, the time of day cut off.
+    QString serverDate() const;
     // Expression giving the name of the database user of the connection.
     QString currentUser() const;
     // Expression calling an ERP routine such as "VARGO.PKG_VARGO.SET_EMPRESA" with the given

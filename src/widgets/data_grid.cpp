@@ -35,7 +35,10 @@ public:
             model->setData(index, value, Qt::EditRole);
         } catch (...) {
             m_grid->raiseLater(std::current_exception());
+            return;
         }
+        if (m_grid->m_postOnEdit)
+            m_grid->postLater();
     }
 
 private:
@@ -295,6 +298,31 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         return;
     }
     m_following = false;
+}
+
+void DataGrid::setColumnEditable(int column, bool editable, const QColor &color)
+{
+    m_model->column(column).readOnly = !editable;
+    m_model->setColumnColor(column, color);
+    viewport()->update();
+}
+
+void DataGrid::postLater()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            db::DataSet *ds = dataSet();
+            if (!ds || (ds->state() != db::DataSet::State::Edit &&
+                        ds->state() != db::DataSet::State::Insert))
+                return;
+            try {
+                ds->post();
+            } catch (...) {
+                raiseLater(std::current_exception());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void DataGrid::raiseLater(std::exception_ptr error)

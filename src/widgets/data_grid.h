@@ -53,6 +53,13 @@ public:
         m_model->setTextColorHook(std::move(hook));
     }
 
+    // Every cell edit is posted to the data set at once (after the editor closed), rather than
+    // when the row is left.
+    void setPostOnEdit(bool post) { m_postOnEdit = post; }
+    bool postOnEdit() const { return m_postOnEdit; }
+    // Changes one column's background colour and read-only state.
+    void setColumnEditable(int column, bool editable, const QColor &color = {});
+
     void setEnterMode(EnterMode mode) { m_enterMode = mode; }
     EnterMode enterMode() const { return m_enterMode; }
 
@@ -97,6 +104,8 @@ private:
     void followDataSet(int row);
     // Raises an error again from an event of its own, after the view finished what it was doing.
     void raiseLater(std::exception_ptr error);
+    // Posts the data set's edit once the view finished closing the editor.
+    void postLater();
     friend class GridDelegate;
     void showHeaderMenu(const QPoint &pos);
     void applyColumnLayout();
@@ -108,6 +117,7 @@ private:
     EnterMode m_enterMode = EnterMode::None;
     bool m_following = false;
     bool m_fitGrid = false;
+    bool m_postOnEdit = false;
 };
 
 } // namespace cota::widgets

@@ -72,7 +72,18 @@ void DataSetModel::setColumns(const QList<GridColumn> &columns)
 {
     m_autoColumns = columns.isEmpty();
     m_columns = columns;
+    m_columnColors.clear();
     resetFromDataSet();
+}
+
+void DataSetModel::setColumnColor(int column, const QColor &color)
+{
+    if (color.isValid())
+        m_columnColors.insert(column, color);
+    else
+        m_columnColors.remove(column);
+    if (column >= 0 && column < m_columns.size() && m_rows > 0)
+        emit dataChanged(index(0, column), index(m_rows - 1, column), {Qt::BackgroundRole});
 }
 
 int DataSetModel::fieldIndex(int column) const
@@ -232,6 +243,10 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         const bool number = m_dataSet->field(field).type() == db::FieldType::Number;
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
+    case Qt::BackgroundRole:
+        if (const auto c = m_columnColors.constFind(index.column()); c != m_columnColors.cend())
+            return *c;
+        return {};
     case Qt::ForegroundRole:
         if (m_textColor) {
             if (const auto colour = m_textColor(row, index.column()))

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -54,6 +55,9 @@ public:
     void fetchUpTo(int row);
     void fetchAll() { fetchUpTo(m_dataSet ? m_dataSet->recordCount() - 1 : -1); }
 
+    // Background of one column's cells; an invalid colour gives back the grid's own.
+    void setColumnColor(int column, const QColor &color);
+
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
 
@@ -94,6 +98,7 @@ private:
     int m_shiftFrom = 0;
     int m_shift = 0;
     TextColorHook m_textColor;
+    QHash<int, QColor> m_columnColors;
     QList<QMetaObject::Connection> m_connections;
 };
 

@@ -65,6 +65,14 @@ void ProgressPanel::step(int position, const QString &message)
                                                            Qt::ElideRight, m_message->width()));
     repaint();
     QCoreApplication::processEvents();
+    emit stepped(position, message);
+}
+
+void ProgressPanel::setCaption(const QString &caption)
+{
+    m_caption->setText(caption);
+    repaint();
+    QCoreApplication::processEvents();
 }
 
 void ProgressPanel::finish()

@@ -24,10 +24,16 @@ public:
     // Moves the bar (0 to 100) and shows the message, then lets the screen repaint.
     void step(int position, const QString &message);
     void finish();
+    // Replaces the large caption while the panel is shown.
+    void setCaption(const QString &caption);
 
     QString caption() const;
     QString message() const;
     int position() const;
+
+signals:
+    // Each step, with the message it shows.
+    void stepped(int position, const QString &message);
 
 private:
     QLabel *m_caption;

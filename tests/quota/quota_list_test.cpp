@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -117,11 +118,19 @@ protected:
             out.append(QString::number(row.at(0).toDouble()) + u'|' + row.at(1).toDate().toString(Qt::ISODate));
         return out;
     }
-    // Runs body on the next modal window (the detail screen) once it is up.
+    // Runs body on the next modal window (the detail screen) once its own event loop runs: its
+    // show handler, which lets events through while it loads, has finished by then.
     void onDetail(std::function<void(quota::TF_CotaEstoqueComercialDetalhe &)> body)
     {
-        QTimer::singleShot(0, [body] {
+        const int level = QThread::currentThread()->loopLevel();
+        auto *poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [poll, level, body, tries = 0]() mutable {
             auto *detail = qobject_cast<quota::TF_CotaEstoqueComercialDetalhe *>(QApplication::activeModalWidget());
+            if ((!detail || QThread::currentThread()->loopLevel() <= level) && ++tries < 6000)
+                return;
+            poll->stop();
+            poll->deleteLater();
             ASSERT_NE(detail, nullptr) << "no detail screen";
             body(*detail);
             if (detail->isVisible()) {
@@ -129,6 +138,7 @@ protected:
                 detail->reject();
             }
         });
+        poll->start();
     }
     static void typeDate(quota::TF_CotaEstoqueComercialDetalhe &detail, const QDate &date)
     {
