@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QDialog>
+#include <QThread>
 #include <QTimer>
 #include <QApplication>
 #include <QCommandLineParser>
@@ -157,13 +158,28 @@ void snapshot(const QString &dir)
         auto *open = window->isVisible() ? window->findChild<QAbstractButton *>(u"B_Altera"_s) : nullptr;
         if (!open || !open->isEnabled())
             continue;
-        QTimer::singleShot(0, [dir] {
-            if (auto *detail = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+        // the detail is rendered once its own event loop runs: it lets events through while it
+        // loads, before it is the modal window
+        const int level = QThread::currentThread()->loopLevel();
+        auto *poll = new QTimer;
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [poll, dir, level, tries = 0]() mutable {
+            auto *detail = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if ((!detail || QThread::currentThread()->loopLevel() <= level) && ++tries < 1500)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (detail) {
+                // a maximised screen has the size of a usual desktop, not of the offscreen one
+                if (detail->windowState() & Qt::WindowMaximized)
+                    detail->setWindowState(Qt::WindowNoState);
+                detail->resize(std::max(detail->width(), 1366), std::max(detail->height(), 768));
                 QCoreApplication::processEvents();
                 render(detail, dir);
                 detail->reject();
             }
         });
+        poll->start();
         open->click();
     }
 }

@@ -378,7 +378,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     body()->addLayout(areas, 1);
     gbProdutos = new QGroupBox(u"Produtos"_s, this);
     gbProdutos->setObjectName(u"gbProdutos"_s);
-    areas->addWidget(gbProdutos, 3);
+    areas->addWidget(gbProdutos, 5);
     auto *produtos = new QVBoxLayout(gbProdutos);
     Panel1 = new QFrame(gbProdutos);
     Panel1->setObjectName(u"Panel1"_s);
@@ -407,7 +407,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
 
     rgGrupoRegiaoSetor = new QGroupBox(u"Região Venda"_s, this);
     rgGrupoRegiaoSetor->setObjectName(u"rgGrupoRegiaoSetor"_s);
-    areas->addWidget(rgGrupoRegiaoSetor, 2);
+    areas->addWidget(rgGrupoRegiaoSetor, 3);
     auto *distribuicao = new QVBoxLayout(rgGrupoRegiaoSetor);
     grdRegiaoVenda = new widgets::DataGrid(rgGrupoRegiaoSetor);
     grdRegiaoVenda->setObjectName(u"grdRegiaoVenda"_s);
@@ -550,6 +550,8 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     grdRegiaoVenda->setColumns(colunasDistribuicao(u"SEQUENCIAL_REGIAO_VENDA"_s));
     grdSetorVenda->setDataSet(Q_SetorVenda);
     grdSetorVenda->setColumns(colunasDistribuicao(u"SEQUENCIAL_SETOR_VENDA"_s));
+    for (widgets::DataGrid *grid : {grdRegiaoVenda, grdSetorVenda})
+        grid->setBands({{QString()}, {u"Cota Estoque"_s}, {u"Vendido"_s}, {u"Disponível"_s}});
     const auto negativo = [](widgets::DataGrid *grid, const QString &campo) {
         // the whole row is red while its available balance is negative
         grid->setTextColorHook([grid, campo](int row, int) -> std::optional<QColor> {
@@ -1203,6 +1205,8 @@ void TF_CotaEstoqueComercialDetalhe::ckbFiltrarLinhaClick()
 void TF_CotaEstoqueComercialDetalhe::ckbFiltrosDinamicosClick()
 {
     CarregaProdutos(false);
+    // the distribution list shows the product now focused, which typed quotas are stored for
+    abreDistribuicao();
 }
 
 void TF_CotaEstoqueComercialDetalhe::cmbLinhaProdutoCloseUp()
@@ -1214,6 +1218,7 @@ void TF_CotaEstoqueComercialDetalhe::cmbLinhaProdutoCloseUp()
         return;
     CarregaProdutos(false);
     linhaSelecionada = linha;
+    abreDistribuicao();
 }
 
 void TF_CotaEstoqueComercialDetalhe::abreMenuGrade(widgets::DataGrid *grid, const QPoint &pos)

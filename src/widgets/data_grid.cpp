@@ -114,7 +114,44 @@ void DataGrid::applyColumnLayout()
         anyBand = anyBand || column.band >= 0;
     }
     m_header->setBandsShown(anyBand && !m_bands.isEmpty());
-    m_header->setSectionResizeMode(m_fitGrid ? QHeaderView::Stretch : QHeaderView::Interactive);
+    m_header->setSectionResizeMode(QHeaderView::Interactive);
+    if (m_fitGrid)
+        fitColumns();
+}
+
+void DataGrid::fitColumns()
+{
+    // the visible columns share the grid's width in proportion to their own widths
+    int total = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (!isColumnHidden(c))
+            total += std::max(1, m_model->columns().at(c).width > 0 ? m_model->columns().at(c).width
+                                                                    : m_header->defaultSectionSize());
+    }
+    const int available = viewport()->width();
+    if (total == 0 || available <= 0)
+        return;
+    int given = 0;
+    int last = -1;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int own = std::max(1, m_model->columns().at(c).width > 0 ? m_model->columns().at(c).width
+                                                                      : m_header->defaultSectionSize());
+        const int width = int(qint64(own) * available / total);
+        setColumnWidth(c, width);
+        given += width;
+        last = c;
+    }
+    if (last >= 0)
+        setColumnWidth(last, columnWidth(last) + available - given);
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (m_fitGrid)
+        fitColumns();
 }
 
 void DataGrid::setColumnVisible(int column, bool visible)

@@ -99,6 +99,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void followDataSet(int row);
@@ -109,6 +110,7 @@ private:
     friend class GridDelegate;
     void showHeaderMenu(const QPoint &pos);
     void applyColumnLayout();
+    void fitColumns();
 
     DataSetModel *m_model;
     GridFilterProxy *m_proxy;
