@@ -14,9 +14,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -193,19 +195,47 @@ protected:
         onDetail(std::move(body));
         QTest::mouseClick(list->B_Altera, Qt::LeftButton);
     }
-    // Runs body on the next modal window (the detail screen) once it is up.
-    void onDetail(std::function<void(Detail &)> body)
+    // Runs body on the detail screen once it waits for the user; it must be closed after body.
+    static void onDetail(std::function<void(Detail &)> body)
     {
-        QTimer::singleShot(0, [body] {
-            auto *detail = qobject_cast<Detail *>(QApplication::activeModalWidget());
-            ASSERT_NE(detail, nullptr) << "no detail screen";
-            QApplication::setActiveWindow(detail);
-            body(*detail);
-            if (detail->isVisible()) {
+        whenModal<Detail>([body](Detail &detail) {
+            QApplication::setActiveWindow(&detail);
+            body(detail);
+            if (detail.isVisible()) {
                 ADD_FAILURE() << "the detail screen is still open";
-                detail->reject();
+                detail.reject();
+                if (detail.isVisible())
+                    detail.hide(); // refused to close: end its loop anyway
             }
         });
+    }
+    // Runs body on the next modal window of type T once its own event loop runs: its show
+    // handler, which lets events through while it loads, has finished by then.
+    template<typename T>
+    static void whenModal(std::function<void(T &)> body)
+    {
+        const int level = QThread::currentThread()->loopLevel();
+        auto *poll = new QTimer;
+        auto waited = std::make_shared<QElapsedTimer>();
+        waited->start();
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [poll, level, body, waited] {
+            auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!window || QThread::currentThread()->loopLevel() <= level) {
+                if (waited->elapsed() < 30000)
+                    return;
+                poll->stop();
+                poll->deleteLater();
+                ADD_FAILURE() << "the window did not come up";
+                if (QWidget *other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            body(*window);
+        });
+        poll->start();
     }
     static void close(Detail &detail) { QTest::mouseClick(detail.B_Sair, Qt::LeftButton); }
 
@@ -286,15 +316,15 @@ protected:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
-    // Runs body on the next modal window of type T once it is up, then closes it.
+    // Runs body on the next modal window of type T, then closes it.
     template<typename T>
     static void onModal(std::function<void(T &)> body)
     {
-        QTimer::singleShot(0, [body] {
-            auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-            ASSERT_NE(window, nullptr) << "no such window";
-            body(*window);
-            window->reject();
+        whenModal<T>([body](T &window) {
+            body(window);
+            window.reject();
+            if (window.isVisible())
+                window.hide();
         });
     }
 
