@@ -154,15 +154,19 @@ protected:
                     " ORDER BY SEQUENCIAL_PRODUTO"_s,
                     {{u"q"_s, quotaKey}}, on);
     }
-    // "product|region|initial|reallocated|sold"
-    QStringList regions(db::Database *on = nullptr)
+    // "product|region (sector)|initial|reallocated|sold"
+    QStringList distribution(const QString &table, db::Database *on = nullptr)
     {
-        return rows(u"SELECT DP.SEQUENCIAL_PRODUTO, D.SEQUENCIAL_REGIAO_VENDA, D.QUANTIDADE_INICIAL,"
-                    " D.QUANTIDADE_REALOCADA, D.VENDIDO FROM VARGO_VEN.DISPONIBILIDADE_REGIAO D"
-                    " JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
-                    " ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO ORDER BY 1, 2"_s,
+        const QString area = table == u"REGIAO"_s ? u"SEQUENCIAL_REGIAO_VENDA"_s : u"SEQUENCIAL_SETOR_VENDA"_s;
+        return rows(u"SELECT DP.SEQUENCIAL_PRODUTO, D."_s + area
+                        + u", D.QUANTIDADE_INICIAL, D.QUANTIDADE_REALOCADA, D.VENDIDO"
+                          " FROM VARGO_VEN.DISPONIBILIDADE_"_s + table
+                        + u" D JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
+                          " ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO ORDER BY 1, 2"_s,
                     {}, on);
     }
+    QStringList regions(db::Database *on = nullptr) { return distribution(u"REGIAO"_s, on); }
+    QStringList sectors() { return distribution(u"SETOR"_s); }
     QStringList rows(const QString &sql, const db::ParamValues &values, db::Database *on)
     {
         QStringList out;
@@ -349,6 +353,7 @@ TEST_P(QuotaDetailTest, ReadOnlyWhenALaterQuotaExistsOrItsDayIsPast)
         QDate date;
         QList<std::pair<QDate, QVariant>> others; // other quotas: date and campaign
         bool readOnly;
+        QString segmentation = u"P"_s;
     };
     campaign(70, Today.addDays(-5), Today.addDays(30));
     const std::vector<Case> cases = {
@@ -360,11 +365,14 @@ TEST_P(QuotaDetailTest, ReadOnlyWhenALaterQuotaExistsOrItsDayIsPast)
         {"day by day, today", u"D"_s, Today, {{Today.addDays(1), {}}}, false},
         {"no validation, yesterday with a later quota", QVariant(), Today.addDays(-1),
          {{Today.addDays(1), {}}}, false},
+        {"by region, later ordinary quota", u"X"_s, Today, {{Today.addDays(3), {}}}, true, u"R"_s},
+        {"by region, the latest quota", u"X"_s, Today, {}, false, u"R"_s},
+        {"by sector, day by day, yesterday", u"D"_s, Today.addDays(-1), {}, true, u"S"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_VENDA"_s);
-        mode(u"P"_s, c.validation);
+        mode(c.segmentation, c.validation);
         quota(1, c.date);
         double other = 2;
         for (const auto &[date, campaignId] : c.others)
@@ -377,10 +385,18 @@ TEST_P(QuotaDetailTest, ReadOnlyWhenALaterQuotaExistsOrItsDayIsPast)
             EXPECT_EQ(d.B_Grava->isEnabled(), !c.readOnly);
             EXPECT_EQ(d.btnImportar->isEnabled(), !c.readOnly);
             EXPECT_TRUE(d.B_Sair->isEnabled());
-            EXPECT_EQ(editable(d.grdProdutos, u"QUANTIDADE"_s), !c.readOnly);
             EXPECT_FALSE(editable(d.grdProdutos, u"PESO"_s));
-            EXPECT_EQ(shownColumn(d.grdProdutos, u"QUANTIDADE_DISPO"_s), !c.readOnly)
-                << "the balance band is hidden on a read-only quota";
+            if (c.segmentation == u"P"_s) {
+                EXPECT_EQ(editable(d.grdProdutos, u"QUANTIDADE"_s), !c.readOnly);
+                EXPECT_EQ(shownColumn(d.grdProdutos, u"QUANTIDADE_DISPO"_s), !c.readOnly)
+                    << "the balance band is hidden on a read-only quota";
+            } else {
+                EXPECT_FALSE(editable(d.grdProdutos, u"QUANTIDADE"_s));
+                DataGrid *grid = c.segmentation == u"R"_s ? d.grdRegiaoVenda : d.grdSetorVenda;
+                EXPECT_TRUE(grid->isVisible());
+                EXPECT_EQ(editable(grid, u"QUANTIDADE_INICIAL"_s), !c.readOnly);
+                EXPECT_EQ(grid->model()->rowCount(), 2);
+            }
             EXPECT_FALSE(d.PnCampanha->isVisible());
             EXPECT_EQ(d.vDataCota.date(), c.validation == QVariant(u"D"_s) ? c.date : Today)
                 << "sold quantities are for the quota's day only when validated day by day";
@@ -842,6 +858,145 @@ TEST_P(QuotaDetailTest, NovoStoresPendingEditsForTheQuotaLeft)
     for (const QString &row : products(newKey.toDouble()))
         EXPECT_FALSE(row.startsWith(u"101|12|"_s)) << row.toStdString();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+}
+
+TEST_P(QuotaDetailTest, CampaignReservationsInForceAreDeducted)
+{
+    productRow(101, 10, 25, 4, 10, 1, 2.5);
+    campaign(70, Today, Today);
+    db().execute(u"INSERT INTO VARGO_VEN.CAMPANHA_FIFO_ITEM VALUES (70, 101, 2)"_s);
+    db().execute(u"INSERT INTO VARGO_VEN.CAMPANHA_FIFO_ITEM VALUES (70, 102, 3)"_s);
+    struct Case
+    {
+        const char *what;
+        QVariant deduct;
+        QDate from, to;
+        QString paleta, costela; // campaign|campaign weight|available
+    };
+    const std::vector<Case> cases = {
+        {"ends on the quota's day", 1, Today.addDays(-3), Today, u"3|7,500|3"_s, u"3|0,000|-3"_s},
+        {"starts on the quota's day", 1, Today, Today.addDays(3), u"3|7,500|3"_s, u"3|0,000|-3"_s},
+        {"ended the day before", 1, Today.addDays(-3), Today.addDays(-1), u"1|2,500|5"_s, u"0|0,000|0"_s},
+        {"starts the day after", 1, Today.addDays(1), Today.addDays(3), u"1|2,500|5"_s, u"0|0,000|0"_s},
+        {"not deducted", 0, Today, Today, u"1|2,500|5"_s, u"0|0,000|0"_s},
+        {"deduction not set", QVariant(), Today, Today, u"1|2,500|5"_s, u"0|0,000|0"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(u"UPDATE VARGO_VEN.PARAMETROS SET FIFO_DESCONTAR_QTD_RESERVADA = :f"_s, {{u"f"_s, c.deduct}});
+        db().execute(u"UPDATE VARGO_VEN.CAMPANHA_FIFO SET DATA_VIGENCIA_INICIAL = :a, DATA_VIGENCIA_FINAL = :b"_s,
+                     {{u"a"_s, c.from}, {u"b"_s, c.to}});
+        list.reset();
+        edit(1, [&](Detail &d) {
+            const QStringList shownRows = shown(d.grdProdutos, {u"DESCRICAO"_s, u"QUANTIDADE_CAMPANHA"_s,
+                                                                u"PESO_CAMPANHA"_s, u"QUANTIDADE_DISPO"_s});
+            EXPECT_EQ(shownRows.filter(u"PALETA|"_s), QStringList{u"PALETA|"_s + c.paleta});
+            EXPECT_EQ(shownRows.filter(u"COSTELA|"_s), QStringList{u"COSTELA|"_s + c.costela});
+            close(d);
+        });
+    }
+}
+
+TEST_P(QuotaDetailTest, SectorQuotaIsStoredAsItIsTyped)
+{
+    mode(u"S"_s);
+    productRow(101, 8, 20, 4, 10);
+    edit(1, [&](Detail &d) {
+        DataGrid *sectorGrid = d.grdSetorVenda;
+        const int paleta = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+        clickCell(d.grdProdutos, paleta, u"DESCRICAO"_s);
+        EXPECT_EQ(shown(sectorGrid, {u"NOME"_s}), (QStringList{u"NORTE"_s, u"SUL"_s}));
+        typeCell(sectorGrid, rowOf(sectorGrid, u"NOME"_s, u"NORTE"_s), u"QUANTIDADE_INICIAL"_s, u"2"_s);
+        EXPECT_EQ(sectorGrid->currentIndex().row(), rowOf(sectorGrid, u"NOME"_s, u"SUL"_s));
+        typeCell(sectorGrid, rowOf(sectorGrid, u"NOME"_s, u"SUL"_s), u"QUANTIDADE_INICIAL"_s, u"5"_s);
+        // sold in the sector: its regions 11 and 12 (the cancelled order in 21 never counts)
+        EXPECT_EQ(sectors(), (QStringList{u"101|1|5|0|4"_s, u"101|2|2|0|0"_s}));
+        EXPECT_TRUE(regions().isEmpty());
+        EXPECT_EQ(shown(sectorGrid, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s, u"PESO_INICIAL"_s, u"VENDIDO"_s,
+                                     u"QUANTIDADE_DISPONIVEL"_s}),
+                  (QStringList{u"NORTE|2|5,000|0|2"_s, u"SUL|5|12,500|4|1"_s}));
+        EXPECT_EQ(productRows(d).value(paleta), u"101|PALETA|7|17,500|4|0|3"_s);
+        // the totals reach the product row with the save
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+    });
+    EXPECT_EQ(products().filter(u"101|"_s), QStringList{u"101|7|17.5|4|10"_s});
+    EXPECT_EQ(sectors(), (QStringList{u"101|1|5|0|4"_s, u"101|2|2|0|0"_s}));
+}
+
+TEST_P(QuotaDetailTest, RegionQuotaOfANewQuotaStoresItsHeaderFirst)
+{
+    mode(u"R"_s);
+    openList();
+    QString key;
+    onDetail([&](Detail &d) {
+        EXPECT_EQ(d.MainTable->state(), db::DataSet::State::Insert);
+        key = d.edtCodigo->text();
+        const int costela = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s);
+        clickCell(d.grdProdutos, costela, u"DESCRICAO"_s);
+        typeCell(d.grdRegiaoVenda, rowOf(d.grdRegiaoVenda, u"NOME"_s, u"BELEM"_s), u"QUANTIDADE_INICIAL"_s, u"3"_s);
+        EXPECT_EQ(productRows(d).value(costela), u"102|COSTELA|3|0,000|0|0|3"_s);
+        close(d);
+    });
+    QTest::mouseClick(list->B_Novo, Qt::LeftButton);
+    ASSERT_FALSE(key.isEmpty());
+    const auto other = erp->connect();
+    EXPECT_EQ(rows(u"SELECT ID_DISPONIBILIDADE_VENDA FROM VARGO_VEN.DISPONIBILIDADE_VENDA ORDER BY 1"_s, {},
+                   &other->db()),
+              (QStringList{key, u"9001"_s}))
+        << "the new header is stored before its first region";
+    EXPECT_EQ(products(key.toDouble(), &other->db()), QStringList{u"102|0|0||"_s});
+    EXPECT_EQ(regions(&other->db()), QStringList{u"102|21|3|0|0"_s});
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+}
+
+TEST_P(QuotaDetailTest, ChoosingAnotherLine)
+{
+    edit(1, [&](Detail &d) {
+        QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
+        ASSERT_TRUE(d.filtrosDinamicosAtivos);
+        QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
+        EXPECT_TRUE(d.filtroLinhaAtivo);
+        EXPECT_EQ(d.grdProdutos->model()->rowCount(), 4)
+            << "the dynamic filters were on already: nothing is reloaded yet";
+        const QString first = d.cmbLinhaProduto->currentText();
+        const int from = d.cmbLinhaProduto->currentIndex();
+        ASSERT_EQ(d.cmbLinhaProduto->count(), 2);
+        d.cmbLinhaProduto->setFocus();
+        QTest::keyClick(d.cmbLinhaProduto, from == 0 ? Qt::Key_Down : Qt::Key_Up);
+        QCoreApplication::processEvents();
+        const QString chosen = d.cmbLinhaProduto->currentText();
+        ASSERT_NE(chosen, first);
+        EXPECT_EQ(d.linhaSelecionada, d.cmbLinhaProduto->keyValue().toInt());
+        EXPECT_EQ(shown(d.grdProdutos, {u"DESCRICAO"_s}),
+                  chosen == u"SUINOS"_s ? (QStringList{u"COSTELA"_s, u"PALETA"_s})
+                                        : (QStringList{u"LOMBO"_s, u"PERNIL"_s}));
+        EXPECT_TRUE(d.grdProdutos->filteringAndSorting());
+
+        QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
+        EXPECT_FALSE(d.filtroLinhaAtivo);
+        EXPECT_FALSE(d.ckbFiltrosDinamicos->isChecked());
+        EXPECT_FALSE(d.grdProdutos->filteringAndSorting());
+        EXPECT_EQ(d.grdProdutos->model()->rowCount(), 4) << "every line again";
+        EXPECT_TRUE(d.cmbLinhaProduto->currentText().isEmpty());
+        EXPECT_FALSE(d.pnlAguarde->isVisible());
+        close(d);
+    });
+}
+
+TEST_P(QuotaDetailTest, EnterInTheQuotaColumnMovesDown)
+{
+    productRow(101, 10, 25, 4, 10);
+    edit(1, [&](Detail &d) {
+        DataGrid *grid = d.grdProdutos;
+        typeCell(grid, rowOf(grid, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s, u"2"_s);
+        EXPECT_EQ(grid->currentIndex().row(), rowOf(grid, u"DESCRICAO"_s, u"LOMBO"_s));
+        EXPECT_EQ(grid->currentIndex().column(), grid->columnOfField(u"QUANTIDADE"_s));
+        typeCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"11"_s);
+        EXPECT_EQ(grid->currentIndex().row(), rowOf(grid, u"DESCRICAO"_s, u"PERNIL"_s));
+        EXPECT_EQ(shown(grid, {u"DESCRICAO"_s, u"QUANTIDADE"_s}),
+                  (QStringList{u"COSTELA|2"_s, u"LOMBO|0"_s, u"PALETA|11"_s, u"PERNIL|0"_s}));
+        close(d);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuotaDetailTest, testing::ValuesIn(test::backends()), test::backendName);
