@@ -339,11 +339,13 @@ TEST_P(QuotaListTest, ServerClockTolerance)
         };
         screen.localClock = [&] { return local; };
         bool visible = false;
-        // closes the list once it is on screen (its showing may itself run pending events)
+        // closes the list once its own event loop runs (its showing may itself run pending
+        // events, and a close before the loop starts would leave the loop waiting)
+        const int level = QThread::currentThread()->loopLevel();
         QTimer closer;
         closer.setInterval(5);
         QObject::connect(&closer, &QTimer::timeout, &screen, [&] {
-            if (screen.isVisible()) {
+            if (screen.isVisible() && QThread::currentThread()->loopLevel() > level) {
                 visible = true;
                 screen.close();
             }
