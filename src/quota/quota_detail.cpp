@@ -975,6 +975,8 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
         if (!p.isActive())
             throw db::UsageError(u"Q_Produto: a lista de produtos não está aberta"_s);
         grdProdutos->dataModel()->fetchAll();
+        // the pass replaces whatever the user filtered by its own condition on the quota
+        grdProdutos->clearColumnFilters();
         grdProdutos->setRowFilter(col(grdProdutos, u"QUANTIDADE"_s),
                                   ckbFiltrosDinamicos->isChecked()
                                       ? widgets::GridFilterProxy::Compare::Greater
