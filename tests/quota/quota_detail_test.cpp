@@ -660,8 +660,10 @@ TEST_P(QuotaDetailTest, ZeroingEveryRegionOfASoldProductKeepsItsSoldQuantity)
         EXPECT_EQ(regions(), (QStringList{u"101|11|0|0|4"_s, u"101|21|0|0|0"_s}))
             << "the stored regions stay at 0";
         EXPECT_EQ(regionRows(d), (QStringList{u"BELEM|0|0,000|0|0"_s, u"PORTO ALEGRE|0|0,000|4|-4"_s}));
-        close(d);
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
     });
+    EXPECT_EQ(products().filter(u"101|"_s), QStringList{u"101|4|10|4|10"_s}) << "the product row takes the total";
+    EXPECT_EQ(regions(), (QStringList{u"101|11|0|0|4"_s, u"101|21|0|0|0"_s}));
 }
 
 TEST_P(QuotaDetailTest, GravaStoresEveryShownProductAndCloses)
@@ -672,9 +674,30 @@ TEST_P(QuotaDetailTest, GravaStoresEveryShownProductAndCloses)
     edit(1, [&](Detail &d) {
         typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"12"_s);
         typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s, u"5"_s);
+        // what the progress panel tells while the pass runs (it lets events through at each step)
+        QStringList captions;
+        QStringList messages;
+        QTimer sampler;
+        sampler.setInterval(0);
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            if (!d.pnlAguarde->isVisible())
+                return;
+            if (!captions.contains(d.pnlAguarde->caption()))
+                captions.append(d.pnlAguarde->caption());
+            if (!d.pnlAguarde->message().isEmpty() && !messages.contains(d.pnlAguarde->message()))
+                messages.append(d.pnlAguarde->message());
+        });
+        sampler.start();
         QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        sampler.stop();
         open = d.isVisible();
         EXPECT_EQ(d.cds_Inconsistencias->recordCount(), 0);
+        EXPECT_EQ(captions, (QStringList{u"Aguarde, filtrando os produtos ..."_s, u"Aguarde, atualizando os produtos ..."_s}));
+        // the message line follows the rows written (not necessarily every one of them)
+        EXPECT_EQ(messages.value(0), u"102 - COSTELA - Quantidade: 5"_s) << messages.join(u'\n').toStdString();
+        EXPECT_FALSE(d.pnlAguarde->isVisible());
+        EXPECT_TRUE(d.pnlAguarde->message().isEmpty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
     });
     EXPECT_FALSE(open) << "Grava closes the screen";
     EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction());
@@ -997,6 +1020,24 @@ TEST_P(QuotaDetailTest, EnterInTheQuotaColumnMovesDown)
                   (QStringList{u"COSTELA|2"_s, u"LOMBO|0"_s, u"PALETA|11"_s, u"PERNIL|0"_s}));
         close(d);
     });
+}
+
+TEST_P(QuotaDetailTest, AColumnFilterOfTheUserKeepsNoEditOutOfTheSave)
+{
+    productRow(101, 10, 25, 4, 10);
+    productRow(102, 6, 0, 0, 0);
+    edit(1, [&](Detail &d) {
+        DataGrid *grid = d.grdProdutos;
+        QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
+        typeCell(grid, rowOf(grid, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s, u"9"_s);
+        // the user keeps only PALETA through the column's filter menu
+        grid->setColumnFilter(grid->columnOfField(u"DESCRICAO"_s), {u"PALETA"_s});
+        ASSERT_EQ(shown(grid, {u"DESCRICAO"_s}), QStringList{u"PALETA"_s});
+        typeCell(grid, 0, u"QUANTIDADE"_s, u"11"_s);
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+    });
+    EXPECT_EQ(products(), (QStringList{u"101|11|27.5|4|10"_s, u"102|9|0|0|0"_s}))
+        << "the row hidden by the user's filter is saved too";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuotaDetailTest, testing::ValuesIn(test::backends()), test::backendName);
