@@ -320,6 +320,36 @@ protected:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
+    // Types into a cell and leaves the editor open, as when the user clicks elsewhere next.
+    static void typeCellWithoutEnter(DataGrid *grid, int row, const QString &field, const QString &text)
+    {
+        ASSERT_GE(row, 0) << "no such row for " << field.toStdString();
+        clickCell(grid, row, field);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : grid->findChildren<QLineEdit *>()) {
+            if (e->isVisible())
+                editor = e;
+        }
+        ASSERT_NE(editor, nullptr) << "no editor opened on " << field.toStdString();
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    }
+    // Makes every update of the product row of a product fail with the given text.
+    void refuseUpdatesOf(double product, const QString &text)
+    {
+        if (erp->backend() == db::Backend::SQLite) {
+            db().execute(u"CREATE TRIGGER VARGO_VEN.TESTE_RECUSA BEFORE UPDATE ON DISPONIBILIDADE_PRODUTO"
+                         " WHEN NEW.SEQUENCIAL_PRODUTO = "_s + QString::number(product)
+                         + u" BEGIN SELECT RAISE(ABORT, '"_s + text + u"'); END"_s);
+        } else {
+            db().execute(u"CREATE FUNCTION VARGO_VEN.TESTE_RECUSA() RETURNS trigger LANGUAGE plpgsql AS $$"
+                         " BEGIN IF NEW.SEQUENCIAL_PRODUTO = "_s + QString::number(product)
+                         + u" THEN RAISE EXCEPTION '"_s + text + u"'; END IF; RETURN NEW; END $$"_s);
+            db().execute(u"CREATE TRIGGER TESTE_RECUSA BEFORE UPDATE ON VARGO_VEN.DISPONIBILIDADE_PRODUTO"
+                         " FOR EACH ROW EXECUTE FUNCTION VARGO_VEN.TESTE_RECUSA()"_s);
+        }
+    }
     // Runs body on the next modal window of type T, then closes it.
     template<typename T>
     static void onModal(std::function<void(T &)> body)
@@ -865,10 +895,29 @@ TEST_P(QuotaDetailTest, NovoStoresPendingEditsForTheQuotaLeft)
 {
     productRow(101, 10, 25, 4, 10);
     QString newKey;
+    productRow(105, 1, 1, 3, 3);
     edit(1, [&](Detail &d) {
+        QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
+        if (d.cmbLinhaProduto->currentText() == u"BOVINOS"_s) {
+            d.cmbLinhaProduto->setFocus();
+            QTest::keyClick(d.cmbLinhaProduto, d.cmbLinhaProduto->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+        }
+        ASSERT_EQ(d.cmbLinhaProduto->currentText(), u"SUINOS"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"12"_s);
+        // LOMBO (another line, below what is sold) is listed by a save that shows every line
+        QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
+        ASSERT_EQ(d.grdProdutos->model()->rowCount(), 4);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"13"_s);
+        QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
+        ASSERT_TRUE(d.btnVisualizar->isVisible());
         typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"12"_s);
         QTest::mouseClick(d.B_Novo, Qt::LeftButton);
         ASSERT_TRUE(d.isVisible());
+        EXPECT_FALSE(d.btnVisualizar->isVisible()) << "the screen is shown anew";
+        EXPECT_TRUE(d.cds_Inconsistencias->isEmpty());
+        EXPECT_FALSE(d.ckbFiltrarLinha->isChecked());
+        EXPECT_EQ(d.linhaSelecionada, 0);
+        EXPECT_FALSE(d.filtrosDinamicosAtivos);
         newKey = d.edtCodigo->text();
         EXPECT_NE(newKey, u"9001"_s);
         EXPECT_EQ(d.edtData->date(), Today.addDays(1));
@@ -1038,6 +1087,76 @@ TEST_P(QuotaDetailTest, AColumnFilterOfTheUserKeepsNoEditOutOfTheSave)
     });
     EXPECT_EQ(products(), (QStringList{u"101|11|27.5|4|10"_s, u"102|9|0|0|0"_s}))
         << "the row hidden by the user's filter is saved too";
+}
+
+TEST_P(QuotaDetailTest, ARowTypedJustBeforeGravaIsStoredWithItsWeight)
+{
+    productRow(101, 10, 25, 4, 10);
+    edit(1, [&](Detail &d) {
+        typeCellWithoutEnter(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+                             u"QUANTIDADE"_s, u"14"_s);
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+    });
+    EXPECT_EQ(products().filter(u"101|"_s), QStringList{u"101|14|35|4|10"_s})
+        << "the open editor hands its value over, and the weight follows the quantity";
+}
+
+TEST_P(QuotaDetailTest, EditsFollowTheRowTheUserSeesInASortedGrid)
+{
+    for (const QString &m : {u"P"_s, u"R"_s}) {
+        SCOPED_TRACE(m.toStdString());
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        mode(m);
+        list.reset();
+        edit(1, [&](Detail &d) {
+            DataGrid *grid = d.grdProdutos;
+            QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
+            grid->sortByColumn(grid->columnOfField(u"DESCRICAO"_s), Qt::DescendingOrder);
+            ASSERT_EQ(shown(grid, {u"DESCRICAO"_s}),
+                      (QStringList{u"PERNIL"_s, u"PALETA"_s, u"LOMBO"_s, u"COSTELA"_s}));
+            const int paleta = rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s);
+            if (m == u"P"_s) {
+                typeCell(grid, paleta, u"QUANTIDADE"_s, u"6"_s);
+            } else {
+                clickCell(grid, paleta, u"DESCRICAO"_s);
+                typeCell(d.grdRegiaoVenda, rowOf(d.grdRegiaoVenda, u"NOME"_s, u"PORTO ALEGRE"_s),
+                         u"QUANTIDADE_INICIAL"_s, u"6"_s);
+                EXPECT_EQ(regions(), QStringList{u"101|11|6|0|4"_s});
+            }
+            EXPECT_EQ(shown(grid, {u"DESCRICAO"_s, u"QUANTIDADE"_s, u"PESO"_s}),
+                      (QStringList{u"PERNIL|0|0,000"_s, u"PALETA|6|15,000"_s, u"LOMBO|0|0,000"_s,
+                                   u"COSTELA|0|0,000"_s}));
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        });
+        EXPECT_EQ(products(), QStringList{u"101|6|15|4|10"_s});
+    }
+}
+
+TEST_P(QuotaDetailTest, ASaveErrorIsShownAfterWhatWasWrittenIsKept)
+{
+    productRow(101, 10, 25, 4, 10);
+    productRow(103, 20, 20, 7, 7);
+    refuseUpdatesOf(103, u"COTA BLOQUEADA"_s);
+    bool open = true;
+    edit(1, [&](Detail &d) {
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"12"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s), u"QUANTIDADE"_s, u"21"_s);
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        open = d.isVisible();
+        EXPECT_FALSE(d.pnlAguarde->isVisible());
+        EXPECT_FALSE(d.grdProdutos->filterProxy()->hasRowFilter());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    });
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(u"COTA BLOQUEADA"_s)) << errors.first().toStdString();
+    errors.clear();
+    EXPECT_FALSE(open);
+    EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction());
+    // products are written in grid order: COSTELA, LOMBO and PALETA before PERNIL failed
+    const auto other = erp->connect();
+    EXPECT_EQ(products(9001, &other->db()),
+              (QStringList{u"101|12|30|4|10"_s, u"102|0|0|0|0"_s, u"103|20|20|7|7"_s, u"105|0|0|3|3"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuotaDetailTest, testing::ValuesIn(test::backends()), test::backendName);
