@@ -665,9 +665,12 @@ TEST_P(QuotaDetailTest, RegionQuotaIsStoredAsItIsTyped)
         EXPECT_EQ(regionRows(d), (QStringList{u"BELEM|2|5,000|0|2"_s, u"PORTO ALEGRE|3|7,500|4|-1"_s}));
         EXPECT_EQ(productRows(d).value(paletaRow), u"101|PALETA|5|12,500|4|0|1"_s);
         EXPECT_EQ(regions().filter(u"101|"_s), (QStringList{u"101|11|3|0|4"_s, u"101|21|2|0|0"_s}));
-        close(d);
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
     });
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    // the save rewrites the product rows from the regions' totals, one row per product
+    EXPECT_EQ(products(), (QStringList{u"101|5|12.5|4|10"_s, u"102|8|0|0|0"_s, u"103|0|0|7|7"_s, u"105|0|0|3|3"_s}));
+    EXPECT_EQ(regions().size(), 4);
 }
 
 TEST_P(QuotaDetailTest, ZeroingEveryRegionOfASoldProductKeepsItsSoldQuantity)
@@ -1157,6 +1160,38 @@ TEST_P(QuotaDetailTest, ASaveErrorIsShownAfterWhatWasWrittenIsKept)
     const auto other = erp->connect();
     EXPECT_EQ(products(9001, &other->db()),
               (QStringList{u"101|12|30|4|10"_s, u"102|0|0|0|0"_s, u"103|20|20|7|7"_s, u"105|0|0|3|3"_s}));
+}
+
+TEST_P(QuotaDetailTest, AQuotaTypedBeforeClickingAnotherProductStaysWithItsProduct)
+{
+    for (const QString &m : {u"P"_s, u"R"_s, u"S"_s}) {
+        SCOPED_TRACE(m.toStdString());
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        mode(m);
+        list.reset();
+        edit(1, [&](Detail &d) {
+            DataGrid *grid = d.grdProdutos;
+            clickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
+            if (m == u"P"_s) {
+                typeCellWithoutEnter(grid, rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"6"_s);
+            } else {
+                DataGrid *area = m == u"R"_s ? d.grdRegiaoVenda : d.grdSetorVenda;
+                typeCellWithoutEnter(area, rowOf(area, u"NOME"_s, m == u"R"_s ? u"PORTO ALEGRE"_s : u"SUL"_s),
+                                     u"QUANTIDADE_INICIAL"_s, u"6"_s);
+            }
+            clickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PERNIL"_s), u"DESCRICAO"_s);
+            QCoreApplication::processEvents();
+            if (m == u"R"_s) {
+                EXPECT_EQ(regions(), QStringList{u"101|11|6|0|4"_s}) << "stored for the product it was typed for";
+            } else if (m == u"S"_s) {
+                EXPECT_EQ(sectors(), QStringList{u"101|1|6|0|4"_s}) << "stored for the product it was typed for";
+            }
+            EXPECT_EQ(shown(grid, {u"DESCRICAO"_s, u"QUANTIDADE"_s, u"PESO"_s}),
+                      (QStringList{u"COSTELA|0|0,000"_s, u"LOMBO|0|0,000"_s, u"PALETA|6|15,000"_s,
+                                   u"PERNIL|0|0,000"_s}));
+            close(d);
+        });
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuotaDetailTest, testing::ValuesIn(test::backends()), test::backendName);
