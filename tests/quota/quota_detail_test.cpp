@@ -1194,4 +1194,43 @@ TEST_P(QuotaDetailTest, AQuotaTypedBeforeClickingAnotherProductStaysWithItsProdu
     }
 }
 
+TEST_P(QuotaDetailTest, SoldQuantitiesAreForTheQuotaDayOnlyWhenValidatedDayByDay)
+{
+    // tomorrow's order book holds 9 PALETA in region 11, today's 4
+    db().execute(u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA,"
+                 " SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (9, 1, :d, :e, 11, 'A')"_s,
+                 {{u"d"_s, Today}, {u"e"_s, Today.addDays(1)}});
+    db().execute(u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (9, 1, 101, 9)"_s);
+    quota(2, Today.addDays(1));
+    struct Case
+    {
+        QString validation;
+        QString segmentation;
+        double sold;
+    };
+    const std::vector<Case> cases = {
+        {u"D"_s, u"P"_s, 9}, {u"X"_s, u"P"_s, 4}, {u"D"_s, u"R"_s, 9}, {u"X"_s, u"R"_s, 4}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString(c.validation + c.segmentation).toStdString());
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        mode(c.segmentation, c.validation);
+        list.reset();
+        edit(2, [&](Detail &d) {
+            EXPECT_FALSE(d.somenteLeitura());
+            const int paleta = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+            if (c.segmentation == u"P"_s) {
+                typeCell(d.grdProdutos, paleta, u"QUANTIDADE"_s, u"12"_s);
+            } else {
+                clickCell(d.grdProdutos, paleta, u"DESCRICAO"_s);
+                typeCell(d.grdRegiaoVenda, rowOf(d.grdRegiaoVenda, u"NOME"_s, u"PORTO ALEGRE"_s),
+                         u"QUANTIDADE_INICIAL"_s, u"12"_s);
+                EXPECT_EQ(regions(), QStringList{u"101|11|12|0|"_s + QString::number(c.sold)});
+            }
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        });
+        EXPECT_EQ(products(9002).filter(u"101|"_s),
+                  QStringList{u"101|12|30|"_s + QString::number(c.sold) + u'|' + QString::number(c.sold * 2.5)});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, QuotaDetailTest, testing::ValuesIn(test::backends()), test::backendName);
