@@ -6,8 +6,23 @@
 #include "bench_database.h"
 
 #include "db/database.h"
+#include "db/query.h"
+#include "quota/quota_detail.h"
+#include "quota/quota_list.h"
+#include "shell/application.h"
+#include "shell/dialogs.h"
+#include "shell/library.h"
+#include "widgets/data_grid.h"
+#include "widgets/date_edit.h"
+#include "widgets/progress_panel.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -69,12 +84,22 @@ public:
     {
         m_lines.push_back({backend, what, ms, against, referenceMs, note});
     }
+    void fail(const QString &backend, const QString &what, const QString &message)
+    {
+        m_lines.push_back({backend, what, std::nan(""), {}, std::nan(""), u"FAILED: "_s + message});
+        m_failed = true;
+    }
+    bool failed() const { return m_failed; }
     void print() const
     {
         std::printf("\n%-9s %-44s %11s  %-30s %11s %8s\n", "backend", "measure", "median ms",
                     "against", "ms", "ratio");
         for (const Line &l : m_lines) {
-            std::printf("%-9s %-44s %11.1f", qPrintable(l.backend), qPrintable(l.what), l.ms);
+            std::printf("%-9s %-44s", qPrintable(l.backend), qPrintable(l.what));
+            if (std::isnan(l.ms))
+                std::printf(" %11s", "-");
+            else
+                std::printf(" %11.1f", l.ms);
             if (!std::isnan(l.referenceMs))
                 std::printf("  %-30s %11.1f %8.2f", qPrintable(l.against), l.referenceMs,
                             l.ms / l.referenceMs);
@@ -86,6 +111,7 @@ public:
 
 private:
     std::vector<Line> m_lines;
+    bool m_failed = false;
 };
 
 // The quota products of the demo catalogue, as a statement giving each one's key with the quota
@@ -184,38 +210,400 @@ double timeRolledBack(db::Database &db, int runs, const std::function<void()> &b
     return median(ms);
 }
 
+
+using Detail = quota::TF_CotaEstoqueComercialDetalhe;
+
+// The library started over a benchmark database's connection, as the ERP's program starts it,
+// with its session company set. Errors that escape a screen event are collected; check() turns
+// them into a failure of the benchmark.
+class LibrarySession
+{
+public:
+    LibrarySession(bench::BenchDatabase &base, int company)
+    {
+        shell::library::startUp();
+        shell::library::DBSync(base.native());
+        db::Database &db = database();
+        db.execute(db.dialect().callStatement(u"VARGO.PKG_VARGO.SET_EMPRESA"_s,
+                                              {QString::number(company)}));
+        shell::Application::instance()->setErrorHandler(
+            [this](const QString &message) { m_errors.append(message); });
+    }
+    ~LibrarySession()
+    {
+        m_list.reset();
+        shell::library::LibExit();
+        shell::library::unload();
+    }
+    LibrarySession(const LibrarySession &) = delete;
+    LibrarySession &operator=(const LibrarySession &) = delete;
+
+    static db::Database &database() { return db::Database::byName(u"Data_Base"_s); }
+
+    // The quota list over a month around today, as the library shows it without waiting.
+    quota::TF_CotaEstoqueComercial &list()
+    {
+        if (!m_list) {
+            m_list = std::make_unique<quota::TF_CotaEstoqueComercial>();
+            m_list->show();
+            QCoreApplication::processEvents();
+            m_list->AdrockDateTimeEdit1->setDate(QDate::currentDate().addDays(-30));
+            m_list->AdrockDateTimeEdit2->setDate(QDate::currentDate().addDays(30));
+            m_list->B_Localiza->click();
+            check();
+        }
+        return *m_list;
+    }
+
+    bool failed() const { return !m_errors.isEmpty(); }
+    // Throws when the screen reported an error or showed a message since the last check.
+    void check()
+    {
+        const QStringList errors = std::exchange(m_errors, {});
+        const QStringList shown = m_dialogs.texts();
+        m_dialogs.clear();
+        if (!errors.isEmpty())
+            throw std::runtime_error("the screen reported: " + errors.join(u'\n').toStdString());
+        if (!shown.isEmpty())
+            throw std::runtime_error("the screen showed: " + shown.join(u'\n').toStdString());
+    }
+
+private:
+    std::unique_ptr<quota::TF_CotaEstoqueComercial> m_list;
+    shell::ScriptedDialogs m_dialogs;
+    QStringList m_errors;
+};
+
+// The detail screen finished showing: the product list is loaded, its progress panel gone.
+bool loaded(const Detail &d)
+{
+    return d.isVisible() && d.Q_Produto->isActive() && !d.abrindoQueryProduto
+           && !d.pnlAguarde->isVisible();
+}
+
+// Opens a quota of the list through its Altera button, as the user does, and runs body on the
+// detail screen as soon as it is loaded (started is when the button was pressed); then rolls
+// back the transaction the screen opened and closes it.
+void withDetail(LibrarySession &session, double quota,
+                const std::function<void(Detail &, const QElapsedTimer &started)> &body)
+{
+    quota::TF_CotaEstoqueComercial &list = session.list();
+    if (!list.MainTable->locate(u"Código"_s, quota))
+        throw std::runtime_error("quota " + std::to_string(qint64(quota)) + " is not listed");
+    bool ran = false;
+    std::exception_ptr error;
+    QElapsedTimer started;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *detail = qobject_cast<Detail *>(QApplication::activeModalWidget());
+        if (!detail || !loaded(*detail)) {
+            if ((detail && session.failed()) || started.hasExpired(120000)) {
+                poll.stop();
+                error = std::make_exception_ptr(std::runtime_error(
+                    session.failed() ? "the detail screen failed to load"
+                    : detail         ? "the detail screen did not finish loading within two minutes"
+                                     : "no detail screen came up within two minutes"));
+                if (QWidget *modal = QApplication::activeModalWidget())
+                    modal->close();
+            }
+            return;
+        }
+        poll.stop();
+        ran = true;
+        try {
+            body(*detail, started);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        // the screen commits its transaction when it closes: what body wrote is undone first
+        if (db::Database &db = LibrarySession::database(); db.inTransaction())
+            db.rollback();
+        if (detail->isVisible())
+            detail->reject();
+    });
+    poll.start();
+    started.start();
+    list.B_Altera->click();
+    poll.stop();
+    session.check();
+    if (error)
+        std::rethrow_exception(error);
+    if (!ran)
+        throw std::runtime_error("the detail screen did not open");
+}
+
+// The product statement as the screen ran it, to run it bare.
+struct Statement
+{
+    QStringList sql;
+    db::ParamValues values;
+};
+
+Statement statementOf(const db::Query &query)
+{
+    Statement s{query.sql(), {}};
+    for (const QString &name : query.paramNames())
+        s.values.emplace_back(name, query.param(name));
+    return s;
+}
+
+// Opening a quota until the product grid painted its first rows: runs + 1 opens, the first
+// not counted. Returns the median and the product statement as the screen ran it.
+double timeOpen(LibrarySession &session, double quota, int products, int runs,
+                Statement &statement)
+{
+    std::vector<double> ms;
+    for (int run = 0; run <= runs; ++run) {
+        withDetail(session, quota, [&](Detail &d, const QElapsedTimer &started) {
+            const QPixmap painted = d.grdProdutos->viewport()->grab();
+            const double elapsed = elapsedMs(started);
+            if (painted.isNull() || d.grdProdutos->model()->rowCount() == 0)
+                throw std::runtime_error("the product grid painted no rows");
+            if (d.Q_Produto->recordCount() != products)
+                throw std::runtime_error("the screen listed " + std::to_string(d.Q_Produto->recordCount())
+                                         + " of " + std::to_string(products) + " quota products");
+            if (run > 0)
+                ms.push_back(elapsed);
+            statement = statementOf(*d.Q_Produto);
+        });
+    }
+    return median(ms);
+}
+
+// The bare product statement, all rows fetched: runs + 1 times, the first not counted.
+double timeBare(db::Database &db, const Statement &statement, int products, int runs)
+{
+    std::vector<double> ms;
+    for (int run = 0; run <= runs; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const db::Result result = db.execute(statement.sql, statement.values);
+        if (run > 0)
+            ms.push_back(elapsedMs(t));
+        if (int(result.rows.size()) != products)
+            throw std::runtime_error("the bare product statement gave "
+                                     + std::to_string(result.rows.size()) + " rows");
+    }
+    return median(ms);
+}
+
+// The product save pass with every listed product given its benchmark quota (typed into the
+// product rows beforehand, without the per-row weight query the grid runs on each edit).
+double timeSavePass(LibrarySession &session, db::Database &db, double quota, int products,
+                    double budgetMs)
+{
+    QHash<qint64, std::pair<double, double>> quotas;
+    for (const auto &row : db.execute(BenchQuotas).rows)
+        quotas.insert(row.at(0).toLongLong(), {row.at(1).toDouble(), row.at(2).toDouble()});
+
+    // every pass starts from the same stored quotas
+    const int before = rowsWithBenchQuotas(db, quota);
+    std::vector<double> ms;
+    double spent = 0;
+    while (ms.size() < 3 && (ms.empty() || spent + ms.back() < budgetMs)) {
+        if (rowsWithBenchQuotas(db, quota) != before)
+            throw std::runtime_error("the quotas the save pass wrote were not rolled back");
+        withDetail(session, quota, [&](Detail &d, const QElapsedTimer &) {
+            db::Query &q = *d.Q_Produto;
+            const db::DataSet::Event beforePost = std::exchange(q.events.beforePost, nullptr);
+            q.disableControls();
+            for (q.first(); !q.eof(); q.next()) {
+                const auto [quantity, weight] =
+                    quotas.value(q.value(u"SEQUENCIAL_PRODUTO"_s).toLongLong());
+                q.edit();
+                q.setValue(u"QUANTIDADE"_s, quantity);
+                q.setValue(u"PESO"_s, weight);
+                q.post();
+            }
+            q.first();
+            q.enableControls();
+            q.events.beforePost = beforePost;
+            QCoreApplication::processEvents();
+
+            QElapsedTimer t;
+            t.start();
+            d.GravaProdutos();
+            ms.push_back(elapsedMs(t));
+            spent += ms.back();
+            const int n = rowsWithBenchQuotas(db, quota);
+            if (n != products)
+                throw std::runtime_error("the save pass stored " + std::to_string(n) + " of "
+                                         + std::to_string(products) + " product quotas");
+        });
+    }
+    return median(ms);
+}
+
+// Switching the dynamic filters on (every row fetched, filters and sorting on) and off again,
+// each until the product grid painted.
+std::pair<double, double> timeDynamicFilters(LibrarySession &session, double quota, int runs)
+{
+    std::vector<double> on, off;
+    withDetail(session, quota, [&](Detail &d, const QElapsedTimer &) {
+        for (int run = 0; run < runs; ++run) {
+            for (const bool state : {true, false}) {
+                QElapsedTimer t;
+                t.start();
+                d.ckbFiltrosDinamicos->click();
+                d.grdProdutos->viewport()->grab();
+                (state ? on : off).push_back(elapsedMs(t));
+                if (d.filtrosDinamicosAtivos != state || d.grdProdutos->filteringAndSorting() != state)
+                    throw std::runtime_error("the dynamic filters did not follow their check box");
+            }
+        }
+    });
+    return {median(on), median(off)};
+}
+
+// Moving the product focus down Moves rows with the arrow key in region mode, each move
+// reloading the region list and painting; the time of one move.
+constexpr int Moves = 100;
+double timeRegionMoves(LibrarySession &session, double quota)
+{
+    double perMove = 0;
+    withDetail(session, quota, [&](Detail &d, const QElapsedTimer &) {
+        if (d.modoCota() != u"R"_s || !d.grdRegiaoVenda->isVisible())
+            throw std::runtime_error("the quota did not open in region mode");
+        int reloads = 0;
+        const db::DataSet::Event afterOpen = d.Q_RegiaoVenda->events.afterOpen;
+        d.Q_RegiaoVenda->events.afterOpen = [&](db::DataSet &ds) {
+            ++reloads;
+            if (afterOpen)
+                afterOpen(ds);
+        };
+        d.grdProdutos->setFocus();
+        QCoreApplication::processEvents();
+        const int from = d.Q_Produto->recNo();
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < Moves; ++i) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(d.grdProdutos, &down);
+            QCoreApplication::processEvents();
+        }
+        perMove = elapsedMs(t) / Moves;
+        d.Q_RegiaoVenda->events.afterOpen = afterOpen;
+        if (d.Q_Produto->recNo() != from + Moves || reloads != Moves)
+            throw std::runtime_error("moved " + std::to_string(d.Q_Produto->recNo() - from)
+                                     + " rows with " + std::to_string(reloads)
+                                     + " region reloads, expected " + std::to_string(Moves));
+    });
+    return perMove;
+}
+
+// Runs one part of a backend's figures; a failure is reported and the next part goes on.
+bool part(Report &report, const QString &backend, const char *what, const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (const std::exception &e) {
+        report.fail(backend, QString::fromUtf8(what), QString::fromUtf8(e.what()));
+        std::fprintf(stderr, "%s: %s failed: %s\n", qPrintable(backend), what, e.what());
+        return false;
+    }
+}
+
+void progress(const QString &backend, const QString &text)
+{
+    std::printf("%s: %s\n", qPrintable(backend), qPrintable(text));
+    std::fflush(stdout);
+}
+
 // The figures of one backend.
 void benchBackend(bench::BenchDatabase &base, Report &report)
 {
     db::Database &db = base.db();
     const QString backend = db::backendName(base.backend());
-    const double quota = latestQuota(db, ProductModeCompany);
-    const int products = quotaProductCount(db);
-    std::printf("%s: %d quota products, quota %.0f of company %d\n", qPrintable(backend), products,
-                quota, ProductModeCompany);
-    std::fflush(stdout);
+    double quota = 0, regionQuota = 0;
+    int products = 0;
+    if (!part(report, backend, "finding the quotas", [&] {
+            quota = latestQuota(db, ProductModeCompany);
+            regionQuota = latestQuota(db, RegionModeCompany);
+            products = quotaProductCount(db);
+        }))
+        return;
+    progress(backend, u"%1 quota products; quota %2 of company %3 (mode P), %4 of company %5 (mode R)"_s
+                          .arg(products).arg(quota).arg(ProductModeCompany).arg(regionQuota)
+                          .arg(RegionModeCompany));
 
-    const auto written = [&] {
-        const int n = rowsWithBenchQuotas(db, quota);
-        if (n != products)
-            throw std::runtime_error("the set-based save wrote " + std::to_string(n) + " of "
-                                     + std::to_string(products) + " product quotas");
-    };
-    const double floorMs = timeRolledBack(db, 3, [&] { writeQuotasSetBased(db, quota); }, written);
-    const double floorSoldMs = timeRolledBack(db, 3, [&] {
-        writeQuotasSetBased(db, quota);
-        refreshSold(db, quota, ProductModeCompany, QDate::currentDate());
+    double floorMs = std::nan(""), floorSoldMs = std::nan("");
+    part(report, backend, "set-based save", [&] {
+        const auto written = [&] {
+            const int n = rowsWithBenchQuotas(db, quota);
+            if (n != products)
+                throw std::runtime_error("the set-based save wrote " + std::to_string(n) + " of "
+                                         + std::to_string(products) + " product quotas");
+        };
+        floorMs = timeRolledBack(db, 3, [&] { writeQuotasSetBased(db, quota); }, written);
+        floorSoldMs = timeRolledBack(db, 3, [&] {
+            writeQuotasSetBased(db, quota);
+            refreshSold(db, quota, ProductModeCompany, QDate::currentDate());
+        });
+        report.add(backend, u"set-based save (UPDATE + INSERT SELECT)"_s, floorMs);
+        report.add(backend, u"set-based save + sold refresh of the quota"_s, floorSoldMs);
     });
-    report.add(backend, u"set-based save (UPDATE + INSERT SELECT)"_s, floorMs);
-    report.add(backend, u"set-based save + sold refresh of the quota"_s, floorSoldMs);
+
+    {
+        LibrarySession session(base, ProductModeCompany);
+        double bareMs = std::nan("");
+        part(report, backend, "open, mode P", [&] {
+            Statement statement;
+            const double openMs = timeOpen(session, quota, products, 5, statement);
+            bareMs = timeBare(db, statement, products, 5);
+            report.compare(backend, u"open to first painted rows, mode P"_s, openMs,
+                           u"bare product statement"_s, bareMs, u"target <= 1.5"_s);
+            progress(backend, u"open %1 ms, bare statement %2 ms"_s.arg(openMs, 0, 'f', 1)
+                                  .arg(bareMs, 0, 'f', 1));
+        });
+        part(report, backend, "dynamic filters", [&] {
+            const auto [on, off] = timeDynamicFilters(session, quota, 3);
+            report.compare(backend, u"dynamic filters on, painted"_s, on,
+                           u"bare product statement"_s, bareMs);
+            report.compare(backend, u"dynamic filters off, painted"_s, off,
+                           u"bare product statement"_s, bareMs);
+        });
+        part(report, backend, "save pass", [&] {
+            const double saveMs = timeSavePass(session, db, quota, products, 20000);
+            const QString what = u"save pass GravaProdutos, %1 rows"_s.arg(products);
+            report.compare(backend, what, saveMs, u"set-based save"_s, floorMs);
+            report.compare(backend, what, saveMs, u"set-based save + sold refresh"_s, floorSoldMs);
+            progress(backend, u"save pass %1 ms"_s.arg(saveMs, 0, 'f', 1));
+        });
+    }
+
+    LibrarySession session(base, RegionModeCompany);
+    part(report, backend, "open, mode R", [&] {
+        Statement statement;
+        const double openMs = timeOpen(session, regionQuota, products, 3, statement);
+        const double bareMs = timeBare(db, statement, products, 3);
+        report.compare(backend, u"open to first painted rows, mode R"_s, openMs,
+                       u"bare product statement"_s, bareMs, u"target <= 1.5"_s);
+    });
+    part(report, backend, "moves in region mode", [&] {
+        report.add(backend, u"move in region mode (per move, %1 moves)"_s.arg(Moves),
+                   timeRegionMoves(session, regionQuota));
+    });
+}
+
+// Keeps the offscreen platform's notes on every window it shows out of the report.
+void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(u"does not support propagateSizeHints"_s)
+        || message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR"_s))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietPlatform);
+    shell::Application app(argc, argv);
     Report report;
     try {
         std::vector<std::unique_ptr<bench::BenchDatabase>> bases;
@@ -260,5 +648,5 @@ int main(int argc, char **argv)
         return 1;
     }
     report.print();
-    return 0;
+    return report.failed() ? 1 : 0;
 }
