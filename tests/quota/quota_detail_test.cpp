@@ -92,7 +92,8 @@ protected:
         shell::library::DBSync(db.connection().native());
         db.execute(db.dialect().callStatement(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u"1"_s}));
         // errors that escape the screens are collected instead of shown in the error form
-        shell::Application::instance()->setErrorHandler([this](const QString &m) { errors.append(m); });
+        shell::Application::instance()->setErrorHandler(
+            [this](const QString &m) { errors.append(m); });
     }
     void TearDown() override
     {
@@ -105,9 +106,10 @@ protected:
     db::Database &db() { return erp->db(); }
     void mode(const QVariant &segmentation, const QVariant &validation = u"X"_s)
     {
-        db().execute(u"UPDATE VARGO_VEN.PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = :m, TIPO_VALIDACAO_COTA = :v"
-                     " WHERE CODIGO_EMPRESA = 1"_s,
-                     {{u"m"_s, segmentation}, {u"v"_s, validation}});
+        db().execute(
+            u"UPDATE VARGO_VEN.PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = :m, TIPO_VALIDACAO_COTA = :v"
+            " WHERE CODIGO_EMPRESA = 1"_s,
+            {{u"m"_s, segmentation}, {u"v"_s, validation}});
     }
     // Quota keys from 9000 on, so they never meet the sequence's keys.
     void quota(double id, const QDate &date, const QVariant &campaign = {})
@@ -121,19 +123,30 @@ protected:
                       double pc = 0, double quotaKey = 9001)
     {
         const double key = 90000 + product + (quotaKey - 9001) * 1000;
-        db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO VALUES (:k, :q, :s, :a, :b, :c, :d, :e, :f)"_s,
-                     {{u"k"_s, key}, {u"q"_s, quotaKey}, {u"s"_s, product}, {u"a"_s, q}, {u"b"_s, p},
-                      {u"c"_s, v}, {u"d"_s, pv}, {u"e"_s, qc}, {u"f"_s, pc}});
+        db().execute(
+            u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO VALUES (:k, :q, :s, :a, :b, :c, :d, :e, :f)"_s,
+            {{u"k"_s, key},
+             {u"q"_s, quotaKey},
+             {u"s"_s, product},
+             {u"a"_s, q},
+             {u"b"_s, p},
+             {u"c"_s, v},
+             {u"d"_s, pv},
+             {u"e"_s, qc},
+             {u"f"_s, pc}});
         return key;
     }
-    void distributionRow(const QString &table, double productKey, double area, double q, double sold)
+    void distributionRow(const QString &table, double productKey, double area, double q,
+                         double sold)
     {
         static int next = 95000;
-        const QString areaColumn = table == u"REGIAO"_s ? u"SEQUENCIAL_REGIAO_VENDA"_s : u"SEQUENCIAL_SETOR_VENDA"_s;
-        db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_"_s + table + u" (ID_DISPONIBILIDADE_"_s + table
-                         + u", ID_DISPONIBILIDADE_PRODUTO, "_s + areaColumn
-                         + u", QUANTIDADE_INICIAL, QUANTIDADE_REALOCADA, VENDIDO) VALUES (:k, :p, :a, :q, 0, :v)"_s,
-                     {{u"k"_s, ++next}, {u"p"_s, productKey}, {u"a"_s, area}, {u"q"_s, q}, {u"v"_s, sold}});
+        const QString areaColumn =
+            table == u"REGIAO"_s ? u"SEQUENCIAL_REGIAO_VENDA"_s : u"SEQUENCIAL_SETOR_VENDA"_s;
+        db().execute(
+            u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_"_s + table + u" (ID_DISPONIBILIDADE_"_s +
+                table + u", ID_DISPONIBILIDADE_PRODUTO, "_s + areaColumn +
+                u", QUANTIDADE_INICIAL, QUANTIDADE_REALOCADA, VENDIDO) VALUES (:k, :p, :a, :q, 0, :v)"_s,
+            {{u"k"_s, ++next}, {u"p"_s, productKey}, {u"a"_s, area}, {u"q"_s, q}, {u"v"_s, sold}});
     }
     void regionRow(double productKey, double region, double q, double sold)
     {
@@ -157,13 +170,16 @@ protected:
     // "product|region (sector)|initial|reallocated|sold"
     QStringList distribution(const QString &table, db::Database *on = nullptr)
     {
-        const QString area = table == u"REGIAO"_s ? u"SEQUENCIAL_REGIAO_VENDA"_s : u"SEQUENCIAL_SETOR_VENDA"_s;
-        return rows(u"SELECT DP.SEQUENCIAL_PRODUTO, D."_s + area
-                        + u", D.QUANTIDADE_INICIAL, D.QUANTIDADE_REALOCADA, D.VENDIDO"
-                          " FROM VARGO_VEN.DISPONIBILIDADE_"_s + table
-                        + u" D JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
-                          " ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO ORDER BY 1, 2"_s,
-                    {}, on);
+        const QString area =
+            table == u"REGIAO"_s ? u"SEQUENCIAL_REGIAO_VENDA"_s : u"SEQUENCIAL_SETOR_VENDA"_s;
+        return rows(
+            u"SELECT DP.SEQUENCIAL_PRODUTO, D."_s + area +
+                u", D.QUANTIDADE_INICIAL, D.QUANTIDADE_REALOCADA, D.VENDIDO"
+                " FROM VARGO_VEN.DISPONIBILIDADE_"_s +
+                table +
+                u" D JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
+                " ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO ORDER BY 1, 2"_s,
+            {}, on);
     }
     QStringList regions(db::Database *on = nullptr) { return distribution(u"REGIAO"_s, on); }
     QStringList sectors() { return distribution(u"SETOR"_s); }
@@ -173,7 +189,8 @@ protected:
         for (const auto &row : (on ? *on : db()).execute(sql, values).rows) {
             QStringList cells;
             for (const QVariant &v : row)
-                cells.append(v.isValid() && !v.isNull() ? QString::number(v.toDouble()) : QString());
+                cells.append(v.isValid() && !v.isNull() ? QString::number(v.toDouble())
+                                                        : QString());
             out.append(cells.join(u'|'));
         }
         return out;
@@ -195,7 +212,8 @@ protected:
     {
         if (!list)
             openList(from, Today.addDays(30));
-        ASSERT_TRUE(list->MainTable->locate(u"Código"_s, id + 9000)) << "quota " << id + 9000 << " not listed";
+        ASSERT_TRUE(list->MainTable->locate(u"Código"_s, id + 9000))
+            << "quota " << id + 9000 << " not listed";
         onDetail(std::move(body));
         QTest::mouseClick(list->B_Altera, Qt::LeftButton);
     }
@@ -215,8 +233,7 @@ protected:
     }
     // Runs body on the next modal window of type T once its own event loop runs: its show
     // handler, which lets events through while it loads, has finished by then.
-    template<typename T>
-    static void whenModal(std::function<void(T &)> body)
+    template<typename T> static void whenModal(std::function<void(T &)> body)
     {
         const int level = QThread::currentThread()->loopLevel();
         auto *poll = new QTimer;
@@ -260,8 +277,9 @@ protected:
     }
     static QStringList productRows(const Detail &d)
     {
-        return shown(d.grdProdutos, {u"CODIGO_PRODUTO"_s, u"DESCRICAO"_s, u"QUANTIDADE"_s, u"PESO"_s,
-                                     u"QUANTIDADE_VENDA"_s, u"QUANTIDADE_CAMPANHA"_s, u"QUANTIDADE_DISPO"_s});
+        return shown(d.grdProdutos,
+                     {u"CODIGO_PRODUTO"_s, u"DESCRICAO"_s, u"QUANTIDADE"_s, u"PESO"_s,
+                      u"QUANTIDADE_VENDA"_s, u"QUANTIDADE_CAMPANHA"_s, u"QUANTIDADE_DISPO"_s});
     }
     static QStringList regionRows(const Detail &d)
     {
@@ -321,7 +339,8 @@ protected:
             QCoreApplication::processEvents();
     }
     // Types into a cell and leaves the editor open, as when the user clicks elsewhere next.
-    static void typeCellWithoutEnter(DataGrid *grid, int row, const QString &field, const QString &text)
+    static void typeCellWithoutEnter(DataGrid *grid, int row, const QString &field,
+                                     const QString &text)
     {
         ASSERT_GE(row, 0) << "no such row for " << field.toStdString();
         clickCell(grid, row, field);
@@ -339,20 +358,23 @@ protected:
     void refuseUpdatesOf(double product, const QString &text)
     {
         if (erp->backend() == db::Backend::SQLite) {
-            db().execute(u"CREATE TRIGGER VARGO_VEN.TESTE_RECUSA BEFORE UPDATE ON DISPONIBILIDADE_PRODUTO"
-                         " WHEN NEW.SEQUENCIAL_PRODUTO = "_s + QString::number(product)
-                         + u" BEGIN SELECT RAISE(ABORT, '"_s + text + u"'); END"_s);
+            db().execute(
+                u"CREATE TRIGGER VARGO_VEN.TESTE_RECUSA BEFORE UPDATE ON DISPONIBILIDADE_PRODUTO"
+                " WHEN NEW.SEQUENCIAL_PRODUTO = "_s +
+                QString::number(product) + u" BEGIN SELECT RAISE(ABORT, '"_s + text + u"'); END"_s);
         } else {
-            db().execute(u"CREATE FUNCTION VARGO_VEN.TESTE_RECUSA() RETURNS trigger LANGUAGE plpgsql AS $$"
-                         " BEGIN IF NEW.SEQUENCIAL_PRODUTO = "_s + QString::number(product)
-                         + u" THEN RAISE EXCEPTION '"_s + text + u"'; END IF; RETURN NEW; END $$"_s);
-            db().execute(u"CREATE TRIGGER TESTE_RECUSA BEFORE UPDATE ON VARGO_VEN.DISPONIBILIDADE_PRODUTO"
-                         " FOR EACH ROW EXECUTE FUNCTION VARGO_VEN.TESTE_RECUSA()"_s);
+            db().execute(
+                u"CREATE FUNCTION VARGO_VEN.TESTE_RECUSA() RETURNS trigger LANGUAGE plpgsql AS $$"
+                " BEGIN IF NEW.SEQUENCIAL_PRODUTO = "_s +
+                QString::number(product) + u" THEN RAISE EXCEPTION '"_s + text +
+                u"'; END IF; RETURN NEW; END $$"_s);
+            db().execute(
+                u"CREATE TRIGGER TESTE_RECUSA BEFORE UPDATE ON VARGO_VEN.DISPONIBILIDADE_PRODUTO"
+                " FOR EACH ROW EXECUTE FUNCTION VARGO_VEN.TESTE_RECUSA()"_s);
         }
     }
     // Runs body on the next modal window of type T, then closes it.
-    template<typename T>
-    static void onModal(std::function<void(T &)> body)
+    template<typename T> static void onModal(std::function<void(T &)> body)
     {
         whenModal<T>([body](T &window) {
             body(window);
@@ -369,8 +391,9 @@ protected:
     QString user;
 };
 
-const QString ZeroWarning = u"Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
-                            "utilizado a Quantidade Vendida."_s;
+const QString ZeroWarning =
+    u"Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
+    "utilizado a Quantidade Vendida."_s;
 
 } // namespace
 
@@ -393,8 +416,11 @@ TEST_P(QuotaDetailTest, ReadOnlyWhenALaterQuotaExistsOrItsDayIsPast)
         {"past day, validation X, latest", u"X"_s, Today.addDays(-2), {}, false},
         {"day by day, yesterday", u"D"_s, Today.addDays(-1), {}, true},
         {"day by day, today", u"D"_s, Today, {{Today.addDays(1), {}}}, false},
-        {"no validation, yesterday with a later quota", QVariant(), Today.addDays(-1),
-         {{Today.addDays(1), {}}}, false},
+        {"no validation, yesterday with a later quota",
+         QVariant(),
+         Today.addDays(-1),
+         {{Today.addDays(1), {}}},
+         false},
         {"by region, later ordinary quota", u"X"_s, Today, {{Today.addDays(3), {}}}, true, u"R"_s},
         {"by region, the latest quota", u"X"_s, Today, {}, false, u"R"_s},
         {"by sector, day by day, yesterday", u"D"_s, Today.addDays(-1), {}, true, u"S"_s},
@@ -459,7 +485,8 @@ TEST_P(QuotaDetailTest, CampaignQuotaCannotBeChanged)
             EXPECT_FALSE(editable(d.grdRegiaoVenda, u"QUANTIDADE_INICIAL"_s));
             EXPECT_FALSE(editable(d.grdSetorVenda, u"QUANTIDADE_INICIAL"_s));
             // product mode lists the products of the quota only; region mode none
-            EXPECT_EQ(productRows(d), m == u"P"_s ? QStringList{u"101|PALETA|10|25,000|4|3|3"_s} : QStringList());
+            EXPECT_EQ(productRows(d),
+                      m == u"P"_s ? QStringList{u"101|PALETA|10|25,000|4|3|3"_s} : QStringList());
             close(d);
         });
     }
@@ -538,19 +565,24 @@ TEST_P(QuotaDetailTest, DistributionFollowsTheFocusedProduct)
         DataGrid *productGrid = d.grdProdutos;
         EXPECT_EQ(regionRows(d), (QStringList{u"BELEM||||"_s, u"PORTO ALEGRE||||"_s})) << "COSTELA";
         clickCell(productGrid, rowOf(productGrid, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
-        EXPECT_EQ(regionRows(d), (QStringList{u"BELEM|2|5,000|0|2"_s, u"PORTO ALEGRE|6|15,000|4|2"_s}));
-        EXPECT_EQ(productRows(d).value(productGrid->currentIndex().row()), u"101|PALETA|8|20,000|4|0|4"_s)
+        EXPECT_EQ(regionRows(d),
+                  (QStringList{u"BELEM|2|5,000|0|2"_s, u"PORTO ALEGRE|6|15,000|4|2"_s}));
+        EXPECT_EQ(productRows(d).value(productGrid->currentIndex().row()),
+                  u"101|PALETA|8|20,000|4|0|4"_s)
             << "the product shows the sums of its regions";
         clickCell(productGrid, rowOf(productGrid, u"DESCRICAO"_s, u"PERNIL"_s), u"QUANTIDADE"_s);
         EXPECT_EQ(regionRows(d), (QStringList{u"BELEM|3|3,000|5|-2"_s, u"PORTO ALEGRE||||"_s}));
-        EXPECT_EQ(productRows(d).value(productGrid->currentIndex().row()), u"103|PERNIL|3|3,000|5|0|-2"_s);
+        EXPECT_EQ(productRows(d).value(productGrid->currentIndex().row()),
+                  u"103|PERNIL|3|3,000|5|0|-2"_s);
         // the row below what is sold is drawn red, the other one not
         const QAbstractItemModel *m = d.grdRegiaoVenda->model();
         for (int c = 0; c < m->columnCount(); ++c) {
             if (d.grdRegiaoVenda->isColumnHidden(c))
                 continue;
-            EXPECT_EQ(m->index(0, c).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)) << c;
-            EXPECT_NE(m->index(1, c).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)) << c;
+            EXPECT_EQ(m->index(0, c).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red))
+                << c;
+            EXPECT_NE(m->index(1, c).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red))
+                << c;
         }
         clickCell(productGrid, rowOf(productGrid, u"DESCRICAO"_s, u"LOMBO"_s), u"DESCRICAO"_s);
         EXPECT_EQ(regionRows(d), (QStringList{u"BELEM||||"_s, u"PORTO ALEGRE||||"_s}));
@@ -573,9 +605,9 @@ TEST_P(QuotaDetailTest, ProductQuotaRules)
     const std::vector<Case> cases = {
         {"PALETA", u"0"_s, u"101|PALETA|4|10,000|4|0|0"_s, true},
         {"PALETA", u"12"_s, u"101|PALETA|12|30,000|4|0|8"_s, false},
-        {"COSTELA", u"7"_s, u"102|COSTELA|7|0,000|0|0|7"_s, false},   // no net weight
-        {"COSTELA", u"0"_s, u"102|COSTELA|0|0,000|0|0|0"_s, false},   // nothing sold
-        {"PERNIL", u"0"_s, u"103|PERNIL|0|0,000|7|0|-7"_s, false},    // was 0 as loaded
+        {"COSTELA", u"7"_s, u"102|COSTELA|7|0,000|0|0|7"_s, false}, // no net weight
+        {"COSTELA", u"0"_s, u"102|COSTELA|0|0,000|0|0|0"_s, false}, // nothing sold
+        {"PERNIL", u"0"_s, u"103|PERNIL|0|0,000|7|0|-7"_s, false},  // was 0 as loaded
         {"PERNIL", u"1.500"_s, u"103|PERNIL|1.500|1.500,000|7|0|1.493"_s, false},
         {"LOMBO", u"0"_s, u"105|LOMBO|3|3,000|3|4|-4"_s, true},
     };
@@ -591,7 +623,8 @@ TEST_P(QuotaDetailTest, ProductQuotaRules)
                 EXPECT_EQ(dialogs.shown().first().kind, shell::MessageKind::Warning);
             }
         }
-        EXPECT_EQ(products(), (QStringList{u"101|10|25|4|10"_s, u"103|0|0|7|7"_s, u"105|5|5|3|3"_s}))
+        EXPECT_EQ(products(),
+                  (QStringList{u"101|10|25|4|10"_s, u"103|0|0|7|7"_s, u"105|5|5|3|3"_s}))
             << "nothing is written before the save";
         close(d);
     });
@@ -612,18 +645,23 @@ TEST_P(QuotaDetailTest, RowsWithANegativeBalanceAreRed)
                     if (d.grdProdutos->isColumnHidden(c))
                         continue;
                     ++cells;
-                    red += m->index(r, c).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red);
+                    red +=
+                        m->index(r, c).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red);
                 }
                 if (red > 0)
-                    out.append(m->index(r, d.grdProdutos->columnOfField(u"DESCRICAO"_s)).data().toString()
-                               + (red == cells ? u""_s : u" (partly)"_s));
+                    out.append(m->index(r, d.grdProdutos->columnOfField(u"DESCRICAO"_s))
+                                   .data()
+                                   .toString() +
+                               (red == cells ? u""_s : u" (partly)"_s));
             }
             return out;
         };
         EXPECT_EQ(redRows(), QStringList{u"LOMBO"_s});
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"LOMBO"_s), u"QUANTIDADE"_s, u"7"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"LOMBO"_s), u"QUANTIDADE"_s,
+                 u"7"_s);
         EXPECT_TRUE(redRows().isEmpty()) << "a zero balance is black";
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"3"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+                 u"3"_s);
         EXPECT_EQ(redRows(), QStringList{u"PALETA"_s});
         close(d);
     });
@@ -641,35 +679,43 @@ TEST_P(QuotaDetailTest, RegionQuotaIsStoredAsItIsTyped)
         // COSTELA has no product row yet
         const int costela = rowOf(productGrid, u"DESCRICAO"_s, u"COSTELA"_s);
         clickCell(productGrid, costela, u"DESCRICAO"_s);
-        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"BELEM"_s), u"QUANTIDADE_INICIAL"_s, u"3"_s);
+        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"BELEM"_s), u"QUANTIDADE_INICIAL"_s,
+                 u"3"_s);
         EXPECT_EQ(regionGrid->currentIndex().row(), rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s))
             << "the focus moves on to the next region";
         EXPECT_EQ(products(), (QStringList{u"101|8|20|4|10"_s, u"102|0|0||"_s}))
             << "the product row is created with quota 0";
-        EXPECT_EQ(regions(), (QStringList{u"101|11|6|0|4"_s, u"101|21|2|0|0"_s, u"102|21|3|0|0"_s}));
-        const QVariant key = db().scalar(u"SELECT ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"
-                                         " WHERE ID_DISPONIBILIDADE_VENDA = 9001 AND SEQUENCIAL_PRODUTO = 102"_s);
+        EXPECT_EQ(regions(),
+                  (QStringList{u"101|11|6|0|4"_s, u"101|21|2|0|0"_s, u"102|21|3|0|0"_s}));
+        const QVariant key =
+            db().scalar(u"SELECT ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"
+                        " WHERE ID_DISPONIBILIDADE_VENDA = 9001 AND SEQUENCIAL_PRODUTO = 102"_s);
         EXPECT_EQ(productRows(d).value(costela), u"102|COSTELA|3|0,000|0|0|3"_s);
         ASSERT_EQ(productGrid->currentIndex().row(), costela) << "the product focus stays";
-        EXPECT_EQ(productGrid->dataSet()->value(u"ID_DISPONIBILIDADE_PRODUTO"_s).toDouble(), key.toDouble())
+        EXPECT_EQ(productGrid->dataSet()->value(u"ID_DISPONIBILIDADE_PRODUTO"_s).toDouble(),
+                  key.toDouble())
             << "the product row takes the new key";
 
-        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s), u"QUANTIDADE_INICIAL"_s, u"5"_s);
+        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s),
+                 u"QUANTIDADE_INICIAL"_s, u"5"_s);
         EXPECT_EQ(productRows(d).value(costela), u"102|COSTELA|8|0,000|0|0|8"_s);
         EXPECT_EQ(regions().filter(u"102|"_s), (QStringList{u"102|11|5|0|0"_s, u"102|21|3|0|0"_s}));
 
         // a region with sales: the sold quantity comes from the order book and the row shows it
         const int paletaRow = rowOf(productGrid, u"DESCRICAO"_s, u"PALETA"_s);
         clickCell(productGrid, paletaRow, u"DESCRICAO"_s);
-        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s), u"QUANTIDADE_INICIAL"_s, u"3"_s);
-        EXPECT_EQ(regionRows(d), (QStringList{u"BELEM|2|5,000|0|2"_s, u"PORTO ALEGRE|3|7,500|4|-1"_s}));
+        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s),
+                 u"QUANTIDADE_INICIAL"_s, u"3"_s);
+        EXPECT_EQ(regionRows(d),
+                  (QStringList{u"BELEM|2|5,000|0|2"_s, u"PORTO ALEGRE|3|7,500|4|-1"_s}));
         EXPECT_EQ(productRows(d).value(paletaRow), u"101|PALETA|5|12,500|4|0|1"_s);
         EXPECT_EQ(regions().filter(u"101|"_s), (QStringList{u"101|11|3|0|4"_s, u"101|21|2|0|0"_s}));
         QTest::mouseClick(d.B_Grava, Qt::LeftButton);
     });
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
     // the save rewrites the product rows from the regions' totals, one row per product
-    EXPECT_EQ(products(), (QStringList{u"101|5|12.5|4|10"_s, u"102|8|0|0|0"_s, u"103|0|0|7|7"_s, u"105|0|0|3|3"_s}));
+    EXPECT_EQ(products(), (QStringList{u"101|5|12.5|4|10"_s, u"102|8|0|0|0"_s, u"103|0|0|7|7"_s,
+                                       u"105|0|0|3|3"_s}));
     EXPECT_EQ(regions().size(), 4);
 }
 
@@ -683,19 +729,23 @@ TEST_P(QuotaDetailTest, ZeroingEveryRegionOfASoldProductKeepsItsSoldQuantity)
         DataGrid *regionGrid = d.grdRegiaoVenda;
         const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
         clickCell(d.grdProdutos, row, u"DESCRICAO"_s);
-        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"BELEM"_s), u"QUANTIDADE_INICIAL"_s, u"0"_s);
+        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"BELEM"_s), u"QUANTIDADE_INICIAL"_s,
+                 u"0"_s);
         EXPECT_TRUE(dialogs.texts().isEmpty());
         EXPECT_EQ(productRows(d).value(row), u"101|PALETA|6|15,000|4|0|2"_s);
-        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s), u"QUANTIDADE_INICIAL"_s, u"0"_s);
+        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s),
+                 u"QUANTIDADE_INICIAL"_s, u"0"_s);
         EXPECT_EQ(dialogs.texts(), QStringList{ZeroWarning});
         EXPECT_EQ(productRows(d).value(row), u"101|PALETA|4|10,000|4|0|0"_s)
             << "the product's total becomes its sold quantity";
         EXPECT_EQ(regions(), (QStringList{u"101|11|0|0|4"_s, u"101|21|0|0|0"_s}))
             << "the stored regions stay at 0";
-        EXPECT_EQ(regionRows(d), (QStringList{u"BELEM|0|0,000|0|0"_s, u"PORTO ALEGRE|0|0,000|4|-4"_s}));
+        EXPECT_EQ(regionRows(d),
+                  (QStringList{u"BELEM|0|0,000|0|0"_s, u"PORTO ALEGRE|0|0,000|4|-4"_s}));
         QTest::mouseClick(d.B_Grava, Qt::LeftButton);
     });
-    EXPECT_EQ(products().filter(u"101|"_s), QStringList{u"101|4|10|4|10"_s}) << "the product row takes the total";
+    EXPECT_EQ(products().filter(u"101|"_s), QStringList{u"101|4|10|4|10"_s})
+        << "the product row takes the total";
     EXPECT_EQ(regions(), (QStringList{u"101|11|0|0|4"_s, u"101|21|0|0|0"_s}));
 }
 
@@ -705,8 +755,10 @@ TEST_P(QuotaDetailTest, GravaStoresEveryShownProductAndCloses)
     productRow(103, 20, 20, 7, 7);
     bool open = true;
     edit(1, [&](Detail &d) {
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"12"_s);
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s, u"5"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+                 u"12"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s,
+                 u"5"_s);
         // what the progress panel tells while the pass runs (it lets events through at each step)
         QStringList captions;
         QStringList messages;
@@ -725,9 +777,11 @@ TEST_P(QuotaDetailTest, GravaStoresEveryShownProductAndCloses)
         sampler.stop();
         open = d.isVisible();
         EXPECT_EQ(d.cds_Inconsistencias->recordCount(), 0);
-        EXPECT_EQ(captions, (QStringList{u"Aguarde, filtrando os produtos ..."_s, u"Aguarde, atualizando os produtos ..."_s}));
+        EXPECT_EQ(captions, (QStringList{u"Aguarde, filtrando os produtos ..."_s,
+                                         u"Aguarde, atualizando os produtos ..."_s}));
         // the message line follows the rows written (not necessarily every one of them)
-        EXPECT_EQ(messages.value(0), u"102 - COSTELA - Quantidade: 5"_s) << messages.join(u'\n').toStdString();
+        EXPECT_EQ(messages.value(0), u"102 - COSTELA - Quantidade: 5"_s)
+            << messages.join(u'\n').toStdString();
         EXPECT_FALSE(d.pnlAguarde->isVisible());
         EXPECT_TRUE(d.pnlAguarde->message().isEmpty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
@@ -736,8 +790,8 @@ TEST_P(QuotaDetailTest, GravaStoresEveryShownProductAndCloses)
     EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction());
     // sold amounts come back from the order book; unsold products without a row get one
     const auto other = erp->connect();
-    EXPECT_EQ(products(9001, &other->db()),
-              (QStringList{u"101|12|30|4|10"_s, u"102|5|0|0|0"_s, u"103|20|20|7|7"_s, u"105|0|0|3|3"_s}));
+    EXPECT_EQ(products(9001, &other->db()), (QStringList{u"101|12|30|4|10"_s, u"102|5|0|0|0"_s,
+                                                         u"103|20|20|7|7"_s, u"105|0|0|3|3"_s}));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
 }
 
@@ -755,8 +809,10 @@ TEST_P(QuotaDetailTest, DynamicFiltersKeepZeroQuotasOutOfTheSave)
                 EXPECT_TRUE(d.filtrosDinamicosAtivos);
                 EXPECT_TRUE(d.grdProdutos->filteringAndSorting());
             }
-            typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s, u"0"_s);
-            typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"11"_s);
+            typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s),
+                     u"QUANTIDADE"_s, u"0"_s);
+            typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+                     u"QUANTIDADE"_s, u"11"_s);
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
         });
         EXPECT_EQ(products(), filters ? (QStringList{u"101|11|27.5|4|10"_s, u"102|6|0|0|0"_s})
@@ -768,8 +824,10 @@ TEST_P(QuotaDetailTest, DynamicFiltersKeepZeroQuotasOutOfTheSave)
 TEST_P(QuotaDetailTest, QuotasBelowSoldAndCampaignAreListedAndStillStored)
 {
     // a second product shown with code 105 (codes are shown as numbers)
-    db().execute(u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA,"
-                 " CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (107, '0105', 'LOMBO ESPECIAL', 2, 1, 2)"_s);
+    db().execute(
+        u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
+        u"SEQUENCIAL_LINHA,"
+        " CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (107, '0105', 'LOMBO ESPECIAL', 2, 1, 2)"_s);
     db().execute(u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (1, 4, 107, 2)"_s);
     productRow(101, 10, 25, 4, 10);
     productRow(105, 5, 5, 3, 3, 4, 4);
@@ -777,7 +835,8 @@ TEST_P(QuotaDetailTest, QuotasBelowSoldAndCampaignAreListedAndStillStored)
     edit(1, [&](Detail &d) {
         EXPECT_FALSE(d.btnVisualizar->isVisibleTo(d.btnVisualizar->parentWidget()));
         // a reload with edits pending saves them without closing the screen
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"9"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+                 u"9"_s);
         QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
         ASSERT_TRUE(d.isVisible());
         EXPECT_TRUE(d.btnVisualizar->isVisible());
@@ -785,31 +844,42 @@ TEST_P(QuotaDetailTest, QuotasBelowSoldAndCampaignAreListedAndStillStored)
         ASSERT_EQ(listed.recordCount(), 1) << "one row per product code";
         listed.first();
         QStringList values;
-        for (const char *f : {"CODIGO_PRODUTO", "QUANTIDADE", "PESO", "QUANTIDADE_VENDA", "PESO_VENDA",
-                              "QUANTIDADE_CAMPANHA", "PESO_CAMPANHA"})
+        for (const char *f : {"CODIGO_PRODUTO", "QUANTIDADE", "PESO", "QUANTIDADE_VENDA",
+                              "PESO_VENDA", "QUANTIDADE_CAMPANHA", "PESO_CAMPANHA"})
             values.append(QString::number(listed.value(QString::fromUtf8(f)).toDouble()));
         EXPECT_EQ(values.join(u'|'), u"105|5|5|3|3|4|4"_s) << "the first row of the code, LOMBO";
-        EXPECT_EQ(products(), (QStringList{u"101|9|22.5|4|10"_s, u"105|5|5|3|3"_s, u"107|1|2|2|4"_s}))
-            << "stored although below what is sold; the box was checked, so zero quotas are left out";
+        EXPECT_EQ(products(),
+                  (QStringList{u"101|9|22.5|4|10"_s, u"105|5|5|3|3"_s, u"107|1|2|2|4"_s}))
+            << "stored although below what is sold; the box was checked, so zero quotas are left "
+               "out";
 
         bool viewed = false;
-        onModal<quota::TF_CotaEstoqueComercialPlanilhaItens>([&](quota::TF_CotaEstoqueComercialPlanilhaItens &items) {
-            viewed = true;
-            EXPECT_EQ(items.windowTitle(), u"Itens da Planilha"_s);
-            const DataGrid *grid = items.grdItens;
-            EXPECT_TRUE(grid->isReadOnly());
-            QStringList captions;
-            for (int c = 0; c < grid->model()->columnCount(); ++c) {
-                if (!grid->isColumnHidden(c))
-                    captions.append(grid->model()->headerData(c, Qt::Horizontal).toString());
-            }
-            EXPECT_EQ(captions, (QStringList{u"Código Produto"_s, u"Quantidade"_s, u"Peso"_s,
-                                             u"Quantidade"_s, u"Peso"_s}));
-            ASSERT_EQ(grid->model()->rowCount(), 1);
-            EXPECT_EQ(grid->model()->index(0, grid->columnOfField(u"CODIGO_PRODUTO"_s)).data().toString(), u"105"_s);
-            const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-            EXPECT_EQ(brazil.toDouble(grid->model()->index(0, grid->columnOfField(u"QUANTIDADE_VENDA"_s)).data().toString()), 3);
-        });
+        onModal<quota::TF_CotaEstoqueComercialPlanilhaItens>(
+            [&](quota::TF_CotaEstoqueComercialPlanilhaItens &items) {
+                viewed = true;
+                EXPECT_EQ(items.windowTitle(), u"Itens da Planilha"_s);
+                const DataGrid *grid = items.grdItens;
+                EXPECT_TRUE(grid->isReadOnly());
+                QStringList captions;
+                for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                    if (!grid->isColumnHidden(c))
+                        captions.append(grid->model()->headerData(c, Qt::Horizontal).toString());
+                }
+                EXPECT_EQ(captions, (QStringList{u"Código Produto"_s, u"Quantidade"_s, u"Peso"_s,
+                                                 u"Quantidade"_s, u"Peso"_s}));
+                ASSERT_EQ(grid->model()->rowCount(), 1);
+                EXPECT_EQ(grid->model()
+                              ->index(0, grid->columnOfField(u"CODIGO_PRODUTO"_s))
+                              .data()
+                              .toString(),
+                          u"105"_s);
+                const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+                EXPECT_EQ(brazil.toDouble(grid->model()
+                                              ->index(0, grid->columnOfField(u"QUANTIDADE_VENDA"_s))
+                                              .data()
+                                              .toString()),
+                          3);
+            });
         QTest::mouseClick(d.btnVisualizar, Qt::LeftButton);
         EXPECT_TRUE(viewed) << "Visualizar shows the items";
 
@@ -827,16 +897,20 @@ TEST_P(QuotaDetailTest, LineFilterLimitsTheResetToTheChosenLine)
     productRow(102, 6, 0, 0, 0);
     productRow(103, 20, 20, 7, 7);
     productRow(105, 3, 3, 3, 3);
-    db().execute(u"UPDATE VARGO_VEN.PEDIDO_ITEM SET QUANTIDADE = 0 WHERE SEQUENCIAL_PRODUTO = 105"_s);
-    db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE_VENDA = 0, PESO_VENDA = 0"
-                 " WHERE SEQUENCIAL_PRODUTO = 105"_s);
+    db().execute(
+        u"UPDATE VARGO_VEN.PEDIDO_ITEM SET QUANTIDADE = 0 WHERE SEQUENCIAL_PRODUTO = 105"_s);
+    db().execute(
+        u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE_VENDA = 0, PESO_VENDA = 0"
+        " WHERE SEQUENCIAL_PRODUTO = 105"_s);
     QString chosen;
     edit(1, [&](Detail &d) {
         // pending edits are saved (every product seen) before the line filter goes on
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"11"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+                 u"11"_s);
         QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
         EXPECT_TRUE(d.filtroLinhaAtivo);
-        EXPECT_TRUE(d.ckbFiltrosDinamicos->isChecked()) << "the line filter turns the dynamic filters on";
+        EXPECT_TRUE(d.ckbFiltrosDinamicos->isChecked())
+            << "the line filter turns the dynamic filters on";
         EXPECT_TRUE(d.filtrosDinamicosAtivos);
         EXPECT_EQ(products().filter(u"101|"_s), QStringList{u"101|11|27.5|4|10"_s});
         chosen = d.cmbLinhaProduto->currentText();
@@ -846,8 +920,9 @@ TEST_P(QuotaDetailTest, LineFilterLimitsTheResetToTheChosenLine)
             lines.append(d.cmbLinhaProduto->itemText(i));
         lines.sort();
         EXPECT_EQ(lines, (QStringList{u"BOVINOS"_s, u"SUINOS"_s})) << "active lines only";
-        const QStringList lineProducts = chosen == u"SUINOS"_s ? QStringList{u"COSTELA"_s, u"PALETA"_s}
-                                                               : QStringList{u"LOMBO"_s, u"PERNIL"_s};
+        const QStringList lineProducts = chosen == u"SUINOS"_s
+                                             ? QStringList{u"COSTELA"_s, u"PALETA"_s}
+                                             : QStringList{u"LOMBO"_s, u"PERNIL"_s};
         EXPECT_EQ(shown(d.grdProdutos, {u"DESCRICAO"_s}), lineProducts);
         // zero the unsold product of the line; with the dynamic filters on it is not rewritten
         typeCell(d.grdProdutos, 0, u"QUANTIDADE"_s, u"0"_s);
@@ -885,7 +960,8 @@ TEST_P(QuotaDetailTest, ClosingCommitsRegionWritesAndDropsProductEdits)
     mode(u"P"_s);
     list.reset();
     edit(1, [&](Detail &d) {
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"12"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+                 u"12"_s);
         close(d);
     });
     EXPECT_EQ(products(), QStringList{u"101|8|20|4|10"_s});
@@ -903,17 +979,21 @@ TEST_P(QuotaDetailTest, NovoStoresPendingEditsForTheQuotaLeft)
         QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
         if (d.cmbLinhaProduto->currentText() == u"BOVINOS"_s) {
             d.cmbLinhaProduto->setFocus();
-            QTest::keyClick(d.cmbLinhaProduto, d.cmbLinhaProduto->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(d.cmbLinhaProduto,
+                            d.cmbLinhaProduto->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
         }
         ASSERT_EQ(d.cmbLinhaProduto->currentText(), u"SUINOS"_s);
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"12"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+                 u"12"_s);
         // LOMBO (another line, below what is sold) is listed by a save that shows every line
         QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
         ASSERT_EQ(d.grdProdutos->model()->rowCount(), 4);
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"13"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+                 u"13"_s);
         QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
         ASSERT_TRUE(d.btnVisualizar->isVisible());
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"12"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+                 u"12"_s);
         QTest::mouseClick(d.B_Novo, Qt::LeftButton);
         ASSERT_TRUE(d.isVisible());
         EXPECT_FALSE(d.btnVisualizar->isVisible()) << "the screen is shown anew";
@@ -925,7 +1005,8 @@ TEST_P(QuotaDetailTest, NovoStoresPendingEditsForTheQuotaLeft)
         EXPECT_NE(newKey, u"9001"_s);
         EXPECT_EQ(d.edtData->date(), Today.addDays(1));
         const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
-        EXPECT_EQ(productRows(d).value(row), u"101|PALETA|0|0,000|0|0|0"_s) << "the new quota is empty";
+        EXPECT_EQ(productRows(d).value(row), u"101|PALETA|0|0,000|0|0|0"_s)
+            << "the new quota is empty";
         QTest::mouseClick(d.B_Grava, Qt::LeftButton);
     });
     EXPECT_EQ(products().filter(u"101|"_s), QStringList{u"101|12|30|4|10"_s});
@@ -951,20 +1032,25 @@ TEST_P(QuotaDetailTest, CampaignReservationsInForceAreDeducted)
     const std::vector<Case> cases = {
         {"ends on the quota's day", 1, Today.addDays(-3), Today, u"3|7,500|3"_s, u"3|0,000|-3"_s},
         {"starts on the quota's day", 1, Today, Today.addDays(3), u"3|7,500|3"_s, u"3|0,000|-3"_s},
-        {"ended the day before", 1, Today.addDays(-3), Today.addDays(-1), u"1|2,500|5"_s, u"0|0,000|0"_s},
-        {"starts the day after", 1, Today.addDays(1), Today.addDays(3), u"1|2,500|5"_s, u"0|0,000|0"_s},
+        {"ended the day before", 1, Today.addDays(-3), Today.addDays(-1), u"1|2,500|5"_s,
+         u"0|0,000|0"_s},
+        {"starts the day after", 1, Today.addDays(1), Today.addDays(3), u"1|2,500|5"_s,
+         u"0|0,000|0"_s},
         {"not deducted", 0, Today, Today, u"1|2,500|5"_s, u"0|0,000|0"_s},
         {"deduction not set", QVariant(), Today, Today, u"1|2,500|5"_s, u"0|0,000|0"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        db().execute(u"UPDATE VARGO_VEN.PARAMETROS SET FIFO_DESCONTAR_QTD_RESERVADA = :f"_s, {{u"f"_s, c.deduct}});
-        db().execute(u"UPDATE VARGO_VEN.CAMPANHA_FIFO SET DATA_VIGENCIA_INICIAL = :a, DATA_VIGENCIA_FINAL = :b"_s,
-                     {{u"a"_s, c.from}, {u"b"_s, c.to}});
+        db().execute(u"UPDATE VARGO_VEN.PARAMETROS SET FIFO_DESCONTAR_QTD_RESERVADA = :f"_s,
+                     {{u"f"_s, c.deduct}});
+        db().execute(
+            u"UPDATE VARGO_VEN.CAMPANHA_FIFO SET DATA_VIGENCIA_INICIAL = :a, DATA_VIGENCIA_FINAL = :b"_s,
+            {{u"a"_s, c.from}, {u"b"_s, c.to}});
         list.reset();
         edit(1, [&](Detail &d) {
-            const QStringList shownRows = shown(d.grdProdutos, {u"DESCRICAO"_s, u"QUANTIDADE_CAMPANHA"_s,
-                                                                u"PESO_CAMPANHA"_s, u"QUANTIDADE_DISPO"_s});
+            const QStringList shownRows =
+                shown(d.grdProdutos, {u"DESCRICAO"_s, u"QUANTIDADE_CAMPANHA"_s, u"PESO_CAMPANHA"_s,
+                                      u"QUANTIDADE_DISPO"_s});
             EXPECT_EQ(shownRows.filter(u"PALETA|"_s), QStringList{u"PALETA|"_s + c.paleta});
             EXPECT_EQ(shownRows.filter(u"COSTELA|"_s), QStringList{u"COSTELA|"_s + c.costela});
             close(d);
@@ -981,14 +1067,16 @@ TEST_P(QuotaDetailTest, SectorQuotaIsStoredAsItIsTyped)
         const int paleta = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
         clickCell(d.grdProdutos, paleta, u"DESCRICAO"_s);
         EXPECT_EQ(shown(sectorGrid, {u"NOME"_s}), (QStringList{u"NORTE"_s, u"SUL"_s}));
-        typeCell(sectorGrid, rowOf(sectorGrid, u"NOME"_s, u"NORTE"_s), u"QUANTIDADE_INICIAL"_s, u"2"_s);
+        typeCell(sectorGrid, rowOf(sectorGrid, u"NOME"_s, u"NORTE"_s), u"QUANTIDADE_INICIAL"_s,
+                 u"2"_s);
         EXPECT_EQ(sectorGrid->currentIndex().row(), rowOf(sectorGrid, u"NOME"_s, u"SUL"_s));
-        typeCell(sectorGrid, rowOf(sectorGrid, u"NOME"_s, u"SUL"_s), u"QUANTIDADE_INICIAL"_s, u"5"_s);
+        typeCell(sectorGrid, rowOf(sectorGrid, u"NOME"_s, u"SUL"_s), u"QUANTIDADE_INICIAL"_s,
+                 u"5"_s);
         // sold in the sector: its regions 11 and 12 (the cancelled order in 21 never counts)
         EXPECT_EQ(sectors(), (QStringList{u"101|1|5|0|4"_s, u"101|2|2|0|0"_s}));
         EXPECT_TRUE(regions().isEmpty());
-        EXPECT_EQ(shown(sectorGrid, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s, u"PESO_INICIAL"_s, u"VENDIDO"_s,
-                                     u"QUANTIDADE_DISPONIVEL"_s}),
+        EXPECT_EQ(shown(sectorGrid, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s, u"PESO_INICIAL"_s,
+                                     u"VENDIDO"_s, u"QUANTIDADE_DISPONIVEL"_s}),
                   (QStringList{u"NORTE|2|5,000|0|2"_s, u"SUL|5|12,500|4|1"_s}));
         EXPECT_EQ(productRows(d).value(paleta), u"101|PALETA|7|17,500|4|0|3"_s);
         // the totals reach the product row with the save
@@ -1008,16 +1096,18 @@ TEST_P(QuotaDetailTest, RegionQuotaOfANewQuotaStoresItsHeaderFirst)
         key = d.edtCodigo->text();
         const int costela = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s);
         clickCell(d.grdProdutos, costela, u"DESCRICAO"_s);
-        typeCell(d.grdRegiaoVenda, rowOf(d.grdRegiaoVenda, u"NOME"_s, u"BELEM"_s), u"QUANTIDADE_INICIAL"_s, u"3"_s);
+        typeCell(d.grdRegiaoVenda, rowOf(d.grdRegiaoVenda, u"NOME"_s, u"BELEM"_s),
+                 u"QUANTIDADE_INICIAL"_s, u"3"_s);
         EXPECT_EQ(productRows(d).value(costela), u"102|COSTELA|3|0,000|0|0|3"_s);
         close(d);
     });
     QTest::mouseClick(list->B_Novo, Qt::LeftButton);
     ASSERT_FALSE(key.isEmpty());
     const auto other = erp->connect();
-    EXPECT_EQ(rows(u"SELECT ID_DISPONIBILIDADE_VENDA FROM VARGO_VEN.DISPONIBILIDADE_VENDA ORDER BY 1"_s, {},
-                   &other->db()),
-              (QStringList{key, u"9001"_s}))
+    EXPECT_EQ(
+        rows(u"SELECT ID_DISPONIBILIDADE_VENDA FROM VARGO_VEN.DISPONIBILIDADE_VENDA ORDER BY 1"_s,
+             {}, &other->db()),
+        (QStringList{key, u"9001"_s}))
         << "the new header is stored before its first region";
     EXPECT_EQ(products(key.toDouble(), &other->db()), QStringList{u"102|0|0||"_s});
     EXPECT_EQ(regions(&other->db()), QStringList{u"102|21|3|0|0"_s});
@@ -1142,8 +1232,10 @@ TEST_P(QuotaDetailTest, ASaveErrorIsShownAfterWhatWasWrittenIsKept)
     refuseUpdatesOf(103, u"COTA BLOQUEADA"_s);
     bool open = true;
     edit(1, [&](Detail &d) {
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"12"_s);
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s), u"QUANTIDADE"_s, u"21"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+                 u"12"_s);
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s), u"QUANTIDADE"_s,
+                 u"21"_s);
         QTest::mouseClick(d.B_Grava, Qt::LeftButton);
         QCoreApplication::processEvents();
         open = d.isVisible();
@@ -1158,8 +1250,8 @@ TEST_P(QuotaDetailTest, ASaveErrorIsShownAfterWhatWasWrittenIsKept)
     EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction());
     // products are written in grid order: COSTELA, LOMBO and PALETA before PERNIL failed
     const auto other = erp->connect();
-    EXPECT_EQ(products(9001, &other->db()),
-              (QStringList{u"101|12|30|4|10"_s, u"102|0|0|0|0"_s, u"103|20|20|7|7"_s, u"105|0|0|3|3"_s}));
+    EXPECT_EQ(products(9001, &other->db()), (QStringList{u"101|12|30|4|10"_s, u"102|0|0|0|0"_s,
+                                                         u"103|20|20|7|7"_s, u"105|0|0|3|3"_s}));
 }
 
 TEST_P(QuotaDetailTest, AQuotaTypedBeforeClickingAnotherProductStaysWithItsProduct)
@@ -1173,18 +1265,22 @@ TEST_P(QuotaDetailTest, AQuotaTypedBeforeClickingAnotherProductStaysWithItsProdu
             DataGrid *grid = d.grdProdutos;
             clickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
             if (m == u"P"_s) {
-                typeCellWithoutEnter(grid, rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s, u"6"_s);
+                typeCellWithoutEnter(grid, rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s),
+                                     u"QUANTIDADE"_s, u"6"_s);
             } else {
                 DataGrid *area = m == u"R"_s ? d.grdRegiaoVenda : d.grdSetorVenda;
-                typeCellWithoutEnter(area, rowOf(area, u"NOME"_s, m == u"R"_s ? u"PORTO ALEGRE"_s : u"SUL"_s),
-                                     u"QUANTIDADE_INICIAL"_s, u"6"_s);
+                typeCellWithoutEnter(
+                    area, rowOf(area, u"NOME"_s, m == u"R"_s ? u"PORTO ALEGRE"_s : u"SUL"_s),
+                    u"QUANTIDADE_INICIAL"_s, u"6"_s);
             }
             clickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PERNIL"_s), u"DESCRICAO"_s);
             QCoreApplication::processEvents();
             if (m == u"R"_s) {
-                EXPECT_EQ(regions(), QStringList{u"101|11|6|0|4"_s}) << "stored for the product it was typed for";
+                EXPECT_EQ(regions(), QStringList{u"101|11|6|0|4"_s})
+                    << "stored for the product it was typed for";
             } else if (m == u"S"_s) {
-                EXPECT_EQ(sectors(), QStringList{u"101|1|6|0|4"_s}) << "stored for the product it was typed for";
+                EXPECT_EQ(sectors(), QStringList{u"101|1|6|0|4"_s})
+                    << "stored for the product it was typed for";
             }
             EXPECT_EQ(shown(grid, {u"DESCRICAO"_s, u"QUANTIDADE"_s, u"PESO"_s}),
                       (QStringList{u"COSTELA|0|0,000"_s, u"LOMBO|0|0,000"_s, u"PALETA|6|15,000"_s,
@@ -1197,9 +1293,10 @@ TEST_P(QuotaDetailTest, AQuotaTypedBeforeClickingAnotherProductStaysWithItsProdu
 TEST_P(QuotaDetailTest, SoldQuantitiesAreForTheQuotaDayOnlyWhenValidatedDayByDay)
 {
     // tomorrow's order book holds 9 PALETA in region 11, today's 4
-    db().execute(u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA,"
-                 " SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (9, 1, :d, :e, 11, 'A')"_s,
-                 {{u"d"_s, Today}, {u"e"_s, Today.addDays(1)}});
+    db().execute(
+        u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA,"
+        " SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (9, 1, :d, :e, 11, 'A')"_s,
+        {{u"d"_s, Today}, {u"e"_s, Today.addDays(1)}});
     db().execute(u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (9, 1, 101, 9)"_s);
     quota(2, Today.addDays(1));
     struct Case
@@ -1229,8 +1326,10 @@ TEST_P(QuotaDetailTest, SoldQuantitiesAreForTheQuotaDayOnlyWhenValidatedDayByDay
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
         });
         EXPECT_EQ(products(9002).filter(u"101|"_s),
-                  QStringList{u"101|12|30|"_s + QString::number(c.sold) + u'|' + QString::number(c.sold * 2.5)});
+                  QStringList{u"101|12|30|"_s + QString::number(c.sold) + u'|' +
+                              QString::number(c.sold * 2.5)});
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, QuotaDetailTest, testing::ValuesIn(test::backends()), test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, QuotaDetailTest, testing::ValuesIn(test::backends()),
+                         test::backendName);
