@@ -450,6 +450,13 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     Q_Produto->setCachedUpdates(true);
     Q_Produto->events.beforeOpen = [this](db::DataSet &) { Q_ProdutoBeforeOpen(); };
     Q_Produto->events.afterOpen = [](db::DataSet &ds) { formatos(ds); };
+    Q_Produto->events.beforeScroll = [this](db::DataSet &) {
+        // a distribution row being typed belongs to the product it was typed for
+        for (db::Query *q : {Q_RegiaoVenda, Q_SetorVenda}) {
+            if (editando(q))
+                q->post();
+        }
+    };
     Q_Produto->events.afterScroll = [this](db::DataSet &) {
         if (!abrindoQueryProduto)
             abreDistribuicao();
@@ -612,6 +619,16 @@ QString TF_CotaEstoqueComercialDetalhe::modoCota() const
 bool TF_CotaEstoqueComercialDetalhe::cabecalhoEditando() const
 {
     return editando(MainTable);
+}
+
+void TF_CotaEstoqueComercialDetalhe::aceitaEdicoes()
+{
+    for (widgets::DataGrid *grid : {grdRegiaoVenda, grdSetorVenda, grdProdutos})
+        grid->commitEditor();
+    for (db::Query *q : {Q_RegiaoVenda, Q_SetorVenda, Q_Produto}) {
+        if (editando(q))
+            q->post();
+    }
 }
 
 void TF_CotaEstoqueComercialDetalhe::gravaCabecalho()
@@ -782,6 +799,7 @@ void TF_CotaEstoqueComercialDetalhe::CarregaProdutos(bool ManterEstadoFiltros)
         abrindoQueryProduto = false;
     };
     try {
+        aceitaEdicoes();
         if (Q_Produto->isActive() && Q_Produto->updatesPending())
             B_GravaClick(nullptr);
         Q_Produto->close();
@@ -929,6 +947,7 @@ void TF_CotaEstoqueComercialDetalhe::B_GravaClick()
 
 void TF_CotaEstoqueComercialDetalhe::B_GravaClick(QObject *Sender)
 {
+    aceitaEdicoes();
     if (cabecalhoEditando())
         gravaCabecalho();
     iniciaTransacao();
@@ -1183,6 +1202,7 @@ void TF_CotaEstoqueComercialDetalhe::btnVisualizarClick()
 
 void TF_CotaEstoqueComercialDetalhe::ckbFiltrarLinhaClick()
 {
+    aceitaEdicoes();
     if (cabecalhoEditando())
         gravaCabecalho();
     if (Q_Produto->isActive() && Q_Produto->updatesPending()) {
@@ -1251,6 +1271,7 @@ void TF_CotaEstoqueComercialDetalhe::B_NovoClick()
 {
     // product quotas typed for the quota being left are stored for it before the new one
     ExecutaOnExit();
+    aceitaEdicoes();
     if (Q_Produto->isActive() && Q_Produto->updatesPending())
         B_GravaClick(nullptr);
     TF_DetailGrid5::B_NovoClick();

@@ -139,6 +139,9 @@ private:
     // Hands the typed date to the header row (only a new quota takes one).
     void dataParaRegistro();
     bool cabecalhoEditando() const;
+    // Open cell editors hand their text over and the rows being edited are accepted, the
+    // distribution row first (it rewrites its product row).
+    void aceitaEdicoes();
     // Saves the header and puts it back into edit state.
     void gravaCabecalho();
     void iniciaTransacao();

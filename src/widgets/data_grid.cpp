@@ -24,6 +24,14 @@ public:
         , m_grid(grid)
     {}
 
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_grid->m_editor = editor;
+        return editor;
+    }
+
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override
     {
@@ -342,6 +350,15 @@ void DataGrid::setColumnEditable(int column, bool editable, const QColor &color)
     m_model->column(column).readOnly = !editable;
     m_model->setColumnColor(column, color);
     viewport()->update();
+}
+
+void DataGrid::commitEditor()
+{
+    if (QWidget *editor = m_editor.data(); editor && state() == QAbstractItemView::EditingState) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    m_editor = nullptr;
 }
 
 void DataGrid::postLater()

@@ -3,6 +3,7 @@
 #include "dataset_model.h"
 #include "grid_filter_proxy.h"
 
+#include <QPointer>
 #include <QTableView>
 
 namespace cota::widgets {
@@ -57,6 +58,9 @@ public:
     // when the row is left.
     void setPostOnEdit(bool post) { m_postOnEdit = post; }
     bool postOnEdit() const { return m_postOnEdit; }
+    // An editor still open hands its text to the data set and closes (the post, when the grid
+    // posts its edits, follows on the next turn of the event loop).
+    void commitEditor();
     // Changes one column's background colour and read-only state.
     void setColumnEditable(int column, bool editable, const QColor &color = {});
 
@@ -120,6 +124,7 @@ private:
     bool m_following = false;
     bool m_fitGrid = false;
     bool m_postOnEdit = false;
+    QPointer<QWidget> m_editor; // the cell editor last opened
 };
 
 } // namespace cota::widgets
