@@ -608,10 +608,14 @@ int main(int argc, char **argv)
     try {
         std::vector<std::unique_ptr<bench::BenchDatabase>> bases;
         bases.push_back(std::make_unique<bench::BenchDatabase>(db::Backend::SQLite));
-        if (!bench::BenchDatabase::clusterConninfo().isEmpty())
-            bases.push_back(std::make_unique<bench::BenchDatabase>(db::Backend::PostgreSQL));
-        else
+        if (bench::BenchDatabase::clusterConninfo().isEmpty()) {
             std::printf("postgres: skipped (COTA_TEST_PG names no cluster)\n");
+        } else {
+            // a cluster that cannot be reached fails its own figures, not SQLite's
+            part(report, u"postgres"_s, "creating the database", [&] {
+                bases.push_back(std::make_unique<bench::BenchDatabase>(db::Backend::PostgreSQL));
+            });
+        }
 
         // the PostgreSQL server fills its database while this process fills the SQLite one
         std::vector<double> seconds(bases.size());
