@@ -348,13 +348,33 @@ Statement statementOf(const db::Query &query)
     return s;
 }
 
-// Opening a quota until the product grid painted its first rows: runs + 1 opens, the first
-// not counted. Returns the median and the product statement as the screen ran it.
-double timeOpen(LibrarySession &session, double quota, int products, int runs,
-                Statement &statement)
+// The bare product statement, all rows fetched; returns the time it took.
+double runBare(db::Database &db, const Statement &statement, int products)
 {
-    std::vector<double> ms;
+    QElapsedTimer t;
+    t.start();
+    const db::Result result = db.execute(statement.sql, statement.values);
+    const double ms = elapsedMs(t);
+    if (int(result.rows.size()) != products)
+        throw std::runtime_error("the bare product statement gave "
+                                 + std::to_string(result.rows.size()) + " rows");
+    return ms;
+}
+
+struct OpenTimes
+{
+    double openMs;
+    double bareMs;
+};
+
+// Opening a quota until the product grid painted its first rows, and after each open the same
+// product statement with the same values run bare, so that both see the same load of the
+// machine: runs + 1 of each, the first not counted. Returns the medians.
+OpenTimes timeOpen(LibrarySession &session, db::Database &db, double quota, int products, int runs)
+{
+    std::vector<double> open, bare;
     for (int run = 0; run <= runs; ++run) {
+        Statement statement;
         withDetail(session, quota, [&](Detail &d, const QElapsedTimer &started) {
             const QPixmap painted = d.grdProdutos->viewport()->grab();
             const double elapsed = elapsedMs(started);
@@ -364,28 +384,14 @@ double timeOpen(LibrarySession &session, double quota, int products, int runs,
                 throw std::runtime_error("the screen listed " + std::to_string(d.Q_Produto->recordCount())
                                          + " of " + std::to_string(products) + " quota products");
             if (run > 0)
-                ms.push_back(elapsed);
+                open.push_back(elapsed);
             statement = statementOf(*d.Q_Produto);
         });
-    }
-    return median(ms);
-}
-
-// The bare product statement, all rows fetched: runs + 1 times, the first not counted.
-double timeBare(db::Database &db, const Statement &statement, int products, int runs)
-{
-    std::vector<double> ms;
-    for (int run = 0; run <= runs; ++run) {
-        QElapsedTimer t;
-        t.start();
-        const db::Result result = db.execute(statement.sql, statement.values);
+        const double ms = runBare(db, statement, products);
         if (run > 0)
-            ms.push_back(elapsedMs(t));
-        if (int(result.rows.size()) != products)
-            throw std::runtime_error("the bare product statement gave "
-                                     + std::to_string(result.rows.size()) + " rows");
+            bare.push_back(ms);
     }
-    return median(ms);
+    return {median(open), median(bare)};
 }
 
 // The product save pass with every listed product given its benchmark quota (typed into the
@@ -549,9 +555,8 @@ void benchBackend(bench::BenchDatabase &base, Report &report)
         LibrarySession session(base, ProductModeCompany);
         double bareMs = std::nan("");
         part(report, backend, "open, mode P", [&] {
-            Statement statement;
-            const double openMs = timeOpen(session, quota, products, 5, statement);
-            bareMs = timeBare(db, statement, products, 5);
+            const auto [openMs, bare] = timeOpen(session, db, quota, products, 5);
+            bareMs = bare;
             report.compare(backend, u"open to first painted rows, mode P"_s, openMs,
                            u"bare product statement"_s, bareMs, u"target <= 1.5"_s);
             progress(backend, u"open %1 ms, bare statement %2 ms"_s.arg(openMs, 0, 'f', 1)
@@ -575,9 +580,7 @@ void benchBackend(bench::BenchDatabase &base, Report &report)
 
     LibrarySession session(base, RegionModeCompany);
     part(report, backend, "open, mode R", [&] {
-        Statement statement;
-        const double openMs = timeOpen(session, regionQuota, products, 3, statement);
-        const double bareMs = timeBare(db, statement, products, 3);
+        const auto [openMs, bareMs] = timeOpen(session, db, regionQuota, products, 5);
         report.compare(backend, u"open to first painted rows, mode R"_s, openMs,
                        u"bare product statement"_s, bareMs, u"target <= 1.5"_s);
     });
