@@ -4,10 +4,10 @@
 #include "erpdb/erpdb.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace cota::bench {
@@ -59,12 +59,11 @@ BenchDatabase::~BenchDatabase()
 
 double BenchDatabase::fill(int size)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const auto start = std::chrono::steady_clock::now();
     erpdb::DemoOptions options;
     options.size = size;
     erpdb::fillDemoData(*m_db, options);
-    return timer.nsecsElapsed() / 1e9;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 db::NativeHandle BenchDatabase::native() const

@@ -18,13 +18,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -56,10 +56,20 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-double elapsedMs(const QElapsedTimer &t)
+// A point in time on the steady clock; ms() is the time since.
+class Stopwatch
 {
-    return t.nsecsElapsed() / 1e6;
-}
+public:
+    void start() { m_start = std::chrono::steady_clock::now(); }
+    double ms() const
+    {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start)
+            .count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
 
 // One line of the report: a figure and, when there is one, the figure it is compared with.
 struct Line
@@ -200,10 +210,9 @@ double timeRolledBack(db::Database &db, int runs, const std::function<void()> &b
     std::vector<double> ms;
     for (int run = 0; run < runs; ++run) {
         db::Transaction transaction(db);
-        QElapsedTimer t;
-        t.start();
+        Stopwatch t;
         body();
-        ms.push_back(elapsedMs(t));
+        ms.push_back(t.ms());
         if (check)
             check();
     }
@@ -285,20 +294,20 @@ bool loaded(const Detail &d)
 // detail screen as soon as it is loaded (started is when the button was pressed); then rolls
 // back the transaction the screen opened and closes it.
 void withDetail(LibrarySession &session, double quota,
-                const std::function<void(Detail &, const QElapsedTimer &started)> &body)
+                const std::function<void(Detail &, const Stopwatch &started)> &body)
 {
     quota::TF_CotaEstoqueComercial &list = session.list();
     if (!list.MainTable->locate(u"Código"_s, quota))
         throw std::runtime_error("quota " + std::to_string(qint64(quota)) + " is not listed");
     bool ran = false;
     std::exception_ptr error;
-    QElapsedTimer started;
+    Stopwatch started;
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *detail = qobject_cast<Detail *>(QApplication::activeModalWidget());
         if (!detail || !loaded(*detail)) {
-            if ((detail && session.failed()) || started.hasExpired(120000)) {
+            if ((detail && session.failed()) || started.ms() > 120000) {
                 poll.stop();
                 error = std::make_exception_ptr(std::runtime_error(
                     session.failed() ? "the detail screen failed to load"
@@ -351,10 +360,9 @@ Statement statementOf(const db::Query &query)
 // The bare product statement, all rows fetched; returns the time it took.
 double runBare(db::Database &db, const Statement &statement, int products)
 {
-    QElapsedTimer t;
-    t.start();
+    Stopwatch t;
     const db::Result result = db.execute(statement.sql, statement.values);
-    const double ms = elapsedMs(t);
+    const double ms = t.ms();
     if (int(result.rows.size()) != products)
         throw std::runtime_error("the bare product statement gave "
                                  + std::to_string(result.rows.size()) + " rows");
@@ -375,9 +383,9 @@ OpenTimes timeOpen(LibrarySession &session, db::Database &db, double quota, int 
     std::vector<double> open, bare;
     for (int run = 0; run <= runs; ++run) {
         Statement statement;
-        withDetail(session, quota, [&](Detail &d, const QElapsedTimer &started) {
+        withDetail(session, quota, [&](Detail &d, const Stopwatch &started) {
             const QPixmap painted = d.grdProdutos->viewport()->grab();
-            const double elapsed = elapsedMs(started);
+            const double elapsed = started.ms();
             if (painted.isNull() || d.grdProdutos->model()->rowCount() == 0)
                 throw std::runtime_error("the product grid painted no rows");
             if (d.Q_Produto->recordCount() != products)
@@ -410,7 +418,7 @@ double timeSavePass(LibrarySession &session, db::Database &db, double quota, int
     while (ms.size() < 3 && (ms.empty() || spent + ms.back() < budgetMs)) {
         if (rowsWithBenchQuotas(db, quota) != before)
             throw std::runtime_error("the quotas the save pass wrote were not rolled back");
-        withDetail(session, quota, [&](Detail &d, const QElapsedTimer &) {
+        withDetail(session, quota, [&](Detail &d, const Stopwatch &) {
             db::Query &q = *d.Q_Produto;
             const db::DataSet::Event beforePost = std::exchange(q.events.beforePost, nullptr);
             q.disableControls();
@@ -427,10 +435,9 @@ double timeSavePass(LibrarySession &session, db::Database &db, double quota, int
             q.events.beforePost = beforePost;
             QCoreApplication::processEvents();
 
-            QElapsedTimer t;
-            t.start();
+            Stopwatch t;
             d.GravaProdutos();
-            ms.push_back(elapsedMs(t));
+            ms.push_back(t.ms());
             spent += ms.back();
             const int n = rowsWithBenchQuotas(db, quota);
             if (n != products)
@@ -446,14 +453,13 @@ double timeSavePass(LibrarySession &session, db::Database &db, double quota, int
 std::pair<double, double> timeDynamicFilters(LibrarySession &session, double quota, int runs)
 {
     std::vector<double> on, off;
-    withDetail(session, quota, [&](Detail &d, const QElapsedTimer &) {
+    withDetail(session, quota, [&](Detail &d, const Stopwatch &) {
         for (int run = 0; run < runs; ++run) {
             for (const bool state : {true, false}) {
-                QElapsedTimer t;
-                t.start();
+                Stopwatch t;
                 d.ckbFiltrosDinamicos->click();
                 d.grdProdutos->viewport()->grab();
-                (state ? on : off).push_back(elapsedMs(t));
+                (state ? on : off).push_back(t.ms());
                 if (d.filtrosDinamicosAtivos != state || d.grdProdutos->filteringAndSorting() != state)
                     throw std::runtime_error("the dynamic filters did not follow their check box");
             }
@@ -468,7 +474,7 @@ constexpr int Moves = 100;
 double timeRegionMoves(LibrarySession &session, double quota)
 {
     double perMove = 0;
-    withDetail(session, quota, [&](Detail &d, const QElapsedTimer &) {
+    withDetail(session, quota, [&](Detail &d, const Stopwatch &) {
         if (d.modoCota() != u"R"_s || !d.grdRegiaoVenda->isVisible())
             throw std::runtime_error("the quota did not open in region mode");
         int reloads = 0;
@@ -481,14 +487,13 @@ double timeRegionMoves(LibrarySession &session, double quota)
         d.grdProdutos->setFocus();
         QCoreApplication::processEvents();
         const int from = d.Q_Produto->recNo();
-        QElapsedTimer t;
-        t.start();
+        Stopwatch t;
         for (int i = 0; i < Moves; ++i) {
             QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
             QApplication::sendEvent(d.grdProdutos, &down);
             QCoreApplication::processEvents();
         }
-        perMove = elapsedMs(t) / Moves;
+        perMove = t.ms() / Moves;
         d.Q_RegiaoVenda->events.afterOpen = afterOpen;
         if (d.Q_Produto->recNo() != from + Moves || reloads != Moves)
             throw std::runtime_error("moved " + std::to_string(d.Q_Produto->recNo() - from)
