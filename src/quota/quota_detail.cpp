@@ -1014,6 +1014,9 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
         // product code and description for the message line, by product key
         QHash<double, std::pair<QVariant, QString>> nomes;
         QSet<double> listados;
+        // scratch lists 10 (rewritten) and 11 (looked at), written in a few statements
+        std::vector<double> lista10;
+        std::vector<double> lista11;
         const int linhas = grdProdutos->filterProxy()->rowCount();
         for (int v = 0; v < linhas; ++v) {
             const int r = grdProdutos->dataSetRow(v);
@@ -1037,7 +1040,7 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
                                             {"PESO_CAMPANHA", exibido(iPesoCampanha, FormatoPeso)}});
                 }
                 const double peso = exibido(iPeso, FormatoPeso);
-                shell::InsereClausulaIn(10, numero(produto));
+                lista10.push_back(numero(produto));
                 cds_Atualizacao->append();
                 cds_Atualizacao->setValue(u"SEQUENCIAL_PRODUTO"_s, numero(produto));
                 cds_Atualizacao->setValue(u"QTDE_COTA"_s, cota);
@@ -1049,8 +1052,10 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
                 if (editando(cds_Atualizacao))
                     cds_Atualizacao->cancel();
             }
-            shell::InsereClausulaIn(11, numero(produto));
+            lista11.push_back(numero(produto));
         }
+        shell::InsereClausulaIn(10, lista10);
+        shell::InsereClausulaIn(11, lista11);
         pnlAguarde->setCaption(u"Aguarde, atualizando os produtos ..."_s);
         pnlAguarde->step(33, QString());
 
@@ -1066,7 +1071,7 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
                                       cds_Atualizacao->fieldByName(u"PESO_COTA"_s).asFloat(),
                                       empresa, vDataCota.date());
             // the message line follows the rows without repainting for every one of them
-            if (!desdeMensagem.isValid() || desdeMensagem.elapsed() >= 40) {
+            if (!desdeMensagem.isValid() || desdeMensagem.elapsed() >= 100) {
                 const auto &[codigo, descricao] = nomes.value(produto);
                 pnlAguarde->step(33, db::displayText(codigo, {}) + u" - "_s + descricao
                                          + u" - Quantidade: "_s
@@ -1113,6 +1118,8 @@ void TF_CotaEstoqueComercialDetalhe::gravaDistribuicao(bool porRegiao)
         const int iVendido = q.fieldByName(u"VENDIDO"_s).index();
         const int iPesoVendido = q.fieldByName(u"PESO_VENDIDO"_s).index();
         QSet<double> listadas;
+        std::vector<double> lista10;
+        std::vector<double> lista11;
         for (int v = 0; v < grid->filterProxy()->rowCount(); ++v) {
             const int r = grid->dataSetRow(v);
             try {
@@ -1131,8 +1138,8 @@ void TF_CotaEstoqueComercialDetalhe::gravaDistribuicao(bool porRegiao)
                          {"PESO_VENDA", valorExibido(q.valueAt(r, iPesoVendido), FormatoPeso)},
                          {porRegiao ? "SEQUENCIAL_REGIAO_VENDA" : "SEQUENCIAL_SETOR_VENDA", area}});
                 }
-                shell::InsereClausulaIn(10, produto);
-                shell::InsereClausulaIn(11, area);
+                lista10.push_back(produto);
+                lista11.push_back(area);
                 cds_Atualizacao->append();
                 cds_Atualizacao->setValue(u"SEQUENCIAL_PRODUTO"_s, produto);
                 cds_Atualizacao->setValue(d.area, area);
@@ -1145,6 +1152,8 @@ void TF_CotaEstoqueComercialDetalhe::gravaDistribuicao(bool porRegiao)
                     cds_Atualizacao->cancel();
             }
         }
+        shell::InsereClausulaIn(10, lista10);
+        shell::InsereClausulaIn(11, lista11);
         const double venda = numero(MainTable->value(u"Código"_s));
         const double empresa = numero(MainTable->value(u"Empresa"_s));
         if (porRegiao)
