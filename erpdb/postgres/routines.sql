@@ -124,38 +124,68 @@ $$;
 -- Order book. The quantity of a product for a company and delivery date is the sum of the
 -- items of the orders that are not cancelled (open or invoiced), restricted to one region
 -- or to the regions of one sector when given (0 or null: no restriction).
+-- PL/pgSQL keeps the plans between calls, and one query per kind of restriction gives each a
+-- plan that starts from the product's few items. Every order's region exists (foreign key), so
+-- the regions are only read for a sector.
 CREATE FUNCTION vargo_ven.pkg_disponibilidade_produto_estoque_disp_pedidos_carteira(
     p_empresa numeric, p_data timestamp, p_produto numeric, p_regiao numeric, p_setor numeric)
 RETURNS numeric
-LANGUAGE sql STABLE AS $$
-    SELECT COALESCE(sum(i.quantidade), 0)
-      FROM vargo_ven.pedido p
-      JOIN vargo_ven.pedido_item i ON i.numero_pedido = p.numero_pedido
-      JOIN vargo_fin.regiao_venda r ON r.sequencial_regiao_venda = p.sequencial_regiao_venda
-     WHERE p.codigo_empresa = p_empresa
-       AND p.data_entrega = CAST(p_data AS date)
-       AND p.situacao <> 'C'
-       AND i.sequencial_produto = p_produto
-       AND (COALESCE(p_regiao, 0) = 0 OR p.sequencial_regiao_venda = p_regiao)
-       AND (COALESCE(p_setor, 0) = 0 OR r.sequencial_setor_venda = p_setor)
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    v_quantidade numeric;
+BEGIN
+    IF COALESCE(p_setor, 0) <> 0 THEN
+        SELECT COALESCE(sum(i.quantidade), 0) INTO v_quantidade
+          FROM vargo_ven.pedido_item i
+          JOIN vargo_ven.pedido p ON p.numero_pedido = i.numero_pedido
+          JOIN vargo_fin.regiao_venda r ON r.sequencial_regiao_venda = p.sequencial_regiao_venda
+         WHERE i.sequencial_produto = p_produto
+           AND p.codigo_empresa = p_empresa
+           AND p.data_entrega = CAST(p_data AS date)
+           AND p.situacao <> 'C'
+           AND (COALESCE(p_regiao, 0) = 0 OR p.sequencial_regiao_venda = p_regiao)
+           AND r.sequencial_setor_venda = p_setor;
+    ELSIF COALESCE(p_regiao, 0) <> 0 THEN
+        SELECT COALESCE(sum(i.quantidade), 0) INTO v_quantidade
+          FROM vargo_ven.pedido_item i
+          JOIN vargo_ven.pedido p ON p.numero_pedido = i.numero_pedido
+         WHERE i.sequencial_produto = p_produto
+           AND p.codigo_empresa = p_empresa
+           AND p.data_entrega = CAST(p_data AS date)
+           AND p.situacao <> 'C'
+           AND p.sequencial_regiao_venda = p_regiao;
+    ELSE
+        SELECT COALESCE(sum(i.quantidade), 0) INTO v_quantidade
+          FROM vargo_ven.pedido_item i
+          JOIN vargo_ven.pedido p ON p.numero_pedido = i.numero_pedido
+         WHERE i.sequencial_produto = p_produto
+           AND p.codigo_empresa = p_empresa
+           AND p.data_entrega = CAST(p_data AS date)
+           AND p.situacao <> 'C';
+    END IF;
+    RETURN v_quantidade;
+END
 $$;
 
--- Sold quantity and weight (quantity times net weight) of one product row of a quota.
+-- Sold quantity and weight (quantity times net weight) of one product row of a quota. The
+-- quantity is worked out once, before the update.
 CREATE FUNCTION vargo_ven.pkg_disponibilidade_produto_set_vendido_pedidos_produto(
     p_empresa numeric, p_data timestamp, p_produto numeric, p_regiao numeric, p_setor numeric,
     p_disponibilidade numeric)
 RETURNS void
-LANGUAGE sql VOLATILE AS $$
+LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    v_quantidade numeric := vargo_ven.pkg_disponibilidade_produto_estoque_disp_pedidos_carteira(
+        p_empresa, p_data, p_produto, p_regiao, p_setor);
+    v_peso_liquido numeric := COALESCE((SELECT pr.peso_liquido FROM vargo_ven.produto pr
+                                         WHERE pr.sequencial_produto = p_produto), 0);
+BEGIN
     UPDATE vargo_ven.disponibilidade_produto dp
-       SET quantidade_venda = v.quantidade,
-           peso_venda = v.quantidade * v.peso_liquido
-      FROM (SELECT vargo_ven.pkg_disponibilidade_produto_estoque_disp_pedidos_carteira(
-                       p_empresa, p_data, p_produto, p_regiao, p_setor) AS quantidade,
-                   COALESCE((SELECT pr.peso_liquido FROM vargo_ven.produto pr
-                              WHERE pr.sequencial_produto = p_produto), 0) AS peso_liquido) v
+       SET quantidade_venda = v_quantidade,
+           peso_venda = v_quantidade * v_peso_liquido
      WHERE dp.id_disponibilidade_venda = p_disponibilidade
        AND dp.sequencial_produto = p_produto;
-    SELECT NULL::void;
+END
 $$;
 
 -- Brings a whole quota up to date with the order book: quota products sold on the date that

@@ -83,6 +83,8 @@ TEST_P(ErpRoutines, orderBookQuantityByProductRegionAndSector)
         {"regions of sector 1", 1, day, 1, 0, 1, 15},
         {"regions of sector 2", 1, day, 1, 0, 2, 7},
         {"region outside the sector", 1, day, 1, 13, 1, 0},
+        {"region inside the sector", 1, day, 1, 11, 1, 10},
+        {"sector of the invoiced order's region", 1, day, 1, 12, 1, 5},
         {"product without weight", 1, day, 2, 0, 0, 4},
         {"product without orders", 1, day, 3, 0, 0, 0},
         {"another delivery date", 1, QDate(2026, 12, 21), 1, 0, 0, 1000},
