@@ -38,7 +38,9 @@ sqlite3 *openSqlite(const QString &dir, bool create = false);
 // routines as SQL functions, nextval() and current_db_user(), the connection-private tables
 // (hand-over rows, scratch lists), the change-logging triggers and the keys between schemas. The
 // main database must be a file, so that a commit that writes several schemas stays atomic. Every
-// program that opens such a database calls it.
+// program that opens such a database calls it. The routines keep their prepared statements per
+// connection and finalize them from the connection's trace callback (SQLITE_TRACE_CLOSE) when
+// it closes, so the program must not install a trace callback of its own on the connection.
 void setupSqlite(sqlite3 *db, const QString &dir, bool create = false);
 
 // The database user the connection reports (current_db_user(), the change logs, the

@@ -10,8 +10,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace cota::erpdb {
 
@@ -19,8 +21,34 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The prepared statements of one routine on one connection, kept between calls: preparing
+// them again on every call cost about as much as running them. They are prepared as the calls
+// reach them, so a call runs exactly the statements it did before.
+struct SessionState;
+struct RoutineStatements
+{
+    RoutineStatements(const detail::Routine *r, SessionState *s)
+        : routine(r)
+        , state(s)
+        , unprepared(r->body.constData())
+    {}
+    const detail::Routine *routine;
+    SessionState *state;
+    std::vector<std::pair<const char *, sqlite3_stmt *>> statements; // text, statement
+    const char *unprepared; // the rest of the body
+
+    void finalize()
+    {
+        for (const auto &[sql, stmt] : statements)
+            sqlite3_finalize(stmt);
+        statements.clear();
+        unprepared = routine->body.constData();
+    }
+};
+
 // What the ERP keeps per session: who is connected, the current company, the shift of the
-// server clock (tests move it) and whether day/month/year dates are understood.
+// server clock (tests move it) and whether day/month/year dates are understood; and the
+// statements of the routines and sequences, prepared once per connection.
 struct SessionState
 {
     QByteArray user = QStringView(DefaultSqliteUser).toUtf8();
@@ -28,6 +56,24 @@ struct SessionState
     double company = 0;
     qint64 clockOffset = 0;
     bool dayMonthYear = false;
+    std::vector<std::unique_ptr<RoutineStatements>> routines;
+    std::unordered_map<QByteArray, sqlite3_stmt *> sequences; // by schema
+    sqlite3_stmt *savepoint = nullptr;
+    sqlite3_stmt *release = nullptr;
+
+    // Must happen before the connection closes: sqlite3_close() refuses a connection with
+    // statements left, and sqlite3_close_v2() would keep it open until they go.
+    void finalizeStatements()
+    {
+        for (const auto &r : routines)
+            r->finalize();
+        for (const auto &[schema, stmt] : sequences)
+            sqlite3_finalize(stmt);
+        sequences.clear();
+        sqlite3_finalize(savepoint);
+        sqlite3_finalize(release);
+        savepoint = release = nullptr;
+    }
 };
 
 std::mutex registryMutex;
@@ -51,8 +97,61 @@ void releaseState(void *p)
                 ++it;
         }
     }
+    state->finalizeStatements(); // none are left when the connection closes
     delete state;
 }
+
+// The connection is closing: its cached statements go first, or it could not close.
+int onTrace(unsigned type, void *p, void *, void *)
+{
+    if (type == SQLITE_TRACE_CLOSE)
+        static_cast<SessionState *>(p)->finalizeStatements();
+    return 0;
+}
+
+// A statement of the connection's own, prepared once and reset after use; a fresh one when the
+// cached one is still running (a nested call of the same routine). Finalizes what it prepared.
+class StatementUse
+{
+public:
+    StatementUse(sqlite3 *db, sqlite3_stmt *&cached, const char *sql)
+    {
+        if (cached && !sqlite3_stmt_busy(cached)) {
+            m_stmt = cached;
+            return;
+        }
+        const bool keep = !cached;
+        m_rc = sqlite3_prepare_v3(db, sql, -1, keep ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt,
+                                  nullptr);
+        if (m_rc != SQLITE_OK) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+        } else if (keep) {
+            cached = m_stmt;
+        } else {
+            m_owned = true;
+        }
+    }
+    ~StatementUse()
+    {
+        if (m_owned) {
+            sqlite3_finalize(m_stmt);
+        } else if (m_stmt) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        }
+    }
+    StatementUse(const StatementUse &) = delete;
+    StatementUse &operator=(const StatementUse &) = delete;
+
+    sqlite3_stmt *get() const { return m_stmt; }
+    int prepared() const { return m_rc; }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+    int m_rc = SQLITE_OK;
+    bool m_owned = false;
+};
 
 SessionState &stateOf(sqlite3_context *ctx)
 {
@@ -192,9 +291,9 @@ void nextValue(sqlite3_context *ctx, int, sqlite3_value **argv)
     const QByteArray sql = "UPDATE " + schema +
                            ".SEQUENCIAS SET ULTIMO_VALOR = ULTIMO_VALOR + 1 WHERE NOME = ?1 "
                            "RETURNING ULTIMO_VALOR";
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
+    const StatementUse use(db, stateOf(ctx).sequences[schema], sql.constData());
+    sqlite3_stmt *stmt = use.get();
+    if (!stmt) {
         sqlite3_result_error(ctx, missing.constData(), -1);
         return;
     }
@@ -210,7 +309,6 @@ void nextValue(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     if (rc != SQLITE_DONE)
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-    sqlite3_finalize(stmt);
 }
 
 // True while a statement that writes is running on the connection.
@@ -223,6 +321,13 @@ bool writerRunning(sqlite3 *db)
     return false;
 }
 
+// Runs a statement of the connection's own that gives no rows (SAVEPOINT, RELEASE).
+bool runOwn(sqlite3 *db, sqlite3_stmt *&cached, const char *sql)
+{
+    const StatementUse use(db, cached, sql);
+    return use.get() && sqlite3_step(use.get()) == SQLITE_DONE;
+}
+
 // Runs the statements of a routine with its arguments as ?1, ?2, ...; the result is the first
 // column of the first row of the last statement. A routine that writes runs under a savepoint,
 // so that when it fails nothing it wrote stays, as a failed call does on the server. (Outside a
@@ -230,11 +335,12 @@ bool writerRunning(sqlite3 *db)
 // there the savepoint is left out.)
 void runRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    const auto *routine = static_cast<const detail::Routine *>(sqlite3_user_data(ctx));
+    auto *cache = static_cast<RoutineStatements *>(sqlite3_user_data(ctx));
+    const detail::Routine *routine = cache->routine;
+    SessionState &state = *cache->state;
     sqlite3 *db = sqlite3_context_db_handle(ctx);
     const bool savepoint = routine->writes && (!sqlite3_get_autocommit(db) || !writerRunning(db));
-    if (savepoint &&
-        sqlite3_exec(db, "SAVEPOINT vargo_routine", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (savepoint && !runOwn(db, state.savepoint, "SAVEPOINT vargo_routine")) {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
         return;
     }
@@ -246,36 +352,51 @@ void runRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_error(ctx, error.constData(), -1);
     };
     sqlite3_value *result = nullptr;
-    const char *tail = routine->body.constData();
-    while (tail && *tail) {
-        sqlite3_stmt *stmt = nullptr;
-        const char *next = nullptr;
-        if (sqlite3_prepare_v2(db, tail, -1, &stmt, &next) != SQLITE_OK) {
-            fail(result, sqlite3_errmsg(db));
-            return;
+    for (size_t index = 0;; ++index) {
+        if (index == cache->statements.size()) {
+            // the next statement of the body, when the calls have not reached it before
+            sqlite3_stmt *stmt = nullptr;
+            while (!stmt && *cache->unprepared) {
+                const char *next = nullptr;
+                if (sqlite3_prepare_v3(db, cache->unprepared, -1, SQLITE_PREPARE_PERSISTENT,
+                                       &stmt, &next) != SQLITE_OK) {
+                    fail(result, sqlite3_errmsg(db));
+                    return;
+                }
+                if (stmt)
+                    cache->statements.emplace_back(cache->unprepared, stmt);
+                cache->unprepared = next;
+            }
+            if (!stmt)
+                break;
         }
-        tail = next;
-        if (!stmt)
-            continue;
-        for (int i = 1; i <= sqlite3_bind_parameter_count(stmt) && i <= argc; ++i)
-            sqlite3_bind_value(stmt, i, argv[i - 1]);
-        sqlite3_value_free(result);
-        result = nullptr;
-        int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW)
-            result = sqlite3_value_dup(sqlite3_column_value(stmt, 0));
-        while (rc == SQLITE_ROW)
-            rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) {
-            const QByteArray error = sqlite3_errmsg(db);
-            sqlite3_finalize(stmt);
+        QByteArray error;
+        {
+            auto &[sql, cached] = cache->statements[index];
+            const StatementUse use(db, cached, sql);
+            sqlite3_stmt *stmt = use.get();
+            if (!stmt) {
+                fail(result, sqlite3_errmsg(db));
+                return;
+            }
+            for (int i = 1; i <= sqlite3_bind_parameter_count(stmt) && i <= argc; ++i)
+                sqlite3_bind_value(stmt, i, argv[i - 1]);
+            sqlite3_value_free(result);
+            result = nullptr;
+            int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW)
+                result = sqlite3_value_dup(sqlite3_column_value(stmt, 0));
+            while (rc == SQLITE_ROW)
+                rc = sqlite3_step(stmt);
+            if (rc != SQLITE_DONE)
+                error = sqlite3_errmsg(db);
+        } // the statement is reset before a savepoint is rolled back
+        if (!error.isNull()) {
             fail(result, error);
             return;
         }
-        sqlite3_finalize(stmt);
     }
-    if (savepoint &&
-        sqlite3_exec(db, "RELEASE vargo_routine", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (savepoint && !runOwn(db, state.release, "RELEASE vargo_routine")) {
         fail(result, sqlite3_errmsg(db));
         return;
     }
@@ -559,11 +680,13 @@ void registerFunctions(sqlite3 *db)
     createFunction(db, "vargo_pkg_vargo_get_empresa", 0, state, getCompany);
     createFunction(db, "vargo_raise", 1, nullptr, raiseError);
     createFunction(db, "vargo_campo_auditado", 4, nullptr, auditedField);
-    createFunction(db, "nextval", 1, nullptr, nextValue);
+    createFunction(db, "nextval", 1, state, nextValue);
     for (const detail::Routine &routine : detail::sqliteRoutines()) {
+        state->routines.push_back(std::make_unique<RoutineStatements>(&routine, state));
         createFunction(db, routine.function.constData(), routine.arguments,
-                       const_cast<detail::Routine *>(&routine), runRoutine);
+                       state->routines.back().get(), runRoutine);
     }
+    sqlite3_trace_v2(db, SQLITE_TRACE_CLOSE, onTrace, state);
     if (sqlite3_create_module(db, "vargo_private", &privateModule, nullptr) != SQLITE_OK)
         throw SetupError(u"cannot register the connection's private tables: "_s +
                          QString::fromUtf8(sqlite3_errmsg(db)));

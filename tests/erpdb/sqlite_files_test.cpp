@@ -166,4 +166,42 @@ TEST(ErpSqliteFiles, aCommitAcrossTwoSchemasIsAtomic)
     }
 }
 
+// The routines keep their prepared statements per connection; results stay those of a fresh
+// statement, and a connection closes with plain sqlite3_close() after many calls.
+TEST(ErpSqliteFiles, routineStatementsAreKeptPerConnectionAndLetGoOnClose)
+{
+    test::ErpDatabase erp(db::Backend::SQLite);
+    sqlite3 *a = erpdb::openSqlite(erp.location());
+    sqlite3 *b = erpdb::openSqlite(erp.location());
+    const char *next = "SELECT nextval('VARGO_VEN.SQ_DISPONIBILIDADE_PRODUTO')";
+    const qlonglong first = text(a, next).toLongLong();
+    for (int i = 1; i <= 300; ++i) {
+        // the two connections take turns on one sequence
+        EXPECT_EQ(text(i % 2 ? b : a, next).toLongLong(), first + i) << i;
+        EXPECT_EQ(text(a, "SELECT vargo_pkg_erro_mensagem_erro('falha ' || 7)"),
+                  u"Ocorreu um erro no banco de dados:\nfalha 7"_s);
+    }
+    // a failing call leaves the statements usable
+    EXPECT_TRUE(text(a, "SELECT nextval('VARGO_VEN.NAO_EXISTE')").startsWith(u"error: "_s));
+    EXPECT_EQ(text(a, next).toLongLong(), first + 301);
+    // many calls in one statement, and a change of the schema between calls
+    const char *perRow = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                         " WHERE i < 200), s(v) AS MATERIALIZED (SELECT"
+                         " nextval('VARGO_VEN.SQ_DISPONIBILIDADE_PRODUTO') FROM n)"
+                         " SELECT COUNT(DISTINCT v) || '/' || MIN(v) || '/' || MAX(v) FROM s";
+    EXPECT_EQ(text(a, perRow), u"200/%1/%2"_s.arg(first + 302).arg(first + 501));
+    exec(a, "CREATE TEMP TABLE scratch_after_calls (x)");
+    EXPECT_EQ(text(a, next).toLongLong(), first + 502);
+    exec(a, "BEGIN");
+    EXPECT_EQ(text(a, "SELECT vargo_ven_pkg_disponibilidade_produto_estoque_disp_pedidos_carteira("
+                      "1, '2026-12-20', 1, 0, 0)"),
+              u"0"_s);
+    EXPECT_EQ(text(a, "SELECT vargo_fis_pkg_inconsistencia_contabil_zera_inconsistencia()"),
+              u""_s);
+    exec(a, "COMMIT");
+    EXPECT_EQ(sqlite3_close(a), SQLITE_OK) << "statements left on the connection";
+    EXPECT_EQ(text(b, next).toLongLong(), first + 503) << "the other connection keeps its own";
+    EXPECT_EQ(sqlite3_close(b), SQLITE_OK);
+}
+
 } // namespace
