@@ -721,6 +721,11 @@ QString crossSchemaKeyTriggers()
     return sql;
 }
 
+// Page cache of each file, in KiB (negative: a size, not a number of pages). SQLite's default
+// of 2 MiB made the order-book routines read the same pages from the files again and again;
+// the cache only grows as far as pages are read.
+constexpr int PageCacheKiB = -65536;
+
 void installTriggers(sqlite3 *db)
 {
     exec(db, detail::script(u":/erpdb/sqlite/triggers.sql"_s));
@@ -771,8 +776,10 @@ void setupSqlite(sqlite3 *db, const QString &dir, bool create)
             throw SetupError(u"cannot attach %1: %2"_s.arg(QString::fromUtf8(file), error));
         // Rollback journals (not WAL) keep a commit over several files atomic.
         exec(db, u"PRAGMA %1.journal_mode = DELETE"_s.arg(schema));
+        exec(db, u"PRAGMA %1.cache_size = %2"_s.arg(schema).arg(PageCacheKiB));
     }
     exec(db, u"PRAGMA main.journal_mode = DELETE"_s);
+    exec(db, u"PRAGMA main.cache_size = %1"_s.arg(PageCacheKiB));
     // Hand-over rows may hold credentials: temporary tables stay in memory, never on disk.
     exec(db, u"PRAGMA temp_store = MEMORY"_s);
     for (const PrivateTable &t : privateTables) {

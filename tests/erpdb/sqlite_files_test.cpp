@@ -46,6 +46,8 @@ TEST(ErpSqliteFiles, everySchemaIsItsOwnFileInRollbackJournalMode)
     for (const QString &schema : erpdb::schemaNames()) {
         const QByteArray pragma = u"PRAGMA %1.journal_mode"_s.arg(schema).toUtf8();
         EXPECT_EQ(text(db, pragma.constData()), u"delete"_s) << qPrintable(schema);
+        const QByteArray cache = u"PRAGMA %1.cache_size"_s.arg(schema).toUtf8();
+        EXPECT_EQ(text(db, cache.constData()), u"-65536"_s) << "64 MiB of pages for each file";
         const QString file =
             QString::fromUtf8(sqlite3_db_filename(db, schema.toUtf8().constData()));
         EXPECT_EQ(QFileInfo(file).fileName(), erpdb::sqliteFileName(schema));
