@@ -124,9 +124,9 @@ $$;
 -- Order book. The quantity of a product for a company and delivery date is the sum of the
 -- items of the orders that are not cancelled (open or invoiced), restricted to one region
 -- or to the regions of one sector when given (0 or null: no restriction).
--- PL/pgSQL keeps the plans between calls, and one query per kind of restriction gives each a
--- plan that starts from the product's few items. Every order's region exists (foreign key), so
--- the regions are only read for a sector.
+-- PL/pgSQL keeps the plans between calls, and one query per kind of restriction (no "x = 0 OR"
+-- conditions) keeps even the plan made for any arguments starting from the product's few
+-- items. Every order's region exists (foreign key), so the regions are only read for a sector.
 CREATE FUNCTION vargo_ven.pkg_disponibilidade_produto_estoque_disp_pedidos_carteira(
     p_empresa numeric, p_data timestamp, p_produto numeric, p_regiao numeric, p_setor numeric)
 RETURNS numeric
@@ -134,7 +134,7 @@ LANGUAGE plpgsql STABLE AS $$
 DECLARE
     v_quantidade numeric;
 BEGIN
-    IF COALESCE(p_setor, 0) <> 0 THEN
+    IF COALESCE(p_setor, 0) <> 0 AND COALESCE(p_regiao, 0) <> 0 THEN
         SELECT COALESCE(sum(i.quantidade), 0) INTO v_quantidade
           FROM vargo_ven.pedido_item i
           JOIN vargo_ven.pedido p ON p.numero_pedido = i.numero_pedido
@@ -143,7 +143,17 @@ BEGIN
            AND p.codigo_empresa = p_empresa
            AND p.data_entrega = CAST(p_data AS date)
            AND p.situacao <> 'C'
-           AND (COALESCE(p_regiao, 0) = 0 OR p.sequencial_regiao_venda = p_regiao)
+           AND p.sequencial_regiao_venda = p_regiao
+           AND r.sequencial_setor_venda = p_setor;
+    ELSIF COALESCE(p_setor, 0) <> 0 THEN
+        SELECT COALESCE(sum(i.quantidade), 0) INTO v_quantidade
+          FROM vargo_ven.pedido_item i
+          JOIN vargo_ven.pedido p ON p.numero_pedido = i.numero_pedido
+          JOIN vargo_fin.regiao_venda r ON r.sequencial_regiao_venda = p.sequencial_regiao_venda
+         WHERE i.sequencial_produto = p_produto
+           AND p.codigo_empresa = p_empresa
+           AND p.data_entrega = CAST(p_data AS date)
+           AND p.situacao <> 'C'
            AND r.sequencial_setor_venda = p_setor;
     ELSIF COALESCE(p_regiao, 0) <> 0 THEN
         SELECT COALESCE(sum(i.quantidade), 0) INTO v_quantidade
