@@ -22,16 +22,21 @@ LANGUAGE sql IMMUTABLE AS $$
     END
 $$;
 
+-- PL/pgSQL: the triggers call it for every update, mostly for a field left as it was; its
+-- insert is planned once per session, not on every call.
 CREATE FUNCTION vargo.grava_parametro_log(p_tabela text, p_chave numeric, p_campo text,
                                           p_antigo numeric, p_novo numeric) RETURNS void
-LANGUAGE sql VOLATILE AS $$
-    INSERT INTO vargo.parametro_log
-           (id_parametro_log, nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario,
-            valor_anterior, valor_atual)
-    SELECT nextval('vargo.sq_parametro_log'), p_tabela, vargo.valor_log(p_chave), vargo.sysdate(),
-           p_campo, session_user, vargo.valor_log(p_antigo), vargo.valor_log(p_novo)
-     WHERE p_antigo IS DISTINCT FROM p_novo;
-    SELECT NULL::void;
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+    IF p_antigo IS DISTINCT FROM p_novo THEN
+        INSERT INTO vargo.parametro_log
+               (id_parametro_log, nome_tabela, chave_tabela, data_alteracao, nome_campo, usuario,
+                valor_anterior, valor_atual)
+        VALUES (nextval('vargo.sq_parametro_log'), p_tabela, vargo.valor_log(p_chave),
+                vargo.sysdate(), p_campo, session_user, vargo.valor_log(p_antigo),
+                vargo.valor_log(p_novo));
+    END IF;
+END
 $$;
 
 CREATE FUNCTION vargo_ven.log_disponibilidade_produto() RETURNS trigger
