@@ -22,8 +22,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The prepared statements of one routine on one connection, kept between calls: preparing
-// them again on every call cost about as much as running them. They are prepared as the calls
-// reach them, so a call runs exactly the statements it did before.
+// them again on every call took a good part of a routine's time. They are prepared as the calls
+// reach them, so a call runs the statements in the order and at the moment it did before.
 struct SessionState;
 struct RoutineStatements
 {
@@ -121,9 +121,8 @@ public:
             return;
         }
         const bool keep = !cached;
-        m_rc = sqlite3_prepare_v3(db, sql, -1, keep ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt,
-                                  nullptr);
-        if (m_rc != SQLITE_OK) {
+        if (sqlite3_prepare_v3(db, sql, -1, keep ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt,
+                               nullptr) != SQLITE_OK) {
             sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
         } else if (keep) {
@@ -145,11 +144,9 @@ public:
     StatementUse &operator=(const StatementUse &) = delete;
 
     sqlite3_stmt *get() const { return m_stmt; }
-    int prepared() const { return m_rc; }
 
 private:
     sqlite3_stmt *m_stmt = nullptr;
-    int m_rc = SQLITE_OK;
     bool m_owned = false;
 };
 
