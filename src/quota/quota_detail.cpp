@@ -42,12 +42,12 @@ const auto FormatoPeso = u"###,###,##0.000"_s;
 // light yellow of the columns a planner types into
 const QColor CorEditavel(0xFF, 0xFF, 0x80);
 
-const QStringList CamposQuantidade = {u"QUANTIDADE"_s, u"QUANTIDADE_VENDA"_s,
-                                      u"QUANTIDADE_DISPO"_s, u"QUANTIDADE_CAMPANHA"_s,
-                                      u"QUANTIDADE_INICIAL"_s, u"VENDIDO"_s,
+const QStringList CamposQuantidade = {u"QUANTIDADE"_s,           u"QUANTIDADE_VENDA"_s,
+                                      u"QUANTIDADE_DISPO"_s,     u"QUANTIDADE_CAMPANHA"_s,
+                                      u"QUANTIDADE_INICIAL"_s,   u"VENDIDO"_s,
                                       u"QUANTIDADE_DISPONIVEL"_s};
-const QStringList CamposPeso = {u"PESO"_s, u"PESO_VENDA"_s, u"PESO_DISPO"_s,
-                                u"PESO_CAMPANHA"_s, u"PESO_INICIAL"_s, u"PESO_VENDIDO"_s,
+const QStringList CamposPeso = {u"PESO"_s,           u"PESO_VENDA"_s,   u"PESO_DISPO"_s,
+                                u"PESO_CAMPANHA"_s,  u"PESO_INICIAL"_s, u"PESO_VENDIDO"_s,
                                 u"PESO_DISPONIVEL"_s};
 
 // The region or the sector distribution of a product quota row.
@@ -59,7 +59,8 @@ struct Distribuicao
 
 const Distribuicao &regiao()
 {
-    static const Distribuicao d{u"VARGO_VEN.DISPONIBILIDADE_REGIAO"_s, u"SEQUENCIAL_REGIAO_VENDA"_s};
+    static const Distribuicao d{u"VARGO_VEN.DISPONIBILIDADE_REGIAO"_s,
+                                u"SEQUENCIAL_REGIAO_VENDA"_s};
     return d;
 }
 
@@ -92,13 +93,15 @@ QStringList produtoSql()
         "                    SUM(CI.QUANTIDADE_DISPONIVEL) QUANTIDADE,"
         "                    SUM(CI.QUANTIDADE_DISPONIVEL * COALESCE(PC.PESO_LIQUIDO, 0)) PESO"
         "               FROM VARGO_VEN.CAMPANHA_FIFO CF"
-        "               JOIN VARGO_VEN.CAMPANHA_FIFO_ITEM CI ON CI.ID_CAMPANHA_FIFO = CF.ID_CAMPANHA_FIFO"
+        "               JOIN VARGO_VEN.CAMPANHA_FIFO_ITEM CI ON CI.ID_CAMPANHA_FIFO = "
+        "CF.ID_CAMPANHA_FIFO"
         "               JOIN VARGO_VEN.PRODUTO PC ON PC.SEQUENCIAL_PRODUTO = CI.SEQUENCIAL_PRODUTO"
         "               JOIN VARGO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = CF.CODIGO_EMPRESA"
         "              WHERE CF.CODIGO_EMPRESA = :CODIGO_EMPRESA"
         "                AND PA.FIFO_DESCONTAR_QTD_RESERVADA = 1"
         "                AND CF.ID_CAMPANHA_FIFO <> :ID_CAMPANHA_FIFO"
-        "                AND :VIGENCIA_FINAL BETWEEN CF.DATA_VIGENCIA_INICIAL AND CF.DATA_VIGENCIA_FINAL"
+        "                AND :VIGENCIA_FINAL BETWEEN CF.DATA_VIGENCIA_INICIAL AND "
+        "CF.DATA_VIGENCIA_FINAL"
         "              GROUP BY CI.SEQUENCIAL_PRODUTO"
         "             HAVING SUM(CI.QUANTIDADE_DISPONIVEL) > 0) RES"
         "    ON RES.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO"_s;
@@ -113,64 +116,68 @@ QStringList produtoSql()
     };
 
     const QString produtoComum =
-        codigo
-        + u"       COALESCE(DP.QUANTIDADE, 0) QUANTIDADE, COALESCE(DP.PESO, 0) PESO,"
-          "       COALESCE(DP.QUANTIDADE_VENDA, 0) QUANTIDADE_VENDA,"
-          "       COALESCE(DP.PESO_VENDA, 0) PESO_VENDA,"
-          "       COALESCE(DP.QUANTIDADE_CAMPANHA, 0) + COALESCE(RES.QUANTIDADE, 0) QUANTIDADE_CAMPANHA,"
-          "       COALESCE(DP.PESO_CAMPANHA, 0) + COALESCE(RES.PESO, 0) PESO_CAMPANHA,"
-          "       COALESCE(DP.QUANTIDADE, 0) - COALESCE(DP.QUANTIDADE_VENDA, 0)"
-          "         - COALESCE(DP.QUANTIDADE_CAMPANHA, 0) - COALESCE(RES.QUANTIDADE, 0) QUANTIDADE_DISPO,"
-          "       COALESCE(DP.PESO, 0) - COALESCE(DP.PESO_VENDA, 0)"
-          "         - COALESCE(DP.PESO_CAMPANHA, 0) - COALESCE(RES.PESO, 0) PESO_DISPO,"_s
-        + chaves + produtos + produtoDaCota + reserva + daCota + modo(u"P"_s)
-        + u"   AND :ID_CAMPANHA_FIFO = 0"_s;
+        codigo +
+        u"       COALESCE(DP.QUANTIDADE, 0) QUANTIDADE, COALESCE(DP.PESO, 0) PESO,"
+        "       COALESCE(DP.QUANTIDADE_VENDA, 0) QUANTIDADE_VENDA,"
+        "       COALESCE(DP.PESO_VENDA, 0) PESO_VENDA,"
+        "       COALESCE(DP.QUANTIDADE_CAMPANHA, 0) + COALESCE(RES.QUANTIDADE, 0) "
+        "QUANTIDADE_CAMPANHA,"
+        "       COALESCE(DP.PESO_CAMPANHA, 0) + COALESCE(RES.PESO, 0) PESO_CAMPANHA,"
+        "       COALESCE(DP.QUANTIDADE, 0) - COALESCE(DP.QUANTIDADE_VENDA, 0)"
+        "         - COALESCE(DP.QUANTIDADE_CAMPANHA, 0) - COALESCE(RES.QUANTIDADE, 0) "
+        "QUANTIDADE_DISPO,"
+        "       COALESCE(DP.PESO, 0) - COALESCE(DP.PESO_VENDA, 0)"
+        "         - COALESCE(DP.PESO_CAMPANHA, 0) - COALESCE(RES.PESO, 0) PESO_DISPO,"_s +
+        chaves + produtos + produtoDaCota + reserva + daCota + modo(u"P"_s) +
+        u"   AND :ID_CAMPANHA_FIFO = 0"_s;
 
     // a campaign quota lists only its own rows; its weight column is the row's alone
     const QString produtoCampanha =
-        codigo
-        + u"       COALESCE(DP.QUANTIDADE, 0) QUANTIDADE, COALESCE(DP.PESO, 0) PESO,"
-          "       COALESCE(DP.QUANTIDADE_VENDA, 0) QUANTIDADE_VENDA,"
-          "       COALESCE(DP.PESO_VENDA, 0) PESO_VENDA,"
-          "       COALESCE(DP.QUANTIDADE_CAMPANHA, 0) + COALESCE(RES.QUANTIDADE, 0) QUANTIDADE_CAMPANHA,"
-          "       COALESCE(DP.PESO_CAMPANHA, 0) PESO_CAMPANHA,"
-          "       COALESCE(DP.QUANTIDADE, 0) - COALESCE(DP.QUANTIDADE_VENDA, 0)"
-          "         - COALESCE(DP.QUANTIDADE_CAMPANHA, 0) - COALESCE(RES.QUANTIDADE, 0) QUANTIDADE_DISPO,"
-          "       COALESCE(DP.PESO, 0) - COALESCE(DP.PESO_VENDA, 0)"
-          "         - COALESCE(DP.PESO_CAMPANHA, 0) PESO_DISPO,"_s
-        + chaves + produtos
-        + u"  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
-          "    ON DP.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO"
-          "   AND DP.ID_DISPONIBILIDADE_VENDA = :ID_DISPONIBILIDADE_VENDA"
-          "  JOIN VARGO_VEN.DISPONIBILIDADE_VENDA DV"
-          "    ON DV.ID_DISPONIBILIDADE_VENDA = DP.ID_DISPONIBILIDADE_VENDA"
-          "   AND DV.ID_CAMPANHA_FIFO = :ID_CAMPANHA_FIFO"_s
-        + reserva + daCota + modo(u"P"_s) + u"   AND :ID_CAMPANHA_FIFO <> 0"_s;
+        codigo +
+        u"       COALESCE(DP.QUANTIDADE, 0) QUANTIDADE, COALESCE(DP.PESO, 0) PESO,"
+        "       COALESCE(DP.QUANTIDADE_VENDA, 0) QUANTIDADE_VENDA,"
+        "       COALESCE(DP.PESO_VENDA, 0) PESO_VENDA,"
+        "       COALESCE(DP.QUANTIDADE_CAMPANHA, 0) + COALESCE(RES.QUANTIDADE, 0) "
+        "QUANTIDADE_CAMPANHA,"
+        "       COALESCE(DP.PESO_CAMPANHA, 0) PESO_CAMPANHA,"
+        "       COALESCE(DP.QUANTIDADE, 0) - COALESCE(DP.QUANTIDADE_VENDA, 0)"
+        "         - COALESCE(DP.QUANTIDADE_CAMPANHA, 0) - COALESCE(RES.QUANTIDADE, 0) "
+        "QUANTIDADE_DISPO,"
+        "       COALESCE(DP.PESO, 0) - COALESCE(DP.PESO_VENDA, 0)"
+        "         - COALESCE(DP.PESO_CAMPANHA, 0) PESO_DISPO,"_s +
+        chaves + produtos +
+        u"  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
+        "    ON DP.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO"
+        "   AND DP.ID_DISPONIBILIDADE_VENDA = :ID_DISPONIBILIDADE_VENDA"
+        "  JOIN VARGO_VEN.DISPONIBILIDADE_VENDA DV"
+        "    ON DV.ID_DISPONIBILIDADE_VENDA = DP.ID_DISPONIBILIDADE_VENDA"
+        "   AND DV.ID_CAMPANHA_FIFO = :ID_CAMPANHA_FIFO"_s +
+        reserva + daCota + modo(u"P"_s) + u"   AND :ID_CAMPANHA_FIFO <> 0"_s;
 
     // in region or sector mode a product's quota is the sum of its distribution rows
     const auto distribuido = [&](const Distribuicao &d, const QString &m) -> QString {
-        return codigo
-               + u"       COALESCE(DIST.QUANTIDADE, 0) QUANTIDADE,"
-                 "       COALESCE(DIST.QUANTIDADE, 0) * COALESCE(PR.PESO_LIQUIDO, 0) PESO,"
-                 "       COALESCE(DIST.VENDIDO, 0) QUANTIDADE_VENDA,"
-                 "       COALESCE(DIST.VENDIDO, 0) * COALESCE(PR.PESO_LIQUIDO, 0) PESO_VENDA,"
-                 "       0 QUANTIDADE_CAMPANHA, 0 PESO_CAMPANHA,"
-                 "       COALESCE(DIST.QUANTIDADE, 0) - COALESCE(DIST.VENDIDO, 0) QUANTIDADE_DISPO,"
-                 "       (COALESCE(DIST.QUANTIDADE, 0) - COALESCE(DIST.VENDIDO, 0))"
-                 "         * COALESCE(PR.PESO_LIQUIDO, 0) PESO_DISPO,"_s
-               + chaves + produtos + produtoDaCota
-               + u"  LEFT JOIN (SELECT D.ID_DISPONIBILIDADE_PRODUTO,"
-                 "                    SUM(COALESCE(D.QUANTIDADE_INICIAL, 0)) QUANTIDADE,"
-                 "                    SUM(COALESCE(D.VENDIDO, 0)) VENDIDO"
-                 "               FROM "_s
-               + d.tabela
-               + u" D"
-                 "               JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DD"
-                 "                 ON DD.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"
-                 "              WHERE DD.ID_DISPONIBILIDADE_VENDA = :ID_DISPONIBILIDADE_VENDA"
-                 "              GROUP BY D.ID_DISPONIBILIDADE_PRODUTO) DIST"
-                 "    ON DIST.ID_DISPONIBILIDADE_PRODUTO = DP.ID_DISPONIBILIDADE_PRODUTO"_s
-               + daCota + modo(m) + u"   AND :ID_CAMPANHA_FIFO = 0"_s;
+        return codigo +
+               u"       COALESCE(DIST.QUANTIDADE, 0) QUANTIDADE,"
+               "       COALESCE(DIST.QUANTIDADE, 0) * COALESCE(PR.PESO_LIQUIDO, 0) PESO,"
+               "       COALESCE(DIST.VENDIDO, 0) QUANTIDADE_VENDA,"
+               "       COALESCE(DIST.VENDIDO, 0) * COALESCE(PR.PESO_LIQUIDO, 0) PESO_VENDA,"
+               "       0 QUANTIDADE_CAMPANHA, 0 PESO_CAMPANHA,"
+               "       COALESCE(DIST.QUANTIDADE, 0) - COALESCE(DIST.VENDIDO, 0) QUANTIDADE_DISPO,"
+               "       (COALESCE(DIST.QUANTIDADE, 0) - COALESCE(DIST.VENDIDO, 0))"
+               "         * COALESCE(PR.PESO_LIQUIDO, 0) PESO_DISPO,"_s +
+               chaves + produtos + produtoDaCota +
+               u"  LEFT JOIN (SELECT D.ID_DISPONIBILIDADE_PRODUTO,"
+               "                    SUM(COALESCE(D.QUANTIDADE_INICIAL, 0)) QUANTIDADE,"
+               "                    SUM(COALESCE(D.VENDIDO, 0)) VENDIDO"
+               "               FROM "_s +
+               d.tabela +
+               u" D"
+               "               JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DD"
+               "                 ON DD.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"
+               "              WHERE DD.ID_DISPONIBILIDADE_VENDA = :ID_DISPONIBILIDADE_VENDA"
+               "              GROUP BY D.ID_DISPONIBILIDADE_PRODUTO) DIST"
+               "    ON DIST.ID_DISPONIBILIDADE_PRODUTO = DP.ID_DISPONIBILIDADE_PRODUTO"_s +
+               daCota + modo(m) + u"   AND :ID_CAMPANHA_FIFO = 0"_s;
     };
 
     return {produtoComum,
@@ -189,7 +196,8 @@ QString distribuicaoColunas(const QString &alias)
 {
     return u"       %1.QUANTIDADE_INICIAL, %1.QUANTIDADE_REALOCADA, %1.VENDIDO,"
            "       %1.QUANTIDADE_INICIAL - %1.VENDIDO QUANTIDADE_DISPONIVEL,"
-           "       (%1.QUANTIDADE_INICIAL - %1.VENDIDO) * COALESCE(PR.PESO_LIQUIDO, 0) PESO_DISPONIVEL,"
+           "       (%1.QUANTIDADE_INICIAL - %1.VENDIDO) * COALESCE(PR.PESO_LIQUIDO, 0) "
+           "PESO_DISPONIVEL,"
            "       %1.QUANTIDADE_INICIAL * COALESCE(PR.PESO_LIQUIDO, 0) PESO_INICIAL,"
            "       %1.QUANTIDADE_REALOCADA * COALESCE(PR.PESO_LIQUIDO, 0) PESO_REALOCADO,"
            "       %1.VENDIDO * COALESCE(PR.PESO_LIQUIDO, 0) PESO_VENDIDO"_s.arg(alias);
@@ -203,7 +211,7 @@ QString distribuicaoJuncao(const Distribuicao &d, const QString &alias, const QS
            "  LEFT JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
            "    ON DP.ID_DISPONIBILIDADE_PRODUTO = %2.ID_DISPONIBILIDADE_PRODUTO"
            "  LEFT JOIN VARGO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = DP.SEQUENCIAL_PRODUTO"_s
-        .arg(d.tabela, alias, d.area, area);
+               .arg(d.tabela, alias, d.area, area);
 }
 
 widgets::GridColumn coluna(const QString &field, const QString &caption, int band,
@@ -233,8 +241,8 @@ QList<widgets::GridColumn> colunasDistribuicao(const QString &chave)
 
 bool editando(const db::DataSet *ds)
 {
-    return ds && (ds->state() == db::DataSet::State::Edit
-                  || ds->state() == db::DataSet::State::Insert);
+    return ds &&
+           (ds->state() == db::DataSet::State::Edit || ds->state() == db::DataSet::State::Insert);
 }
 
 void formatos(db::DataSet &ds)
@@ -332,7 +340,8 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     btnVisualizar = addToolButton(u"btnVisualizar"_s, 75, 26);
     btnVisualizar->setText(u"&Visualizar"_s);
     btnVisualizar->hide();
-    connect(btnVisualizar, &QToolButton::clicked, this, forms::guarded([this] { btnVisualizarClick(); }));
+    connect(btnVisualizar, &QToolButton::clicked, this,
+            forms::guarded([this] { btnVisualizarClick(); }));
 
     // header
     const auto readOnlyEdit = [](QWidget *parent, const QString &name, int width) {
@@ -357,7 +366,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     edtData->setFixedWidth(100);
     lblData->setBuddy(edtData);
     for (QWidget *w : std::initializer_list<QWidget *>{lblCodigo, edtCodigo, lblEmpresa, edtEmpresa,
-                                                      lblData, edtData})
+                                                       lblData, edtData})
         header->addWidget(w);
     header->addStretch();
     body()->addWidget(PnCabecalho);
@@ -464,26 +473,26 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     Q_Produto->events.beforePost = [this](db::DataSet &) { Q_ProdutoBeforePost(); };
 
     Q_RegiaoVenda->setObjectName(u"Q_RegiaoVenda"_s);
-    Q_RegiaoVenda->setSql(u"SELECT RV.SEQUENCIAL_REGIAO_VENDA, RV.NOME,"_s
-                          + distribuicaoColunas(u"DR"_s) + u" FROM ("_s
-                          + m_store.visibleRegions(false) + u") RV"_s
-                          + distribuicaoJuncao(regiao(), u"DR"_s, u"RV"_s)
-                          + u" ORDER BY RV.NOME"_s);
+    Q_RegiaoVenda->setSql(u"SELECT RV.SEQUENCIAL_REGIAO_VENDA, RV.NOME,"_s +
+                          distribuicaoColunas(u"DR"_s) + u" FROM ("_s +
+                          m_store.visibleRegions(false) + u") RV"_s +
+                          distribuicaoJuncao(regiao(), u"DR"_s, u"RV"_s) + u" ORDER BY RV.NOME"_s);
     Q_SetorVenda->setObjectName(u"Q_SetorVenda"_s);
-    Q_SetorVenda->setSql(u"SELECT SV.SEQUENCIAL_SETOR_VENDA, SV.NOME,"_s
-                         + distribuicaoColunas(u"DS"_s)
-                         + u" FROM VARGO_FIN.SETOR_VENDA SV"_s
-                         + distribuicaoJuncao(setor(), u"DS"_s, u"SV"_s)
-                         + u" WHERE SV.SEQUENCIAL_SETOR_VENDA IN (SELECT V.SEQUENCIAL_SETOR_VENDA FROM ("_s
-                         + m_store.visibleRegions(true) + u") V)"
-                           " ORDER BY SV.NOME"_s);
+    Q_SetorVenda->setSql(
+        u"SELECT SV.SEQUENCIAL_SETOR_VENDA, SV.NOME,"_s + distribuicaoColunas(u"DS"_s) +
+        u" FROM VARGO_FIN.SETOR_VENDA SV"_s + distribuicaoJuncao(setor(), u"DS"_s, u"SV"_s) +
+        u" WHERE SV.SEQUENCIAL_SETOR_VENDA IN (SELECT V.SEQUENCIAL_SETOR_VENDA FROM ("_s +
+        m_store.visibleRegions(true) +
+        u") V)"
+        " ORDER BY SV.NOME"_s);
     for (db::Query *q : {Q_RegiaoVenda, Q_SetorVenda}) {
         q->setCachedUpdates(true);
         q->events.afterOpen = [](db::DataSet &ds) { formatos(ds); };
     }
     Q_RegiaoVenda->events.beforePost = [this](db::DataSet &) { distribuicaoBeforePost(true); };
     Q_SetorVenda->events.beforePost = [this](db::DataSet &) { distribuicaoBeforePost(false); };
-    for (auto [q, grid] : {std::pair{Q_RegiaoVenda, grdRegiaoVenda}, std::pair{Q_SetorVenda, grdSetorVenda}}) {
+    for (auto [q, grid] :
+         {std::pair{Q_RegiaoVenda, grdRegiaoVenda}, std::pair{Q_SetorVenda, grdSetorVenda}}) {
         // the next row of the same grid after one was accepted
         q->events.afterPost = [this, grid](db::DataSet &ds) {
             const int posted = ds.recNo();
@@ -551,8 +560,8 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
         coluna(u"QUANTIDADE_DISPO"_s, u"Quantidade"_s, 4, true, 80),
         coluna(u"PESO_DISPO"_s, u"Peso"_s, 4, true, 90),
     });
-    grdProdutos->setBands({{QString()}, {u"Cota Estoque"_s}, {u"Campanha"_s}, {u"Vendido"_s},
-                           {u"Disponível"_s}});
+    grdProdutos->setBands(
+        {{QString()}, {u"Cota Estoque"_s}, {u"Campanha"_s}, {u"Vendido"_s}, {u"Disponível"_s}});
     grdRegiaoVenda->setDataSet(Q_RegiaoVenda);
     grdRegiaoVenda->setColumns(colunasDistribuicao(u"SEQUENCIAL_REGIAO_VENDA"_s));
     grdSetorVenda->setDataSet(Q_SetorVenda);
@@ -570,7 +579,8 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
             if (!v.isValid() || v.isNull())
                 return std::nullopt;
             try {
-                return valorExibido(v, f->displayFormat()) < 0 ? QColor(Qt::red) : QColor(Qt::black);
+                return valorExibido(v, f->displayFormat()) < 0 ? QColor(Qt::red)
+                                                               : QColor(Qt::black);
             } catch (const std::exception &) {
                 return std::nullopt;
             }
@@ -595,7 +605,8 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueCom
     auto *expandir = PopupMenu2->addAction(u"Expandir Grade"_s);
     expandir->setObjectName(u"Expandir1"_s);
 
-    connect(ckbFiltrarLinha, &QCheckBox::clicked, this, forms::guarded([this] { ckbFiltrarLinhaClick(); }));
+    connect(ckbFiltrarLinha, &QCheckBox::clicked, this,
+            forms::guarded([this] { ckbFiltrarLinhaClick(); }));
     connect(ckbFiltrosDinamicos, &QCheckBox::toggled, this,
             forms::guarded([this] { ckbFiltrosDinamicosClick(); }));
     connect(cmbLinhaProduto, &QComboBox::activated, this,
@@ -672,9 +683,8 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
     const QString validacao = Q_Parametros->isEmpty()
                                   ? QString()
                                   : Q_Parametros->value(u"tipo_validacao_cota"_s).toString();
-    vDataCota = validacao == u"D"_s
-                    ? QDateTime(header.fieldByName(u"Data"_s).asDate(), QTime(0, 0))
-                    : QDateTime(shell::DataHoraServidor().date(), QTime(0, 0));
+    vDataCota = validacao == u"D"_s ? QDateTime(header.fieldByName(u"Data"_s).asDate(), QTime(0, 0))
+                                    : QDateTime(shell::DataHoraServidor().date(), QTime(0, 0));
 
     Q_VerificaCotaPosterior->close();
     Q_VerificaCotaPosterior->setParam(u"codigo_empresa"_s, header.value(u"Empresa"_s));
@@ -698,8 +708,8 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
     abreDistribuicao();
     iniciaTransacao();
 
-    m_campanha = header.value(u"ID_CAMPANHA_FIFO"_s).isValid()
-                 && !header.value(u"ID_CAMPANHA_FIFO"_s).isNull();
+    m_campanha = header.value(u"ID_CAMPANHA_FIFO"_s).isValid() &&
+                 !header.value(u"ID_CAMPANHA_FIFO"_s).isNull();
     PnCampanha->setVisible(m_campanha);
     if (m_campanha) {
         // quotas of a campaign are kept by the campaign: nothing here may change them
@@ -809,8 +819,9 @@ void TF_CotaEstoqueComercialDetalhe::CarregaProdutos(bool ManterEstadoFiltros)
         pnlAguarde->start(u"Aguarde, carregando os dados ..."_s);
         pnlAguarde->step(15, QString());
         Q_Produto->setParam(u"TIPO_COTACAO"_s, modoCota());
-        Q_Produto->setParam(u"SEQUENCIAL_LINHA"_s,
-                            ckbFiltrarLinha->isChecked() ? numero(cmbLinhaProduto->keyValue()) : 0.0);
+        Q_Produto->setParam(u"SEQUENCIAL_LINHA"_s, ckbFiltrarLinha->isChecked()
+                                                       ? numero(cmbLinhaProduto->keyValue())
+                                                       : 0.0);
         Q_Produto->open();
         pnlAguarde->step(33, QString());
     } catch (...) {
@@ -835,8 +846,8 @@ void TF_CotaEstoqueComercialDetalhe::Q_ProdutoBeforePost()
     db::Query &p = *Q_Produto;
     db::Field &quantidade = p.fieldByName(u"QUANTIDADE"_s);
     // a quota with sold quantity cannot be zeroed: the sold quantity takes its place
-    if (numero(quantidade.oldValue()) > 0 && !quantidade.isNull() && quantidade.asFloat() == 0
-        && p.fieldByName(u"QUANTIDADE_VENDA"_s).asFloat() > 0) {
+    if (numero(quantidade.oldValue()) > 0 && !quantidade.isNull() && quantidade.asFloat() == 0 &&
+        p.fieldByName(u"QUANTIDADE_VENDA"_s).asFloat() > 0) {
         shell::dialogs().warning(
             u"Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
             "utilizado a Quantidade Vendida."_s);
@@ -852,7 +863,9 @@ void TF_CotaEstoqueComercialDetalhe::Q_ProdutoBeforePost()
          {u"SEQUENCIAL_PRODUTO"_s, p.value(u"SEQUENCIAL_PRODUTO"_s)}});
     if (!peso.rows.empty())
         p.setValue(u"PESO"_s, peso.rows.front().at(0));
-    const auto f = [&](const char *name) { return p.fieldByName(QString::fromLatin1(name)).asFloat(); };
+    const auto f = [&](const char *name) {
+        return p.fieldByName(QString::fromLatin1(name)).asFloat();
+    };
     p.setValue(u"QUANTIDADE_DISPO"_s,
                f("QUANTIDADE") - f("QUANTIDADE_CAMPANHA") - f("QUANTIDADE_VENDA"));
     p.setValue(u"PESO_DISPO"_s, f("PESO") - f("PESO_CAMPANHA") - f("PESO_VENDA"));
@@ -883,14 +896,19 @@ void TF_CotaEstoqueComercialDetalhe::distribuicaoBeforePost(bool porRegiao)
         "       COALESCE(D.QUANTIDADE_INICIAL, 0) - COALESCE(D.VENDIDO, 0) QUANTIDADE_DISPONIVEL,"
         "       (COALESCE(D.QUANTIDADE_INICIAL, 0) - COALESCE(D.VENDIDO, 0))"
         "         * COALESCE(PR.PESO_LIQUIDO, 0) PESO_DISPONIVEL"
-        "  FROM "_s + d.tabela + u" D"
-        "  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
-        "    ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"
-        "  JOIN VARGO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = DP.SEQUENCIAL_PRODUTO"
-        " WHERE DP.SEQUENCIAL_PRODUTO = :V_SEQUENCIAL_PRODUTO"
-        "   AND D."_s + d.area + u" = :V_AREA"
-        "   AND DP.ID_DISPONIBILIDADE_VENDA = :V_ID_DISPONIBILIDADE_VENDA"_s,
-        {{u"V_SEQUENCIAL_PRODUTO"_s, produto}, {u"V_AREA"_s, area},
+        "  FROM "_s +
+            d.tabela +
+            u" D"
+            "  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
+            "    ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"
+            "  JOIN VARGO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = DP.SEQUENCIAL_PRODUTO"
+            " WHERE DP.SEQUENCIAL_PRODUTO = :V_SEQUENCIAL_PRODUTO"
+            "   AND D."_s +
+            d.area +
+            u" = :V_AREA"
+            "   AND DP.ID_DISPONIBILIDADE_VENDA = :V_ID_DISPONIBILIDADE_VENDA"_s,
+        {{u"V_SEQUENCIAL_PRODUTO"_s, produto},
+         {u"V_AREA"_s, area},
          {u"V_ID_DISPONIBILIDADE_VENDA"_s, venda}});
     if (lida.rows.empty())
         return;
@@ -915,13 +933,15 @@ void TF_CotaEstoqueComercialDetalhe::AtualizaTotaisProduto(double SEQUENCIAL_PRO
         "       SUM((COALESCE(D.QUANTIDADE_INICIAL, 0) - COALESCE(D.VENDIDO, 0))"
         "           * COALESCE(PR.PESO_LIQUIDO, 0)) PESO_DISPO,"
         "       DP.ID_DISPONIBILIDADE_PRODUTO"
-        "  FROM "_s + d.tabela + u" D"
-        "  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
-        "    ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"
-        "  JOIN VARGO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = DP.SEQUENCIAL_PRODUTO"
-        " WHERE DP.ID_DISPONIBILIDADE_VENDA = :ID_DISPONIBILIDADE_VENDA"
-        "   AND DP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"
-        " GROUP BY DP.ID_DISPONIBILIDADE_PRODUTO"_s,
+        "  FROM "_s +
+            d.tabela +
+            u" D"
+            "  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
+            "    ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"
+            "  JOIN VARGO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = DP.SEQUENCIAL_PRODUTO"
+            " WHERE DP.ID_DISPONIBILIDADE_VENDA = :ID_DISPONIBILIDADE_VENDA"
+            "   AND DP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"
+            " GROUP BY DP.ID_DISPONIBILIDADE_PRODUTO"_s,
         {{u"ID_DISPONIBILIDADE_VENDA"_s, ID_DISPONIBILIDADE_VENDA},
          {u"SEQUENCIAL_PRODUTO"_s, SEQUENCIAL_PRODUTO}});
     if (totais.rows.empty())
@@ -930,8 +950,9 @@ void TF_CotaEstoqueComercialDetalhe::AtualizaTotaisProduto(double SEQUENCIAL_PRO
     abrindoQueryProduto = true;
     db::Query &p = *Q_Produto;
     p.edit();
-    const QStringList campos = {u"QUANTIDADE"_s, u"PESO"_s, u"QUANTIDADE_VENDA"_s,
-                                u"PESO_VENDA"_s, u"QUANTIDADE_DISPO"_s, u"PESO_DISPO"_s};
+    const QStringList campos = {u"QUANTIDADE"_s,       u"PESO"_s,
+                                u"QUANTIDADE_VENDA"_s, u"PESO_VENDA"_s,
+                                u"QUANTIDADE_DISPO"_s, u"PESO_DISPO"_s};
     for (int i = 0; i < campos.size(); ++i)
         p.setValue(campos[i], r.at(i));
     if (numero(p.value(u"ID_DISPONIBILIDADE_PRODUTO"_s)) == 0)
@@ -1031,13 +1052,14 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
                 const double codigo = numero(p.valueAt(r, iCodigo));
                 if (cota < vendido + campanha && !listados.contains(codigo)) {
                     listados.insert(codigo);
-                    AdicionaInconsistencia({{"CODIGO_PRODUTO", codigo},
-                                            {"QUANTIDADE", cota},
-                                            {"PESO", exibido(iPeso, FormatoPeso)},
-                                            {"QUANTIDADE_VENDA", vendido},
-                                            {"PESO_VENDA", exibido(iPesoVenda, FormatoPeso)},
-                                            {"QUANTIDADE_CAMPANHA", campanha},
-                                            {"PESO_CAMPANHA", exibido(iPesoCampanha, FormatoPeso)}});
+                    AdicionaInconsistencia(
+                        {{"CODIGO_PRODUTO", codigo},
+                         {"QUANTIDADE", cota},
+                         {"PESO", exibido(iPeso, FormatoPeso)},
+                         {"QUANTIDADE_VENDA", vendido},
+                         {"PESO_VENDA", exibido(iPesoVenda, FormatoPeso)},
+                         {"QUANTIDADE_CAMPANHA", campanha},
+                         {"PESO_CAMPANHA", exibido(iPesoCampanha, FormatoPeso)}});
                 }
                 const double peso = exibido(iPeso, FormatoPeso);
                 lista10.push_back(numero(produto));
@@ -1046,7 +1068,8 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
                 cds_Atualizacao->setValue(u"QTDE_COTA"_s, cota);
                 cds_Atualizacao->setValue(u"PESO_COTA"_s, peso);
                 cds_Atualizacao->post();
-                nomes.insert(numero(produto), {p.valueAt(r, iCodigo), p.valueAt(r, iDescricao).toString()});
+                nomes.insert(numero(produto),
+                             {p.valueAt(r, iCodigo), p.valueAt(r, iDescricao).toString()});
             } catch (const std::exception &) {
                 // a row that cannot be read is left out of the rewrite (and may be reset)
                 if (editando(cds_Atualizacao))
@@ -1073,9 +1096,9 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
             // the message line follows the rows without repainting for every one of them
             if (!desdeMensagem.isValid() || desdeMensagem.elapsed() >= 100) {
                 const auto &[codigo, descricao] = nomes.value(produto);
-                pnlAguarde->step(33, db::displayText(codigo, {}) + u" - "_s + descricao
-                                         + u" - Quantidade: "_s
-                                         + locale.toString(cota, 'g', QLocale::FloatingPointShortest));
+                pnlAguarde->step(
+                    33, db::displayText(codigo, {}) + u" - "_s + descricao + u" - Quantidade: "_s +
+                            locale.toString(cota, 'g', QLocale::FloatingPointShortest));
                 desdeMensagem.start();
             }
         }
@@ -1185,7 +1208,8 @@ void TF_CotaEstoqueComercialDetalhe::AdicionaInconsistencia(
         for (const auto &[nome, valor] : campos) {
             db::Field &f = c.fieldByName(QString::fromLatin1(nome));
             // names and descriptions are kept to the list's 60 characters
-            f.setValue(f.type() == db::FieldType::Text ? QVariant(valor.toString().left(60)) : valor);
+            f.setValue(f.type() == db::FieldType::Text ? QVariant(valor.toString().left(60))
+                                                       : valor);
         }
         c.post();
     } catch (...) {
@@ -1260,11 +1284,11 @@ void TF_CotaEstoqueComercialDetalhe::abreMenuGrade(widgets::DataGrid *grid, cons
 bool TF_CotaEstoqueComercialDetalhe::FormKeyPress(QKeyEvent *event)
 {
     // Enter in the quota column goes down to the same column of the next product
-    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-                       && event->modifiers() == Qt::NoModifier;
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       event->modifiers() == Qt::NoModifier;
     QWidget *focus = QApplication::focusWidget();
-    if (enter && focus && (focus == grdProdutos || grdProdutos->isAncestorOf(focus))
-        && grdProdutos->selectedColumn() == col(grdProdutos, u"QUANTIDADE"_s)) {
+    if (enter && focus && (focus == grdProdutos || grdProdutos->isAncestorOf(focus)) &&
+        grdProdutos->selectedColumn() == col(grdProdutos, u"QUANTIDADE"_s)) {
         const QModelIndex current = grdProdutos->currentIndex();
         if (current.row() + 1 < grdProdutos->model()->rowCount()) {
             grdProdutos->setCurrentIndex(current.siblingAtRow(current.row() + 1));

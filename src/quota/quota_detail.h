@@ -18,13 +18,13 @@ class QLineEdit;
 namespace cota::db {
 class DataSet;
 class Query;
-}
+} // namespace cota::db
 namespace cota::widgets {
 class DataGrid;
 class DateEdit;
 class LookupCombo;
 class ProgressPanel;
-}
+} // namespace cota::widgets
 
 namespace cota::quota {
 

@@ -133,8 +133,9 @@ void DataGrid::fitColumns()
     int total = 0;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (!isColumnHidden(c))
-            total += std::max(1, m_model->columns().at(c).width > 0 ? m_model->columns().at(c).width
-                                                                    : m_header->defaultSectionSize());
+            total +=
+                std::max(1, m_model->columns().at(c).width > 0 ? m_model->columns().at(c).width
+                                                               : m_header->defaultSectionSize());
     }
     const int available = viewport()->width();
     if (total == 0 || available <= 0)
@@ -144,8 +145,9 @@ void DataGrid::fitColumns()
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (isColumnHidden(c))
             continue;
-        const int own = std::max(1, m_model->columns().at(c).width > 0 ? m_model->columns().at(c).width
-                                                                      : m_header->defaultSectionSize());
+        const int own =
+            std::max(1, m_model->columns().at(c).width > 0 ? m_model->columns().at(c).width
+                                                           : m_header->defaultSectionSize());
         const int width = int(qint64(own) * available / total);
         setColumnWidth(c, width);
         given += width;
