@@ -53,6 +53,9 @@ public:
     virtual bool inTransaction() const = 0;
     // Runs a transaction-control command (SAVEPOINT, RELEASE, ...) as it stands, unwrapped.
     virtual void control(const char *sql) = 0;
+    // A transaction-control command that may travel with the next command instead of alone
+    // (it is sent, in order, before anything else that follows it).
+    virtual void deferControl(const char *sql) { control(sql); }
     virtual NativeHandle native() const = 0;
     // False when the connection was adopted: the destructor then only lets go of the handle.
     virtual bool ownsHandle() const = 0;

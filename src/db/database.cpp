@@ -274,7 +274,7 @@ AtomicBlock::AtomicBlock(Database &db)
 {
     m_savepoint = m_db.inTransaction();
     if (m_savepoint)
-        m_db.connection().control("SAVEPOINT cota_block");
+        m_db.connection().deferControl("SAVEPOINT cota_block");
     else
         m_db.startTransaction();
 }
@@ -296,7 +296,7 @@ AtomicBlock::~AtomicBlock()
 void AtomicBlock::commit()
 {
     if (m_savepoint)
-        m_db.connection().control("RELEASE SAVEPOINT cota_block");
+        m_db.connection().deferControl("RELEASE SAVEPOINT cota_block");
     else
         m_db.commit();
     m_done = true;

@@ -4,6 +4,8 @@
 
 #include <libpq-fe.h>
 
+#include <utility>
+
 #include <QHash>
 
 #include <atomic>
@@ -131,7 +133,19 @@ public:
     bool ownsHandle() const override { return m_owns; }
     bool inTransaction() const override { return m_inTransaction; }
 
-    void control(const char *sql) override { simple(sql); }
+    void control(const char *sql) override
+    {
+        if (m_deferred.isEmpty()) {
+            simple(sql);
+            return;
+        }
+        // what waits goes first, in the same round trip
+        const QByteArray all = m_deferred.join("; ") + "; " + sql;
+        m_deferred.clear();
+        simple(all.constData());
+    }
+    // Savepoints of atomic blocks ride with the next statement: two round trips less a block.
+    void deferControl(const char *sql) override { m_deferred.append(QByteArray(sql)); }
 
     void begin() override
     {
@@ -140,6 +154,7 @@ public:
     }
     void commit() override
     {
+        m_deferred.clear(); // the end of the transaction ends its savepoints too
         if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
             rollback();
             throw DbError(u"A transação foi abortada e desfeita."_s, u"25P02"_s, u"COMMIT"_s);
@@ -149,6 +164,7 @@ public:
     }
     void rollback() override
     {
+        m_deferred.clear();
         m_inTransaction = false;
         if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
             simple("ROLLBACK");
@@ -235,6 +251,10 @@ private:
         if (!PQenterPipelineMode(m_conn))
             throw DbError(connectionMessage(), u"08000"_s, sql);
         bool sent = true;
+        const QList<QByteArray> deferred = std::exchange(m_deferred, {});
+        for (const QByteArray &command : deferred)
+            sent = sent && PQsendQueryParams(m_conn, command.constData(), 0, nullptr, nullptr,
+                                             nullptr, nullptr, 0);
         if (savepoint)
             sent = sent && PQsendQueryParams(m_conn, "SAVEPOINT cota_statement", 0, nullptr,
                                              nullptr, nullptr, nullptr, 0);
@@ -254,7 +274,7 @@ private:
         QString errorCode;
         bool prepared = !prepare;
         int step = 0;
-        const int statementStep = (savepoint ? 1 : 0) + (prepare ? 1 : 0);
+        const int statementStep = int(deferred.size()) + (savepoint ? 1 : 0) + (prepare ? 1 : 0);
         for (;;) {
             ResultPtr r(PQgetResult(m_conn));
             if (!r) {
@@ -360,6 +380,7 @@ private:
     PGconn *m_conn;
     bool m_owns;
     bool m_inTransaction = false;
+    QList<QByteArray> m_deferred; // transaction-control commands waiting for the next one
     QByteArray m_prefix;
     qint64 m_counter = 0;
     QHash<QByteArray, Prepared> m_prepared;

@@ -187,6 +187,46 @@ TEST_P(DatabaseTest, AtomicBlocksUndoOnlyThemselves)
     EXPECT_FALSE(db().inTransaction());
 }
 
+TEST_P(DatabaseTest, AtomicBlocksNestAndMayBeEmpty)
+{
+    db().startTransaction();
+    {
+        AtomicBlock empty(db());
+        empty.commit();
+    }
+    {
+        AtomicBlock abandoned(db()); // nothing in it, undone
+    }
+    {
+        AtomicBlock outer(db());
+        db().execute(u"INSERT INTO T (K) VALUES (1)"_s);
+        {
+            AtomicBlock inner(db()); // its very first statement fails
+            EXPECT_THROW(db().execute(u"INSERT INTO T (K) VALUES (1)"_s), DbError);
+        }
+        {
+            AtomicBlock inner(db());
+            db().execute(u"INSERT INTO T (K) VALUES (2)"_s);
+            inner.commit();
+        }
+        outer.commit();
+    }
+    {
+        AtomicBlock undone(db());
+        db().execute(u"INSERT INTO T (K) VALUES (3)"_s);
+        {
+            AtomicBlock inner(db());
+            db().execute(u"INSERT INTO T (K) VALUES (4)"_s);
+            inner.commit();
+        }
+    } // the outer block goes, with the inner one it had kept
+    EXPECT_EQ(count(), 2.0) << "seen inside the transaction";
+    db().commit();
+    EXPECT_EQ(count(), 2.0);
+    EXPECT_EQ(count(u"K IN (3, 4)"_s), 0.0);
+    EXPECT_FALSE(db().inTransaction());
+}
+
 TEST_P(DatabaseTest, DialectPiecesGiveTheSameResults)
 {
     const Dialect d = db().dialect();
