@@ -270,6 +270,18 @@ double valorExibido(const QVariant &value, const QString &format)
     return number;
 }
 
+// Runs body, then final also when body fails; the error goes on after final.
+template<typename Body, typename Final> void comFinal(Body &&body, Final &&final)
+{
+    try {
+        body();
+    } catch (...) {
+        final();
+        throw;
+    }
+    final();
+}
+
 double numero(const QVariant &v)
 {
     return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
@@ -708,10 +720,10 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
     abreDistribuicao();
     iniciaTransacao();
 
-    m_campanha = header.value(u"ID_CAMPANHA_FIFO"_s).isValid() &&
-                 !header.value(u"ID_CAMPANHA_FIFO"_s).isNull();
-    PnCampanha->setVisible(m_campanha);
-    if (m_campanha) {
+    const bool campanha = header.value(u"ID_CAMPANHA_FIFO"_s).isValid() &&
+                          !header.value(u"ID_CAMPANHA_FIFO"_s).isNull();
+    PnCampanha->setVisible(campanha);
+    if (campanha) {
         // quotas of a campaign are kept by the campaign: nothing here may change them
         m_somenteLeitura = true;
         for (QToolButton *b : {B_Grava, B_Novo, btnImportar, btnExportar})
@@ -808,27 +820,25 @@ void TF_CotaEstoqueComercialDetalhe::CarregaProdutos(bool ManterEstadoFiltros)
         pnlAguarde->finish();
         abrindoQueryProduto = false;
     };
-    try {
-        aceitaEdicoes();
-        if (Q_Produto->isActive() && Q_Produto->updatesPending())
-            B_GravaClick(nullptr);
-        Q_Produto->close();
-        QCoreApplication::processEvents();
-        AtivaFiltrosGrade(false);
-        grdProdutos->setFetchMode(widgets::DataSetModel::Fetch::Lazy);
-        pnlAguarde->start(u"Aguarde, carregando os dados ..."_s);
-        pnlAguarde->step(15, QString());
-        Q_Produto->setParam(u"TIPO_COTACAO"_s, modoCota());
-        Q_Produto->setParam(u"SEQUENCIAL_LINHA"_s, ckbFiltrarLinha->isChecked()
-                                                       ? numero(cmbLinhaProduto->keyValue())
-                                                       : 0.0);
-        Q_Produto->open();
-        pnlAguarde->step(33, QString());
-    } catch (...) {
-        termina();
-        throw;
-    }
-    termina();
+    comFinal(
+        [&] {
+            aceitaEdicoes();
+            if (Q_Produto->isActive() && Q_Produto->updatesPending())
+                B_GravaClick(nullptr);
+            Q_Produto->close();
+            QCoreApplication::processEvents();
+            AtivaFiltrosGrade(false);
+            grdProdutos->setFetchMode(widgets::DataSetModel::Fetch::Lazy);
+            pnlAguarde->start(u"Aguarde, carregando os dados ..."_s);
+            pnlAguarde->step(15, QString());
+            Q_Produto->setParam(u"TIPO_COTACAO"_s, modoCota());
+            Q_Produto->setParam(u"SEQUENCIAL_LINHA"_s, ckbFiltrarLinha->isChecked()
+                                                           ? numero(cmbLinhaProduto->keyValue())
+                                                           : 0.0);
+            Q_Produto->open();
+            pnlAguarde->step(33, QString());
+        },
+        termina);
 }
 
 void TF_CotaEstoqueComercialDetalhe::Q_ProdutoBeforeOpen()
@@ -1006,108 +1016,108 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
         pnlAguarde->step(100, QString());
         pnlAguarde->finish();
     };
-    try {
-        shell::LimpaClausulaIn(10);
-        esvazia(*cds_Inconsistencias);
-        esvazia(*cds_Atualizacao);
+    comFinal(
+        [&] {
+            shell::LimpaClausulaIn(10);
+            esvazia(*cds_Inconsistencias);
+            esvazia(*cds_Atualizacao);
 
-        db::Query &p = *Q_Produto;
-        if (!p.isActive())
-            throw db::UsageError(u"Q_Produto: a lista de produtos não está aberta"_s);
-        grdProdutos->dataModel()->fetchAll();
-        // the pass replaces whatever the user filtered by its own condition on the quota
-        grdProdutos->clearColumnFilters();
-        grdProdutos->setRowFilter(col(grdProdutos, u"QUANTIDADE"_s),
-                                  ckbFiltrosDinamicos->isChecked()
-                                      ? widgets::GridFilterProxy::Compare::Greater
-                                      : widgets::GridFilterProxy::Compare::GreaterOrEqual,
-                                  0);
-        const auto indice = [&](const QString &name) { return p.fieldByName(name).index(); };
-        const int iCodigo = indice(u"CODIGO_PRODUTO"_s);
-        const int iDescricao = indice(u"DESCRICAO"_s);
-        const int iProduto = indice(u"SEQUENCIAL_PRODUTO"_s);
-        const int iQtd = indice(u"QUANTIDADE"_s);
-        const int iPeso = indice(u"PESO"_s);
-        const int iQtdVenda = indice(u"QUANTIDADE_VENDA"_s);
-        const int iPesoVenda = indice(u"PESO_VENDA"_s);
-        const int iQtdCampanha = indice(u"QUANTIDADE_CAMPANHA"_s);
-        const int iPesoCampanha = indice(u"PESO_CAMPANHA"_s);
-        // product code and description for the message line, by product key
-        QHash<double, std::pair<QVariant, QString>> nomes;
-        QSet<double> listados;
-        // scratch lists 10 (rewritten) and 11 (looked at), written in a few statements
-        std::vector<double> lista10;
-        std::vector<double> lista11;
-        const int linhas = grdProdutos->filterProxy()->rowCount();
-        for (int v = 0; v < linhas; ++v) {
-            const int r = grdProdutos->dataSetRow(v);
-            const auto exibido = [&](int campo, const QString &formato) {
-                return valorExibido(p.valueAt(r, campo), formato);
-            };
-            const QVariant produto = p.valueAt(r, iProduto);
-            try {
-                const double cota = exibido(iQtd, FormatoQuantidade);
-                const double vendido = exibido(iQtdVenda, FormatoQuantidade);
-                const double campanha = exibido(iQtdCampanha, FormatoQuantidade);
-                const double codigo = numero(p.valueAt(r, iCodigo));
-                if (cota < vendido + campanha && !listados.contains(codigo)) {
-                    listados.insert(codigo);
-                    AdicionaInconsistencia(
-                        {{"CODIGO_PRODUTO", codigo},
-                         {"QUANTIDADE", cota},
-                         {"PESO", exibido(iPeso, FormatoPeso)},
-                         {"QUANTIDADE_VENDA", vendido},
-                         {"PESO_VENDA", exibido(iPesoVenda, FormatoPeso)},
-                         {"QUANTIDADE_CAMPANHA", campanha},
-                         {"PESO_CAMPANHA", exibido(iPesoCampanha, FormatoPeso)}});
+            db::Query &p = *Q_Produto;
+            if (!p.isActive())
+                throw db::UsageError(u"Q_Produto: a lista de produtos não está aberta"_s);
+            grdProdutos->dataModel()->fetchAll();
+            // the pass replaces whatever the user filtered by its own condition on the quota
+            grdProdutos->clearColumnFilters();
+            grdProdutos->setRowFilter(col(grdProdutos, u"QUANTIDADE"_s),
+                                      ckbFiltrosDinamicos->isChecked()
+                                          ? widgets::GridFilterProxy::Compare::Greater
+                                          : widgets::GridFilterProxy::Compare::GreaterOrEqual,
+                                      0);
+            const auto indice = [&](const QString &name) { return p.fieldByName(name).index(); };
+            const int iCodigo = indice(u"CODIGO_PRODUTO"_s);
+            const int iDescricao = indice(u"DESCRICAO"_s);
+            const int iProduto = indice(u"SEQUENCIAL_PRODUTO"_s);
+            const int iQtd = indice(u"QUANTIDADE"_s);
+            const int iPeso = indice(u"PESO"_s);
+            const int iQtdVenda = indice(u"QUANTIDADE_VENDA"_s);
+            const int iPesoVenda = indice(u"PESO_VENDA"_s);
+            const int iQtdCampanha = indice(u"QUANTIDADE_CAMPANHA"_s);
+            const int iPesoCampanha = indice(u"PESO_CAMPANHA"_s);
+            // product code and description for the message line, by product key
+            QHash<double, std::pair<QVariant, QString>> nomes;
+            QSet<double> listados;
+            // scratch lists 10 (rewritten) and 11 (looked at), written in a few statements
+            std::vector<double> lista10;
+            std::vector<double> lista11;
+            const int linhas = grdProdutos->filterProxy()->rowCount();
+            for (int v = 0; v < linhas; ++v) {
+                const int r = grdProdutos->dataSetRow(v);
+                const auto exibido = [&](int campo, const QString &formato) {
+                    return valorExibido(p.valueAt(r, campo), formato);
+                };
+                const QVariant produto = p.valueAt(r, iProduto);
+                try {
+                    const double cota = exibido(iQtd, FormatoQuantidade);
+                    const double vendido = exibido(iQtdVenda, FormatoQuantidade);
+                    const double campanha = exibido(iQtdCampanha, FormatoQuantidade);
+                    const double codigo = numero(p.valueAt(r, iCodigo));
+                    if (cota < vendido + campanha && !listados.contains(codigo)) {
+                        listados.insert(codigo);
+                        AdicionaInconsistencia(
+                            {{"CODIGO_PRODUTO", codigo},
+                             {"QUANTIDADE", cota},
+                             {"PESO", exibido(iPeso, FormatoPeso)},
+                             {"QUANTIDADE_VENDA", vendido},
+                             {"PESO_VENDA", exibido(iPesoVenda, FormatoPeso)},
+                             {"QUANTIDADE_CAMPANHA", campanha},
+                             {"PESO_CAMPANHA", exibido(iPesoCampanha, FormatoPeso)}});
+                    }
+                    const double peso = exibido(iPeso, FormatoPeso);
+                    lista10.push_back(numero(produto));
+                    cds_Atualizacao->append();
+                    cds_Atualizacao->setValue(u"SEQUENCIAL_PRODUTO"_s, numero(produto));
+                    cds_Atualizacao->setValue(u"QTDE_COTA"_s, cota);
+                    cds_Atualizacao->setValue(u"PESO_COTA"_s, peso);
+                    cds_Atualizacao->post();
+                    nomes.insert(numero(produto),
+                                 {p.valueAt(r, iCodigo), p.valueAt(r, iDescricao).toString()});
+                } catch (const std::exception &) {
+                    // a row that cannot be read is left out of the rewrite (and may be reset)
+                    if (editando(cds_Atualizacao))
+                        cds_Atualizacao->cancel();
                 }
-                const double peso = exibido(iPeso, FormatoPeso);
-                lista10.push_back(numero(produto));
-                cds_Atualizacao->append();
-                cds_Atualizacao->setValue(u"SEQUENCIAL_PRODUTO"_s, numero(produto));
-                cds_Atualizacao->setValue(u"QTDE_COTA"_s, cota);
-                cds_Atualizacao->setValue(u"PESO_COTA"_s, peso);
-                cds_Atualizacao->post();
-                nomes.insert(numero(produto),
-                             {p.valueAt(r, iCodigo), p.valueAt(r, iDescricao).toString()});
-            } catch (const std::exception &) {
-                // a row that cannot be read is left out of the rewrite (and may be reset)
-                if (editando(cds_Atualizacao))
-                    cds_Atualizacao->cancel();
+                lista11.push_back(numero(produto));
             }
-            lista11.push_back(numero(produto));
-        }
-        shell::InsereClausulaIn(10, lista10);
-        shell::InsereClausulaIn(11, lista11);
-        pnlAguarde->setCaption(u"Aguarde, atualizando os produtos ..."_s);
-        pnlAguarde->step(33, QString());
+            shell::InsereClausulaIn(10, lista10);
+            shell::InsereClausulaIn(11, lista11);
+            pnlAguarde->setCaption(u"Aguarde, atualizando os produtos ..."_s);
+            pnlAguarde->step(33, QString());
 
-        const double venda = numero(MainTable->value(u"Código"_s));
-        const double empresa = numero(MainTable->value(u"Empresa"_s));
-        m_store.Q_ExcluiProduto(venda, filtroLinhaAtivo ? linhaSelecionada : 0);
-        QElapsedTimer desdeMensagem;
-        const QLocale locale;
-        for (cds_Atualizacao->first(); !cds_Atualizacao->eof(); cds_Atualizacao->next()) {
-            const double produto = cds_Atualizacao->fieldByName(u"SEQUENCIAL_PRODUTO"_s).asFloat();
-            const double cota = cds_Atualizacao->fieldByName(u"QTDE_COTA"_s).asFloat();
-            m_store.Q_AtualizaProduto(venda, produto, cota,
-                                      cds_Atualizacao->fieldByName(u"PESO_COTA"_s).asFloat(),
-                                      empresa, vDataCota.date());
-            // the message line follows the rows without repainting for every one of them
-            if (!desdeMensagem.isValid() || desdeMensagem.elapsed() >= 100) {
-                const auto &[codigo, descricao] = nomes.value(produto);
-                pnlAguarde->step(
-                    33, db::displayText(codigo, {}) + u" - "_s + descricao + u" - Quantidade: "_s +
-                            locale.toString(cota, 'g', QLocale::FloatingPointShortest));
-                desdeMensagem.start();
+            const double venda = numero(MainTable->value(u"Código"_s));
+            const double empresa = numero(MainTable->value(u"Empresa"_s));
+            m_store.Q_ExcluiProduto(venda, filtroLinhaAtivo ? linhaSelecionada : 0);
+            QElapsedTimer desdeMensagem;
+            const QLocale locale;
+            for (cds_Atualizacao->first(); !cds_Atualizacao->eof(); cds_Atualizacao->next()) {
+                const double produto =
+                    cds_Atualizacao->fieldByName(u"SEQUENCIAL_PRODUTO"_s).asFloat();
+                const double cota = cds_Atualizacao->fieldByName(u"QTDE_COTA"_s).asFloat();
+                m_store.Q_AtualizaProduto(venda, produto, cota,
+                                          cds_Atualizacao->fieldByName(u"PESO_COTA"_s).asFloat(),
+                                          empresa, vDataCota.date());
+                // the message line follows the rows without repainting for every one of them
+                if (!desdeMensagem.isValid() || desdeMensagem.elapsed() >= 100) {
+                    const auto &[codigo, descricao] = nomes.value(produto);
+                    pnlAguarde->step(
+                        33, db::displayText(codigo, {}) + u" - "_s + descricao +
+                                u" - Quantidade: "_s +
+                                locale.toString(cota, 'g', QLocale::FloatingPointShortest));
+                    desdeMensagem.start();
+                }
             }
-        }
-        pnlAguarde->step(66, QString());
-    } catch (...) {
-        termina();
-        throw;
-    }
-    termina();
+            pnlAguarde->step(66, QString());
+        },
+        termina);
 }
 
 void TF_CotaEstoqueComercialDetalhe::GravaRegioes()
@@ -1128,75 +1138,74 @@ void TF_CotaEstoqueComercialDetalhe::gravaDistribuicao(bool porRegiao)
     shell::LimpaClausulaIn(10);
     esvazia(*cds_Inconsistencias);
     esvazia(*cds_Atualizacao);
-    try {
-        grid->dataModel()->fetchAll();
-        grid->setRowFilter(col(grid, u"QUANTIDADE_INICIAL"_s),
-                           widgets::GridFilterProxy::Compare::Greater, 0);
-        const double produto = numero(Q_Produto->value(u"SEQUENCIAL_PRODUTO"_s));
-        const QVariant codigo = Q_Produto->value(u"CODIGO_PRODUTO"_s);
-        const QString descricao = Q_Produto->value(u"DESCRICAO"_s).toString();
-        const int iArea = q.fieldByName(d.area).index();
-        const int iQtd = q.fieldByName(u"QUANTIDADE_INICIAL"_s).index();
-        const int iPeso = q.fieldByName(u"PESO_INICIAL"_s).index();
-        const int iVendido = q.fieldByName(u"VENDIDO"_s).index();
-        const int iPesoVendido = q.fieldByName(u"PESO_VENDIDO"_s).index();
-        QSet<double> listadas;
-        std::vector<double> lista10;
-        std::vector<double> lista11;
-        for (int v = 0; v < grid->filterProxy()->rowCount(); ++v) {
-            const int r = grid->dataSetRow(v);
-            try {
-                const double cota = valorExibido(q.valueAt(r, iQtd), FormatoQuantidade);
-                const double vendido = valorExibido(q.valueAt(r, iVendido), FormatoQuantidade);
-                const double area = numero(q.valueAt(r, iArea));
-                const double peso = valorExibido(q.valueAt(r, iPeso), FormatoPeso);
-                if (vendido > cota && !listadas.contains(area)) {
-                    listadas.insert(area);
-                    AdicionaInconsistencia(
-                        {{"CODIGO_PRODUTO", codigo},
-                         {"DESCRICAO_PRODUTO", descricao},
-                         {"QUANTIDADE", cota},
-                         {"PESO", peso},
-                         {"QUANTIDADE_VENDA", vendido},
-                         {"PESO_VENDA", valorExibido(q.valueAt(r, iPesoVendido), FormatoPeso)},
-                         {porRegiao ? "SEQUENCIAL_REGIAO_VENDA" : "SEQUENCIAL_SETOR_VENDA", area}});
+    comFinal(
+        [&] {
+            grid->dataModel()->fetchAll();
+            grid->setRowFilter(col(grid, u"QUANTIDADE_INICIAL"_s),
+                               widgets::GridFilterProxy::Compare::Greater, 0);
+            const double produto = numero(Q_Produto->value(u"SEQUENCIAL_PRODUTO"_s));
+            const QVariant codigo = Q_Produto->value(u"CODIGO_PRODUTO"_s);
+            const QString descricao = Q_Produto->value(u"DESCRICAO"_s).toString();
+            const int iArea = q.fieldByName(d.area).index();
+            const int iQtd = q.fieldByName(u"QUANTIDADE_INICIAL"_s).index();
+            const int iPeso = q.fieldByName(u"PESO_INICIAL"_s).index();
+            const int iVendido = q.fieldByName(u"VENDIDO"_s).index();
+            const int iPesoVendido = q.fieldByName(u"PESO_VENDIDO"_s).index();
+            QSet<double> listadas;
+            std::vector<double> lista10;
+            std::vector<double> lista11;
+            for (int v = 0; v < grid->filterProxy()->rowCount(); ++v) {
+                const int r = grid->dataSetRow(v);
+                try {
+                    const double cota = valorExibido(q.valueAt(r, iQtd), FormatoQuantidade);
+                    const double vendido = valorExibido(q.valueAt(r, iVendido), FormatoQuantidade);
+                    const double area = numero(q.valueAt(r, iArea));
+                    const double peso = valorExibido(q.valueAt(r, iPeso), FormatoPeso);
+                    if (vendido > cota && !listadas.contains(area)) {
+                        listadas.insert(area);
+                        AdicionaInconsistencia(
+                            {{"CODIGO_PRODUTO", codigo},
+                             {"DESCRICAO_PRODUTO", descricao},
+                             {"QUANTIDADE", cota},
+                             {"PESO", peso},
+                             {"QUANTIDADE_VENDA", vendido},
+                             {"PESO_VENDA", valorExibido(q.valueAt(r, iPesoVendido), FormatoPeso)},
+                             {porRegiao ? "SEQUENCIAL_REGIAO_VENDA" : "SEQUENCIAL_SETOR_VENDA",
+                              area}});
+                    }
+                    lista10.push_back(produto);
+                    lista11.push_back(area);
+                    cds_Atualizacao->append();
+                    cds_Atualizacao->setValue(u"SEQUENCIAL_PRODUTO"_s, produto);
+                    cds_Atualizacao->setValue(d.area, area);
+                    cds_Atualizacao->setValue(u"QTDE_COTA"_s, cota);
+                    cds_Atualizacao->setValue(u"PESO_COTA"_s, peso);
+                    cds_Atualizacao->post();
+                } catch (const std::exception &) {
+                    // a row that cannot be read is skipped
+                    if (editando(cds_Atualizacao))
+                        cds_Atualizacao->cancel();
                 }
-                lista10.push_back(produto);
-                lista11.push_back(area);
-                cds_Atualizacao->append();
-                cds_Atualizacao->setValue(u"SEQUENCIAL_PRODUTO"_s, produto);
-                cds_Atualizacao->setValue(d.area, area);
-                cds_Atualizacao->setValue(u"QTDE_COTA"_s, cota);
-                cds_Atualizacao->setValue(u"PESO_COTA"_s, peso);
-                cds_Atualizacao->post();
-            } catch (const std::exception &) {
-                // a row that cannot be read is skipped
-                if (editando(cds_Atualizacao))
-                    cds_Atualizacao->cancel();
             }
-        }
-        shell::InsereClausulaIn(10, lista10);
-        shell::InsereClausulaIn(11, lista11);
-        const double venda = numero(MainTable->value(u"Código"_s));
-        const double empresa = numero(MainTable->value(u"Empresa"_s));
-        if (porRegiao)
-            m_store.Q_ExcluiRegiao(venda);
-        else
-            m_store.Q_ExcluiSetor(venda);
-        for (cds_Atualizacao->first(); !cds_Atualizacao->eof(); cds_Atualizacao->next()) {
-            const double p = cds_Atualizacao->fieldByName(u"SEQUENCIAL_PRODUTO"_s).asFloat();
-            const double area = cds_Atualizacao->fieldByName(d.area).asFloat();
-            const double cota = cds_Atualizacao->fieldByName(u"QTDE_COTA"_s).asFloat();
+            shell::InsereClausulaIn(10, lista10);
+            shell::InsereClausulaIn(11, lista11);
+            const double venda = numero(MainTable->value(u"Código"_s));
+            const double empresa = numero(MainTable->value(u"Empresa"_s));
             if (porRegiao)
-                m_store.Q_AtualizaRegiao(venda, p, area, cota, empresa, vDataCota.date());
+                m_store.Q_ExcluiRegiao(venda);
             else
-                m_store.Q_AtualizaSetor(venda, p, area, cota, empresa, vDataCota.date());
-        }
-    } catch (...) {
-        grid->clearRowFilter();
-        throw;
-    }
-    grid->clearRowFilter();
+                m_store.Q_ExcluiSetor(venda);
+            for (cds_Atualizacao->first(); !cds_Atualizacao->eof(); cds_Atualizacao->next()) {
+                const double p = cds_Atualizacao->fieldByName(u"SEQUENCIAL_PRODUTO"_s).asFloat();
+                const double area = cds_Atualizacao->fieldByName(d.area).asFloat();
+                const double cota = cds_Atualizacao->fieldByName(u"QTDE_COTA"_s).asFloat();
+                if (porRegiao)
+                    m_store.Q_AtualizaRegiao(venda, p, area, cota, empresa, vDataCota.date());
+                else
+                    m_store.Q_AtualizaSetor(venda, p, area, cota, empresa, vDataCota.date());
+            }
+        },
+        [grid] { grid->clearRowFilter(); });
 }
 
 void TF_CotaEstoqueComercialDetalhe::AdicionaInconsistencia(

@@ -160,7 +160,6 @@ private:
     TF_CotaEstoqueComercial *m_list;
     QuotaStore m_store;
     bool m_somenteLeitura = false;
-    bool m_campanha = false;
     // The screen started the open transaction (and commits what it stored when it closes).
     bool m_transacaoPropria = false;
 };
