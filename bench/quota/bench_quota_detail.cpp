@@ -9,8 +9,8 @@
 #include "db/query.h"
 #include "quota/quota_detail.h"
 #include "quota/quota_list.h"
-#include "shell/application.h"
-#include "shell/dialogs.h"
+#include "services/application.h"
+#include "services/dialogs.h"
 #include "shell/library.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_edit.h"
@@ -235,7 +235,7 @@ public:
         db::Database &db = database();
         db.execute(db.dialect().callStatement(u"VARGO.PKG_VARGO.SET_EMPRESA"_s,
                                               {QString::number(company)}));
-        shell::Application::instance()->setErrorHandler(
+        services::Application::instance()->setErrorHandler(
             [this](const QString &message) { m_errors.append(message); });
     }
     ~LibrarySession()
@@ -279,7 +279,7 @@ public:
 
 private:
     std::unique_ptr<quota::TF_CotaEstoqueComercial> m_list;
-    shell::ScriptedDialogs m_dialogs;
+    services::ScriptedDialogs m_dialogs;
     QStringList m_errors;
 };
 
@@ -611,7 +611,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietPlatform);
-    shell::Application app(argc, argv);
+    services::Application app(argc, argv);
     Report report;
     try {
         std::vector<std::unique_ptr<bench::BenchDatabase>> bases;

@@ -6,8 +6,8 @@
 #include "db/database.h"
 #include "db/error.h"
 #include "db/query.h"
-#include "shell/application.h"
-#include "shell/shared_routines.h"
+#include "services/application.h"
+#include "services/shared_routines.h"
 #include "widgets/cursor_guard.h"
 #include "widgets/data_grid.h"
 #include "widgets/field_edit.h"
@@ -246,14 +246,14 @@ void TF_DetailGrid5::ConsultaRegistro(db::DataSet *MTable)
     Novo1->setEnabled(novo1);
 }
 
-void TF_DetailGrid5::ExcluiRegistro(db::DataSet *MTable, bool Pergunta, shell::Button Retorno)
+void TF_DetailGrid5::ExcluiRegistro(db::DataSet *MTable, bool Pergunta, services::Button Retorno)
 {
-    const shell::Button answer =
-        Pergunta ? shell::dialogs().message(shell::MessageKind::Confirmation,
+    const services::Button answer =
+        Pergunta ? services::dialogs().message(services::MessageKind::Confirmation,
                                             tr("Deseja excluir registro?"),
-                                            {shell::Button::Yes, shell::Button::No})
+                                            {services::Button::Yes, services::Button::No})
                  : Retorno;
-    if (answer != shell::Button::Yes)
+    if (answer != services::Button::Yes)
         return;
     MainTable = MTable;
     db::Database &db = database();
@@ -369,13 +369,13 @@ bool TF_DetailGrid5::FormClose()
     if (editing(MainTable))
         ExecutaOnExit();
     if (MainTable->cachedUpdates() &&
-        (MainTable->updatesPending() || shell::RegistroAlterado(MainTable))) {
-        const shell::Button answer = shell::dialogs().message(
-            shell::MessageKind::Confirmation, tr("Dados alterados. Deseja gravar o registro?"),
-            {shell::Button::Yes, shell::Button::No, shell::Button::Cancel});
-        if (answer == shell::Button::Yes)
+        (MainTable->updatesPending() || services::RegistroAlterado(MainTable))) {
+        const services::Button answer = services::dialogs().message(
+            services::MessageKind::Confirmation, tr("Dados alterados. Deseja gravar o registro?"),
+            {services::Button::Yes, services::Button::No, services::Button::Cancel});
+        if (answer == services::Button::Yes)
             Grava();
-        else if (answer == shell::Button::No)
+        else if (answer == services::Button::No)
             Cancela();
         else
             return false;

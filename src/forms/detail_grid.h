@@ -3,7 +3,7 @@
 #include "form_base.h"
 
 #include "db/dataset.h"
-#include "shell/dialogs.h"
+#include "services/dialogs.h"
 
 #include <functional>
 #include <vector>
@@ -74,7 +74,7 @@ public:
     virtual void ConsultaRegistro(db::DataSet *MTable);
     // Deletes the list's current record: asks first when Pergunta, else goes by Retorno; only
     // Yes deletes.
-    virtual void ExcluiRegistro(db::DataSet *MTable, bool Pergunta, shell::Button Retorno);
+    virtual void ExcluiRegistro(db::DataSet *MTable, bool Pergunta, services::Button Retorno);
 
     virtual void Novo();
     virtual void Altera();

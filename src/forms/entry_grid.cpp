@@ -5,8 +5,8 @@
 
 #include "db/database.h"
 #include "db/error.h"
-#include "shell/application.h"
-#include "shell/shared_routines.h"
+#include "services/application.h"
+#include "services/shared_routines.h"
 #include "widgets/cursor_guard.h"
 #include "widgets/data_grid.h"
 
@@ -215,7 +215,7 @@ void TF_EntryGrid5::CliqueTituloCxGrid(widgets::DataGrid *pGrid, int)
         return;
     const QString fieldName = pGrid->gridColumn(focused).fieldName;
     const QString direction =
-        shell::IIf(pGrid->columnSortOrder(focused) == Qt::AscendingOrder, u"DESC"_s, u"ASC"_s)
+        services::IIf(pGrid->columnSortOrder(focused) == Qt::AscendingOrder, u"DESC"_s, u"ASC"_s)
             .toString();
     // the view of this form with the same name as pGrid
     auto *view = findChild<widgets::DataGrid *>(pGrid->objectName());

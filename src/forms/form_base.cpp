@@ -1,7 +1,7 @@
 #include "form_base.h"
 
 #include "db/error.h"
-#include "shell/application.h"
+#include "services/application.h"
 #include "widgets/data_grid.h"
 
 #include <QAction>
@@ -29,7 +29,7 @@ void runHandler(const std::function<void()> &handler)
     } catch (const db::AbortSilently &) {
         // the handler already said what it had to
     } catch (const std::exception &error) {
-        if (auto *app = shell::Application::instance())
+        if (auto *app = services::Application::instance())
             app->handleError(error);
         else
             std::fprintf(stderr, "%s\n", db::errorText(error).toLocal8Bit().constData());

@@ -6,8 +6,8 @@
 #include "db/display_format.h"
 #include "db/error.h"
 #include "db/query.h"
-#include "shell/dialogs.h"
-#include "shell/shared_routines.h"
+#include "services/dialogs.h"
+#include "services/shared_routines.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_edit.h"
 #include "widgets/lookup_combo.h"
@@ -696,7 +696,7 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
                                   ? QString()
                                   : Q_Parametros->value(u"tipo_validacao_cota"_s).toString();
     vDataCota = validacao == u"D"_s ? QDateTime(header.fieldByName(u"Data"_s).asDate(), QTime(0, 0))
-                                    : QDateTime(shell::DataHoraServidor().date(), QTime(0, 0));
+                                    : QDateTime(services::DataHoraServidor().date(), QTime(0, 0));
 
     Q_VerificaCotaPosterior->close();
     Q_VerificaCotaPosterior->setParam(u"codigo_empresa"_s, header.value(u"Empresa"_s));
@@ -858,7 +858,7 @@ void TF_CotaEstoqueComercialDetalhe::Q_ProdutoBeforePost()
     // a quota with sold quantity cannot be zeroed: the sold quantity takes its place
     if (numero(quantidade.oldValue()) > 0 && !quantidade.isNull() && quantidade.asFloat() == 0 &&
         p.fieldByName(u"QUANTIDADE_VENDA"_s).asFloat() > 0) {
-        shell::dialogs().warning(
+        services::dialogs().warning(
             u"Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
             "utilizado a Quantidade Vendida."_s);
         quantidade.setValue(p.value(u"QUANTIDADE_VENDA"_s));
@@ -1018,7 +1018,7 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
     };
     comFinal(
         [&] {
-            shell::LimpaClausulaIn(10);
+            services::LimpaClausulaIn(10);
             esvazia(*cds_Inconsistencias);
             esvazia(*cds_Atualizacao);
 
@@ -1088,8 +1088,8 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
                 }
                 lista11.push_back(numero(produto));
             }
-            shell::InsereClausulaIn(10, lista10);
-            shell::InsereClausulaIn(11, lista11);
+            services::InsereClausulaIn(10, lista10);
+            services::InsereClausulaIn(11, lista11);
             pnlAguarde->setCaption(u"Aguarde, atualizando os produtos ..."_s);
             pnlAguarde->step(33, QString());
 
@@ -1135,7 +1135,7 @@ void TF_CotaEstoqueComercialDetalhe::gravaDistribuicao(bool porRegiao)
     const Distribuicao &d = porRegiao ? regiao() : setor();
     widgets::DataGrid *grid = porRegiao ? grdRegiaoVenda : grdSetorVenda;
     db::Query &q = porRegiao ? *Q_RegiaoVenda : *Q_SetorVenda;
-    shell::LimpaClausulaIn(10);
+    services::LimpaClausulaIn(10);
     esvazia(*cds_Inconsistencias);
     esvazia(*cds_Atualizacao);
     comFinal(
@@ -1187,8 +1187,8 @@ void TF_CotaEstoqueComercialDetalhe::gravaDistribuicao(bool porRegiao)
                         cds_Atualizacao->cancel();
                 }
             }
-            shell::InsereClausulaIn(10, lista10);
-            shell::InsereClausulaIn(11, lista11);
+            services::InsereClausulaIn(10, lista10);
+            services::InsereClausulaIn(11, lista11);
             const double venda = numero(MainTable->value(u"Código"_s));
             const double empresa = numero(MainTable->value(u"Empresa"_s));
             if (porRegiao)
@@ -1232,7 +1232,7 @@ void TF_CotaEstoqueComercialDetalhe::AvisaInconsistencias()
     if (cds_Inconsistencias->isEmpty())
         return;
     btnVisualizar->show();
-    shell::dialogs().information(
+    services::dialogs().information(
         u"Alguns itens da planilha possuem quantidade menor que a quantidade vendida.\r\n"
         "Clique no botão Visualizar para identificar os itens da planilha nesta situação."_s);
 }

@@ -6,8 +6,8 @@
 #include "db/error.h"
 #include "db/query.h"
 #include "db/sql_lines.h"
-#include "shell/dialogs.h"
-#include "shell/shared_routines.h"
+#include "services/dialogs.h"
+#include "services/shared_routines.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_edit.h"
 #include "widgets/lookup_combo.h"
@@ -71,7 +71,7 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
     : TCF_Disponibilidade(parent)
     , Q_Empresa(new db::Query(this))
     , Q_VerificaCotaPosterior(new db::Query(this))
-    , serverClock(&shell::DataHoraServidor)
+    , serverClock(&services::DataHoraServidor)
     , localClock(&QDateTime::currentDateTime)
 {
     setObjectName(u"F_CotaEstoqueComercial"_s);
@@ -158,7 +158,7 @@ bool TF_CotaEstoqueComercial::MostraTela(bool Modal)
     }
     const qint64 ahead = local.msecsTo(server); // server minus local
     if (ahead > ClockToleranceMs || -ahead > ClockToleranceMs) {
-        shell::dialogs().warning(u"Data/hora do servidor é muito diferente do computador local."_s);
+        services::dialogs().warning(u"Data/hora do servidor é muito diferente do computador local."_s);
         return false;
     }
     exec();
@@ -170,7 +170,7 @@ void TF_CotaEstoqueComercial::FormShow()
     TCF_Disponibilidade::FormShow();
     Q_Empresa->close();
     Q_Empresa->open();
-    DBLookupComboBox1->setKeyValue(shell::EmpresaAtual());
+    DBLookupComboBox1->setKeyValue(services::EmpresaAtual());
     const QDate today = QDate::currentDate();
     AdrockDateTimeEdit1->setDate(today);
     AdrockDateTimeEdit2->setDate(today.addDays(6));
@@ -213,7 +213,7 @@ void TF_CotaEstoqueComercial::abreDetalhe(Operation operation)
         case Operation::Novo: detail.NovoRegistro(MainTable); break;
         case Operation::Altera: detail.AlteraRegistro(MainTable); break;
         case Operation::Exclui:
-            detail.ExcluiRegistro(MainTable, true, shell::Button::None);
+            detail.ExcluiRegistro(MainTable, true, services::Button::None);
             break;
         }
     } catch (...) {
@@ -239,7 +239,7 @@ void TF_CotaEstoqueComercial::MainTableAfterOpen()
 void TF_CotaEstoqueComercial::MainTableAfterInsert()
 {
     const QVariant empresa = empresaEscolhida();
-    MainTable->setValue(u"Código"_s, shell::ProximoSequencial(u"VARGO_VEN.SQ_DISPONIBILIDADE_VENDA"_s));
+    MainTable->setValue(u"Código"_s, services::ProximoSequencial(u"VARGO_VEN.SQ_DISPONIBILIDADE_VENDA"_s));
     MainTable->setValue(u"Empresa"_s, empresa);
     const QVariant latest = MainTable->database().scalar(
         u"SELECT MAX(DATA) DATA\n  FROM VARGO_VEN.DISPONIBILIDADE_VENDA\n WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
@@ -258,17 +258,17 @@ void TF_CotaEstoqueComercial::MainTableBeforePost()
     Q_VerificaCotaPosterior->open();
     if (!Q_VerificaCotaPosterior->isEmpty()
         && Q_VerificaCotaPosterior->fieldByName(u"maior_data"_s).asDate() >= date) {
-        shell::dialogs().error(
+        services::dialogs().error(
             u"Operação não permitida! Já existe(m) cota(s) cadastra(s) com Data maior ou igual a "
             "data informada. Por favor verifique."_s);
         throw db::AbortSilently();
     }
-    const QDate serverDay = shell::DataHoraServidor().date();
+    const QDate serverDay = services::DataHoraServidor().date();
     const QString validation = Q_Empresa->isActive() && !Q_Empresa->isEmpty()
                                    ? Q_Empresa->value(u"tipo_validacao_cota"_s).toString()
                                    : QString();
     if (serverDay > date && validation == u"D"_s) {
-        shell::dialogs().warning(u"Atenção! A data da cota não pode ser menor que a data do Dia!"_s);
+        services::dialogs().warning(u"Atenção! A data da cota não pode ser menor que a data do Dia!"_s);
         throw db::AbortSilently();
     }
 }

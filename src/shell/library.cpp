@@ -1,8 +1,8 @@
 #include "library.h"
 
-#include "application.h"
-#include "data_module.h"
-#include "error_form.h"
+#include "services/application.h"
+#include "services/data_module.h"
+#include "services/error_form.h"
 
 #include "db/database.h"
 #include "db/error.h"
@@ -22,6 +22,7 @@
 namespace cota::shell::library {
 
 using namespace Qt::Literals::StringLiterals;
+using namespace cota::services;
 
 namespace {
 

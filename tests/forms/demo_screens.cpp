@@ -2,7 +2,7 @@
 
 #include "db/database.h"
 #include "db/error.h"
-#include "shell/dialogs.h"
+#include "services/dialogs.h"
 #include "widgets/data_grid.h"
 #include "widgets/field_edit.h"
 
@@ -39,7 +39,7 @@ TF_DemoProdutos::TF_DemoProdutos(QWidget *parent)
     setMainTableUpdates();
     MainTable->events.beforePost = [this](db::DataSet &ds) {
         if (ds.fieldByName(u"NOME"_s).isNull()) {
-            shell::dialogs().warning(u"Informe o nome do produto."_s);
+            services::dialogs().warning(u"Informe o nome do produto."_s);
             throw db::AbortSilently();
         }
         // the key is taken when the record is saved, so a blank new record holds no change
@@ -92,7 +92,7 @@ void TF_DemoProdutos::B_ExcluiClick()
 {
     auto detail = std::make_unique<TF_DemoProduto>(this);
     detail->bind(MainTable);
-    detail->ExcluiRegistro(MainTable, perguntaExclusao, shell::Button::Yes);
+    detail->ExcluiRegistro(MainTable, perguntaExclusao, services::Button::Yes);
 }
 
 TF_DemoProduto::TF_DemoProduto(QWidget *parent)

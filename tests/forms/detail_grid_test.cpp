@@ -3,7 +3,7 @@
 
 #include "db/error.h"
 #include "db/query.h"
-#include "shell/language.h"
+#include "services/language.h"
 #include "widgets/data_grid.h"
 #include "widgets/field_edit.h"
 
@@ -100,7 +100,7 @@ TEST_P(DetailTest, CreateChangeViewAndDeleteThroughTheScreens)
     EXPECT_EQ(usable(*detail), everything);
 
     // delete, asked and answered Yes
-    dialogs->answer(shell::Button::Yes);
+    dialogs->answer(services::Button::Yes);
     list.B_Exclui->click();
     EXPECT_EQ(dialogs->lastText(), u"Deseja excluir registro?"_s);
     EXPECT_EQ(stored(), (QStringList{u"2|COSTELA|12"_s, u"3|CUPIM|2.5"_s}));
@@ -129,16 +129,16 @@ TEST_P(DetailTest, DeleteGoesAheadOnlyForYes)
     struct Case
     {
         bool pergunta;
-        shell::Button retorno;
-        shell::Button answer;
+        services::Button retorno;
+        services::Button answer;
         bool deleted;
     };
     const Case cases[] = {
-        {true, shell::Button::No, shell::Button::Yes, true},
-        {true, shell::Button::Yes, shell::Button::No, false},
-        {false, shell::Button::Yes, shell::Button::None, true},
-        {false, shell::Button::No, shell::Button::None, false},
-        {false, shell::Button::Cancel, shell::Button::None, false},
+        {true, services::Button::No, services::Button::Yes, true},
+        {true, services::Button::Yes, services::Button::No, false},
+        {false, services::Button::Yes, services::Button::None, true},
+        {false, services::Button::No, services::Button::None, false},
+        {false, services::Button::Cancel, services::Button::None, false},
     };
     for (const Case &c : cases) {
         scratch->database().execute(u"DELETE FROM DEMO_PRODUTO WHERE ID = 1"_s);
@@ -184,7 +184,7 @@ TEST_P(DetailTest, FailingSaveRollsBackAndStaysEditable)
             throw db::DbError(u"ORA-02292: registro filho encontrado"_s);
     };
     list.MainTable->first();
-    EXPECT_THROW(detail.ExcluiRegistro(list.MainTable, false, shell::Button::Yes), db::DbError);
+    EXPECT_THROW(detail.ExcluiRegistro(list.MainTable, false, services::Button::Yes), db::DbError);
     EXPECT_EQ(stored().size(), 3);
     EXPECT_EQ(list.MainTable->recordCount(), 3);
     EXPECT_FALSE(list.MainTable->updatesPending());
@@ -204,7 +204,7 @@ TEST_P(DetailTest, FailingSaveFromTheButtonKeepsTheScreenOpen)
         EXPECT_EQ(errors, QStringList{u"ORA-00001: restrição exclusiva violada"_s});
         EXPECT_EQ(d.MainTable->state(), db::DataSet::State::Edit);
         // closing now asks, and No drops the change
-        dialogs->answer(shell::Button::No);
+        dialogs->answer(services::Button::No);
         d.B_Sair->click();
     });
     list.B_Novo->click();
@@ -221,14 +221,14 @@ TEST_P(DetailTest, CloseQuestionYesNoCancel)
     whenModal([this](QDialog &dialog) {
         auto &d = detailOf(dialog);
         typeInto(d.edtNome, u"PALETA COM OSSO"_s);
-        dialogs->answer(shell::Button::Cancel);
+        dialogs->answer(services::Button::Cancel);
         QTest::keyClick(d.edtNome, Qt::Key_Escape);
         EXPECT_TRUE(d.isVisible());
         ASSERT_EQ(dialogs->shown().size(), 1);
         EXPECT_EQ(
             dialogs->shown().first().buttons,
-            (QList<shell::Button>{shell::Button::Yes, shell::Button::No, shell::Button::Cancel}));
-        dialogs->answer(shell::Button::Yes);
+            (QList<services::Button>{services::Button::Yes, services::Button::No, services::Button::Cancel}));
+        dialogs->answer(services::Button::Yes);
         QTest::keyClick(d.edtNome, Qt::Key_Escape);
     });
     list.B_Altera->click();
@@ -398,7 +398,7 @@ TEST_P(DetailTest, FailingPermissionStatementShowsNoScreen)
 
 TEST_P(DetailTest, TextsAndQuestionsInTheActiveLanguage)
 {
-    shell::LanguageDispatcher languages;
+    services::LanguageDispatcher languages;
     languages.setActiveLanguage(3);
     demo::TF_DemoProdutos list;
     list.show();
@@ -407,13 +407,13 @@ TEST_P(DetailTest, TextsAndQuestionsInTheActiveLanguage)
     EXPECT_EQ(detail.Sair1->text(), u"E&xit"_s);
     EXPECT_EQ(detail.Adiciona1->text(), u"&Adds"_s);
     EXPECT_EQ(detail.B_Grava->text(), u"&Grava"_s) << "Portuguese only";
-    dialogs->answer(shell::Button::No);
-    detail.ExcluiRegistro(list.MainTable, true, shell::Button::None);
+    dialogs->answer(services::Button::No);
+    detail.ExcluiRegistro(list.MainTable, true, services::Button::None);
     languages.setActiveLanguage(2);
     QApplication::processEvents();
     EXPECT_EQ(detail.B_Novo->text(), u"&Nuevo"_s) << "an open screen re-texts itself";
-    dialogs->answer(shell::Button::No);
-    detail.ExcluiRegistro(list.MainTable, true, shell::Button::None);
+    dialogs->answer(services::Button::No);
+    detail.ExcluiRegistro(list.MainTable, true, services::Button::None);
     EXPECT_EQ(dialogs->texts(),
               (QStringList{u"Do you delete record?"_s, u"Desea borrar el registro?"_s}));
     languages.setActiveLanguage(1);

@@ -3,7 +3,7 @@
 
 #include "db/query.h"
 #include "forms/title_order.h"
-#include "shell/language.h"
+#include "services/language.h"
 #include "widgets/data_grid.h"
 #include "widgets/field_edit.h"
 
@@ -225,7 +225,7 @@ TEST_P(ListTest, PrintTitleInEachLanguage)
         [&](forms::TF_EntryGrid5 &, widgets::DataGrid &grid, const QString &title) {
             printed = grid.objectName() + u':' + title;
         });
-    shell::LanguageDispatcher languages;
+    services::LanguageDispatcher languages;
     struct Case
     {
         int language;

@@ -1,7 +1,7 @@
 #include "forms_fixture.h"
 
 #include "db/query.h"
-#include "shell/application.h"
+#include "services/application.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -63,14 +63,14 @@ void FormsTest::SetUp()
                       SQLITE_OK);
         }
     }
-    dialogs = std::make_unique<shell::ScriptedDialogs>();
-    shell::Application::instance()->setErrorHandler(
+    dialogs = std::make_unique<services::ScriptedDialogs>();
+    services::Application::instance()->setErrorHandler(
         [this](const QString &message) { errors << message; });
 }
 
 void FormsTest::TearDown()
 {
-    shell::Application::instance()->setErrorHandler({});
+    services::Application::instance()->setErrorHandler({});
     dialogs.reset();
     scratch.reset();
 }

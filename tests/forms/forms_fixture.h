@@ -2,7 +2,7 @@
 
 #include "test_support.h"
 
-#include "shell/dialogs.h"
+#include "services/dialogs.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -33,7 +33,7 @@ protected:
     static void whenModal(std::function<void(QDialog &)> step);
 
     std::unique_ptr<ScratchDatabase> scratch;
-    std::unique_ptr<shell::ScriptedDialogs> dialogs;
+    std::unique_ptr<services::ScriptedDialogs> dialogs;
     QStringList errors;
 };
 

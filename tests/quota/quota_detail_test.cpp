@@ -4,8 +4,8 @@
 #include "db/query.h"
 #include "quota/quota_detail.h"
 #include "quota/quota_list.h"
-#include "shell/application.h"
-#include "shell/dialogs.h"
+#include "services/application.h"
+#include "services/dialogs.h"
 #include "shell/library.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_edit.h"
@@ -92,7 +92,7 @@ protected:
         shell::library::DBSync(db.connection().native());
         db.execute(db.dialect().callStatement(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u"1"_s}));
         // errors that escape the screens are collected instead of shown in the error form
-        shell::Application::instance()->setErrorHandler(
+        services::Application::instance()->setErrorHandler(
             [this](const QString &m) { errors.append(m); });
     }
     void TearDown() override
@@ -386,7 +386,7 @@ protected:
 
     std::unique_ptr<test::ErpDatabase> erp;
     std::unique_ptr<quota::TF_CotaEstoqueComercial> list;
-    shell::ScriptedDialogs dialogs;
+    services::ScriptedDialogs dialogs;
     QStringList errors;
     QString user;
 };
@@ -620,7 +620,7 @@ TEST_P(QuotaDetailTest, ProductQuotaRules)
             EXPECT_EQ(productRows(d).value(row), c.row);
             EXPECT_EQ(dialogs.texts(), c.warned ? QStringList{ZeroWarning} : QStringList());
             if (c.warned && !dialogs.shown().isEmpty()) {
-                EXPECT_EQ(dialogs.shown().first().kind, shell::MessageKind::Warning);
+                EXPECT_EQ(dialogs.shown().first().kind, services::MessageKind::Warning);
             }
         }
         EXPECT_EQ(products(),

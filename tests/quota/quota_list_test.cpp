@@ -4,8 +4,8 @@
 #include "db/query.h"
 #include "quota/quota_detail.h"
 #include "quota/quota_list.h"
-#include "shell/application.h"
-#include "shell/dialogs.h"
+#include "services/application.h"
+#include "services/dialogs.h"
 #include "shell/library.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_edit.h"
@@ -57,7 +57,7 @@ protected:
         shell::library::DBSync(db.connection().native());
         db.execute(db.dialect().callStatement(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u"1"_s}));
         // errors that escape the screens are collected instead of shown in the error form
-        shell::Application::instance()->setErrorHandler([this](const QString &m) { errors.append(m); });
+        services::Application::instance()->setErrorHandler([this](const QString &m) { errors.append(m); });
     }
     void TearDown() override
     {
@@ -154,7 +154,7 @@ protected:
 
     std::unique_ptr<test::ErpDatabase> erp;
     std::unique_ptr<quota::TF_CotaEstoqueComercial> list;
-    shell::ScriptedDialogs dialogs;
+    services::ScriptedDialogs dialogs;
     QStringList errors;
 };
 
@@ -249,7 +249,7 @@ TEST_P(QuotaListTest, OrdinaryQuotasFollowEachOtherInDate)
     QTest::mouseClick(list->B_Novo, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), (QStringList{u"Operação não permitida! Já existe(m) cota(s) cadastra(s) com "
                                             "Data maior ou igual a data informada. Por favor verifique."_s}));
-    EXPECT_EQ(dialogs.shown().first().kind, shell::MessageKind::Error);
+    EXPECT_EQ(dialogs.shown().first().kind, services::MessageKind::Error);
     EXPECT_EQ(stored().size(), 2);
 
     // the latest quota may change its own date
@@ -276,7 +276,7 @@ TEST_P(QuotaListTest, DayByDayValidationRefusesDaysPast)
     });
     QTest::mouseClick(list->B_Novo, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), (QStringList{u"Atenção! A data da cota não pode ser menor que a data do Dia!"_s}));
-    EXPECT_EQ(dialogs.shown().first().kind, shell::MessageKind::Warning);
+    EXPECT_EQ(dialogs.shown().first().kind, services::MessageKind::Warning);
     EXPECT_EQ(stored(2).size(), 1);
     EXPECT_TRUE(stored(1).isEmpty());
 }
@@ -294,10 +294,10 @@ TEST_P(QuotaListTest, DoubleClickOnAnEmptyListStartsANewQuotaAndDeleteAsks)
     ASSERT_EQ(stored().size(), 1);
     ASSERT_EQ(rows().size(), 1);
 
-    dialogs.answer(shell::Button::No);
+    dialogs.answer(services::Button::No);
     QTest::mouseClick(list->B_Exclui, Qt::LeftButton);
     EXPECT_EQ(stored().size(), 1) << "No keeps the quota";
-    dialogs.answer(shell::Button::Yes);
+    dialogs.answer(services::Button::Yes);
     QTest::mouseClick(list->B_Exclui, Qt::LeftButton);
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_TRUE(rows().isEmpty()) << "the list is reloaded";

@@ -3,9 +3,9 @@
 
 #include "db/query.h"
 #include "erpdb/erpdb.h"
-#include "shell/data_module.h"
+#include "services/data_module.h"
 #include "shell/library.h"
-#include "shell/shared_routines.h"
+#include "services/shared_routines.h"
 
 #include <sqlite3.h>
 
@@ -40,8 +40,8 @@ protected:
     {
         return erp->db().scalar(u"SELECT COUNT(*) FROM vargo.vargo_session"_s).toDouble();
     }
-    db::Database &library() { return *shell::DataModule_Library->Database1; }
-    int language() { return shell::DataModule_Library->siLangDispatcher_Main->activeLanguage(); }
+    db::Database &library() { return *services::DataModule_Library->Database1; }
+    int language() { return services::DataModule_Library->siLangDispatcher_Main->activeLanguage(); }
 
     std::unique_ptr<test::ErpDatabase> erp;
 };
@@ -88,7 +88,7 @@ TEST_P(SessionTest, SecondDBSyncWithoutRowsEmptiesTheParameters)
     handOver(u"*BDE*LANGUAGE"_s, u"2"_s, 1);
     shell::library::DBSync(host());
     EXPECT_EQ(language(), 2);
-    EXPECT_EQ(shell::DataModule_Library->LeParametrosSessao(), QString()) << "no rows: empty text";
+    EXPECT_EQ(services::DataModule_Library->LeParametrosSessao(), QString()) << "no rows: empty text";
     shell::library::DBSync(host());
     EXPECT_TRUE(library().params().isEmpty());
     EXPECT_EQ(language(), 1);
@@ -103,7 +103,7 @@ TEST_P(SessionTest, DBSyncClosesOpenQueriesAndLibExitLeavesTheHostConnection)
     shell::library::DBSync(host());
     EXPECT_FALSE(q.isActive()) << "a screen open during DBSync loses its rows";
     shell::library::LibExit();
-    EXPECT_EQ(shell::DataModule_Library, nullptr);
+    EXPECT_EQ(services::DataModule_Library, nullptr);
     EXPECT_EQ(erp->db().scalar(u"SELECT COUNT(*) FROM VARGO_FIS.EMPRESA"_s).toDouble(), 0.0)
         << "the host's connection is still open";
 }
@@ -134,11 +134,11 @@ TEST_P(SessionTest, OwnConnectionMakesTheDefaultCompanyCurrent)
         if (!c.line.isEmpty())
             params.append(c.line);
         library().setParams(params);
-        EXPECT_EQ(shell::EmpresaAtual().toInt(), c.company) << c.what;
+        EXPECT_EQ(services::EmpresaAtual().toInt(), c.company) << c.what;
         EXPECT_FALSE(library().adopted());
     }
-    shell::DataModule_Library->SetEmpresa(5);
-    EXPECT_EQ(shell::EmpresaAtual().toInt(), 5);
+    services::DataModule_Library->SetEmpresa(5);
+    EXPECT_EQ(services::EmpresaAtual().toInt(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SessionTest, testing::ValuesIn(test::backends()), test::backendName);

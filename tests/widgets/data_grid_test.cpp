@@ -2,7 +2,7 @@
 
 #include "db/dataset.h"
 #include "db/error.h"
-#include "shell/application.h"
+#include "services/application.h"
 #include "widgets/band_header.h"
 #include "widgets/data_grid.h"
 
@@ -325,7 +325,7 @@ TEST(DataGridLarge, OnlyVisibleRowsAreFetchedAndMeasured)
 TEST_F(GridTest, ARefusedMoveBringsTheGridBackToTheRecord)
 {
     QStringList reported;
-    shell::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
+    services::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
     int attempts = 0;
     ds.events.beforePost = [&attempts](db::DataSet &d) {
         ++attempts;
@@ -347,7 +347,7 @@ TEST_F(GridTest, ARefusedMoveBringsTheGridBackToTheRecord)
     EXPECT_EQ(grid.currentIndex().row(), 1) << "and so does the grid";
     EXPECT_EQ(reported, QStringList{u"Informe a descrição."_s})
         << "the error reaches the error form";
-    shell::Application::instance()->setErrorHandler({});
+    services::Application::instance()->setErrorHandler({});
 }
 
 TEST_F(GridTest, ColumnsFitTheGridOrTheirContents)
@@ -371,7 +371,7 @@ TEST_F(GridTest, ColumnsFitTheGridOrTheirContents)
 TEST_F(GridTest, ARefusedTypedValueLeavesTheFieldAndTheGridUsable)
 {
     QStringList reported;
-    shell::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
+    services::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
     grid.show();
     QApplication::setActiveWindow(&grid);
     grid.setFocus();
@@ -395,5 +395,5 @@ TEST_F(GridTest, ARefusedTypedValueLeavesTheFieldAndTheGridUsable)
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(ds.fieldByName(u"PESO"_s).asFloat(), 7.0);
-    shell::Application::instance()->setErrorHandler({});
+    services::Application::instance()->setErrorHandler({});
 }

@@ -2,7 +2,7 @@
 
 #include "db/dataset.h"
 #include "db/error.h"
-#include "shell/application.h"
+#include "services/application.h"
 #include "widgets/cursor_guard.h"
 #include "widgets/date_edit.h"
 #include "widgets/field_edit.h"
@@ -167,7 +167,7 @@ TEST(CursorGuard, RestoredAlsoOnError)
 TEST(FieldEdit, ARefusedTextKeepsTheFocusAndIsReportedOnce)
 {
     QStringList reported;
-    shell::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
+    services::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
     db::DataSet ds;
     makeRegions(ds);
     QWidget window;
@@ -187,5 +187,5 @@ TEST(FieldEdit, ARefusedTextKeepsTheFocusAndIsReportedOnce)
     EXPECT_TRUE(codigo->hasFocus()) << "the focus comes back to the edit";
     EXPECT_EQ(exits, 0) << "no exit while the text is refused";
     EXPECT_DOUBLE_EQ(ds.fieldByName(u"CODIGO"_s).asFloat(), 10.0);
-    shell::Application::instance()->setErrorHandler({});
+    services::Application::instance()->setErrorHandler({});
 }

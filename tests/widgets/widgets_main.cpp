@@ -1,4 +1,4 @@
-#include "shell/application.h"
+#include "services/application.h"
 
 #include <QLocale>
 
@@ -10,7 +10,7 @@ int main(int argc, char **argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // number formats must not depend on the machine
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    cota::shell::Application app(argc, argv);
+    cota::services::Application app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QEvent>
 
-namespace cota::shell {
+namespace cota::services {
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,4 +51,4 @@ void LanguageDispatcher::setActiveLanguage(int language)
     emit languageChanged(language);
 }
 
-} // namespace cota::shell
+} // namespace cota::services

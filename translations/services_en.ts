@@ -13,7 +13,7 @@
     <message><source>Advertência</source><translation>Warning</translation></message>
 </context>
 <context>
-    <name>cota::shell::TF_Erro</name>
+    <name>cota::services::TF_Erro</name>
     <message><source>Mensagem</source><translation>Message</translation></message>
     <message><source>&amp;OK</source><translation>&amp;OK</translation></message>
     <message><source>Copiar informações técnicas</source><translation>Copy technical information</translation></message>

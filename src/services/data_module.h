@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace cota::shell {
+namespace cota::services {
 
 // The library's one data module: the shared connection Database1 (alias "Data_Base") and the
 // interface-language dispatcher.
@@ -40,4 +40,4 @@ private:
 // The data module of the library while it is loaded; null before start-up and after LibExit.
 extern TDataModule_Library *DataModule_Library;
 
-} // namespace cota::shell
+} // namespace cota::services

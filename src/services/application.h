@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace cota::shell {
+namespace cota::services {
 
 // The library's application object: it owns the library's forms and runs their modal loops.
 // An error that escapes an event handler is caught here and handed to the installed handler (the
@@ -32,4 +32,4 @@ private:
     ErrorHandler m_handler;
 };
 
-} // namespace cota::shell
+} // namespace cota::services

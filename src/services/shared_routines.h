@@ -13,7 +13,7 @@ class DataSet;
 }
 
 // Small database tasks every screen uses; each runs one statement on "Data_Base".
-namespace cota::shell {
+namespace cota::services {
 
 // The database server's date and time of day.
 QDateTime DataHoraServidor();
@@ -45,4 +45,4 @@ inline QVariant IIf(const QVariant &condition, const QVariant &whenTrue, const Q
     return condition.toBool() ? whenTrue : whenFalse;
 }
 
-} // namespace cota::shell
+} // namespace cota::services

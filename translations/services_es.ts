@@ -11,7 +11,7 @@
     <message><source>&amp;Sim</source><translation>&amp;Si</translation></message>
 </context>
 <context>
-    <name>cota::shell::TF_Erro</name>
+    <name>cota::services::TF_Erro</name>
     <message><source>Mensagem</source><translation>Mensaje</translation></message>
     <message><source>&amp;OK</source><translation>&amp;OK</translation></message>
     <message><source>Copiar informações técnicas</source><translation>Copiar informaciones técnicas</translation></message>

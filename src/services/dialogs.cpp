@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace cota::shell {
+namespace cota::services {
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -176,4 +176,4 @@ QString ScriptedDialogs::saveFileName(const QString &title, const QString &filte
     return openFileName(title, filter);
 }
 
-} // namespace cota::shell
+} // namespace cota::services

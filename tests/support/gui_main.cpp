@@ -1,4 +1,4 @@
-#include "shell/application.h"
+#include "services/application.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
-    cota::shell::Application app(argc, argv);
+    cota::services::Application app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace cota::shell {
+namespace cota::services {
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -201,4 +201,4 @@ bool RegistroAlterado(const db::DataSet *dataSet)
     return false;
 }
 
-} // namespace cota::shell
+} // namespace cota::services

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace cota::shell {
+namespace cota::services {
 
 enum class MessageKind { Error, Warning, Information, Confirmation };
 
@@ -103,4 +103,4 @@ private:
     QString m_clipboard;
 };
 
-} // namespace cota::shell
+} // namespace cota::services

@@ -2,9 +2,9 @@
 #include "test_support.h"
 
 #include "db/error.h"
-#include "shell/data_module.h"
-#include "shell/dialogs.h"
-#include "shell/error_form.h"
+#include "services/data_module.h"
+#include "services/dialogs.h"
+#include "services/error_form.h"
 #include "shell/library.h"
 
 #include <QCoreApplication>
@@ -39,16 +39,16 @@ protected:
         QString memo;
         *shown = false;
         QTimer::singleShot(0, [&] {
-            *shown = shell::F_Erro->isVisible();
-            memo = shell::F_Erro->Memo1->toPlainText();
-            shell::F_Erro->SpeedButton1->click();
+            *shown = services::F_Erro->isVisible();
+            memo = services::F_Erro->Memo1->toPlainText();
+            services::F_Erro->SpeedButton1->click();
         });
-        shell::F_Erro->Translate(nullptr, message);
+        services::F_Erro->Translate(nullptr, message);
         return memo;
     }
 
     std::unique_ptr<test::ErpDatabase> erp;
-    shell::ScriptedDialogs dialogs;
+    services::ScriptedDialogs dialogs;
 };
 
 } // namespace
@@ -63,10 +63,10 @@ TEST_P(ErrorFormTest, ShowsTheDatabasesTextAndCopiesTheTechnicalOne)
     bool shown = false;
     EXPECT_EQ(translate(raw, &shown), readable);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(shell::F_Erro->sMensagemTecnica, raw);
+    EXPECT_EQ(services::F_Erro->sMensagemTecnica, raw);
 
-    shell::F_Erro->Memo1->setPlainText(u"Linha um\nLinha dois"_s);
-    shell::F_Erro->Copiarinformaestcnicas1->trigger();
+    services::F_Erro->Memo1->setPlainText(u"Linha um\nLinha dois"_s);
+    services::F_Erro->Copiarinformaestcnicas1->trigger();
     EXPECT_EQ(dialogs.clipboardText(),
               u"****** Mensagem Exibida ******\nLinha um\nLinha dois\n\n\n****** Mensagem Técnica ******\n"_s
                   + raw + u'\n');
@@ -78,9 +78,9 @@ TEST_P(ErrorFormTest, ErrorsEscapingEventsReachTheForm)
     QString memo;
     QTimer::singleShot(0, [&] {
         QTimer::singleShot(0, [&] {
-            shown = shell::F_Erro->isVisible();
-            memo = shell::F_Erro->Memo1->toPlainText();
-            shell::F_Erro->SpeedButton1->click();
+            shown = services::F_Erro->isVisible();
+            memo = services::F_Erro->Memo1->toPlainText();
+            services::F_Erro->SpeedButton1->click();
         });
         throw db::DbError(u"falha qualquer"_s);
     });
@@ -88,7 +88,7 @@ TEST_P(ErrorFormTest, ErrorsEscapingEventsReachTheForm)
     QCoreApplication::exec();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(memo.contains(u"falha qualquer"_s)) << memo.toStdString();
-    EXPECT_EQ(shell::F_Erro->sMensagemTecnica, u"falha qualquer"_s);
+    EXPECT_EQ(services::F_Erro->sMensagemTecnica, u"falha qualquer"_s);
 
     shown = false;
     QTimer::singleShot(0, [] { throw db::AbortSilently(); });
@@ -99,7 +99,7 @@ TEST_P(ErrorFormTest, ErrorsEscapingEventsReachTheForm)
 
 TEST_P(ErrorFormTest, FollowsTheActiveLanguage)
 {
-    auto *dispatcher = shell::DataModule_Library->siLangDispatcher_Main;
+    auto *dispatcher = services::DataModule_Library->siLangDispatcher_Main;
     const std::vector<std::tuple<int, QString, QString>> cases = {
         {3, u"Message"_s, u"Copy technical information"_s},
         {2, u"Mensaje"_s, u"Copiar informaciones técnicas"_s},
@@ -107,8 +107,8 @@ TEST_P(ErrorFormTest, FollowsTheActiveLanguage)
     };
     for (const auto &[language, caption, copy] : cases) {
         dispatcher->setActiveLanguage(language);
-        EXPECT_EQ(shell::F_Erro->windowTitle(), caption);
-        EXPECT_EQ(shell::F_Erro->Copiarinformaestcnicas1->text(), copy);
+        EXPECT_EQ(services::F_Erro->windowTitle(), caption);
+        EXPECT_EQ(services::F_Erro->Copiarinformaestcnicas1->text(), copy);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "test_support.h"
 
-#include "shell/dialogs.h"
-#include "shell/language.h"
+#include "services/dialogs.h"
+#include "services/language.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,7 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Shows a real message box and reads its caption and buttons before pressing the first one.
-std::pair<QString, QStringList> showBox(shell::MessageKind kind, const QList<shell::Button> &buttons)
+std::pair<QString, QStringList> showBox(services::MessageKind kind, const QList<services::Button> &buttons)
 {
     std::pair<QString, QStringList> seen;
     QTimer::singleShot(0, [&] {
@@ -28,7 +28,7 @@ std::pair<QString, QStringList> showBox(shell::MessageKind kind, const QList<she
             seen.second.append(b->text());
         box->buttons().first()->click();
     });
-    shell::QtDialogs().message(kind, u"texto"_s, buttons);
+    services::QtDialogs().message(kind, u"texto"_s, buttons);
     return seen;
 }
 
@@ -36,9 +36,9 @@ std::pair<QString, QStringList> showBox(shell::MessageKind kind, const QList<she
 
 TEST(Dialogs, CaptionsAndButtonsFollowTheLanguage)
 {
-    using K = shell::MessageKind;
-    using B = shell::Button;
-    shell::LanguageDispatcher dispatcher;
+    using K = services::MessageKind;
+    using B = services::Button;
+    services::LanguageDispatcher dispatcher;
     struct Case
     {
         int language;
@@ -71,19 +71,19 @@ TEST(Dialogs, CaptionsAndButtonsFollowTheLanguage)
 
 TEST(Dialogs, ScriptedServiceRecordsAndAnswers)
 {
-    shell::ScriptedDialogs scripted;
-    EXPECT_EQ(&shell::dialogs(), &scripted);
-    scripted.answer(shell::Button::No);
-    EXPECT_FALSE(shell::dialogs().confirm(u"Deseja excluir?"_s));
-    shell::dialogs().warning(u"Cuidado"_s);
+    services::ScriptedDialogs scripted;
+    EXPECT_EQ(&services::dialogs(), &scripted);
+    scripted.answer(services::Button::No);
+    EXPECT_FALSE(services::dialogs().confirm(u"Deseja excluir?"_s));
+    services::dialogs().warning(u"Cuidado"_s);
     EXPECT_EQ(scripted.texts(), (QStringList{u"Deseja excluir?"_s, u"Cuidado"_s}));
-    EXPECT_THROW(shell::dialogs().confirm(u"sem resposta"_s), std::logic_error);
+    EXPECT_THROW(services::dialogs().confirm(u"sem resposta"_s), std::logic_error);
     scripted.chooseFile(QString());
-    EXPECT_EQ(shell::dialogs().saveFileName(u"Exportar dados do grid"_s, u"X|*.X"_s), QString());
+    EXPECT_EQ(services::dialogs().saveFileName(u"Exportar dados do grid"_s, u"X|*.X"_s), QString());
 }
 
 TEST(Dialogs, FiltersInQtNotation)
 {
-    EXPECT_EQ(shell::QtDialogs::qtFilter(u"Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"_s),
+    EXPECT_EQ(services::QtDialogs::qtFilter(u"Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"_s),
               u"Excel XLSX (*.XLSX *.xlsx);;Excel XLS (*.XLS *.xls)"_s);
 }

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace cota::shell {
+namespace cota::services {
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -43,4 +43,4 @@ void Application::handleError(const std::exception &error)
     }
 }
 
-} // namespace cota::shell
+} // namespace cota::services

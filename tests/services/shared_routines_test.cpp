@@ -4,8 +4,8 @@
 #include "db/dataset.h"
 #include "db/error.h"
 #include "shell/library.h"
-#include "shell/data_module.h"
-#include "shell/shared_routines.h"
+#include "services/data_module.h"
+#include "services/shared_routines.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -34,7 +34,7 @@ protected:
         db.execute(u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'SEM LOGO')"_s);
         shell::library::startUp();
         shell::library::DBSync(db.connection().native());
-        shell::DataModule_Library->SetEmpresa(1);
+        services::DataModule_Library->SetEmpresa(1);
     }
     void TearDown() override
     {
@@ -63,46 +63,46 @@ protected:
 
 TEST_P(RoutinesTest, ServerClockSequencesAndCompany)
 {
-    const QDateTime server = shell::DataHoraServidor();
+    const QDateTime server = services::DataHoraServidor();
     EXPECT_LT(std::abs(server.secsTo(QDateTime::currentDateTime())), 5 * 60);
-    const double first = shell::ProximoSequencial(u"  VARGO_VEN.SQ_DISPONIBILIDADE_VENDA "_s);
-    EXPECT_EQ(shell::ProximoSequencial(u"VARGO_VEN.SQ_DISPONIBILIDADE_VENDA"_s), first + 1);
+    const double first = services::ProximoSequencial(u"  VARGO_VEN.SQ_DISPONIBILIDADE_VENDA "_s);
+    EXPECT_EQ(services::ProximoSequencial(u"VARGO_VEN.SQ_DISPONIBILIDADE_VENDA"_s), first + 1);
     for (const QString &bad : {u" VARGO_VEN.SQ_NADA "_s, u"x'); DROP TABLE T; --"_s}) {
         try {
-            shell::ProximoSequencial(bad);
+            services::ProximoSequencial(bad);
             FAIL() << "no error for " << bad.toStdString();
         } catch (const db::DbError &e) {
             EXPECT_EQ(e.message(), u"Sequence "_s + bad.trimmed() + u" não existe!"_s);
         }
     }
-    EXPECT_EQ(shell::EmpresaAtual(), QVariant(1));
+    EXPECT_EQ(services::EmpresaAtual(), QVariant(1));
 }
 
 TEST_P(RoutinesTest, CompanyNamesAndLogo)
 {
-    EXPECT_EQ(shell::NomeEmpresa(0), u"<Todas>"_s);
-    EXPECT_EQ(shell::NomeEmpresa(-1), u"<Todas>"_s);
-    EXPECT_EQ(shell::NomeEmpresa(99), QString());
-    EXPECT_EQ(shell::NomeEmpresa(1), u"FRIGORíFICO SãO JOãO LTDA"_s) << "only a to z become capitals";
+    EXPECT_EQ(services::NomeEmpresa(0), u"<Todas>"_s);
+    EXPECT_EQ(services::NomeEmpresa(-1), u"<Todas>"_s);
+    EXPECT_EQ(services::NomeEmpresa(99), QString());
+    EXPECT_EQ(services::NomeEmpresa(1), u"FRIGORíFICO SãO JOãO LTDA"_s) << "only a to z become capitals";
 
-    const auto logo = shell::LogotipoEmpresa();
+    const auto logo = services::LogotipoEmpresa();
     ASSERT_TRUE(logo.has_value());
     EXPECT_EQ(logo->size(), QSize(4, 3));
-    shell::DataModule_Library->SetEmpresa(2);
-    EXPECT_FALSE(shell::LogotipoEmpresa().has_value()) << "no logo: nothing";
+    services::DataModule_Library->SetEmpresa(2);
+    EXPECT_FALSE(services::LogotipoEmpresa().has_value()) << "no logo: nothing";
     erp->db().execute(u"UPDATE VARGO_FIS.EMPRESA SET LOGOTIPO = :l WHERE CODIGO_EMPRESA = 2"_s,
                       {{u"l"_s, QByteArray("not a picture")}});
-    EXPECT_FALSE(shell::LogotipoEmpresa().has_value()) << "a broken picture is no error";
+    EXPECT_FALSE(services::LogotipoEmpresa().has_value()) << "a broken picture is no error";
 }
 
 TEST_P(RoutinesTest, BuscaValorBindsTheKey)
 {
-    EXPECT_EQ(shell::BuscaValor(u"VARGO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_EMPRESA"_s, {}, 2.0).toString(),
+    EXPECT_EQ(services::BuscaValor(u"VARGO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_EMPRESA"_s, {}, 2.0).toString(),
               u"SEM LOGO"_s);
-    EXPECT_FALSE(shell::BuscaValor(u"VARGO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_EMPRESA"_s,
+    EXPECT_FALSE(services::BuscaValor(u"VARGO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_EMPRESA"_s,
                                    u"CODIGO_EMPRESA > 5"_s, 2.0)
                      .isValid());
-    EXPECT_FALSE(shell::BuscaValor(u"VARGO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"RAZAO_SOCIAL"_s, {},
+    EXPECT_FALSE(services::BuscaValor(u"VARGO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"RAZAO_SOCIAL"_s, {},
                                    u"x' OR '1'='1"_s)
                      .isValid())
         << "the key value is bound, never pasted";
@@ -110,13 +110,13 @@ TEST_P(RoutinesTest, BuscaValorBindsTheKey)
 
 TEST_P(RoutinesTest, ScratchListsTakeValuesByType)
 {
-    shell::InsereClausulaIn(10, 5.5);
-    shell::InsereClausulaIn(10, QVariant::fromValue<uchar>(7));
-    shell::InsereClausulaIn(11, u"PALETA"_s);
-    shell::InsereClausulaIn(11, QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
+    services::InsereClausulaIn(10, 5.5);
+    services::InsereClausulaIn(10, QVariant::fromValue<uchar>(7));
+    services::InsereClausulaIn(11, u"PALETA"_s);
+    services::InsereClausulaIn(11, QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
     for (const QVariant &bad : {QVariant(true), QVariant(qint64(1)), QVariant(), QVariant(uint(3))}) {
         try {
-            shell::InsereClausulaIn(10, bad);
+            services::InsereClausulaIn(10, bad);
             FAIL() << "accepted " << bad.typeName();
         } catch (const db::DbError &e) {
             EXPECT_EQ(e.message(), u"Tipo de dado inválido!"_s);
@@ -124,7 +124,7 @@ TEST_P(RoutinesTest, ScratchListsTakeValuesByType)
     }
     EXPECT_EQ(clauseRows(), (QStringList{u"10|5.5||"_s, u"10|7||"_s, u"11||2026-12-15T08:30:00|"_s,
                                          u"11|||PALETA"_s}));
-    shell::LimpaClausulaIn(10);
+    services::LimpaClausulaIn(10);
     EXPECT_EQ(clauseRows(), (QStringList{u"11||2026-12-15T08:30:00|"_s, u"11|||PALETA"_s}));
 }
 
@@ -134,8 +134,8 @@ TEST_P(RoutinesTest, ScratchListsTakeManyNumbersAtOnceInOrder)
     std::vector<double> numbers;
     for (int i = 0; i < 613; ++i)
         numbers.push_back(1000 - i * 1.5);
-    shell::InsereClausulaIn(10, numbers);
-    shell::InsereClausulaIn(11, std::vector<double>{});
+    services::InsereClausulaIn(10, numbers);
+    services::InsereClausulaIn(11, std::vector<double>{});
     const db::Result stored = erp->db().execute(
         u"SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = 10 ORDER BY NUMERO DESC"_s);
     ASSERT_EQ(stored.rows.size(), numbers.size());
@@ -149,27 +149,27 @@ INSTANTIATE_TEST_SUITE_P(Backends, RoutinesTest, testing::ValuesIn(test::backend
 TEST(RegistroAlterado, ComparesTheRecordWithItsLoadedValues)
 {
     db::DataSet ds;
-    EXPECT_FALSE(shell::RegistroAlterado(nullptr));
-    EXPECT_FALSE(shell::RegistroAlterado(&ds)) << "not open";
+    EXPECT_FALSE(services::RegistroAlterado(nullptr));
+    EXPECT_FALSE(services::RegistroAlterado(&ds)) << "not open";
     ds.defineFields({{u"A"_s, db::FieldType::Number}, {u"B"_s, db::FieldType::Text}});
     ds.createDataSet();
-    EXPECT_FALSE(shell::RegistroAlterado(&ds)) << "no current record";
+    EXPECT_FALSE(services::RegistroAlterado(&ds)) << "no current record";
     ds.loadRows({{1, u"x"_s}});
-    EXPECT_FALSE(shell::RegistroAlterado(&ds));
+    EXPECT_FALSE(services::RegistroAlterado(&ds));
     ds.edit();
     ds.setValue(u"B"_s, u"y"_s);
-    EXPECT_TRUE(shell::RegistroAlterado(&ds));
+    EXPECT_TRUE(services::RegistroAlterado(&ds));
     ds.setValue(u"B"_s, u"x"_s);
-    EXPECT_FALSE(shell::RegistroAlterado(&ds)) << "changed and changed back";
+    EXPECT_FALSE(services::RegistroAlterado(&ds)) << "changed and changed back";
     ds.cancel();
     ds.append();
-    EXPECT_FALSE(shell::RegistroAlterado(&ds)) << "a new record with only nulls";
+    EXPECT_FALSE(services::RegistroAlterado(&ds)) << "a new record with only nulls";
     ds.setValue(u"A"_s, 0);
-    EXPECT_TRUE(shell::RegistroAlterado(&ds));
+    EXPECT_TRUE(services::RegistroAlterado(&ds));
 }
 
 TEST(IIf, ChoosesByTheCondition)
 {
-    EXPECT_EQ(shell::IIf(true, 1, 2), QVariant(1));
-    EXPECT_EQ(shell::IIf(0, 1, 2), QVariant(2));
+    EXPECT_EQ(services::IIf(true, 1, 2), QVariant(1));
+    EXPECT_EQ(services::IIf(0, 1, 2), QVariant(2));
 }

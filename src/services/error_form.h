@@ -11,7 +11,7 @@ class QPlainTextEdit;
 class QToolButton;
 class QAction;
 
-namespace cota::shell {
+namespace cota::services {
 
 // The shared error form: shows the readable text the ERP database gives for a raw error and
 // keeps the raw text as technical information the user can copy.
@@ -54,4 +54,4 @@ private:
 // The error form of the library while it is loaded; null before start-up and after LibExit.
 extern TF_Erro *F_Erro;
 
-} // namespace cota::shell
+} // namespace cota::services

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace cota::shell {
+namespace cota::services {
 
 // The interface-language dispatcher: 1 Portuguese (the source language), 2 Spanish, 3 English.
 // Setting a language installs its translations (every ":/i18n/*_es.qm" or "*_en.qm", one file
@@ -32,4 +32,4 @@ private:
     std::vector<std::unique_ptr<QTranslator>> m_translators;
 };
 
-} // namespace cota::shell
+} // namespace cota::services

@@ -4,7 +4,7 @@
 
 #include <QLocale>
 
-namespace cota::shell {
+namespace cota::services {
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -110,4 +110,4 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa)
         {{u"empresa"_s, codigo_empresa}});
 }
 
-} // namespace cota::shell
+} // namespace cota::services

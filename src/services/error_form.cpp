@@ -14,7 +14,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-namespace cota::shell {
+namespace cota::services {
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -153,4 +153,4 @@ void TF_Erro::Copiarinformaestcnicas1Click()
     dialogs().setClipboardText(text);
 }
 
-} // namespace cota::shell
+} // namespace cota::services
