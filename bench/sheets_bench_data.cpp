@@ -35,18 +35,12 @@ void benchRow(int i, std::vector<GridCell> &cells, std::vector<std::string> &buf
     buffer[3] = std::to_string(100000 + i % 20000);
     buffer[3].insert(0, 1, 'L');
     cells = {
-        GridCell::ofNumber(1000 + i),
-        GridCell::ofText(buffer[0]),
-        GridCell::ofNumber((i % 997) * 1.5),
-        GridCell::ofNumber(i * 0.001),
-        GridCell::ofNumber(45000 + i % 365),
-        GridCell::ofText(buffer[1]),
-        GridCell::ofText(buffer[2]),
-        GridCell::ofNumber((i % 1000) / 7.0),
-        GridCell::ofNumber(i % 10),
-        GridCell::ofText(buffer[3]),
-        GridCell::ofNumber(45400 + i % 90),
-        GridCell::ofNumber(i % 3 ? i * 0.25 : 0),
+        GridCell::ofNumber(1000 + i),        GridCell::ofText(buffer[0]),
+        GridCell::ofNumber((i % 997) * 1.5), GridCell::ofNumber(i * 0.001),
+        GridCell::ofNumber(45000 + i % 365), GridCell::ofText(buffer[1]),
+        GridCell::ofText(buffer[2]),         GridCell::ofNumber((i % 1000) / 7.0),
+        GridCell::ofNumber(i % 10),          GridCell::ofText(buffer[3]),
+        GridCell::ofNumber(45400 + i % 90),  GridCell::ofNumber(i % 3 ? i * 0.25 : 0),
     };
 }
 
@@ -92,8 +86,8 @@ void writeXlsxPlain(const std::string &path, int rows, bool constantMemory)
         benchRow(i, cells, buffer);
         for (std::size_t c = 0; c < cells.size(); ++c) {
             if (cells[c].kind == GridCell::Kind::Text)
-                worksheet_write_string(ws, lxw_row_t(i + 1), lxw_col_t(c),
-                                       cells[c].text.data(), nullptr); // views into std::string: NUL-terminated
+                worksheet_write_string(ws, lxw_row_t(i + 1), lxw_col_t(c), cells[c].text.data(),
+                                       nullptr); // views into std::string: NUL-terminated
             else
                 worksheet_write_number(ws, lxw_row_t(i + 1), lxw_col_t(c), cells[c].number,
                                        formats[c]);

@@ -90,7 +90,8 @@ int floorScan(const std::string &path)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: sheets_bench_tool make-xlsx|read|floor|write-xlsx|plain-xlsx|write-xls FILE [ROWS]\n");
+        std::fprintf(stderr, "usage: sheets_bench_tool "
+                             "make-xlsx|read|floor|write-xlsx|plain-xlsx|write-xls FILE [ROWS]\n");
         return 1;
     }
     const std::string cmd = argv[1], file = argv[2];

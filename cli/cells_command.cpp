@@ -18,11 +18,20 @@ std::string escaped(std::string_view s)
     out.reserve(s.size());
     for (char c : s) {
         switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\\': out += "\\\\"; break;
-        default: out += c;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -59,8 +68,8 @@ int cellsCommand(const std::vector<std::string> &args)
         } else if (file.empty() && !a.empty() && a[0] != '-') {
             file = a;
         } else {
-            return fail("argumento inesperado: " + a
-                            + "\nuso: cota cells FILE [--sheet N] [--range A1:H20]",
+            return fail("argumento inesperado: " + a +
+                            "\nuso: cota cells FILE [--sheet N] [--range A1:H20]",
                         1);
         }
     }
@@ -70,8 +79,8 @@ int cellsCommand(const std::vector<std::string> &args)
     try {
         const auto workbook = sheets::Workbook::loadFile(file);
         if (sheetIndex >= workbook->sheetCount())
-            return fail(file + ": a pasta de trabalho tem " + std::to_string(workbook->sheetCount())
-                            + " planilha(s)",
+            return fail(file + ": a pasta de trabalho tem " +
+                            std::to_string(workbook->sheetCount()) + " planilha(s)",
                         2);
         const sheets::Sheet &sheet = workbook->sheet(sheetIndex);
         const sheets::DecimalSettings decimals = sheets::userDecimalSettings();
@@ -100,8 +109,9 @@ int cellsCommand(const std::vector<std::string> &args)
                 out.clear();
             }
         }
-        out += "used range: " + (used.empty() ? std::string("(vazio)") : sheets::rangeAddress(used))
-               + '\n';
+        out +=
+            "used range: " + (used.empty() ? std::string("(vazio)") : sheets::rangeAddress(used)) +
+            '\n';
         out += "last row: " + std::to_string(sheet.lastRow()) + '\n';
         std::fwrite(out.data(), 1, out.size(), stdout);
     } catch (const sheets::WorkbookError &e) {

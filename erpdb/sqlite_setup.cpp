@@ -35,7 +35,7 @@ struct RoutineStatements
     const detail::Routine *routine;
     SessionState *state;
     std::vector<std::pair<const char *, sqlite3_stmt *>> statements; // text, statement
-    const char *unprepared; // the rest of the body
+    const char *unprepared;                                          // the rest of the body
 
     void finalize()
     {
@@ -355,8 +355,8 @@ void runRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             sqlite3_stmt *stmt = nullptr;
             while (!stmt && *cache->unprepared) {
                 const char *next = nullptr;
-                if (sqlite3_prepare_v3(db, cache->unprepared, -1, SQLITE_PREPARE_PERSISTENT,
-                                       &stmt, &next) != SQLITE_OK) {
+                if (sqlite3_prepare_v3(db, cache->unprepared, -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                       &next) != SQLITE_OK) {
                     fail(result, sqlite3_errmsg(db));
                     return;
                 }

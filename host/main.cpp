@@ -9,14 +9,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
-#include <QDialog>
-#include <QThread>
-#include <QTimer>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QTableView>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <libpq-fe.h>
@@ -108,8 +108,9 @@ void prepareConnection(db::NativeHandle handle, const Options &options)
     session.execute(u"DELETE FROM vargo.vargo_session WHERE SUBSTR(name, 1, 5) = '*BDE*'"_s);
     int order = 1;
     for (const auto &[key, value] : rows) {
-        session.execute(u"INSERT INTO vargo.vargo_session (name, c_value, n_value) VALUES (:n, :c, :o)"_s,
-                        {{u"n"_s, QString(u"*BDE*"_s + key)}, {u"c"_s, value}, {u"o"_s, order++}});
+        session.execute(
+            u"INSERT INTO vargo.vargo_session (name, c_value, n_value) VALUES (:n, :c, :o)"_s,
+            {{u"n"_s, QString(u"*BDE*"_s + key)}, {u"c"_s, value}, {u"o"_s, order++}});
     }
 }
 
@@ -155,7 +156,8 @@ void snapshot(const QString &dir)
             render(window, dir);
     }
     for (QWidget *window : windows) {
-        auto *open = window->isVisible() ? window->findChild<QAbstractButton *>(u"B_Altera"_s) : nullptr;
+        auto *open =
+            window->isVisible() ? window->findChild<QAbstractButton *>(u"B_Altera"_s) : nullptr;
         if (!open || !open->isEnabled())
             continue;
         // the detail is rendered once its own event loop runs: it lets events through while it
@@ -191,8 +193,8 @@ public:
     {
         m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!m_handle)
-            throw db::UsageError(u"Não foi possível carregar "_s + path + u": "_s
-                                 + QString::fromLocal8Bit(dlerror()));
+            throw db::UsageError(u"Não foi possível carregar "_s + path + u": "_s +
+                                 QString::fromLocal8Bit(dlerror()));
         dbSync = reinterpret_cast<CotaDBSyncFn>(symbol("DBSync"));
         open = reinterpret_cast<CotaOpenFn>(symbol("Ex_F_CotaEstoqueComercial"));
         libExit = reinterpret_cast<CotaLibExitFn>(symbol("LibExit"));
@@ -248,8 +250,8 @@ int run(const Options &options)
 
 QString defaultLibrary(const char *argv0)
 {
-    const QString besideHost = QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath()
-                               + u"/libcotaestoque.so"_s;
+    const QString besideHost =
+        QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath() + u"/libcotaestoque.so"_s;
     if (QFileInfo::exists(besideHost))
         return besideHost;
     return QStringLiteral(COTA_PLUGIN_PATH);

@@ -139,11 +139,11 @@ int rowsWithBenchQuotas(db::Database &db, double quota)
 {
     return db
         .scalar(u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
-                "  JOIN ("_s
-                    + BenchQuotas
-                    + u") V ON V.SEQUENCIAL_PRODUTO = DP.SEQUENCIAL_PRODUTO"
-                      " WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"
-                      "   AND DP.QUANTIDADE = V.QUANTIDADE AND DP.PESO = V.PESO"_s,
+                "  JOIN ("_s +
+                    BenchQuotas +
+                    u") V ON V.SEQUENCIAL_PRODUTO = DP.SEQUENCIAL_PRODUTO"
+                    " WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"
+                    "   AND DP.QUANTIDADE = V.QUANTIDADE AND DP.PESO = V.PESO"_s,
                 {{u"VENDA"_s, quota}})
         .toInt();
 }
@@ -155,22 +155,22 @@ void writeQuotasSetBased(db::Database &db, double quota)
     const db::ParamValues venda = {{u"VENDA"_s, quota}};
     db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO AS DP"
                "   SET QUANTIDADE = V.QUANTIDADE, PESO = V.PESO"
-               "  FROM ("_s
-                   + BenchQuotas
-                   + u") V"
-                     " WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"
-                     "   AND DP.SEQUENCIAL_PRODUTO = V.SEQUENCIAL_PRODUTO"_s,
+               "  FROM ("_s +
+                   BenchQuotas +
+                   u") V"
+                   " WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"
+                   "   AND DP.SEQUENCIAL_PRODUTO = V.SEQUENCIAL_PRODUTO"_s,
                venda);
     db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO,"
                " ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, QUANTIDADE_VENDA,"
                " PESO_VENDA, QUANTIDADE_CAMPANHA, PESO_CAMPANHA)"
-               " SELECT "_s
-                   + db.dialect().nextValue(u"VARGO_VEN.SQ_DISPONIBILIDADE_PRODUTO"_s)
-                   + u", :VENDA, V.SEQUENCIAL_PRODUTO, V.QUANTIDADE, V.PESO, 0, 0, 0, 0 FROM ("_s
-                   + BenchQuotas
-                   + u") V WHERE NOT EXISTS (SELECT 1 FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
-                     "   WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"
-                     "     AND DP.SEQUENCIAL_PRODUTO = V.SEQUENCIAL_PRODUTO)"_s,
+               " SELECT "_s +
+                   db.dialect().nextValue(u"VARGO_VEN.SQ_DISPONIBILIDADE_PRODUTO"_s) +
+                   u", :VENDA, V.SEQUENCIAL_PRODUTO, V.QUANTIDADE, V.PESO, 0, 0, 0, 0 FROM ("_s +
+                   BenchQuotas +
+                   u") V WHERE NOT EXISTS (SELECT 1 FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
+                   "   WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"
+                   "     AND DP.SEQUENCIAL_PRODUTO = V.SEQUENCIAL_PRODUTO)"_s,
                venda);
 }
 
@@ -187,14 +187,14 @@ void refreshSold(db::Database &db, double quota, double company, const QDate &da
 // The latest ordinary quota of a company (the one that may still be changed).
 double latestQuota(db::Database &db, int company)
 {
-    const QVariant id = db.scalar(
-        u"SELECT ID_DISPONIBILIDADE_VENDA FROM VARGO_VEN.DISPONIBILIDADE_VENDA"
-        " WHERE CODIGO_EMPRESA = :EMPRESA AND ID_CAMPANHA_FIFO IS NULL"
-        " ORDER BY DATA DESC, ID_DISPONIBILIDADE_VENDA DESC LIMIT 1"_s,
-        {{u"EMPRESA"_s, company}});
+    const QVariant id =
+        db.scalar(u"SELECT ID_DISPONIBILIDADE_VENDA FROM VARGO_VEN.DISPONIBILIDADE_VENDA"
+                  " WHERE CODIGO_EMPRESA = :EMPRESA AND ID_CAMPANHA_FIFO IS NULL"
+                  " ORDER BY DATA DESC, ID_DISPONIBILIDADE_VENDA DESC LIMIT 1"_s,
+                  {{u"EMPRESA"_s, company}});
     if (!id.isValid())
-        throw std::runtime_error("the demo data has no ordinary quota of company "
-                                 + std::to_string(company));
+        throw std::runtime_error("the demo data has no ordinary quota of company " +
+                                 std::to_string(company));
     return id.toDouble();
 }
 
@@ -218,7 +218,6 @@ double timeRolledBack(db::Database &db, int runs, const std::function<void()> &b
     }
     return median(ms);
 }
-
 
 using Detail = quota::TF_CotaEstoqueComercialDetalhe;
 
@@ -286,8 +285,8 @@ private:
 // The detail screen finished showing: the product list is loaded, its progress panel gone.
 bool loaded(const Detail &d)
 {
-    return d.isVisible() && d.Q_Produto->isActive() && !d.abrindoQueryProduto
-           && !d.pnlAguarde->isVisible();
+    return d.isVisible() && d.Q_Produto->isActive() && !d.abrindoQueryProduto &&
+           !d.pnlAguarde->isVisible();
 }
 
 // Opens a quota of the list through its Altera button, as the user does, and runs body on the
@@ -364,8 +363,8 @@ double runBare(db::Database &db, const Statement &statement, int products)
     const db::Result result = db.execute(statement.sql, statement.values);
     const double ms = t.ms();
     if (int(result.rows.size()) != products)
-        throw std::runtime_error("the bare product statement gave "
-                                 + std::to_string(result.rows.size()) + " rows");
+        throw std::runtime_error("the bare product statement gave " +
+                                 std::to_string(result.rows.size()) + " rows");
     return ms;
 }
 
@@ -389,8 +388,9 @@ OpenTimes timeOpen(LibrarySession &session, db::Database &db, double quota, int 
             if (painted.isNull() || d.grdProdutos->model()->rowCount() == 0)
                 throw std::runtime_error("the product grid painted no rows");
             if (d.Q_Produto->recordCount() != products)
-                throw std::runtime_error("the screen listed " + std::to_string(d.Q_Produto->recordCount())
-                                         + " of " + std::to_string(products) + " quota products");
+                throw std::runtime_error("the screen listed " +
+                                         std::to_string(d.Q_Produto->recordCount()) + " of " +
+                                         std::to_string(products) + " quota products");
             if (run > 0)
                 open.push_back(elapsed);
             statement = statementOf(*d.Q_Produto);
@@ -441,8 +441,8 @@ double timeSavePass(LibrarySession &session, db::Database &db, double quota, int
             spent += ms.back();
             const int n = rowsWithBenchQuotas(db, quota);
             if (n != products)
-                throw std::runtime_error("the save pass stored " + std::to_string(n) + " of "
-                                         + std::to_string(products) + " product quotas");
+                throw std::runtime_error("the save pass stored " + std::to_string(n) + " of " +
+                                         std::to_string(products) + " product quotas");
         });
     }
     return median(ms);
@@ -460,7 +460,8 @@ std::pair<double, double> timeDynamicFilters(LibrarySession &session, double quo
                 d.ckbFiltrosDinamicos->click();
                 d.grdProdutos->viewport()->grab();
                 (state ? on : off).push_back(t.ms());
-                if (d.filtrosDinamicosAtivos != state || d.grdProdutos->filteringAndSorting() != state)
+                if (d.filtrosDinamicosAtivos != state ||
+                    d.grdProdutos->filteringAndSorting() != state)
                     throw std::runtime_error("the dynamic filters did not follow their check box");
             }
         }
@@ -496,15 +497,16 @@ double timeRegionMoves(LibrarySession &session, double quota)
         perMove = t.ms() / Moves;
         d.Q_RegiaoVenda->events.afterOpen = afterOpen;
         if (d.Q_Produto->recNo() != from + Moves || reloads != Moves)
-            throw std::runtime_error("moved " + std::to_string(d.Q_Produto->recNo() - from)
-                                     + " rows with " + std::to_string(reloads)
-                                     + " region reloads, expected " + std::to_string(Moves));
+            throw std::runtime_error("moved " + std::to_string(d.Q_Produto->recNo() - from) +
+                                     " rows with " + std::to_string(reloads) +
+                                     " region reloads, expected " + std::to_string(Moves));
     });
     return perMove;
 }
 
 // Runs one part of a backend's figures; a failure is reported and the next part goes on.
-bool part(Report &report, const QString &backend, const char *what, const std::function<void()> &body)
+bool part(Report &report, const QString &backend, const char *what,
+          const std::function<void()> &body)
 {
     try {
         body();
@@ -535,19 +537,24 @@ void benchBackend(bench::BenchDatabase &base, Report &report)
             products = quotaProductCount(db);
         }))
         return;
-    progress(backend, u"%1 quota products; quota %2 of company %3 (mode P), %4 of company %5 (mode R)"_s
-                          .arg(products).arg(quota).arg(ProductModeCompany).arg(regionQuota)
-                          .arg(RegionModeCompany));
+    progress(backend,
+             u"%1 quota products; quota %2 of company %3 (mode P), %4 of company %5 (mode R)"_s
+                 .arg(products)
+                 .arg(quota)
+                 .arg(ProductModeCompany)
+                 .arg(regionQuota)
+                 .arg(RegionModeCompany));
 
     double floorMs = std::nan(""), floorSoldMs = std::nan("");
     part(report, backend, "set-based save", [&] {
         const auto written = [&] {
             const int n = rowsWithBenchQuotas(db, quota);
             if (n != products)
-                throw std::runtime_error("the set-based save wrote " + std::to_string(n) + " of "
-                                         + std::to_string(products) + " product quotas");
+                throw std::runtime_error("the set-based save wrote " + std::to_string(n) + " of " +
+                                         std::to_string(products) + " product quotas");
         };
-        floorMs = timeRolledBack(db, 3, [&] { writeQuotasSetBased(db, quota); }, written);
+        floorMs = timeRolledBack(
+            db, 3, [&] { writeQuotasSetBased(db, quota); }, written);
         floorSoldMs = timeRolledBack(db, 3, [&] {
             writeQuotasSetBased(db, quota);
             refreshSold(db, quota, ProductModeCompany, QDate::currentDate());
@@ -598,8 +605,8 @@ void benchBackend(bench::BenchDatabase &base, Report &report)
 // Keeps the offscreen platform's notes on every window it shows out of the report.
 void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.contains(u"does not support propagateSizeHints"_s)
-        || message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR"_s))
+    if (message.contains(u"does not support propagateSizeHints"_s) ||
+        message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR"_s))
         return;
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }

@@ -65,8 +65,8 @@ Database *Database::find(const QString &nameOrAlias)
     // the latest registered wins, so a new data module shadows a leftover one
     auto &all = registry();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if ((*it)->m_alias.compare(nameOrAlias, Qt::CaseInsensitive) == 0
-            || (*it)->m_name.compare(nameOrAlias, Qt::CaseInsensitive) == 0)
+        if ((*it)->m_alias.compare(nameOrAlias, Qt::CaseInsensitive) == 0 ||
+            (*it)->m_name.compare(nameOrAlias, Qt::CaseInsensitive) == 0)
             return *it;
     }
     return nullptr;
@@ -82,8 +82,8 @@ Database &Database::byName(const QString &nameOrAlias)
 void Database::setParams(const QStringList &lines)
 {
     if (connected())
-        throw UsageError(u"Os parâmetros da conexão "_s + m_name
-                         + u" não podem ser trocados enquanto ela está em uso."_s);
+        throw UsageError(u"Os parâmetros da conexão "_s + m_name +
+                         u" não podem ser trocados enquanto ela está em uso."_s);
     m_params = lines;
 }
 
@@ -134,7 +134,8 @@ void Database::open()
             // the folder holds one file per schema, attached under the schema's name
             for (const QFileInfo &file : info.dir().entryInfoList({u"*.db"_s}, QDir::Files)) {
                 if (file.absoluteFilePath() != info.absoluteFilePath())
-                    connection->execute(u"ATTACH DATABASE ?1 AS "_s + file.completeBaseName().toUpper(),
+                    connection->execute(u"ATTACH DATABASE ?1 AS "_s +
+                                            file.completeBaseName().toUpper(),
                                         {file.absoluteFilePath()});
             }
         }
@@ -285,7 +286,8 @@ AtomicBlock::~AtomicBlock()
         return;
     try {
         if (m_savepoint)
-            m_db.connection().control("ROLLBACK TO SAVEPOINT cota_block; RELEASE SAVEPOINT cota_block");
+            m_db.connection().control(
+                "ROLLBACK TO SAVEPOINT cota_block; RELEASE SAVEPOINT cota_block");
         else
             m_db.rollback();
     } catch (...) {

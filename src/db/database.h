@@ -80,7 +80,8 @@ public:
 
     // Prepares a SQLite handle opened from the parameters (attach schemas, register routines),
     // given the handle and the database's folder; set by the program that knows the database.
-    static void setSqliteSetup(std::function<void(void *sqlite3Handle, const QString &folder)> setup);
+    static void
+    setSqliteSetup(std::function<void(void *sqlite3Handle, const QString &folder)> setup);
 
 private:
     QString m_name;

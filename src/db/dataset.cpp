@@ -126,7 +126,8 @@ DataSet::~DataSet() = default;
 void DataSet::defineFields(const std::vector<Column> &columns)
 {
     if (isActive())
-        throw UsageError(u"A estrutura de "_s + objectName() + u" não pode mudar enquanto aberta."_s);
+        throw UsageError(u"A estrutura de "_s + objectName() +
+                         u" não pode mudar enquanto aberta."_s);
     std::vector<std::unique_ptr<Field>> fields;
     for (const Column &column : columns) {
         auto field = std::make_unique<Field>(this, int(fields.size()), column.name, column.type);
@@ -411,8 +412,7 @@ void DataSet::post()
     Record &record = m_records[size_t(recordIndex(m_current))];
     if (m_hasUpdates && !m_cachedUpdates) {
         Record pending{m_buffer, record.values, record.status};
-        writeRecord(m_state == State::Insert ? m_updates.insertSql : m_updates.modifySql,
-                    pending);
+        writeRecord(m_state == State::Insert ? m_updates.insertSql : m_updates.modifySql, pending);
         record.status = RowStatus::Unmodified;
     } else if (m_state == State::Edit && record.status == RowStatus::Unmodified && m_modified) {
         if (m_cachedUpdates)
@@ -527,7 +527,8 @@ bool DataSet::locate(const QStringList &fields, const QList<QVariant> &values, b
         const Record &record = m_records[size_t(recordIndex(row))];
         bool match = true;
         for (size_t i = 0; i < columns.size() && match; ++i)
-            match = sameValue(record.values[columns[i]], values.value(qsizetype(i)), caseInsensitive);
+            match =
+                sameValue(record.values[columns[i]], values.value(qsizetype(i)), caseInsensitive);
         if (match) {
             moveTo(row);
             m_bof = m_eof = false;
@@ -580,8 +581,8 @@ bool DataSet::updatesPending() const
         return true;
     // a row being inserted and not yet posted is no cached change
     for (int i = 0; i < int(m_records.size()); ++i) {
-        if (m_records[size_t(i)].status != RowStatus::Unmodified
-            && !(m_state == State::Insert && i == m_insertedRecord))
+        if (m_records[size_t(i)].status != RowStatus::Unmodified &&
+            !(m_state == State::Insert && i == m_insertedRecord))
             return true;
     }
     return false;

@@ -109,7 +109,7 @@ public:
 
     int fieldCount() const { return int(m_fields.size()); }
     Field &field(int index) const { return *m_fields.at(size_t(index)); }
-    Field *findField(const QString &name) const; // letter case ignored; null when none
+    Field *findField(const QString &name) const;   // letter case ignored; null when none
     Field &fieldByName(const QString &name) const; // an unknown name is an error naming it
     QVariant value(const QString &name) const { return fieldByName(name).value(); }
     void setValue(const QString &name, const QVariant &value) { fieldByName(name).setValue(value); }
@@ -151,8 +151,12 @@ public:
     QVariant recordValue(int record, int column) const;
     // Moves to the first visible row whose fields hold the values (text compared without regard
     // to letter case when caseInsensitive); false and no move when none does.
-    bool locate(const QStringList &fields, const QList<QVariant> &values, bool caseInsensitive = false);
-    bool locate(const QString &field, const QVariant &value) { return locate(QStringList{field}, {value}); }
+    bool locate(const QStringList &fields, const QList<QVariant> &values,
+                bool caseInsensitive = false);
+    bool locate(const QString &field, const QVariant &value)
+    {
+        return locate(QStringList{field}, {value});
+    }
 
     // Views stop following the data set until the last enableControls(), which resets them.
     void disableControls();
@@ -182,7 +186,11 @@ signals:
 protected:
     // Replaces structure and rows; used by a query after it ran its statement.
     void setContents(const std::vector<Column> &columns, std::vector<QList<QVariant>> rows);
-    void fire(const Event &event) { if (event) event(*this); }
+    void fire(const Event &event)
+    {
+        if (event)
+            event(*this);
+    }
     void setState(State state);
 
 private:

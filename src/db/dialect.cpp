@@ -52,9 +52,9 @@ QString Dialect::twoDigits(const QString &number) const
     if (m_backend == Backend::PostgreSQL)
         return u"to_char("_s + number + u", '09')"_s;
     const QString n = u"CAST(ROUND("_s + number + u") AS INTEGER)"_s;
-    return u"(CASE WHEN "_s + n + u" BETWEEN 0 AND 99 THEN ' ' || substr('0' || "_s + n
-           + u", -2) WHEN "_s + n + u" BETWEEN -99 AND -1 THEN '-' || substr('0' || (-"_s + n
-           + u"), -2) ELSE ' ##' END)"_s;
+    return u"(CASE WHEN "_s + n + u" BETWEEN 0 AND 99 THEN ' ' || substr('0' || "_s + n +
+           u", -2) WHEN "_s + n + u" BETWEEN -99 AND -1 THEN '-' || substr('0' || (-"_s + n +
+           u"), -2) ELSE ' ##' END)"_s;
 }
 
 QString Dialect::callStatement(const QString &name, const QStringList &args) const

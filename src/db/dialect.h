@@ -11,7 +11,9 @@ namespace cota::db {
 class Dialect
 {
 public:
-    explicit Dialect(Backend backend) : m_backend(backend) {}
+    explicit Dialect(Backend backend)
+        : m_backend(backend)
+    {}
 
     Backend backend() const { return m_backend; }
 

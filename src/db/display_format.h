@@ -16,6 +16,7 @@ QString formatNumber(double value, const QString &format, const QLocale &locale 
 // A display format for dates in the ERP's notation ("dd/mm/yyyy", "hh:nn") turned into Qt's.
 QString qtDateFormat(const QString &format);
 // A value as a grid shows it with the field's display format.
-QString displayText(const QVariant &value, const QString &format, const QLocale &locale = QLocale());
+QString displayText(const QVariant &value, const QString &format,
+                    const QLocale &locale = QLocale());
 
 } // namespace cota::db

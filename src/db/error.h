@@ -12,7 +12,8 @@ namespace cota::db {
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString &message, const QString &code = {}, const QString &statement = {});
+    explicit DbError(const QString &message, const QString &code = {},
+                     const QString &statement = {});
 
     QString message() const { return m_message; }
     QString code() const { return m_code; }
@@ -32,7 +33,8 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// Stops an operation without any message (the ERP's silent abort). Whoever catches it shows nothing.
+// Stops an operation without any message (the ERP's silent abort). Whoever catches it shows
+// nothing.
 class AbortSilently : public std::exception
 {
 public:

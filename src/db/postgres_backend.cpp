@@ -88,7 +88,8 @@ QVariant readValue(const PGresult *r, int row, int col, Oid oid)
         return detail::parseDateText(QString::fromLatin1(text, length), typeOf(oid));
     case FieldType::Blob: {
         size_t size = 0;
-        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
+        unsigned char *bytes =
+            PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
         QByteArray out(reinterpret_cast<const char *>(bytes), qsizetype(size));
         PQfreemem(bytes);
         return out;
@@ -117,8 +118,8 @@ public:
     {
         if (m_owns) {
             PQfinish(m_conn);
-        } else if (PQstatus(m_conn) == CONNECTION_OK
-                   && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+        } else if (PQstatus(m_conn) == CONNECTION_OK &&
+                   PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
             // leave the host's connection as it was given; its own statements stay
             for (const Prepared &p : std::as_const(m_prepared)) {
                 const QByteArray deallocate = QByteArray("DEALLOCATE ") + p.name;
@@ -264,8 +265,8 @@ private:
         sent = sent && PQsendQueryPrepared(m_conn, name.constData(), int(values.size()),
                                            values.data(), lengths.data(), b.formats.data(), 0);
         if (savepoint)
-            sent = sent && PQsendQueryParams(m_conn, "RELEASE SAVEPOINT cota_statement", 0,
-                                             nullptr, nullptr, nullptr, nullptr, 0);
+            sent = sent && PQsendQueryParams(m_conn, "RELEASE SAVEPOINT cota_statement", 0, nullptr,
+                                             nullptr, nullptr, nullptr, 0);
         sent = sent && PQpipelineSync(m_conn);
 
         // Collect every result up to the sync point, keeping the first error.
@@ -287,7 +288,8 @@ private:
             if (status == PGRES_PIPELINE_SYNC)
                 break;
             if (status == PGRES_FATAL_ERROR && errorMessage.isEmpty()) {
-                errorMessage = QString::fromUtf8(PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY));
+                errorMessage =
+                    QString::fromUtf8(PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY));
                 if (const char *detailText = PQresultErrorField(r.get(), PG_DIAG_MESSAGE_DETAIL))
                     errorMessage += u'\n' + QString::fromUtf8(detailText);
                 errorCode = QString::fromLatin1(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE));
@@ -309,7 +311,8 @@ private:
         if (!errorMessage.isEmpty() || !statementResult) {
             if (savepoint)
                 simple("ROLLBACK TO SAVEPOINT cota_statement; RELEASE SAVEPOINT cota_statement");
-            throw DbError(errorMessage.isEmpty() ? connectionMessage() : errorMessage, errorCode, sql);
+            throw DbError(errorMessage.isEmpty() ? connectionMessage() : errorMessage, errorCode,
+                          sql);
         }
         return convert(statementResult.get());
     }
@@ -368,7 +371,10 @@ private:
             throw DbError(u"A conexão com o banco de dados foi perdida."_s, u"08003"_s, sql);
     }
 
-    QString connectionMessage() const { return QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(); }
+    QString connectionMessage() const
+    {
+        return QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    }
 
     static constexpr qsizetype MaxPrepared = 256;
     struct Prepared
@@ -393,7 +399,8 @@ std::unique_ptr<Connection> openPostgres(const QString &conninfo)
 {
     PGconn *conn = PQconnectdb(conninfo.toUtf8().constData());
     if (!conn)
-        throw DbError(u"Não foi possível conectar ao banco de dados: memória insuficiente"_s, u"08001"_s);
+        throw DbError(u"Não foi possível conectar ao banco de dados: memória insuficiente"_s,
+                      u"08001"_s);
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQfinish(conn);

@@ -15,7 +15,8 @@ class Query : public DataSet
 {
     Q_OBJECT
 public:
-    explicit Query(QObject *parent = nullptr, const QString &databaseName = QStringLiteral("Data_Base"));
+    explicit Query(QObject *parent = nullptr,
+                   const QString &databaseName = QStringLiteral("Data_Base"));
     ~Query() override;
 
     // Closes every query open on that database (before its connection is replaced).

@@ -35,8 +35,8 @@ FieldType typeFromDeclaration(const char *declared)
         return FieldType::Text;
     if (d.contains("BLOB") || d.contains("RAW"))
         return FieldType::Blob;
-    if (d.contains("INT") || d.contains("NUM") || d.contains("REAL") || d.contains("FLOA")
-        || d.contains("DOUB") || d.contains("DEC"))
+    if (d.contains("INT") || d.contains("NUM") || d.contains("REAL") || d.contains("FLOA") ||
+        d.contains("DOUB") || d.contains("DEC"))
         return FieldType::Number;
     return FieldType::Unknown;
 }
@@ -78,8 +78,8 @@ public:
         while (p < end) {
             sqlite3_stmt *raw = nullptr;
             const char *tail = nullptr;
-            if (sqlite3_prepare_v3(m_db, p, int(end - p), SQLITE_PREPARE_PERSISTENT, &raw, &tail)
-                != SQLITE_OK)
+            if (sqlite3_prepare_v3(m_db, p, int(end - p), SQLITE_PREPARE_PERSISTENT, &raw, &tail) !=
+                SQLITE_OK)
                 fail(sql);
             if (!raw)
                 break; // only blanks or comments left
@@ -219,8 +219,8 @@ private:
                 return {}; // empty text is null in the ERP's database
             const QString s = QString::fromUtf8(text, bytes);
             FieldType type = declared;
-            if (type == FieldType::Date || type == FieldType::DateTime
-                || (type == FieldType::Unknown && detail::looksLikeDate(s, &type))) {
+            if (type == FieldType::Date || type == FieldType::DateTime ||
+                (type == FieldType::Unknown && detail::looksLikeDate(s, &type))) {
                 const QVariant date = detail::parseDateText(s, type);
                 if (date.isValid())
                     return date;
@@ -272,12 +272,12 @@ private:
 std::unique_ptr<Connection> openSqlite(const QString &path)
 {
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
-                                   : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         throw DbError(u"Não foi possível abrir o banco de dados \""_s + path + u"\": "_s + message,
                       QString::number(rc));

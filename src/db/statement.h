@@ -21,8 +21,7 @@ public:
     const std::vector<QString> &names() const { return m_names; }
     int indexOf(const QString &name) const; // -1 when the statement has no such parameter
     // The statement with each parameter replaced by placeholder(index), index 1-based.
-    template<typename F>
-    QString render(F placeholder) const
+    template<typename F> QString render(F placeholder) const
     {
         QString out;
         qsizetype pos = 0;

@@ -34,15 +34,15 @@ bool digits(QStringView s, qsizetype from, qsizetype count)
 
 bool looksLikeDate(QStringView s, FieldType *type)
 {
-    if (s.size() < 10 || !digits(s, 0, 4) || s[4] != u'-' || !digits(s, 5, 2) || s[7] != u'-'
-        || !digits(s, 8, 2))
+    if (s.size() < 10 || !digits(s, 0, 4) || s[4] != u'-' || !digits(s, 5, 2) || s[7] != u'-' ||
+        !digits(s, 8, 2))
         return false;
     if (s.size() == 10) {
         *type = FieldType::Date;
         return true;
     }
-    if (s.size() >= 16 && (s[10] == u' ' || s[10] == u'T') && digits(s, 11, 2) && s[13] == u':'
-        && digits(s, 14, 2)) {
+    if (s.size() >= 16 && (s[10] == u' ' || s[10] == u'T') && digits(s, 11, 2) && s[13] == u':' &&
+        digits(s, 14, 2)) {
         *type = FieldType::DateTime;
         return true;
     }
@@ -55,7 +55,8 @@ QVariant parseDateText(QStringView text, FieldType type)
     if (!date.isValid())
         return {};
     if (text.size() <= 10)
-        return type == FieldType::DateTime ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant(date);
+        return type == FieldType::DateTime ? QVariant(QDateTime(date, QTime(0, 0)))
+                                           : QVariant(date);
     QStringView rest = text.mid(11);
     // drop a time zone suffix such as "+00" or "-03:00"
     for (qsizetype i = 5; i < rest.size(); ++i) {
@@ -114,11 +115,21 @@ void inferColumnTypes(Result &result)
             if (!v.isValid())
                 continue;
             switch (v.typeId()) {
-            case QMetaType::Double: column.type = FieldType::Number; break;
-            case QMetaType::QDate: column.type = FieldType::Date; break;
-            case QMetaType::QDateTime: column.type = FieldType::DateTime; break;
-            case QMetaType::QByteArray: column.type = FieldType::Blob; break;
-            default: column.type = FieldType::Text; break;
+            case QMetaType::Double:
+                column.type = FieldType::Number;
+                break;
+            case QMetaType::QDate:
+                column.type = FieldType::Date;
+                break;
+            case QMetaType::QDateTime:
+                column.type = FieldType::DateTime;
+                break;
+            case QMetaType::QByteArray:
+                column.type = FieldType::Blob;
+                break;
+            default:
+                column.type = FieldType::Text;
+                break;
             }
             break;
         }

@@ -250,8 +250,8 @@ void TF_DetailGrid5::ExcluiRegistro(db::DataSet *MTable, bool Pergunta, services
 {
     const services::Button answer =
         Pergunta ? services::dialogs().message(services::MessageKind::Confirmation,
-                                            tr("Deseja excluir registro?"),
-                                            {services::Button::Yes, services::Button::No})
+                                               tr("Deseja excluir registro?"),
+                                               {services::Button::Yes, services::Button::No})
                  : Retorno;
     if (answer != services::Button::Yes)
         return;

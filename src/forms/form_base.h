@@ -21,8 +21,7 @@ namespace cota::forms {
 // presented here, as if it had escaped the event, and a silent abort ends it quietly, so no
 // exception unwinds through the toolkit's own frames, which are not written for them.
 void runHandler(const std::function<void()> &handler);
-template<typename F>
-auto guarded(F handler)
+template<typename F> auto guarded(F handler)
 {
     return [handler]() { runHandler(handler); };
 }

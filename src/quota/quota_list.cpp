@@ -101,21 +101,24 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
     Q_Empresa->setSql(QStringList{
         u"SELECT * FROM ("_s,
         u"SELECT e.codigo_empresa,"_s,
-        u"       '(' || "_s + dialect.twoDigits(u"e.codigo_empresa"_s) + u" || ') ' || e.razao_social razao_social,"_s,
+        u"       '(' || "_s + dialect.twoDigits(u"e.codigo_empresa"_s) +
+            u" || ') ' || e.razao_social razao_social,"_s,
         u"       p.tipo_validacao_cota"_s,
         u"  FROM vargo_fis.empresa e, vargo_ven.parametros p"_s,
         u" WHERE p.codigo_empresa = e.codigo_empresa"_s,
-        u"   AND "_s + dialect.routine(u"VARGO.PERMISSAO_EMPRESA"_s, {u"e.codigo_empresa"_s}) + u" = 1"_s,
+        u"   AND "_s + dialect.routine(u"VARGO.PERMISSAO_EMPRESA"_s, {u"e.codigo_empresa"_s}) +
+            u" = 1"_s,
         u") EMPRESAS"_s,
         u"order by razao_social"_s,
     });
     DBLookupComboBox1->setListSource(Q_Empresa, u"codigo_empresa"_s, u"razao_social"_s);
-    connect(DBLookupComboBox1, &widgets::LookupCombo::keyValueChanged, this, [this](const QVariant &key) {
-        forms::runHandler([&] {
-            if (Q_Empresa->isActive() && key.isValid())
-                Q_Empresa->locate(u"codigo_empresa"_s, key);
-        });
-    });
+    connect(DBLookupComboBox1, &widgets::LookupCombo::keyValueChanged, this,
+            [this](const QVariant &key) {
+                forms::runHandler([&] {
+                    if (Q_Empresa->isActive() && key.isValid())
+                        Q_Empresa->locate(u"codigo_empresa"_s, key);
+                });
+            });
 
     Q_VerificaCotaPosterior->setObjectName(u"Q_VerificaCotaPosterior"_s);
     Q_VerificaCotaPosterior->setSql(QStringList{
@@ -136,7 +139,8 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
         column(u"Dia_Semana"_s, u"Dia da Semana"_s, 220),
         column(u"Campanha"_s, u"Campanha"_s, 233),
     });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, forms::guarded([this] { B_AlteraClick(); }));
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            forms::guarded([this] { B_AlteraClick(); }));
 }
 
 TF_CotaEstoqueComercial::~TF_CotaEstoqueComercial() = default;
@@ -158,7 +162,8 @@ bool TF_CotaEstoqueComercial::MostraTela(bool Modal)
     }
     const qint64 ahead = local.msecsTo(server); // server minus local
     if (ahead > ClockToleranceMs || -ahead > ClockToleranceMs) {
-        services::dialogs().warning(u"Data/hora do servidor é muito diferente do computador local."_s);
+        services::dialogs().warning(
+            u"Data/hora do servidor é muito diferente do computador local."_s);
         return false;
     }
     exec();
@@ -210,8 +215,12 @@ void TF_CotaEstoqueComercial::abreDetalhe(Operation operation)
     try {
         TF_CotaEstoqueComercialDetalhe detail(this);
         switch (operation) {
-        case Operation::Novo: detail.NovoRegistro(MainTable); break;
-        case Operation::Altera: detail.AlteraRegistro(MainTable); break;
+        case Operation::Novo:
+            detail.NovoRegistro(MainTable);
+            break;
+        case Operation::Altera:
+            detail.AlteraRegistro(MainTable);
+            break;
         case Operation::Exclui:
             detail.ExcluiRegistro(MainTable, true, services::Button::None);
             break;
@@ -227,7 +236,8 @@ void TF_CotaEstoqueComercial::abreDetalhe(Operation operation)
 void TF_CotaEstoqueComercial::MainTableAfterOpen()
 {
     TCF_Disponibilidade::MainTableAfterOpen();
-    const double campaigns = MainTable->isEmpty() ? 0 : MainTable->value(u"EXISTE_CAMPANHA"_s).toDouble();
+    const double campaigns =
+        MainTable->isEmpty() ? 0 : MainTable->value(u"EXISTE_CAMPANHA"_s).toDouble();
     const int campaign = DBGrid1->columnOfField(u"Campanha"_s);
     const bool show = campaigns > 0;
     DBGrid1->setColumnVisible(campaign, show);
@@ -239,13 +249,16 @@ void TF_CotaEstoqueComercial::MainTableAfterOpen()
 void TF_CotaEstoqueComercial::MainTableAfterInsert()
 {
     const QVariant empresa = empresaEscolhida();
-    MainTable->setValue(u"Código"_s, services::ProximoSequencial(u"VARGO_VEN.SQ_DISPONIBILIDADE_VENDA"_s));
+    MainTable->setValue(u"Código"_s,
+                        services::ProximoSequencial(u"VARGO_VEN.SQ_DISPONIBILIDADE_VENDA"_s));
     MainTable->setValue(u"Empresa"_s, empresa);
     const QVariant latest = MainTable->database().scalar(
-        u"SELECT MAX(DATA) DATA\n  FROM VARGO_VEN.DISPONIBILIDADE_VENDA\n WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+        u"SELECT MAX(DATA) DATA\n  FROM VARGO_VEN.DISPONIBILIDADE_VENDA\n WHERE CODIGO_EMPRESA = "
+        u":CODIGO_EMPRESA\n"
         "   AND ID_CAMPANHA_FIFO IS NULL"_s,
         {{u"CODIGO_EMPRESA"_s, empresa}});
-    const QDate date = latest.typeId() == QMetaType::QDateTime ? latest.toDateTime().date() : latest.toDate();
+    const QDate date =
+        latest.typeId() == QMetaType::QDateTime ? latest.toDateTime().date() : latest.toDate();
     MainTable->setValue(u"Data"_s, date.isValid() ? date.addDays(1) : QDate::currentDate());
 }
 
@@ -256,8 +269,8 @@ void TF_CotaEstoqueComercial::MainTableBeforePost()
     Q_VerificaCotaPosterior->setParam(u"codigo_empresa"_s, MainTable->value(u"Empresa"_s));
     Q_VerificaCotaPosterior->setParam(u"id_disponibilidade_venda"_s, MainTable->value(u"Código"_s));
     Q_VerificaCotaPosterior->open();
-    if (!Q_VerificaCotaPosterior->isEmpty()
-        && Q_VerificaCotaPosterior->fieldByName(u"maior_data"_s).asDate() >= date) {
+    if (!Q_VerificaCotaPosterior->isEmpty() &&
+        Q_VerificaCotaPosterior->fieldByName(u"maior_data"_s).asDate() >= date) {
         services::dialogs().error(
             u"Operação não permitida! Já existe(m) cota(s) cadastra(s) com Data maior ou igual a "
             "data informada. Por favor verifique."_s);
@@ -268,7 +281,8 @@ void TF_CotaEstoqueComercial::MainTableBeforePost()
                                    ? Q_Empresa->value(u"tipo_validacao_cota"_s).toString()
                                    : QString();
     if (serverDay > date && validation == u"D"_s) {
-        services::dialogs().warning(u"Atenção! A data da cota não pode ser menor que a data do Dia!"_s);
+        services::dialogs().warning(
+            u"Atenção! A data da cota não pode ser menor que a data do Dia!"_s);
         throw db::AbortSilently();
     }
 }

@@ -23,10 +23,14 @@ Dialogs *&installed()
 QString caption(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Error: return QApplication::translate("Dialogs", "Erro");
-    case MessageKind::Warning: return QApplication::translate("Dialogs", "Advertência");
-    case MessageKind::Information: return QApplication::translate("Dialogs", "Informação");
-    case MessageKind::Confirmation: return QApplication::translate("Dialogs", "Confirmação");
+    case MessageKind::Error:
+        return QApplication::translate("Dialogs", "Erro");
+    case MessageKind::Warning:
+        return QApplication::translate("Dialogs", "Advertência");
+    case MessageKind::Information:
+        return QApplication::translate("Dialogs", "Informação");
+    case MessageKind::Confirmation:
+        return QApplication::translate("Dialogs", "Confirmação");
     }
     return {};
 }
@@ -34,11 +38,16 @@ QString caption(MessageKind kind)
 QString buttonText(Button button)
 {
     switch (button) {
-    case Button::Ok: return QApplication::translate("Dialogs", "OK");
-    case Button::Cancel: return QApplication::translate("Dialogs", "Cancela");
-    case Button::Yes: return QApplication::translate("Dialogs", "&Sim");
-    case Button::No: return QApplication::translate("Dialogs", "&Não");
-    case Button::None: break;
+    case Button::Ok:
+        return QApplication::translate("Dialogs", "OK");
+    case Button::Cancel:
+        return QApplication::translate("Dialogs", "Cancela");
+    case Button::Yes:
+        return QApplication::translate("Dialogs", "&Sim");
+    case Button::No:
+        return QApplication::translate("Dialogs", "&Não");
+    case Button::None:
+        break;
     }
     return {};
 }
@@ -46,10 +55,14 @@ QString buttonText(Button button)
 QMessageBox::ButtonRole role(Button button)
 {
     switch (button) {
-    case Button::Yes: return QMessageBox::YesRole;
-    case Button::No: return QMessageBox::NoRole;
-    case Button::Cancel: return QMessageBox::RejectRole;
-    default: return QMessageBox::AcceptRole;
+    case Button::Yes:
+        return QMessageBox::YesRole;
+    case Button::No:
+        return QMessageBox::NoRole;
+    case Button::Cancel:
+        return QMessageBox::RejectRole;
+    default:
+        return QMessageBox::AcceptRole;
     }
 }
 
@@ -72,10 +85,18 @@ Button QtDialogs::message(MessageKind kind, const QString &text, const QList<But
     box.setWindowTitle(caption(kind));
     box.setText(text);
     switch (kind) {
-    case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
-    case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+    case MessageKind::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageKind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageKind::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageKind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     QList<std::pair<QAbstractButton *, Button>> made;
     for (Button b : buttons)

@@ -23,8 +23,7 @@ public:
 
     // A modal message box with the captions and button texts of the active language; returns
     // the button pressed (Cancel when closed without a button).
-    virtual Button message(MessageKind kind, const QString &text, const QList<Button> &buttons)
-        = 0;
+    virtual Button message(MessageKind kind, const QString &text, const QList<Button> &buttons) = 0;
     // Filters in the ERP's notation, "Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS".
     // The chosen path, or empty when the user cancels.
     virtual QString openFileName(const QString &title, const QString &filter) = 0;
@@ -72,7 +71,7 @@ public:
         QList<Button> buttons;
     };
 
-    ScriptedDialogs(); // installs itself
+    ScriptedDialogs();           // installs itself
     ~ScriptedDialogs() override; // restores the Qt service
 
     // Answers for the next message boxes, in order; boxes with only an OK button need none.

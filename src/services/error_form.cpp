@@ -85,7 +85,8 @@ TF_Erro::TF_Erro(QWidget *parent)
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
     Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
     Copiarinformaestcnicas1->setObjectName(u"Copiarinformaestcnicas1"_s);
-    connect(Copiarinformaestcnicas1, &QAction::triggered, this, &TF_Erro::Copiarinformaestcnicas1Click);
+    connect(Copiarinformaestcnicas1, &QAction::triggered, this,
+            &TF_Erro::Copiarinformaestcnicas1Click);
     Fechar1 = PopupMenu1->addAction(QString());
     Fechar1->setObjectName(u"Fechar1"_s);
     Fechar1->setShortcut(QKeySequence(Qt::Key_Return));
@@ -124,8 +125,8 @@ void TF_Erro::Translate(QObject *, const QString &message)
     // a failure of the message function leaves without showing anything
     db::Database &database = db::Database::byName(u"Data_Base"_s);
     const QVariant text = database.scalar(
-        u"SELECT "_s + database.dialect().routine(u"vargo.pkg_erro.mensagem_erro"_s, {u":1"_s})
-            + u" mensagem"_s,
+        u"SELECT "_s + database.dialect().routine(u"vargo.pkg_erro.mensagem_erro"_s, {u":1"_s}) +
+            u" mensagem"_s,
         {{u"1"_s, message}});
     Memo1->setPlainText(text.toString());
     exec();

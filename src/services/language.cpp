@@ -23,10 +23,14 @@ LanguageDispatcher::~LanguageDispatcher()
 QString LanguageDispatcher::languageName(int language)
 {
     switch (language) {
-    case 1: return u"Portuguese"_s;
-    case 2: return u"Spanish"_s;
-    case 3: return u"English"_s;
-    default: return {};
+    case 1:
+        return u"Portuguese"_s;
+    case 2:
+        return u"Spanish"_s;
+    case 3:
+        return u"English"_s;
+    default:
+        return {};
     }
 }
 
@@ -41,8 +45,8 @@ void LanguageDispatcher::setActiveLanguage(int language)
         const QDir dir(u":/i18n"_s);
         for (const QString &name : dir.entryList({u"*"_s + suffix}, QDir::Files)) {
             auto translator = std::make_unique<QTranslator>();
-            if (translator->load(dir.filePath(name))
-                && QCoreApplication::installTranslator(translator.get()))
+            if (translator->load(dir.filePath(name)) &&
+                QCoreApplication::installTranslator(translator.get()))
                 m_translators.push_back(std::move(translator));
         }
     }

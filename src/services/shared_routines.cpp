@@ -46,13 +46,14 @@ double ProximoSequencial(const QString &sequence)
     const QString name = sequence.trimmed();
     const QString missing = u"Sequence "_s + name + u" não existe!"_s;
     // sequence names are program text; anything else cannot name a sequence
-    static const QRegularExpression valid(u"^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"_s);
+    static const QRegularExpression valid(
+        u"^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"_s);
     if (!valid.match(name).hasMatch())
         throw db::DbError(missing);
     try {
-        const QVariant value = single({u"SELECT "_s + database().dialect().nextValue(name)
-                                       + u" SEQUENCIAL"_s},
-                                      {}, u"SEQUENCIAL"_s);
+        const QVariant value =
+            single({u"SELECT "_s + database().dialect().nextValue(name) + u" SEQUENCIAL"_s}, {},
+                   u"SEQUENCIAL"_s);
         if (!value.isValid())
             throw db::DbError(missing);
         return value.toDouble();
@@ -63,9 +64,10 @@ double ProximoSequencial(const QString &sequence)
 
 QVariant EmpresaAtual()
 {
-    const QVariant value = single(
-        {u"SELECT "_s + database().dialect().routine(u"VARGO.PKG_VARGO.GET_EMPRESA"_s) + u" EMPRESA"_s},
-        {}, u"EMPRESA"_s);
+    const QVariant value =
+        single({u"SELECT "_s + database().dialect().routine(u"VARGO.PKG_VARGO.GET_EMPRESA"_s) +
+                u" EMPRESA"_s},
+               {}, u"EMPRESA"_s);
     return value.isValid() ? QVariant(int(value.toDouble())) : QVariant(0);
 }
 
@@ -73,9 +75,10 @@ QString NomeEmpresa(double empresa)
 {
     if (empresa <= 0)
         return u"<Todas>"_s;
-    QString name = single({u"select RAZAO_SOCIAL NOME from VARGO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"_s},
-                          {{u"empresa"_s, empresa}}, u"NOME"_s)
-                       .toString();
+    QString name =
+        single({u"select RAZAO_SOCIAL NOME from VARGO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"_s},
+               {{u"empresa"_s, empresa}}, u"NOME"_s)
+            .toString();
     // only a to z: accented letters keep their case
     for (QChar &c : name) {
         if (c >= u'a' && c <= u'z')
@@ -87,10 +90,11 @@ QString NomeEmpresa(double empresa)
 std::optional<QImage> LogotipoEmpresa()
 {
     try {
-        const QVariant logo = single(
-            {u"SELECT LOGOTIPO FROM VARGO_FIS.EMPRESA"_s,
-             u" WHERE CODIGO_EMPRESA = "_s + database().dialect().routine(u"VARGO.PKG_VARGO.GET_EMPRESA"_s)},
-            {}, u"LOGOTIPO"_s);
+        const QVariant logo =
+            single({u"SELECT LOGOTIPO FROM VARGO_FIS.EMPRESA"_s,
+                    u" WHERE CODIGO_EMPRESA = "_s +
+                        database().dialect().routine(u"VARGO.PKG_VARGO.GET_EMPRESA"_s)},
+                   {}, u"LOGOTIPO"_s);
         if (!logo.isValid())
             return std::nullopt;
         QImage image;
@@ -105,8 +109,8 @@ std::optional<QImage> LogotipoEmpresa()
 QVariant BuscaValor(const QString &table, const QString &column, const QString &keyColumn,
                     const QString &condition, const QVariant &key)
 {
-    QStringList lines = {u"SELECT "_s + column + u" FROM "_s + table + u" WHERE "_s + keyColumn
-                         + u" = :1"_s};
+    QStringList lines = {u"SELECT "_s + column + u" FROM "_s + table + u" WHERE "_s + keyColumn +
+                         u" = :1"_s};
     if (!condition.isEmpty())
         lines.append(u"AND ("_s + condition + u')');
     db::Query q(nullptr, u"data_base"_s);
@@ -118,7 +122,8 @@ QVariant BuscaValor(const QString &table, const QString &column, const QString &
 
 void LimpaClausulaIn(int chave)
 {
-    database().execute(u"DELETE FROM VARGO.CLAUSULA_IN WHERE CHAVE = :Chave"_s, {{u"Chave"_s, chave}});
+    database().execute(u"DELETE FROM VARGO.CLAUSULA_IN WHERE CHAVE = :Chave"_s,
+                       {{u"Chave"_s, chave}});
 }
 
 void InsereClausulaIn(int chave, const QVariant &valor)

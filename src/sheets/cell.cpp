@@ -63,8 +63,8 @@ bool parseRange(std::string_view text, Range *range)
             return false;
         c2 = c1;
         r2 = r1;
-    } else if (!parseCellAddress(text.substr(0, colon), &c1, &r1)
-               || !parseCellAddress(text.substr(colon + 1), &c2, &r2)) {
+    } else if (!parseCellAddress(text.substr(0, colon), &c1, &r1) ||
+               !parseCellAddress(text.substr(colon + 1), &c2, &r2)) {
         return false;
     }
     *range = Range{std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)};
@@ -75,8 +75,8 @@ std::string rangeAddress(const Range &range)
 {
     if (range.empty())
         return {};
-    return cellAddress(range.firstCol, range.firstRow) + ':'
-           + cellAddress(range.lastCol, range.lastRow);
+    return cellAddress(range.firstCol, range.firstRow) + ':' +
+           cellAddress(range.lastCol, range.lastRow);
 }
 
 std::string shortestDecimal(double value)

@@ -37,7 +37,7 @@ struct Range
     int colCount() const { return empty() ? 0 : lastCol - firstCol + 1; }
 };
 
-constexpr int kMaxColumns = 16384;  // XFD
+constexpr int kMaxColumns = 16384; // XFD
 constexpr int kMaxRows = 1048576;
 
 // "A" for 0, "AB" for 27.

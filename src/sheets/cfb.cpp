@@ -149,9 +149,8 @@ private:
     }
 
     // The sectors of a chain. A chain longer than the table can only be a loop.
-    static std::vector<std::uint32_t> chainOf(std::uint32_t start,
-                                              const std::vector<std::uint32_t> &fat,
-                                              std::size_t limit)
+    static std::vector<std::uint32_t>
+    chainOf(std::uint32_t start, const std::vector<std::uint32_t> &fat, std::size_t limit)
     {
         std::vector<std::uint32_t> chain;
         for (std::uint32_t s = start; s != kEndOfChain;) {
@@ -196,9 +195,9 @@ private:
 
 bool sameName(std::u16string_view a, std::u16string_view b)
 {
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(),
-                         [](char16_t x, char16_t y) { return upper(x) == upper(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char16_t x, char16_t y) { return upper(x) == upper(y); });
 }
 
 } // namespace
@@ -297,7 +296,8 @@ std::string writeCompoundFile(std::u16string_view name, std::string_view stream)
             const std::size_t f = 109 + d * 127 + i;
             put32(out, at + 4 * i, f < fatSectors ? std::uint32_t(firstFat + f) : kFree);
         }
-        put32(out, at + 508, d + 1 < difatSectors ? std::uint32_t(firstDifat + d + 1) : kEndOfChain);
+        put32(out, at + 508,
+              d + 1 < difatSectors ? std::uint32_t(firstDifat + d + 1) : kEndOfChain);
     }
     // FAT.
     const std::size_t fatAt = (firstFat + 1) * kSector;

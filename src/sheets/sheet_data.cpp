@@ -33,15 +33,15 @@ SheetData::SheetData(std::shared_ptr<const SharedStrings> shared, std::uint64_t 
 void SheetData::newBlock()
 {
     if (m_count >= m_maxCells)
-        throw WorkbookError("planilha grande demais: mais de " + std::to_string(m_maxCells)
-                            + " células");
+        throw WorkbookError("planilha grande demais: mais de " + std::to_string(m_maxCells) +
+                            " células");
     const auto size = std::size_t(std::min<std::uint64_t>(kBlockSize, m_maxCells - m_count));
     // Blocks come four at a time from 2 MiB arenas (huge pages where the kernel has them).
     constexpr std::size_t kPerArena = 4;
     if (m_blocks.size() % kPerArena == 0)
         m_arenas.emplace_back(allocateLarge(kPerArena * kBlockSize * sizeof(StoredCell)));
-    m_blocks.push_back(static_cast<StoredCell *>(m_arenas.back().get())
-                       + (m_blocks.size() % kPerArena) * kBlockSize);
+    m_blocks.push_back(static_cast<StoredCell *>(m_arenas.back().get()) +
+                       (m_blocks.size() % kPerArena) * kBlockSize);
     m_next = m_blocks.back();
     m_blockEnd = m_next + size;
 }

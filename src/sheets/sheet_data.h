@@ -57,7 +57,10 @@ public:
     SheetData(std::shared_ptr<const SharedStrings> shared, std::uint64_t maxCells);
 
     // Building; callers have checked col < kMaxColumns and row < kMaxRows.
-    void addNumber(int col, int row, double value) { push(col, row, CellType::Number).number = value; }
+    void addNumber(int col, int row, double value)
+    {
+        push(col, row, CellType::Number).number = value;
+    }
     void addBoolean(int col, int row, bool value)
     {
         push(col, row, CellType::Boolean).number = value ? 1 : 0;

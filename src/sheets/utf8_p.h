@@ -57,8 +57,8 @@ inline std::size_t decode(std::string_view text, std::size_t i, std::uint32_t *c
             return 0;
         *cp = (*cp << 6) | (cc & 0x3F);
     }
-    if ((len == 3 && (*cp < 0x800 || (*cp >= 0xD800 && *cp <= 0xDFFF)))
-        || (len == 4 && (*cp < 0x10000 || *cp > 0x10FFFF)))
+    if ((len == 3 && (*cp < 0x800 || (*cp >= 0xD800 && *cp <= 0xDFFF))) ||
+        (len == 4 && (*cp < 0x10000 || *cp > 0x10FFFF)))
         return 0;
     return len;
 }

@@ -12,9 +12,9 @@ namespace cota::sheets {
 Format detectFormat(std::string_view bytes)
 {
     static const char cfb[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-    if (bytes.size() >= 4 && bytes.substr(0, 2) == "PK"
-        && (bytes.substr(2, 2) == std::string_view("\x03\x04", 2)
-            || bytes.substr(2, 2) == std::string_view("\x05\x06", 2)))
+    if (bytes.size() >= 4 && bytes.substr(0, 2) == "PK" &&
+        (bytes.substr(2, 2) == std::string_view("\x03\x04", 2) ||
+         bytes.substr(2, 2) == std::string_view("\x05\x06", 2)))
         return Format::Xlsx;
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), cfb, 8) == 0)
         return Format::Xls;
@@ -57,11 +57,11 @@ double Sheet::number(int col, int row, const DecimalSettings &decimals) const
     case CellType::Empty:
         throw CellReadError("a célula " + cellAddress(col, row) + " está vazia");
     case CellType::Boolean:
-        throw CellReadError("a célula " + cellAddress(col, row) + " contém um valor lógico ("
-                            + valueText(v) + "), não um número");
+        throw CellReadError("a célula " + cellAddress(col, row) + " contém um valor lógico (" +
+                            valueText(v) + "), não um número");
     case CellType::Error:
-        throw CellReadError("a célula " + cellAddress(col, row) + " contém o erro "
-                            + std::string(v.text));
+        throw CellReadError("a célula " + cellAddress(col, row) + " contém o erro " +
+                            std::string(v.text));
     }
     return 0;
 }
@@ -109,7 +109,8 @@ Workbook::~Workbook() = default;
 const Sheet &Workbook::sheet(int index) const
 {
     if (index < 0 || index >= sheetCount())
-        throw std::out_of_range("a pasta de trabalho não tem a planilha " + std::to_string(index + 1));
+        throw std::out_of_range("a pasta de trabalho não tem a planilha " +
+                                std::to_string(index + 1));
     if (m_sheets.empty())
         m_sheets.resize(m_sheetNames.size());
     auto &slot = m_sheets[std::size_t(index)];

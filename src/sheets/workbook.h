@@ -29,11 +29,11 @@ public:
 // Bounds on what a hostile file may make the reader do.
 struct ReadLimits
 {
-    std::uint64_t maxEntryBytes = 1ull << 30;   // decompressed bytes of one zip entry
-    std::uint64_t maxTotalBytes = 2ull << 30;   // decompressed bytes of all entries read
-    std::uint64_t maxInflateRatio = 500;        // decompressed / compressed, checked...
+    std::uint64_t maxEntryBytes = 1ull << 30;    // decompressed bytes of one zip entry
+    std::uint64_t maxTotalBytes = 2ull << 30;    // decompressed bytes of all entries read
+    std::uint64_t maxInflateRatio = 500;         // decompressed / compressed, checked...
     std::uint64_t ratioCheckAfter = 16ull << 20; // ...once an entry gave this many bytes
-    std::uint64_t maxCells = 50'000'000;        // cells stored in one sheet
+    std::uint64_t maxCells = 50'000'000;         // cells stored in one sheet
 };
 
 enum class Format { Xlsx, Xls };
@@ -72,8 +72,7 @@ public:
     CellValue usedRangeCell(int row, int col) const;
 
     // Calls f(col, row, value) for every stored cell in row order (values, not blanks).
-    template<class F>
-    void forEachCell(F &&f) const;
+    template<class F> void forEachCell(F &&f) const;
     std::size_t cellCount() const;
 
 private:
@@ -120,8 +119,7 @@ private:
 
 } // namespace cota::sheets
 
-template<class F>
-void cota::sheets::Sheet::forEachCell(F &&f) const
+template<class F> void cota::sheets::Sheet::forEachCell(F &&f) const
 {
     const std::size_t n = cellCount();
     for (std::size_t i = 0; i < n; ++i) {

@@ -47,14 +47,10 @@ public:
         return r;
     }
 
-    std::uint16_t peekType() const
-    {
-        return atEnd() ? 0 : u16(m_stream.data() + m_pos);
-    }
+    std::uint16_t peekType() const { return atEnd() ? 0 : u16(m_stream.data() + m_pos); }
 
     // The record's data followed by that of the CONTINUE records after it.
-    template<class Data>
-    Data continued(const Record &first)
+    template<class Data> Data continued(const Record &first)
     {
         Data data;
         data.add(first.data);
@@ -79,7 +75,8 @@ public:
     {
         if (m_high) {
             if (u >= 0xDC00 && u <= 0xDFFF) {
-                utf8::append(m_out, 0x10000 + ((std::uint32_t(m_high) - 0xD800) << 10) + (u - 0xDC00));
+                utf8::append(m_out,
+                             0x10000 + ((std::uint32_t(m_high) - 0xD800) << 10) + (u - 0xDC00));
                 m_high = 0;
                 return;
             }
@@ -140,7 +137,8 @@ public:
             skipEmpty();
             if (m_part >= m_parts.size())
                 throwCorrupt("texto ultrapassa o fim do registro");
-            const std::size_t take = std::size_t(std::min<std::uint64_t>(n, m_parts[m_part].size() - m_off));
+            const std::size_t take =
+                std::size_t(std::min<std::uint64_t>(n, m_parts[m_part].size() - m_off));
             m_off += take;
             n -= take;
         }
@@ -374,8 +372,8 @@ std::shared_ptr<const SheetData> XlsWorkbook::readSheet(int index) const
             cellAt(r.data, &col, &row);
             const std::uint32_t isst = u32(r.data.data() + 6);
             if (isst >= m_shared->size())
-                throwCorrupt("índice de texto compartilhado inválido na célula "
-                             + cellAddress(col, row));
+                throwCorrupt("índice de texto compartilhado inválido na célula " +
+                             cellAddress(col, row));
             data->addSharedText(col, row, isst);
             break;
         }

@@ -21,7 +21,7 @@ constexpr std::size_t kMaxRows = 65536;
 constexpr std::size_t kMaxCols = 256;
 constexpr std::size_t kMaxChars = 32767;
 constexpr std::uint16_t kFirstCustomFormat = 164;
-constexpr std::uint16_t kDefaultXf = 15;   // 0-14 are style XFs; 15 is Excel's default cell XF
+constexpr std::uint16_t kDefaultXf = 15; // 0-14 are style XFs; 15 is Excel's default cell XF
 constexpr std::uint16_t kCaptionXf = 16;
 constexpr std::uint16_t kFirstFormatXf = 17;
 constexpr std::uint16_t kFontNormal = 0, kFontBold = 5; // font 4 does not exist in BIFF
@@ -282,7 +282,7 @@ private:
         b.u16(font);
         b.u16(format);
         b.u16(style ? 0xFFF5 : 0x0001); // locked; a style XF has no parent
-        b.u8(0x20);                      // bottom aligned
+        b.u8(0x20);                     // bottom aligned
         b.u8(0);
         b.u8(0);
         b.u8(style ? 0 : 0xFC); // a cell XF sets its own number format, font, ...

@@ -19,7 +19,7 @@ namespace {
 
 struct Relationship
 {
-    std::string type; // the last segment of the type URI: "worksheet", "sharedStrings", ...
+    std::string type;   // the last segment of the type URI: "worksheet", "sharedStrings", ...
     std::string target; // the part name it points to, resolved
 };
 
@@ -157,8 +157,8 @@ bool isoToSerial(std::string_view s, double *serial)
             return false;
         return std::from_chars(s.data() + at, s.data() + at + len, *out).ptr == s.data() + at + len;
     };
-    if (!num(0, 4, &y) || s.size() < 10 || s[4] != '-' || !num(5, 2, &m) || s[7] != '-'
-        || !num(8, 2, &d) || m < 1 || m > 12 || d < 1 || d > 31)
+    if (!num(0, 4, &y) || s.size() < 10 || s[4] != '-' || !num(5, 2, &m) || s[7] != '-' ||
+        !num(8, 2, &d) || m < 1 || m > 12 || d < 1 || d > 31)
         return false;
     if (s.size() > 10) {
         if (s[10] != 'T' || !num(11, 2, &hh) || s.size() < 16 || s[13] != ':' || !num(14, 2, &mm))
@@ -311,9 +311,11 @@ private:
     static std::string_view trimmed(const std::string &s)
     {
         std::string_view v(s);
-        while (!v.empty() && (v.front() == ' ' || v.front() == '\n' || v.front() == '\r' || v.front() == '\t'))
+        while (!v.empty() &&
+               (v.front() == ' ' || v.front() == '\n' || v.front() == '\r' || v.front() == '\t'))
             v.remove_prefix(1);
-        while (!v.empty() && (v.back() == ' ' || v.back() == '\n' || v.back() == '\r' || v.back() == '\t'))
+        while (!v.empty() &&
+               (v.back() == ' ' || v.back() == '\n' || v.back() == '\r' || v.back() == '\t'))
             v.remove_suffix(1);
         return v;
     }
@@ -337,8 +339,8 @@ private:
             std::uint32_t index = 0;
             const auto res = std::from_chars(v.data(), v.data() + v.size(), index);
             if (res.ec != std::errc() || res.ptr != v.data() + v.size() || index >= m_shared.size())
-                throwCorrupt("índice de texto compartilhado inválido na célula "
-                             + cellAddress(col, row));
+                throwCorrupt("índice de texto compartilhado inválido na célula " +
+                             cellAddress(col, row));
             return m_data.addSharedText(col, row, index);
         }
         case Kind::Str:
@@ -386,7 +388,8 @@ private:
 class XlsxWorkbook : public Workbook
 {
 public:
-    XlsxWorkbook(std::shared_ptr<const void> owner, std::string_view bytes, const ReadLimits &limits)
+    XlsxWorkbook(std::shared_ptr<const void> owner, std::string_view bytes,
+                 const ReadLimits &limits)
         : Workbook(std::move(owner), bytes, limits)
         , m_zip(m_bytes, m_limits)
     {
@@ -404,7 +407,8 @@ public:
         const std::int64_t wbIndex = m_zip.find(workbookPart);
         if (wbIndex < 0)
             throw WorkbookError(kNotAWorkbook);
-        if (workbookPart.size() > 4 && workbookPart.compare(workbookPart.size() - 4, 4, ".bin") == 0)
+        if (workbookPart.size() > 4 &&
+            workbookPart.compare(workbookPart.size() - 4, 4, ".bin") == 0)
             throw WorkbookError("planilha no formato binário (.xlsb) não é suportada");
 
         const std::string folder = folderOf(workbookPart);

@@ -28,10 +28,9 @@ bool prepareText(std::string_view text, std::string *out)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto ch = static_cast<unsigned char>(text[i]);
         chars += (ch & 0xC0) != 0x80;
-        if ((ch < 0x20 && ch != '\t' && ch != '\n') || ch == '\r'
-            || (ch == '_' && i + 6 < text.size() && text[i + 1] == 'x' && isHex(text[i + 2])
-                && isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5])
-                && text[i + 6] == '_'))
+        if ((ch < 0x20 && ch != '\t' && ch != '\n') || ch == '\r' ||
+            (ch == '_' && i + 6 < text.size() && text[i + 1] == 'x' && isHex(text[i + 2]) &&
+             isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]) && text[i + 6] == '_'))
             needed = true;
     }
     if (!needed && chars <= kMaxTextChars)
@@ -43,10 +42,9 @@ bool prepareText(std::string_view text, std::string *out)
         const auto ch = static_cast<unsigned char>(text[i]);
         if ((ch & 0xC0) != 0x80 && ++chars > kMaxTextChars)
             break;
-        const bool literalEscape = ch == '_' && i + 6 < text.size() && text[i + 1] == 'x'
-                                   && isHex(text[i + 2]) && isHex(text[i + 3])
-                                   && isHex(text[i + 4]) && isHex(text[i + 5])
-                                   && text[i + 6] == '_';
+        const bool literalEscape = ch == '_' && i + 6 < text.size() && text[i + 1] == 'x' &&
+                                   isHex(text[i + 2]) && isHex(text[i + 3]) && isHex(text[i + 4]) &&
+                                   isHex(text[i + 5]) && text[i + 6] == '_';
         if (ch >= 0x80) {
             std::uint32_t cp;
             const std::size_t len = utf8::decode(text, i, &cp);

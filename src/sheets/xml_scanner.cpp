@@ -25,8 +25,8 @@ bool isSpace(char c)
 
 bool isNameChar(char c)
 {
-    return !isSpace(c) && c != '>' && c != '/' && c != '=' && c != '<' && c != '"' && c != '\''
-           && c != '\0';
+    return !isSpace(c) && c != '>' && c != '/' && c != '=' && c != '<' && c != '"' && c != '\'' &&
+           c != '\0';
 }
 
 class Scanner
@@ -39,8 +39,8 @@ public:
 
     [[noreturn]] void fail(const char *why, std::size_t at) const
     {
-        throwCorrupt("XML inválido em " + m_part + " (posição " + std::to_string(m_consumed + at)
-                     + ": " + why + ")");
+        throwCorrupt("XML inválido em " + m_part + " (posição " + std::to_string(m_consumed + at) +
+                     ": " + why + ")");
     }
 
     // Processes what it can of buf; returns how many bytes it used (the rest is an
@@ -170,8 +170,8 @@ private:
                 fail("referência de caractere inválida", at);
             cp = cp * (hex ? 16 : 10) + std::uint32_t(d);
         }
-        if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)
-            || (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r'))
+        if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ||
+            (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r'))
             fail("referência de caractere inválida", at);
         std::string s;
         utf8::append(s, cp);
@@ -337,10 +337,7 @@ private:
         m_stack.push_back(std::uint32_t(m_names.size()));
         m_names.append(name);
     }
-    std::string_view top() const
-    {
-        return std::string_view(m_names).substr(m_stack.back());
-    }
+    std::string_view top() const { return std::string_view(m_names).substr(m_stack.back()); }
     void pop()
     {
         m_names.resize(m_stack.back());
@@ -351,7 +348,7 @@ private:
     const std::string &m_part;
     std::size_t m_consumed = 0;
     bool m_sawRoot = false;
-    std::string m_names;             // open element names, back to back
+    std::string m_names;                // open element names, back to back
     std::vector<std::uint32_t> m_stack; // where each begins in m_names
     std::vector<const char *> m_atts;
     std::string m_decoded, m_value;
@@ -368,7 +365,8 @@ void scanXml(ZipArchive::Entry &entry, std::string first, XmlHandler &handler)
         start = 3;
     bool final = buf.empty();
     for (;;) {
-        const std::size_t used = start + scanner.feed(buf.data() + start, buf.size() - start, final);
+        const std::size_t used =
+            start + scanner.feed(buf.data() + start, buf.size() - start, final);
         if (final)
             break;
         buf.erase(0, used); // the incomplete token, if any, moves to the front

@@ -26,8 +26,7 @@ struct ParseState
     }
 };
 
-template<class F>
-void guarded(void *data, F &&f)
+template<class F> void guarded(void *data, F &&f)
 {
     auto *state = static_cast<ParseState *>(data);
     if (!state->error.empty())
@@ -111,9 +110,9 @@ void parseWithExpat(ZipArchive::Entry &entry, XmlHandler &handler, const std::st
                 throw WorkbookError(state.error.rfind("planilha", 0) == 0
                                         ? state.error
                                         : "planilha corrompida: " + state.error);
-            throwCorrupt("XML inválido em " + entry.name() + " (linha "
-                         + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": "
-                         + XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
+            throwCorrupt("XML inválido em " + entry.name() + " (linha " +
+                         std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
+                         XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
         }
         if (n == 0)
             break;
@@ -131,9 +130,9 @@ void parseXmlEntry(ZipArchive &archive, std::int64_t index, XmlHandler &handler,
     std::string first(kChunk, '\0');
     first.resize(entry.read(first.data(), kChunk));
     // UTF-16 (a byte order mark, or a NUL in the first characters) goes to expat.
-    const bool utf16 = first.size() >= 2
-                       && (first.compare(0, 2, "\xFF\xFE") == 0 || first.compare(0, 2, "\xFE\xFF") == 0
-                           || first[0] == '\0' || first[1] == '\0');
+    const bool utf16 = first.size() >= 2 && (first.compare(0, 2, "\xFF\xFE") == 0 ||
+                                             first.compare(0, 2, "\xFE\xFF") == 0 ||
+                                             first[0] == '\0' || first[1] == '\0');
     if (utf16)
         return parseWithExpat(entry, handler, first);
     scanXml(entry, std::move(first), handler);

@@ -73,8 +73,8 @@ void ZipArchive::checkLayout(std::string_view b) const
     std::uint64_t entries = le(b, eocd + 10, 2);
     std::uint64_t cdSize = le(b, eocd + 12, 4);
     std::uint64_t cdOffset = le(b, eocd + 16, 4);
-    if ((entries == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF) && eocd >= 20
-        && b.compare(eocd - 20, 4, "PK\x06\x07") == 0) {
+    if ((entries == 0xFFFF || cdSize == 0xFFFFFFFF || cdOffset == 0xFFFFFFFF) && eocd >= 20 &&
+        b.compare(eocd - 20, 4, "PK\x06\x07") == 0) {
         const std::uint64_t z = le(b, eocd - 20 + 8, 8);
         if (!has(b, z, 56) || b.compare(z, 4, "PK\x06\x06") != 0)
             throwCorrupt("diretório zip64 inválido");
@@ -135,8 +135,7 @@ void ZipArchive::checkLayout(std::string_view b) const
     std::sort(spans.begin(), spans.end(),
               [](const Span &x, const Span &y) { return x.begin < y.begin; });
     for (std::size_t i = 0; i < spans.size(); ++i) {
-        if ((i + 1 < spans.size() && spans[i].end > spans[i + 1].begin)
-            || spans[i].end > cdOffset)
+        if ((i + 1 < spans.size() && spans[i].end > spans[i + 1].begin) || spans[i].end > cdOffset)
             throwCorrupt("entradas sobrepostas no arquivo zip");
     }
 }
@@ -159,17 +158,17 @@ ZipArchive::Entry::Entry(ZipArchive &archive, std::int64_t index)
     m_name = (st.valid & ZIP_STAT_NAME) ? st.name : "?";
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
         throw WorkbookError("planilha protegida por senha não é suportada");
-    if ((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method != ZIP_CM_STORE
-        && st.comp_method != ZIP_CM_DEFLATE)
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method != ZIP_CM_STORE &&
+        st.comp_method != ZIP_CM_DEFLATE)
         throwCorrupt("método de compressão não suportado em " + m_name);
     if ((st.valid & ZIP_STAT_SIZE) && st.size > archive.m_limits.maxEntryBytes)
-        throwCorrupt(m_name + " descompactado passa do limite de "
-                     + std::to_string(archive.m_limits.maxEntryBytes >> 20) + " MiB");
+        throwCorrupt(m_name + " descompactado passa do limite de " +
+                     std::to_string(archive.m_limits.maxEntryBytes >> 20) + " MiB");
     m_compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
     m_file = zip_fopen_index(archive.m_zip, zip_uint64_t(index), 0);
     if (!m_file)
-        throwCorrupt("não foi possível ler " + m_name + " ("
-                     + zip_error_strerror(zip_get_error(archive.m_zip)) + ")");
+        throwCorrupt("não foi possível ler " + m_name + " (" +
+                     zip_error_strerror(zip_get_error(archive.m_zip)) + ")");
 }
 
 ZipArchive::Entry::~Entry()
@@ -182,19 +181,19 @@ std::size_t ZipArchive::Entry::read(char *buffer, std::size_t size)
 {
     const zip_int64_t n = zip_fread(m_file, buffer, size);
     if (n < 0)
-        throwCorrupt("dados compactados inválidos em " + m_name + " ("
-                     + zip_error_strerror(zip_file_get_error(m_file)) + ")");
+        throwCorrupt("dados compactados inválidos em " + m_name + " (" +
+                     zip_error_strerror(zip_file_get_error(m_file)) + ")");
     const ReadLimits &limits = m_archive.m_limits;
     m_produced += std::uint64_t(n);
     m_archive.m_totalInflated += std::uint64_t(n);
     if (m_produced > limits.maxEntryBytes)
-        throwCorrupt(m_name + " descompactado passa do limite de "
-                     + std::to_string(limits.maxEntryBytes >> 20) + " MiB");
+        throwCorrupt(m_name + " descompactado passa do limite de " +
+                     std::to_string(limits.maxEntryBytes >> 20) + " MiB");
     if (m_archive.m_totalInflated > limits.maxTotalBytes)
-        throwCorrupt("conteúdo descompactado passa do limite de "
-                     + std::to_string(limits.maxTotalBytes >> 20) + " MiB");
-    if (m_produced > limits.ratioCheckAfter
-        && m_produced / std::max<std::uint64_t>(m_compressed, 1) > limits.maxInflateRatio)
+        throwCorrupt("conteúdo descompactado passa do limite de " +
+                     std::to_string(limits.maxTotalBytes >> 20) + " MiB");
+    if (m_produced > limits.ratioCheckAfter &&
+        m_produced / std::max<std::uint64_t>(m_compressed, 1) > limits.maxInflateRatio)
         throwCorrupt("taxa de compressão suspeita em " + m_name + " (bomba de zip)");
     return std::size_t(n);
 }

@@ -17,8 +17,7 @@ std::string &lastError()
     return text;
 }
 
-template<typename F>
-const char *guarded(F &&call)
+template<typename F> const char *guarded(F &&call)
 {
     try {
         call();
@@ -48,10 +47,10 @@ const char *DBSync(void *, const CotaConnection *connection, void *)
     return guarded([connection] {
         if (!connection || !connection->native)
             throw cota::db::UsageError(QStringLiteral("Nenhuma conexão foi entregue."));
-        cota::shell::library::DBSync(
-            {connection->backend == COTA_BACKEND_POSTGRES ? cota::db::Backend::PostgreSQL
-                                                          : cota::db::Backend::SQLite,
-             connection->native});
+        cota::shell::library::DBSync({connection->backend == COTA_BACKEND_POSTGRES
+                                          ? cota::db::Backend::PostgreSQL
+                                          : cota::db::Backend::SQLite,
+                                      connection->native});
     });
 }
 

@@ -44,7 +44,8 @@ char g_name[] = "cotaestoque";
 char *g_argv[] = {g_name, nullptr};
 
 // Qt's core keeps pointers into its GUI libraries once they were used; they must stay loaded
-// after the plug-in is unloaded, or a second load of the plug-in would find those pointers dangling.
+// after the plug-in is unloaded, or a second load of the plug-in would find those pointers
+// dangling.
 void pinLibraryOf(const void *symbol)
 {
     Dl_info info;
@@ -52,8 +53,7 @@ void pinLibraryOf(const void *symbol)
         dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
-template<typename T>
-void release(T *&shared)
+template<typename T> void release(T *&shared)
 {
     // the library-wide reference is cleared before its object goes
     T *object = shared;

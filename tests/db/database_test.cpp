@@ -24,7 +24,8 @@ protected:
     void SetUp() override
     {
         scratch = std::make_unique<test::ScratchDatabase>(GetParam());
-        db().execute(u"CREATE TABLE T (K NUMERIC PRIMARY KEY, D DATE, TS TIMESTAMP, S VARCHAR(40))"_s);
+        db().execute(
+            u"CREATE TABLE T (K NUMERIC PRIMARY KEY, D DATE, TS TIMESTAMP, S VARCHAR(40))"_s);
     }
     Database &db() { return scratch->database(); }
     double count(const QString &where = u"1 = 1"_s)
@@ -46,10 +47,13 @@ TEST_P(DatabaseTest, ValuesRoundTripWithTheirTypes)
     const double bigKey = 1234567890123.0;
     const QDate day(2026, 12, 15);
     const QDateTime moment(QDate(2026, 12, 15), QTime(13, 45, 10));
+    db().execute(
+        u"INSERT INTO T (K, D, TS, S) VALUES (:k, :d, :ts, :s)"_s,
+        {{u"k"_s, bigKey}, {u"d"_s, day}, {u"ts"_s, moment}, {u"s"_s, u"Paleta suína ção"_s}});
     db().execute(u"INSERT INTO T (K, D, TS, S) VALUES (:k, :d, :ts, :s)"_s,
-                 {{u"k"_s, bigKey}, {u"d"_s, day}, {u"ts"_s, moment}, {u"s"_s, u"Paleta suína ção"_s}});
-    db().execute(u"INSERT INTO T (K, D, TS, S) VALUES (:k, :d, :ts, :s)"_s,
-                 {{u"k"_s, 2}, {u"d"_s, QVariant()}, {u"ts"_s, QDateTime(day, QTime(0, 0))},
+                 {{u"k"_s, 2},
+                  {u"d"_s, QVariant()},
+                  {u"ts"_s, QDateTime(day, QTime(0, 0))},
                   {u"s"_s, QString(u""_s)}});
 
     Query q;
@@ -75,7 +79,8 @@ TEST_P(DatabaseTest, ValuesRoundTripWithTheirTypes)
 
     EXPECT_EQ(count(u"S IS NULL"_s), 1.0);
     // a date bound as a parameter compares with the stored date
-    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM T WHERE D = :d"_s, {{u"d"_s, day}}).toDouble(), 1.0);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM T WHERE D = :d"_s, {{u"d"_s, day}}).toDouble(),
+              1.0);
     EXPECT_EQ(db().scalar(u"SELECT K FROM T WHERE K = :k"_s, {{u"k"_s, u"2"_s}}).toDouble(), 2.0)
         << "a number given as text compares as the column's type";
 }
@@ -230,8 +235,10 @@ TEST_P(DatabaseTest, AtomicBlocksNestAndMayBeEmpty)
 TEST_P(DatabaseTest, DialectPiecesGiveTheSameResults)
 {
     const Dialect d = db().dialect();
-    db().execute(u"INSERT INTO T (K, D) VALUES (1, :sunday)"_s, {{u"sunday"_s, QDate(2026, 12, 13)}});
-    db().execute(u"INSERT INTO T (K, D) VALUES (2, :saturday)"_s, {{u"saturday"_s, QDate(2026, 12, 19)}});
+    db().execute(u"INSERT INTO T (K, D) VALUES (1, :sunday)"_s,
+                 {{u"sunday"_s, QDate(2026, 12, 13)}});
+    db().execute(u"INSERT INTO T (K, D) VALUES (2, :saturday)"_s,
+                 {{u"saturday"_s, QDate(2026, 12, 19)}});
     struct Case
     {
         QString expression;
@@ -246,14 +253,16 @@ TEST_P(DatabaseTest, DialectPiecesGiveTheSameResults)
         {d.twoDigits(u"123"_s), u" ##"_s},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(db().scalar(u"SELECT "_s + c.expression).toString(), c.expected.toString()) << c.expression.toStdString();
+        EXPECT_EQ(db().scalar(u"SELECT "_s + c.expression).toString(), c.expected.toString())
+            << c.expression.toStdString();
 }
 
 TEST_P(DatabaseTest, RepeatedStatementsReuseTheirPreparation)
 {
     Transaction t(db());
     for (int i = 0; i < 500; ++i)
-        db().execute(u"INSERT INTO T (K, S) VALUES (:k, :s)"_s, {{u"k"_s, i}, {u"s"_s, QString::number(i)}});
+        db().execute(u"INSERT INTO T (K, S) VALUES (:k, :s)"_s,
+                     {{u"k"_s, i}, {u"s"_s, QString::number(i)}});
     t.commit();
     EXPECT_EQ(count(), 500.0);
     EXPECT_EQ(db().scalar(u"SELECT S FROM T WHERE K = :k"_s, {{u"k"_s, 499}}).toString(), u"499"_s);
@@ -269,7 +278,8 @@ TEST_P(DatabaseTest, AdoptedHandleIsOnlyLetGoOf)
     // nothing of ours is left on the host's handle
     void *host = scratch->connection().native().handle;
     if (GetParam() == Backend::PostgreSQL) {
-        PGresult *r = PQexec(static_cast<PGconn *>(host), "SELECT COUNT(*) FROM pg_prepared_statements");
+        PGresult *r =
+            PQexec(static_cast<PGconn *>(host), "SELECT COUNT(*) FROM pg_prepared_statements");
         EXPECT_STREQ(PQgetvalue(r, 0, 0), "0");
         PQclear(r);
     } else {
@@ -294,7 +304,8 @@ TEST_P(DatabaseTest, OwnConnectionRunsTheAfterConnectStep)
 {
     Database own(u"Own"_s, u"Own_Alias"_s);
     if (GetParam() == Backend::PostgreSQL)
-        own.setParams({u"DRIVER=POSTGRES"_s, u"SERVER NAME="_s + test::TempPgDatabase::adminConninfo()});
+        own.setParams(
+            {u"DRIVER=POSTGRES"_s, u"SERVER NAME="_s + test::TempPgDatabase::adminConninfo()});
     else
         own.setParams({u"DRIVER=SQLITE"_s, u"SERVER NAME="_s + scratch->folder() + u"/test.db"_s});
     int ran = 0;
@@ -326,8 +337,9 @@ TEST_P(DatabaseTest, BadConnectionParametersGiveClearErrors)
         bad.open();
         FAIL() << "connected to nothing";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(GetParam() == Backend::PostgreSQL ? u"/nonexistent/socket/dir"_s
-                                                                           : u"/nonexistent/folder"_s))
+        EXPECT_TRUE(e.message().contains(GetParam() == Backend::PostgreSQL
+                                             ? u"/nonexistent/socket/dir"_s
+                                             : u"/nonexistent/folder"_s))
             << e.what();
         EXPECT_FALSE(e.message().contains(u"secret-word"_s)) << "the password never shows";
     }
@@ -356,7 +368,8 @@ TEST_P(DatabaseTest, LostConnectionIsAnError)
     EXPECT_THROW(db().execute(u"SELECT 1"_s), DbError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DatabaseTest, testing::ValuesIn(test::backends()), test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, DatabaseTest, testing::ValuesIn(test::backends()),
+                         test::backendName);
 
 TEST(Dialect, RoutineNamesPerBackend)
 {
@@ -366,7 +379,8 @@ TEST(Dialect, RoutineNamesPerBackend)
               u"vargo.pkg_vargo_set_empresa(:empresa)"_s);
     EXPECT_EQ(lite.routine(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u":empresa"_s}),
               u"vargo_pkg_vargo_set_empresa(:empresa)"_s);
-    EXPECT_EQ(pg.callStatement(u"VARGO.SET_NLS_PARAMETERS"_s), u"SELECT vargo.set_nls_parameters()"_s);
+    EXPECT_EQ(pg.callStatement(u"VARGO.SET_NLS_PARAMETERS"_s),
+              u"SELECT vargo.set_nls_parameters()"_s);
     EXPECT_EQ(lite.nextValue(u"vargo_ven.sq_x"_s), u"nextval('VARGO_VEN.SQ_X')"_s);
     EXPECT_EQ(pg.nextValue(u"VARGO_VEN.SQ_X"_s), u"nextval('vargo_ven.sq_x')"_s);
 }

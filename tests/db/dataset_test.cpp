@@ -21,7 +21,8 @@ QStringList rows(DataSet &ds)
         QStringList cells;
         for (int c = 0; c < ds.fieldCount(); ++c) {
             const QVariant v = ds.valueAt(r, c);
-            cells.append(v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString());
+            cells.append(v.typeId() == QMetaType::Double ? QString::number(v.toDouble())
+                                                         : v.toString());
         }
         out.append(cells.join(u'|'));
     }
@@ -31,7 +32,8 @@ QStringList rows(DataSet &ds)
 void makeProducts(DataSet &ds)
 {
     ds.setObjectName(u"cds"_s);
-    ds.defineFields({{u"CODIGO"_s, FieldType::Number}, {u"DESCRICAO"_s, FieldType::Text},
+    ds.defineFields({{u"CODIGO"_s, FieldType::Number},
+                     {u"DESCRICAO"_s, FieldType::Text},
                      {u"QUANTIDADE"_s, FieldType::Number}});
     ds.createDataSet();
     ds.loadRows({{1, u"PALETA"_s, 40}, {2, u"COSTELA"_s, 0}, {3, u"PERNIL"_s, 12}});
@@ -45,7 +47,9 @@ TEST(DataSet, EventsAndNavigation)
     QStringList log;
     ds.events.afterOpen = [&](DataSet &) { log << u"afterOpen"_s; };
     ds.events.beforeScroll = [&](DataSet &) { log << u"beforeScroll"_s; };
-    ds.events.afterScroll = [&](DataSet &d) { log << u"afterScroll "_s + QString::number(d.recNo()); };
+    ds.events.afterScroll = [&](DataSet &d) {
+        log << u"afterScroll "_s + QString::number(d.recNo());
+    };
     makeProducts(ds);
     log.clear();
     ds.first();
@@ -55,7 +59,8 @@ TEST(DataSet, EventsAndNavigation)
     ds.next();
     EXPECT_TRUE(ds.eof());
     EXPECT_EQ(ds.recNo(), 2);
-    EXPECT_EQ(log, (QStringList{u"beforeScroll"_s, u"afterScroll 1"_s, u"beforeScroll"_s, u"afterScroll 2"_s}));
+    EXPECT_EQ(log, (QStringList{u"beforeScroll"_s, u"afterScroll 1"_s, u"beforeScroll"_s,
+                                u"afterScroll 2"_s}));
     EXPECT_THROW(ds.fieldByName(u"nada"_s), UsageError);
     EXPECT_EQ(ds.fieldByName(u"descricao"_s).asString(), u"PERNIL"_s);
 }
@@ -122,7 +127,9 @@ TEST(DataSet, FilterAndLocate)
     DataSet ds;
     makeProducts(ds);
     const int quantity = ds.fieldByName(u"QUANTIDADE"_s).index();
-    ds.setFilter([quantity](const DataSet &d, int record) { return d.recordValue(record, quantity).toDouble() > 0; });
+    ds.setFilter([quantity](const DataSet &d, int record) {
+        return d.recordValue(record, quantity).toDouble() > 0;
+    });
     ds.setFiltered(true);
     EXPECT_EQ(rows(ds), (QStringList{u"1|PALETA|40"_s, u"3|PERNIL|12"_s}));
     EXPECT_FALSE(ds.locate(u"CODIGO"_s, 2)) << "filtered rows are not found";
@@ -198,7 +205,8 @@ TEST_P(UpdatesTest, CachedUpdatesWriteWithOldValues)
     q.setValue(u"NOME"_s, u"PERNIL"_s);
     q.post();
     EXPECT_TRUE(q.updatesPending());
-    EXPECT_EQ(stored(), (QStringList{u"1|PALETA"_s, u"2|COSTELA"_s})) << "nothing written before apply";
+    EXPECT_EQ(stored(), (QStringList{u"1|PALETA"_s, u"2|COSTELA"_s}))
+        << "nothing written before apply";
     q.applyUpdates();
     EXPECT_FALSE(q.updatesPending());
     EXPECT_EQ(stored(), (QStringList{u"3|PERNIL"_s, u"10|PALETA SUÍNA"_s}));
@@ -238,4 +246,5 @@ TEST_P(UpdatesTest, WithoutCachingEachPostWrites)
     EXPECT_EQ(stored(), (QStringList{u"1|PALETA COM OSSO"_s}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, UpdatesTest, testing::ValuesIn(test::backends()), test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, UpdatesTest, testing::ValuesIn(test::backends()),
+                         test::backendName);

@@ -1,7 +1,7 @@
 #include "db/display_format.h"
 
-#include <QDate>
 #include "test_support.h"
+#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,8 @@ TEST(DisplayFormat, NumbersWithTheErpFormats)
         {9001, QString(), u"9001"_s},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(formatNumber(c.value, c.format, br), c.text) << c.value << " " << c.format.toStdString();
+        EXPECT_EQ(formatNumber(c.value, c.format, br), c.text)
+            << c.value << " " << c.format.toStdString();
 }
 
 TEST(DisplayFormat, DatesInTheErpNotation)

@@ -8,9 +8,9 @@ using namespace Qt::Literals::StringLiterals;
 
 TEST(SqlLines, LastLineWithMarkerCounts)
 {
-    const QStringList lines = {u"SELECT * FROM("_s, u"  SELECT 1 /* Clausula WHERE */"_s, u")"_s,
-                               u"/* Clausula WHERE */"_s, u"/* Clausula ORDER BY */"_s,
-                               u"ORDER BY \"A\""_s};
+    const QStringList lines = {
+        u"SELECT * FROM("_s,       u"  SELECT 1 /* Clausula WHERE */"_s, u")"_s,
+        u"/* Clausula WHERE */"_s, u"/* Clausula ORDER BY */"_s,         u"ORDER BY \"A\""_s};
     EXPECT_EQ(lastLineWith(lines, WhereMarker), 3);
     EXPECT_EQ(lastLineWith(lines, OrderByMarker), 4);
     EXPECT_EQ(lastLineWith(lines, u"/* nothing */"), -1);
@@ -27,7 +27,8 @@ TEST(SqlLines, CutFromMarkerRemovesTheMarkerAndEverythingAfter)
     };
     const std::vector<Case> cases = {
         {{u"SELECT"_s, u"/* Clausula ORDER BY */"_s, u"ORDER BY 1"_s}, true, {u"SELECT"_s}},
-        {{u"/* Clausula ORDER BY */ a"_s, u"b /* Clausula ORDER BY */"_s, u"c"_s}, true,
+        {{u"/* Clausula ORDER BY */ a"_s, u"b /* Clausula ORDER BY */"_s, u"c"_s},
+         true,
          {u"/* Clausula ORDER BY */ a"_s}},
         {{u"SELECT"_s, u"FROM T"_s}, false, {u"SELECT"_s, u"FROM T"_s}},
     };

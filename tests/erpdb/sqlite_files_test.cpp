@@ -198,8 +198,7 @@ TEST(ErpSqliteFiles, routineStatementsAreKeptPerConnectionAndLetGoOnClose)
     EXPECT_EQ(text(a, "SELECT vargo_ven_pkg_disponibilidade_produto_estoque_disp_pedidos_carteira("
                       "1, '2026-12-20', 1, 0, 0)"),
               u"0"_s);
-    EXPECT_EQ(text(a, "SELECT vargo_fis_pkg_inconsistencia_contabil_zera_inconsistencia()"),
-              u""_s);
+    EXPECT_EQ(text(a, "SELECT vargo_fis_pkg_inconsistencia_contabil_zera_inconsistencia()"), u""_s);
     exec(a, "COMMIT");
     EXPECT_EQ(sqlite3_close(a), SQLITE_OK) << "statements left on the connection";
     EXPECT_EQ(text(b, next).toLongLong(), first + 503) << "the other connection keeps its own";

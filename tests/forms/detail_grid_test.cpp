@@ -225,9 +225,9 @@ TEST_P(DetailTest, CloseQuestionYesNoCancel)
         QTest::keyClick(d.edtNome, Qt::Key_Escape);
         EXPECT_TRUE(d.isVisible());
         ASSERT_EQ(dialogs->shown().size(), 1);
-        EXPECT_EQ(
-            dialogs->shown().first().buttons,
-            (QList<services::Button>{services::Button::Yes, services::Button::No, services::Button::Cancel}));
+        EXPECT_EQ(dialogs->shown().first().buttons,
+                  (QList<services::Button>{services::Button::Yes, services::Button::No,
+                                           services::Button::Cancel}));
         dialogs->answer(services::Button::Yes);
         QTest::keyClick(d.edtNome, Qt::Key_Escape);
     });

@@ -46,18 +46,21 @@ protected:
             {7, u"FRIGORIFICO SETE"_s, u"X"_s, false},
         };
         for (const auto &[code, name, validation, permitted] : companies) {
-            db.execute(u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (:c, :n)"_s,
-                       {{u"c"_s, code}, {u"n"_s, name}});
+            db.execute(
+                u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (:c, :n)"_s,
+                {{u"c"_s, code}, {u"n"_s, name}});
             db.execute(u"INSERT INTO VARGO_VEN.PARAMETROS VALUES (:c, 'P', :v, 0)"_s,
                        {{u"c"_s, code}, {u"v"_s, validation}});
             if (permitted)
-                db.execute(u"INSERT INTO VARGO.USUARIO_EMPRESA VALUES (:u, :c)"_s, {{u"u"_s, user}, {u"c"_s, code}});
+                db.execute(u"INSERT INTO VARGO.USUARIO_EMPRESA VALUES (:u, :c)"_s,
+                           {{u"u"_s, user}, {u"c"_s, code}});
         }
         shell::library::startUp();
         shell::library::DBSync(db.connection().native());
         db.execute(db.dialect().callStatement(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u"1"_s}));
         // errors that escape the screens are collected instead of shown in the error form
-        services::Application::instance()->setErrorHandler([this](const QString &m) { errors.append(m); });
+        services::Application::instance()->setErrorHandler(
+            [this](const QString &m) { errors.append(m); });
     }
     void TearDown() override
     {
@@ -112,10 +115,15 @@ protected:
     QStringList stored(int company = 1)
     {
         QStringList out;
-        for (const auto &row : erp->db().execute(
-                 u"SELECT ID_DISPONIBILIDADE_VENDA, DATA FROM VARGO_VEN.DISPONIBILIDADE_VENDA WHERE CODIGO_EMPRESA = :c ORDER BY DATA, 1"_s,
-                 {{u"c"_s, company}}).rows)
-            out.append(QString::number(row.at(0).toDouble()) + u'|' + row.at(1).toDate().toString(Qt::ISODate));
+        for (
+            const auto &row :
+            erp->db()
+                .execute(
+                    u"SELECT ID_DISPONIBILIDADE_VENDA, DATA FROM VARGO_VEN.DISPONIBILIDADE_VENDA WHERE CODIGO_EMPRESA = :c ORDER BY DATA, 1"_s,
+                    {{u"c"_s, company}})
+                .rows)
+            out.append(QString::number(row.at(0).toDouble()) + u'|' +
+                       row.at(1).toDate().toString(Qt::ISODate));
         return out;
     }
     // Runs body on the next modal window (the detail screen) once its own event loop runs: its
@@ -126,7 +134,8 @@ protected:
         auto *poll = new QTimer;
         poll->setInterval(5);
         QObject::connect(poll, &QTimer::timeout, [poll, level, body, tries = 0]() mutable {
-            auto *detail = qobject_cast<quota::TF_CotaEstoqueComercialDetalhe *>(QApplication::activeModalWidget());
+            auto *detail = qobject_cast<quota::TF_CotaEstoqueComercialDetalhe *>(
+                QApplication::activeModalWidget());
             if ((!detail || QThread::currentThread()->loopLevel() <= level) && ++tries < 6000)
                 return;
             poll->stop();
@@ -176,10 +185,12 @@ TEST_P(QuotaListTest, ShowsTheSessionCompanyForSevenDays)
     EXPECT_EQ(companies, (QStringList{u"( 01) FRIGORIFICO UM"_s, u"( 02) FRIGORIFICO DOIS"_s,
                                       u"( 05) FRIGORIFICO CINCO"_s}))
         << "only permitted companies with parameters";
-    const QStringList days = {u"Domingo"_s, u"Segunda-Feira"_s, u"Terça-Feira"_s, u"Quarta-Feira"_s,
-                              u"Quinta-Feira"_s, u"Sexta-Feira"_s, u"Sábado"_s};
+    const QStringList days = {u"Domingo"_s,      u"Segunda-Feira"_s, u"Terça-Feira"_s,
+                              u"Quarta-Feira"_s, u"Quinta-Feira"_s,  u"Sexta-Feira"_s,
+                              u"Sábado"_s};
     const auto row = [&](int id, const QDate &d) -> QString {
-        return QString::number(id + 9000) + u'|' + d.toString(u"dd/MM/yyyy"_s) + u'|' + days[d.dayOfWeek() % 7];
+        return QString::number(id + 9000) + u'|' + d.toString(u"dd/MM/yyyy"_s) + u'|' +
+               days[d.dayOfWeek() % 7];
     };
     EXPECT_EQ(rows(), (QStringList{row(1, Today), row(2, Today.addDays(6))}));
     EXPECT_EQ(widths(), (QList<int>{64, 159, 372})) << "no campaign: three columns";
@@ -247,8 +258,9 @@ TEST_P(QuotaListTest, OrdinaryQuotasFollowEachOtherInDate)
         QTest::mouseClick(detail.B_Grava, Qt::LeftButton);
     });
     QTest::mouseClick(list->B_Novo, Qt::LeftButton);
-    EXPECT_EQ(dialogs.texts(), (QStringList{u"Operação não permitida! Já existe(m) cota(s) cadastra(s) com "
-                                            "Data maior ou igual a data informada. Por favor verifique."_s}));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{u"Operação não permitida! Já existe(m) cota(s) cadastra(s) com "
+                           "Data maior ou igual a data informada. Por favor verifique."_s}));
     EXPECT_EQ(dialogs.shown().first().kind, services::MessageKind::Error);
     EXPECT_EQ(stored().size(), 2);
 
@@ -275,7 +287,8 @@ TEST_P(QuotaListTest, DayByDayValidationRefusesDaysPast)
         QTest::mouseClick(detail.B_Grava, Qt::LeftButton);
     });
     QTest::mouseClick(list->B_Novo, Qt::LeftButton);
-    EXPECT_EQ(dialogs.texts(), (QStringList{u"Atenção! A data da cota não pode ser menor que a data do Dia!"_s}));
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{u"Atenção! A data da cota não pode ser menor que a data do Dia!"_s}));
     EXPECT_EQ(dialogs.shown().first().kind, services::MessageKind::Warning);
     EXPECT_EQ(stored(2).size(), 1);
     EXPECT_TRUE(stored(1).isEmpty());
@@ -305,7 +318,8 @@ TEST_P(QuotaListTest, DoubleClickOnAnEmptyListStartsANewQuotaAndDeleteAsks)
 
 TEST_P(QuotaListTest, CompanyOutsideThePermittedOnes)
 {
-    erp->db().execute(erp->db().dialect().callStatement(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u"7"_s}));
+    erp->db().execute(
+        erp->db().dialect().callStatement(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u"7"_s}));
     quota(1, Today);
     open();
     EXPECT_EQ(list->DBLookupComboBox1->currentIndex(), -1) << "the drop-down shows no company";
@@ -358,10 +372,14 @@ TEST_P(QuotaListTest, ServerClockTolerance)
         }
         EXPECT_EQ(serverReads, 1) << c.what;
         EXPECT_EQ(visible, c.shown) << c.what;
-        EXPECT_EQ(dialogs.texts(), c.shown ? QStringList()
-                                           : QStringList{u"Data/hora do servidor é muito diferente do computador local."_s})
+        EXPECT_EQ(
+            dialogs.texts(),
+            c.shown
+                ? QStringList()
+                : QStringList{u"Data/hora do servidor é muito diferente do computador local."_s})
             << c.what;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, QuotaListTest, testing::ValuesIn(test::backends()), test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, QuotaListTest, testing::ValuesIn(test::backends()),
+                         test::backendName);

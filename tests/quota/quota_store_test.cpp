@@ -77,14 +77,20 @@ protected:
     // "product|region or sector|initial|reallocated|sold"
     QStringList distribution(const QString &table, const QString &area)
     {
-        return rows(u"SELECT DP.SEQUENCIAL_PRODUTO, D."_s + area
-                    + u", D.QUANTIDADE_INICIAL, D.QUANTIDADE_REALOCADA, D.VENDIDO FROM "_s + table
-                    + u" D JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
-                      " ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"
-                      " ORDER BY 1, 2"_s);
+        return rows(u"SELECT DP.SEQUENCIAL_PRODUTO, D."_s + area +
+                    u", D.QUANTIDADE_INICIAL, D.QUANTIDADE_REALOCADA, D.VENDIDO FROM "_s + table +
+                    u" D JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
+                    " ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"
+                    " ORDER BY 1, 2"_s);
     }
-    QStringList regions() { return distribution(u"VARGO_VEN.DISPONIBILIDADE_REGIAO"_s, u"SEQUENCIAL_REGIAO_VENDA"_s); }
-    QStringList sectors() { return distribution(u"VARGO_VEN.DISPONIBILIDADE_SETOR"_s, u"SEQUENCIAL_SETOR_VENDA"_s); }
+    QStringList regions()
+    {
+        return distribution(u"VARGO_VEN.DISPONIBILIDADE_REGIAO"_s, u"SEQUENCIAL_REGIAO_VENDA"_s);
+    }
+    QStringList sectors()
+    {
+        return distribution(u"VARGO_VEN.DISPONIBILIDADE_SETOR"_s, u"SEQUENCIAL_SETOR_VENDA"_s);
+    }
     QStringList rows(const QString &sql)
     {
         QStringList out;
@@ -114,18 +120,25 @@ TEST_P(QuotaStoreTest, ProductQuotaIsUpdatedElseInsertedWithItsSoldAmounts)
 {
     store->Q_AtualizaProduto(500, 101, 10, 25, 1, Day);
     EXPECT_EQ(products(), (QStringList{u"101|10|25|7|17.5"_s})) << "cancelled orders do not count";
-    const double key = db().scalar(u"SELECT ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s).toDouble();
+    const double key =
+        db().scalar(u"SELECT ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s)
+            .toDouble();
     store->Q_AtualizaProduto(500, 101, 12, 30, 1, Day);
     store->Q_AtualizaProduto(500, 102, 5, 0, 1, Day);
     EXPECT_EQ(products(), (QStringList{u"101|12|30|7|17.5"_s, u"102|5|0|0|0"_s}));
-    EXPECT_EQ(db().scalar(u"SELECT ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO WHERE SEQUENCIAL_PRODUTO = 101"_s).toDouble(), key)
+    EXPECT_EQ(
+        db().scalar(
+                u"SELECT ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO WHERE SEQUENCIAL_PRODUTO = 101"_s)
+            .toDouble(),
+        key)
         << "one row per quota and product";
 }
 
 TEST_P(QuotaStoreTest, RegionAndSectorQuotasCarryTheirSoldQuantity)
 {
     store->Q_AtualizaRegiao(500, 103, 11, 6, 1, Day);
-    EXPECT_EQ(products(), (QStringList{u"103|0|0||"_s})) << "a missing product row is created with quota 0";
+    EXPECT_EQ(products(), (QStringList{u"103|0|0||"_s}))
+        << "a missing product row is created with quota 0";
     store->Q_AtualizaRegiao(500, 103, 11, 8, 1, Day);
     store->Q_AtualizaRegiao(500, 103, 21, 9, 1, Day);
     EXPECT_EQ(regions(), (QStringList{u"103|11|8|0|2"_s, u"103|21|9|0|5"_s}));
@@ -141,7 +154,8 @@ TEST_P(QuotaStoreTest, ResetTouchesOnlyUnsoldProductsSeenButNotRewrittenInTheLin
     store->Q_AtualizaProduto(500, 101, 10, 25, 1, Day);
     store->Q_AtualizaProduto(500, 102, 4, 0, 1, Day);
     store->Q_AtualizaRegiao(500, 102, 11, 4, 1, Day);
-    db().execute(u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (105, '105', 'LOMBO', 2, 1, 1)"_s);
+    db().execute(
+        u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (105, '105', 'LOMBO', 2, 1, 1)"_s);
     store->Q_AtualizaProduto(500, 105, 3, 3, 1, Day);
     list(11, {101, 102, 105});
 
@@ -165,7 +179,8 @@ TEST_P(QuotaStoreTest, ClearingADistributionDeletesUnsoldRowsNotRewritten)
     store->Q_AtualizaRegiao(500, 102, 11, 4, 1, Day);
     store->Q_AtualizaSetor(500, 102, 1, 4, 1, Day);
     store->Q_AtualizaRegiao(500, 101, 11, 9, 1, Day);
-    db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE_VENDA = 0 WHERE SEQUENCIAL_PRODUTO = 103"_s);
+    db().execute(
+        u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE_VENDA = 0 WHERE SEQUENCIAL_PRODUTO = 103"_s);
     list(10, {103});
     store->Q_ExcluiRegiao(500);
     EXPECT_EQ(products(), (QStringList{u"101|10|25|7|17.5"_s, u"103|1|1|0|7"_s}));
@@ -206,4 +221,5 @@ TEST_P(QuotaStoreTest, WholeQuotaSoldAmounts)
     EXPECT_EQ(products(), (QStringList{u"101|0|0|7|17.5"_s, u"102|4|0|0|0"_s, u"103|0|0|7|7"_s}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, QuotaStoreTest, testing::ValuesIn(test::backends()), test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, QuotaStoreTest, testing::ValuesIn(test::backends()),
+                         test::backendName);

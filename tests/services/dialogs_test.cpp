@@ -16,7 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Shows a real message box and reads its caption and buttons before pressing the first one.
-std::pair<QString, QStringList> showBox(services::MessageKind kind, const QList<services::Button> &buttons)
+std::pair<QString, QStringList> showBox(services::MessageKind kind,
+                                        const QList<services::Button> &buttons)
 {
     std::pair<QString, QStringList> seen;
     QTimer::singleShot(0, [&] {
@@ -84,6 +85,7 @@ TEST(Dialogs, ScriptedServiceRecordsAndAnswers)
 
 TEST(Dialogs, FiltersInQtNotation)
 {
-    EXPECT_EQ(services::QtDialogs::qtFilter(u"Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"_s),
-              u"Excel XLSX (*.XLSX *.xlsx);;Excel XLS (*.XLS *.xls)"_s);
+    EXPECT_EQ(
+        services::QtDialogs::qtFilter(u"Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"_s),
+        u"Excel XLSX (*.XLSX *.xlsx);;Excel XLS (*.XLS *.xls)"_s);
 }

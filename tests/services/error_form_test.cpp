@@ -57,8 +57,10 @@ TEST_P(ErrorFormTest, ShowsTheDatabasesTextAndCopiesTheTechnicalOne)
 {
     const QString raw = u"duplicate key value violates unique constraint \"pk_x\""_s;
     const QString readable =
-        erp->db().scalar(u"SELECT "_s + erp->expr(u"vargo.pkg_erro.mensagem_erro"_s, {u":m"_s}),
-                         {{u"m"_s, raw}}).toString();
+        erp->db()
+            .scalar(u"SELECT "_s + erp->expr(u"vargo.pkg_erro.mensagem_erro"_s, {u":m"_s}),
+                    {{u"m"_s, raw}})
+            .toString();
     ASSERT_FALSE(readable.isEmpty());
     bool shown = false;
     EXPECT_EQ(translate(raw, &shown), readable);
@@ -67,9 +69,10 @@ TEST_P(ErrorFormTest, ShowsTheDatabasesTextAndCopiesTheTechnicalOne)
 
     services::F_Erro->Memo1->setPlainText(u"Linha um\nLinha dois"_s);
     services::F_Erro->Copiarinformaestcnicas1->trigger();
-    EXPECT_EQ(dialogs.clipboardText(),
-              u"****** Mensagem Exibida ******\nLinha um\nLinha dois\n\n\n****** Mensagem Técnica ******\n"_s
-                  + raw + u'\n');
+    EXPECT_EQ(
+        dialogs.clipboardText(),
+        u"****** Mensagem Exibida ******\nLinha um\nLinha dois\n\n\n****** Mensagem Técnica ******\n"_s +
+            raw + u'\n');
 }
 
 TEST_P(ErrorFormTest, ErrorsEscapingEventsReachTheForm)
@@ -112,4 +115,5 @@ TEST_P(ErrorFormTest, FollowsTheActiveLanguage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ErrorFormTest, testing::ValuesIn(test::backends()), test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ErrorFormTest, testing::ValuesIn(test::backends()),
+                         test::backendName);

@@ -3,9 +3,9 @@
 
 #include "db/dataset.h"
 #include "db/error.h"
-#include "shell/library.h"
 #include "services/data_module.h"
 #include "services/shared_routines.h"
+#include "shell/library.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -29,9 +29,11 @@ protected:
         QBuffer buffer(&png);
         logo.save(&buffer, "PNG");
         auto &db = erp->db();
-        db.execute(u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) VALUES (1, :n, :l)"_s,
-                   {{u"n"_s, u"Frigorífico São João ltda"_s}, {u"l"_s, png}});
-        db.execute(u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'SEM LOGO')"_s);
+        db.execute(
+            u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) VALUES (1, :n, :l)"_s,
+            {{u"n"_s, u"Frigorífico São João ltda"_s}, {u"l"_s, png}});
+        db.execute(
+            u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'SEM LOGO')"_s);
         shell::library::startUp();
         shell::library::DBSync(db.connection().native());
         services::DataModule_Library->SetEmpresa(1);
@@ -43,13 +45,15 @@ protected:
     }
     QStringList clauseRows()
     {
-        const db::Result r = erp->db().execute(
-            u"SELECT CHAVE, NUMERO, DATA, CARACTER FROM VARGO.CLAUSULA_IN"_s);
+        const db::Result r =
+            erp->db().execute(u"SELECT CHAVE, NUMERO, DATA, CARACTER FROM VARGO.CLAUSULA_IN"_s);
         QStringList out;
         for (const auto &row : r.rows) {
             QStringList cells;
             for (const QVariant &v : row)
-                cells.append(v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODate) : v.toString());
+                cells.append(v.typeId() == QMetaType::QDateTime
+                                 ? v.toDateTime().toString(Qt::ISODate)
+                                 : v.toString());
             out.append(cells.join(u'|'));
         }
         out.sort(); // backends place nulls differently
@@ -83,7 +87,8 @@ TEST_P(RoutinesTest, CompanyNamesAndLogo)
     EXPECT_EQ(services::NomeEmpresa(0), u"<Todas>"_s);
     EXPECT_EQ(services::NomeEmpresa(-1), u"<Todas>"_s);
     EXPECT_EQ(services::NomeEmpresa(99), QString());
-    EXPECT_EQ(services::NomeEmpresa(1), u"FRIGORíFICO SãO JOãO LTDA"_s) << "only a to z become capitals";
+    EXPECT_EQ(services::NomeEmpresa(1), u"FRIGORíFICO SãO JOãO LTDA"_s)
+        << "only a to z become capitals";
 
     const auto logo = services::LogotipoEmpresa();
     ASSERT_TRUE(logo.has_value());
@@ -97,13 +102,15 @@ TEST_P(RoutinesTest, CompanyNamesAndLogo)
 
 TEST_P(RoutinesTest, BuscaValorBindsTheKey)
 {
-    EXPECT_EQ(services::BuscaValor(u"VARGO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_EMPRESA"_s, {}, 2.0).toString(),
+    EXPECT_EQ(services::BuscaValor(u"VARGO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_EMPRESA"_s,
+                                   {}, 2.0)
+                  .toString(),
               u"SEM LOGO"_s);
-    EXPECT_FALSE(services::BuscaValor(u"VARGO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_EMPRESA"_s,
-                                   u"CODIGO_EMPRESA > 5"_s, 2.0)
+    EXPECT_FALSE(services::BuscaValor(u"VARGO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s,
+                                      u"CODIGO_EMPRESA"_s, u"CODIGO_EMPRESA > 5"_s, 2.0)
                      .isValid());
-    EXPECT_FALSE(services::BuscaValor(u"VARGO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"RAZAO_SOCIAL"_s, {},
-                                   u"x' OR '1'='1"_s)
+    EXPECT_FALSE(services::BuscaValor(u"VARGO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"RAZAO_SOCIAL"_s,
+                                      {}, u"x' OR '1'='1"_s)
                      .isValid())
         << "the key value is bound, never pasted";
 }
@@ -114,7 +121,8 @@ TEST_P(RoutinesTest, ScratchListsTakeValuesByType)
     services::InsereClausulaIn(10, QVariant::fromValue<uchar>(7));
     services::InsereClausulaIn(11, u"PALETA"_s);
     services::InsereClausulaIn(11, QDateTime(QDate(2026, 12, 15), QTime(8, 30)));
-    for (const QVariant &bad : {QVariant(true), QVariant(qint64(1)), QVariant(), QVariant(uint(3))}) {
+    for (const QVariant &bad :
+         {QVariant(true), QVariant(qint64(1)), QVariant(), QVariant(uint(3))}) {
         try {
             services::InsereClausulaIn(10, bad);
             FAIL() << "accepted " << bad.typeName();
@@ -141,10 +149,12 @@ TEST_P(RoutinesTest, ScratchListsTakeManyNumbersAtOnceInOrder)
     ASSERT_EQ(stored.rows.size(), numbers.size());
     for (size_t i = 0; i < numbers.size(); ++i)
         EXPECT_EQ(stored.rows[i].at(0).toDouble(), numbers[i]) << i;
-    EXPECT_EQ(erp->db().scalar(u"SELECT COUNT(*) FROM VARGO.CLAUSULA_IN WHERE CHAVE <> 10"_s).toInt(), 0);
+    EXPECT_EQ(
+        erp->db().scalar(u"SELECT COUNT(*) FROM VARGO.CLAUSULA_IN WHERE CHAVE <> 10"_s).toInt(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RoutinesTest, testing::ValuesIn(test::backends()), test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, RoutinesTest, testing::ValuesIn(test::backends()),
+                         test::backendName);
 
 TEST(RegistroAlterado, ComparesTheRecordWithItsLoadedValues)
 {

@@ -11,9 +11,17 @@ using namespace cota::sheets;
 TEST(SheetsCellReads, ShortestDecimal)
 {
     const std::pair<double, const char *> rows[] = {
-        {1234, "1234"}, {12.5, "12.5"}, {0, "0"}, {-0.0, "0"}, {-7.25, "-7.25"},
-        {0.1, "0.1"}, {123456789012, "123456789012"}, {1e21, "1e+21"}, {1e-7, "1e-07"},
-        {45413, "45413"}, {0.30000000000000004, "0.30000000000000004"},
+        {1234, "1234"},
+        {12.5, "12.5"},
+        {0, "0"},
+        {-0.0, "0"},
+        {-7.25, "-7.25"},
+        {0.1, "0.1"},
+        {123456789012, "123456789012"},
+        {1e21, "1e+21"},
+        {1e-7, "1e-07"},
+        {45413, "45413"},
+        {0.30000000000000004, "0.30000000000000004"},
     };
     for (const auto &[value, text] : rows)
         EXPECT_EQ(shortestDecimal(value), text) << value;
@@ -29,13 +37,26 @@ TEST(SheetsCellReads, TextToNumberWithDecimalSettings)
         std::optional<double> expected;
     };
     const Row rows[] = {
-        {"12.5", point, 12.5},    {"12,5", comma, 12.5},      {"12,5", point, std::nullopt},
-        {"12.5", comma, std::nullopt}, {" 42 ", point, 42},   {"-3", point, -3},
-        {"+3", point, 3},         {"1e3", point, 1000},       {"1,5E-2", comma, 0.015},
-        {"", point, std::nullopt}, {"abc", point, std::nullopt}, {"1.234,5", comma, std::nullopt},
-        {"0042", point, 42},      {",5", comma, 0.5},         {"5,", comma, 5},
-        {"-", point, std::nullopt}, {"1e", point, std::nullopt}, {"1e400", point, std::nullopt},
-        {"1e-400", point, 0},     {"12 5", point, std::nullopt},
+        {"12.5", point, 12.5},
+        {"12,5", comma, 12.5},
+        {"12,5", point, std::nullopt},
+        {"12.5", comma, std::nullopt},
+        {" 42 ", point, 42},
+        {"-3", point, -3},
+        {"+3", point, 3},
+        {"1e3", point, 1000},
+        {"1,5E-2", comma, 0.015},
+        {"", point, std::nullopt},
+        {"abc", point, std::nullopt},
+        {"1.234,5", comma, std::nullopt},
+        {"0042", point, 42},
+        {",5", comma, 0.5},
+        {"5,", comma, 5},
+        {"-", point, std::nullopt},
+        {"1e", point, std::nullopt},
+        {"1e400", point, std::nullopt},
+        {"1e-400", point, 0},
+        {"12 5", point, std::nullopt},
     };
     for (const Row &r : rows)
         EXPECT_EQ(textToNumber(r.text, r.decimals), r.expected)
@@ -45,9 +66,9 @@ TEST(SheetsCellReads, TextToNumberWithDecimalSettings)
 TEST(SheetsCellReads, CodigoValido)
 {
     const std::pair<const char *, bool> rows[] = {
-        {"1234", true}, {"0", false}, {"", false}, {"12.5", false}, {"PALETA", false},
-        {"-5", true},   {"0042", true}, {"00", false}, {"2147483647", true},
-        {"2147483648", false}, {"1e3", false}, {"12a", false}, {" 7", true},
+        {"1234", true}, {"0", false},   {"", false},   {"12.5", false},      {"PALETA", false},
+        {"-5", true},   {"0042", true}, {"00", false}, {"2147483647", true}, {"2147483648", false},
+        {"1e3", false}, {"12a", false}, {" 7", true},
     };
     for (const auto &[text, valid] : rows)
         EXPECT_EQ(codigoValido(text), valid) << text;

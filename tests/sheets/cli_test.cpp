@@ -64,10 +64,12 @@ TEST(SheetsCli, DefaultRangeSheetsAndErrors)
 {
     const CliRun all = run("LC_ALL=C", kFixture);
     EXPECT_EQ(all.status, 0);
-    EXPECT_NE(all.out.find("D5\t#DIV/0!\t#DIV/0!\t!a célula D5 contém o erro #DIV/0!\n"), std::string::npos);
+    EXPECT_NE(all.out.find("D5\t#DIV/0!\t#DIV/0!\t!a célula D5 contém o erro #DIV/0!\n"),
+              std::string::npos);
     EXPECT_NE(all.out.find("A6\t0\t\t!a célula A6 está vazia\n"), std::string::npos);
     EXPECT_NE(all.out.find("H7\tfim\tfim\t0\nused range: A1:H7\nlast row: 6\n"), std::string::npos);
-    EXPECT_EQ(run("LC_ALL=C", kFixture + " --sheet 2").out, "A1\tsegunda\tsegunda\t0\nused range: A1:A1\nlast row: 0\n");
+    EXPECT_EQ(run("LC_ALL=C", kFixture + " --sheet 2").out,
+              "A1\tsegunda\tsegunda\t0\nused range: A1:A1\nlast row: 0\n");
 
     const CliRun notWorkbook = run("LC_ALL=C", COTA_SHEETS_FIXTURES "/make_fixtures.sh");
     EXPECT_EQ(notWorkbook.status, 2);

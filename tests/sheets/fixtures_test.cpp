@@ -49,8 +49,7 @@ const Fixture kFixtures[] = {
      "TRUE|TRUE|!", "#DIV/0!|#DIV/0!|!"},
     // LibreOffice's .xls export stores 0 as the cached result of the text formula (xlrd
     // reads the same).
-    {"libreoffice.xls", Format::Xls, "2468|2468|2468", "0|0|0", "TRUE|TRUE|!",
-     "#DIV/0!|#DIV/0!|!"},
+    {"libreoffice.xls", Format::Xls, "2468|2468|2468", "0|0|0", "TRUE|TRUE|!", "#DIV/0!|#DIV/0!|!"},
     {"xlsxwriter.xlsx", Format::Xlsx, "2468|2468|2468", "PALETA SUÍNAX|PALETA SUÍNAX|0",
      "TRUE|TRUE|!", "#DIV/0!|#DIV/0!|!"},
     {"openpyxl.xlsx", Format::Xlsx, "0||!", "0||!", "0||!", "0||!"},
@@ -63,7 +62,8 @@ void PrintTo(const Fixture &f, std::ostream *os)
 }
 
 class SheetsFixtures : public testing::TestWithParam<Fixture>
-{};
+{
+};
 
 } // namespace
 
@@ -90,11 +90,10 @@ TEST_P(SheetsFixtures, ReadsAsSpecified)
     EXPECT_THROW(wb->sheet(2), std::out_of_range);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, SheetsFixtures, testing::ValuesIn(kFixtures),
-                         [](const auto &p) {
-                             std::string n = p.param.file;
-                             for (char &c : n)
-                                 if (c == '.')
-                                     c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Writers, SheetsFixtures, testing::ValuesIn(kFixtures), [](const auto &p) {
+    std::string n = p.param.file;
+    for (char &c : n)
+        if (c == '.')
+            c = '_';
+    return n;
+});

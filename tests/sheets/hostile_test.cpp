@@ -18,8 +18,9 @@ namespace {
 
 std::string validXlsx()
 {
-    return makeXlsx(sheetXml(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>2</v></c></row>)"),
-                    R"(<sst><si><t>ok</t></si></sst>)");
+    return makeXlsx(
+        sheetXml(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>2</v></c></row>)"),
+        R"(<sst><si><t>ok</t></si></sst>)");
 }
 
 std::string validXls()
@@ -53,14 +54,15 @@ std::string withSheet(const std::string &sheet)
 std::string bomb()
 {
     // 64 MiB of blanks inside a cell value inflate from about 64 KiB.
-    return withSheet(sheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(64u << 20, ' ')
-                              + "</t></is></c></row>"));
+    return withSheet(sheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" +
+                              std::string(64u << 20, ' ') + "</t></is></c></row>"));
 }
 
 // Two central directory entries that point at the same local data.
 std::string overlapping()
 {
-    std::string zip = makeZip({{"a.xml", std::string(1000, 'a')}, {"b.xml", std::string(1000, 'b')}}, true);
+    std::string zip =
+        makeZip({{"a.xml", std::string(1000, 'a')}, {"b.xml", std::string(1000, 'b')}}, true);
     const std::size_t eocd = zip.rfind("PK\x05\x06");
     const std::size_t cd = get32(zip, eocd + 16);
     const std::size_t second = zip.find("PK\x01\x02", cd + 4);
@@ -88,73 +90,194 @@ std::vector<Hostile> hostileFiles()
     fewCells.maxCells = 10;
     return {
         {"Empty", [] { return std::string(); }, "arquivo não é uma planilha do Excel"},
-        {"CsvText", [] { return std::string("Código;Quantidade\n1234;40\n"); }, "arquivo não é uma planilha do Excel"},
-        {"Png", [] { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); }, "arquivo não é uma planilha do Excel"},
-        {"TruncatedZip", [] { const std::string z = validXlsx(); return z.substr(0, z.size() / 2); }, "planilha corrompida: arquivo zip truncado"},
-        {"ZipHeaderOnly", [] { return std::string("PK\x03\x04", 4) + std::string(100, '\0'); }, "planilha corrompida"},
+        {"CsvText", [] { return std::string("Código;Quantidade\n1234;40\n"); },
+         "arquivo não é uma planilha do Excel"},
+        {"Png", [] { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); },
+         "arquivo não é uma planilha do Excel"},
+        {"TruncatedZip",
+         [] {
+             const std::string z = validXlsx();
+             return z.substr(0, z.size() / 2);
+         },
+         "planilha corrompida: arquivo zip truncado"},
+        {"ZipHeaderOnly", [] { return std::string("PK\x03\x04", 4) + std::string(100, '\0'); },
+         "planilha corrompida"},
         {"ZipBomb", bomb, "bomba de zip"},
-        {"EntryOverLimit", [] { return withSheet(sheetXml(std::string(2u << 20, ' '))); }, "passa do limite", tight},
-        {"TotalOverLimit", [] { return withSheet(sheetXml(std::string(8192, ' '))); }, "conteúdo descompactado passa do limite", tightTotal},
+        {"EntryOverLimit", [] { return withSheet(sheetXml(std::string(2u << 20, ' '))); },
+         "passa do limite", tight},
+        {"TotalOverLimit", [] { return withSheet(sheetXml(std::string(8192, ' '))); },
+         "conteúdo descompactado passa do limite", tightTotal},
         {"OverlappingEntries", overlapping, "entradas sobrepostas"},
         {"DoctypeWithEntities", [=] { return withSheet(entities); }, "DOCTYPE recusado"},
-        {"ExternalEntityInWorkbook", [] {
-             return makeZip({{"xl/workbook.xml", R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY x SYSTEM "file:///etc/passwd">]><workbook>&x;</workbook>)"},
-                            {"xl/_rels/workbook.xml.rels", "<Relationships/>"}});
-         }, "DOCTYPE recusado"},
+        {"ExternalEntityInWorkbook",
+         [] {
+             return makeZip(
+                 {{"xl/workbook.xml",
+                   R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY x SYSTEM "file:///etc/passwd">]><workbook>&x;</workbook>)"},
+                  {"xl/_rels/workbook.xml.rels", "<Relationships/>"}});
+         },
+         "DOCTYPE recusado"},
         {"MalformedXml", [] { return withSheet("<worksheet><sheetData><row>"); }, "XML inválido"},
-        {"MismatchedTags", [] { return withSheet("<worksheet><sheetData><row></sheetData></row></worksheet>"); }, "não corresponde"},
-        {"UndefinedEntity", [] { return withSheet(sheetXml(R"(<row><c t="inlineStr"><is><t>&nbsp;</t></is></c></row>)")); }, "entidade não definida"},
-        {"UnquotedAttribute", [] { return withSheet(sheetXml("<row r=1><c><v>1</v></c></row>")); }, "valor de atributo sem aspas"},
-        {"HugeTag", [] { return withSheet("<worksheet a=\"" + std::string(3u << 20, 'x') + "\"/>"); }, "marca XML grande demais"},
-        {"DeepNesting", [] { std::string s; for (int i = 0; i < 1000; ++i) s += "<a>"; return withSheet(s); }, "aninhamento profundo demais"},
-        {"ZipThatIsNoWorkbook", [] { return makeZip({{"word/document.xml", "<document/>"}}); }, "arquivo não é uma planilha do Excel"},
-        {"SharedStringIndexTooLarge", [] { return withSheet(sheetXml(R"(<row><c t="s"><v>7</v></c></row>)")); }, "índice de texto compartilhado inválido"},
-        {"BadCellReference", [] { return withSheet(sheetXml(R"(<row><c r="XFE1"><v>1</v></c></row>)")); }, "referência de célula inválida"},
-        {"HugeRowNumber", [] { return withSheet(sheetXml(R"(<row r="99999999"><c><v>1</v></c></row>)")); }, "número de linha inválido"},
-        {"NotANumber", [] { return withSheet(sheetXml(R"(<row><c><v>1,5</v></c></row>)")); }, "número inválido na célula A1"},
-        {"TooManyCells", [] { return withSheet(sheetXml("<row>" + std::string(20 * 12, ' ').replace(0, 0, [] { std::string s; for (int i = 0; i < 20; ++i) s += "<c><v>1</v></c>"; return s; }()) + "</row>")); }, "planilha grande demais", fewCells},
-        {"TargetOutsidePackage", [] {
-             const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-             return makeZip({{"xl/workbook.xml", R"(<workbook xmlns:r="r"><sheets><sheet name="S" r:id="a"/></sheets></workbook>)"},
-                             {"xl/_rels/workbook.xml.rels", R"(<Relationships><Relationship Id="a" Type=")" + rel + R"(/worksheet" Target="../../../etc/passwd"/></Relationships>)"}});
-         }, "relação aponta para fora do pacote"},
-        {"XlsbWorkbook", [] {
-             return makeZip({{"_rels/.rels", R"(<Relationships><Relationship Id="a" Type="x/officeDocument" Target="xl/workbook.bin"/></Relationships>)"}, {"xl/workbook.bin", "\x01\x02"}});
-         }, "(.xlsb) não é suportada"},
-        {"CfbTruncated", [] { return std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(100, '\0'); }, "arquivo OLE truncado"},
-        {"CfbBadHeader", [] { std::string f = validXls(); f[0x1E] = 20; return f; }, "cabeçalho OLE inválido"},
-        {"XlsLoopingSectorChain", [] { std::string f = validXls(); set32(f, fatEntry(f, 7), 0); return f; }, "em ciclo"},
-        {"XlsChainOutsideFile", [] { std::string f = validXls(); set32(f, fatEntry(f, 3), 5000000); return f; }, "sai do arquivo"},
-        {"XlsFatLargerThanFile", [] { std::string f = validXls(); set32(f, 0x2C, 0x7FFFFFFF); return f; }, "tabela de alocação OLE maior que o arquivo"},
-        {"XlsDifatLoop", [] {
+        {"MismatchedTags",
+         [] { return withSheet("<worksheet><sheetData><row></sheetData></row></worksheet>"); },
+         "não corresponde"},
+        {"UndefinedEntity",
+         [] {
+             return withSheet(
+                 sheetXml(R"(<row><c t="inlineStr"><is><t>&nbsp;</t></is></c></row>)"));
+         },
+         "entidade não definida"},
+        {"UnquotedAttribute", [] { return withSheet(sheetXml("<row r=1><c><v>1</v></c></row>")); },
+         "valor de atributo sem aspas"},
+        {"HugeTag",
+         [] { return withSheet("<worksheet a=\"" + std::string(3u << 20, 'x') + "\"/>"); },
+         "marca XML grande demais"},
+        {"DeepNesting",
+         [] {
+             std::string s;
+             for (int i = 0; i < 1000; ++i)
+                 s += "<a>";
+             return withSheet(s);
+         },
+         "aninhamento profundo demais"},
+        {"ZipThatIsNoWorkbook",
+         [] {
+             return makeZip({{"word/document.xml", "<document/>"}});
+         },
+         "arquivo não é uma planilha do Excel"},
+        {"SharedStringIndexTooLarge",
+         [] { return withSheet(sheetXml(R"(<row><c t="s"><v>7</v></c></row>)")); },
+         "índice de texto compartilhado inválido"},
+        {"BadCellReference",
+         [] { return withSheet(sheetXml(R"(<row><c r="XFE1"><v>1</v></c></row>)")); },
+         "referência de célula inválida"},
+        {"HugeRowNumber",
+         [] { return withSheet(sheetXml(R"(<row r="99999999"><c><v>1</v></c></row>)")); },
+         "número de linha inválido"},
+        {"NotANumber", [] { return withSheet(sheetXml(R"(<row><c><v>1,5</v></c></row>)")); },
+         "número inválido na célula A1"},
+        {"TooManyCells",
+         [] {
+             return withSheet(sheetXml("<row>" + std::string(20 * 12, ' ').replace(0, 0, [] {
+                 std::string s;
+                 for (int i = 0; i < 20; ++i)
+                     s += "<c><v>1</v></c>";
+                 return s;
+             }()) + "</row>"));
+         },
+         "planilha grande demais", fewCells},
+        {"TargetOutsidePackage",
+         [] {
+             const std::string rel =
+                 "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+             return makeZip(
+                 {{"xl/workbook.xml",
+                   R"(<workbook xmlns:r="r"><sheets><sheet name="S" r:id="a"/></sheets></workbook>)"},
+                  {"xl/_rels/workbook.xml.rels",
+                   R"(<Relationships><Relationship Id="a" Type=")" + rel +
+                       R"(/worksheet" Target="../../../etc/passwd"/></Relationships>)"}});
+         },
+         "relação aponta para fora do pacote"},
+        {"XlsbWorkbook",
+         [] {
+             return makeZip(
+                 {{"_rels/.rels",
+                   R"(<Relationships><Relationship Id="a" Type="x/officeDocument" Target="xl/workbook.bin"/></Relationships>)"},
+                  {"xl/workbook.bin", "\x01\x02"}});
+         },
+         "(.xlsb) não é suportada"},
+        {"CfbTruncated",
+         [] { return std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(100, '\0'); },
+         "arquivo OLE truncado"},
+        {"CfbBadHeader",
+         [] {
              std::string f = validXls();
-             set32(f, 0x2C, 115);  // more FAT sectors than the header lists...
-             set32(f, 0x44, 1);    // ...continued in a DIFAT sector that points to itself
+             f[0x1E] = 20;
+             return f;
+         },
+         "cabeçalho OLE inválido"},
+        {"XlsLoopingSectorChain",
+         [] {
+             std::string f = validXls();
+             set32(f, fatEntry(f, 7), 0);
+             return f;
+         },
+         "em ciclo"},
+        {"XlsChainOutsideFile",
+         [] {
+             std::string f = validXls();
+             set32(f, fatEntry(f, 3), 5000000);
+             return f;
+         },
+         "sai do arquivo"},
+        {"XlsFatLargerThanFile",
+         [] {
+             std::string f = validXls();
+             set32(f, 0x2C, 0x7FFFFFFF);
+             return f;
+         },
+         "tabela de alocação OLE maior que o arquivo"},
+        {"XlsDifatLoop",
+         [] {
+             std::string f = validXls();
+             set32(f, 0x2C, 115); // more FAT sectors than the header lists...
+             set32(f, 0x44, 1);   // ...continued in a DIFAT sector that points to itself
              std::string sector1(512, '\xFF');
              set32(sector1, 508, 1);
              f.replace(2 * 512, 512, sector1);
              return f;
-         }, "planilha corrompida"},
-        {"XlsRecordPastEnd", [] { return makeXls("", le16(0x0203) + le16(60000) + std::string(20, '\0')); }, "registro ultrapassa o fim do fluxo"},
-        {"XlsGlobalsRecordPastEnd", [] { return makeXls(le16(0x00FC) + le16(0xFFFF), ""); }, "planilha corrompida"},
-        {"XlsHugeDeclaredDimension", [] {
-             return makeXls("", biffRecord(0x0200, le32(0) + le32(0xFFFFFFFF) + le16(0) + le16(0xFFFF) + le16(0)));
-         }, nullptr},
-        {"XlsSstDeclaresBillions", [] { return makeXls(biffRecord(0x00FC, le32(0xFFFFFFFF) + le32(0xFFFFFFFF)), ""); }, nullptr},
-        {"XlsSstStringPastEnd", [] { return makeXls(biffRecord(0x00FC, le32(1) + le32(1) + le16(30000) + std::string(1, '\0') + "abc"), ""); }, "texto ultrapassa o fim do registro"},
-        {"XlsLabelSstPastTable", [] { return makeXls("", biffRecord(0x00FD, le16(0) + le16(0) + le16(15) + le32(3))); }, "índice de texto compartilhado inválido"},
-        {"XlsColumnPastLimit", [] { return makeXls("", biffRecord(0x0203, le16(0) + le16(0xFFFF) + le16(15) + le64(1))); }, "coluna fora dos limites"},
-        {"XlsBoundSheetPastStream", [] {
+         },
+         "planilha corrompida"},
+        {"XlsRecordPastEnd",
+         [] { return makeXls("", le16(0x0203) + le16(60000) + std::string(20, '\0')); },
+         "registro ultrapassa o fim do fluxo"},
+        {"XlsGlobalsRecordPastEnd", [] { return makeXls(le16(0x00FC) + le16(0xFFFF), ""); },
+         "planilha corrompida"},
+        {"XlsHugeDeclaredDimension",
+         [] {
+             return makeXls("", biffRecord(0x0200, le32(0) + le32(0xFFFFFFFF) + le16(0) +
+                                                       le16(0xFFFF) + le16(0)));
+         },
+         nullptr},
+        {"XlsSstDeclaresBillions",
+         [] { return makeXls(biffRecord(0x00FC, le32(0xFFFFFFFF) + le32(0xFFFFFFFF)), ""); },
+         nullptr},
+        {"XlsSstStringPastEnd",
+         [] {
+             return makeXls(
+                 biffRecord(0x00FC, le32(1) + le32(1) + le16(30000) + std::string(1, '\0') + "abc"),
+                 "");
+         },
+         "texto ultrapassa o fim do registro"},
+        {"XlsLabelSstPastTable",
+         [] { return makeXls("", biffRecord(0x00FD, le16(0) + le16(0) + le16(15) + le32(3))); },
+         "índice de texto compartilhado inválido"},
+        {"XlsColumnPastLimit",
+         [] {
+             return makeXls("", biffRecord(0x0203, le16(0) + le16(0xFFFF) + le16(15) + le64(1)));
+         },
+         "coluna fora dos limites"},
+        {"XlsBoundSheetPastStream",
+         [] {
              std::string f = validXls();
              const std::size_t at = f.find(std::string("\x85\x00", 2), 512);
              set32(f, at + 4, 0x7FFFFFF0);
              return f;
-         }, "planilha fora do fluxo"},
-        {"XlsPasswordProtected", [] { return makeXls(biffRecord(0x002F, std::string(6, '\0')), ""); }, "protegida por senha"},
-        {"XlsExcel95", [] { return writeCompoundFile(u"Book", std::string(5000, '\0')); }, "Excel 5.0/95"},
-        {"EncryptedOoxml", [] { return writeCompoundFile(u"EncryptedPackage", std::string(5000, '\0')); }, "protegida por senha"},
-        {"CfbWithoutWorkbook", [] { return writeCompoundFile(u"WordDocument", std::string(5000, '\0')); }, "arquivo não é uma planilha do Excel"},
-        {"XlsNotBiff8", [] { return makeXls("", "").replace(512 + 4, 2, le16(0x0500)); }, "anterior ao Excel 97"},
+         },
+         "planilha fora do fluxo"},
+        {"XlsPasswordProtected",
+         [] { return makeXls(biffRecord(0x002F, std::string(6, '\0')), ""); },
+         "protegida por senha"},
+        {"XlsExcel95", [] { return writeCompoundFile(u"Book", std::string(5000, '\0')); },
+         "Excel 5.0/95"},
+        {"EncryptedOoxml",
+         [] { return writeCompoundFile(u"EncryptedPackage", std::string(5000, '\0')); },
+         "protegida por senha"},
+        {"CfbWithoutWorkbook",
+         [] { return writeCompoundFile(u"WordDocument", std::string(5000, '\0')); },
+         "arquivo não é uma planilha do Excel"},
+        {"XlsNotBiff8", [] { return makeXls("", "").replace(512 + 4, 2, le16(0x0500)); },
+         "anterior ao Excel 97"},
     };
 }
 
@@ -164,7 +287,8 @@ void PrintTo(const Hostile &h, std::ostream *os)
 }
 
 class SheetsHostile : public testing::TestWithParam<Hostile>
-{};
+{
+};
 
 long maxRssMiB()
 {

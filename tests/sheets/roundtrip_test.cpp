@@ -43,8 +43,21 @@ const std::vector<GridColumn> kColumns = {
 
 // Texts that must stay texts, and texts that stress the encodings.
 const char *const kTexts[] = {
-    "PALETA SUÍNA", "=1+1", "+5", "-3", "@x", "=SUM(A1:A2)", "", "_x000D_ literal",
-    "linha\nquebrada", "tab\there", "ctl\x01" "char", "emoji 😀 ok", "ação ñ ü €", "1234",
+    "PALETA SUÍNA",
+    "=1+1",
+    "+5",
+    "-3",
+    "@x",
+    "=SUM(A1:A2)",
+    "",
+    "_x000D_ literal",
+    "linha\nquebrada",
+    "tab\there",
+    "ctl\x01"
+    "char",
+    "emoji 😀 ok",
+    "ação ñ ü €",
+    "1234",
     "  espaços  ",
 };
 
@@ -126,7 +139,8 @@ TEST_P(RoundTrip, ManyRowsAndLimits)
     const std::string path = dir.file("grande." + extension());
     const int rows = GetParam() == ExportFormat::Xls ? 65535 : 70000;
     {
-        auto w = createGridWriter(GetParam(), path, {{"N", ColumnKind::Number, "", 0}, {"T", ColumnKind::Text, "", 0}});
+        auto w = createGridWriter(
+            GetParam(), path, {{"N", ColumnKind::Number, "", 0}, {"T", ColumnKind::Text, "", 0}});
         std::string t;
         for (int i = 0; i < rows; ++i) {
             t = "texto " + std::to_string(i % 5000);
@@ -164,7 +178,8 @@ TEST_P(RoundTrip, UnwritablePathFails)
 TEST_P(RoundTrip, PeersReadTheSameValues)
 {
     const char *module = GetParam() == ExportFormat::Xlsx ? "openpyxl" : "xlrd";
-    if (std::system((std::string("/usr/bin/python3 -c 'import ") + module + "' 2>/dev/null").c_str()) != 0)
+    if (std::system(
+            (std::string("/usr/bin/python3 -c 'import ") + module + "' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "python3-" << module << " is not installed";
     TempDir dir;
     const std::string path = dir.file("peer." + extension());
@@ -173,9 +188,12 @@ TEST_P(RoundTrip, PeersReadTheSameValues)
         for (std::size_t i = 0; i < std::size(kTexts); ++i) {
             if (GetParam() == ExportFormat::Xlsx && needsOoxmlEscape(kTexts[i]))
                 continue;
-            const GridCell row[] = {GridCell::ofNumber(double(i) + 0.5), GridCell::ofText(kTexts[i]),
-                                    GridCell::ofNumber(1234), GridCell::empty(),
-                                    GridCell::ofNumber(45413), GridCell::empty(),
+            const GridCell row[] = {GridCell::ofNumber(double(i) + 0.5),
+                                    GridCell::ofText(kTexts[i]),
+                                    GridCell::ofNumber(1234),
+                                    GridCell::empty(),
+                                    GridCell::ofNumber(45413),
+                                    GridCell::empty(),
                                     GridCell::ofBoolean(true)};
             w->addRow(row);
         }
@@ -186,12 +204,16 @@ TEST_P(RoundTrip, PeersReadTheSameValues)
             ? "import openpyxl,sys\n"
               "ws=openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
               "for row in ws.iter_rows(min_row=2, values_only=True):\n"
-              "  print(repr(row[0]), repr(row[1]), repr(row[2]), repr(row[6]), ws.cell(2,5).number_format, ws.cell(2,3).number_format)\n"
+              "  print(repr(row[0]), repr(row[1]), repr(row[2]), repr(row[6]), "
+              "ws.cell(2,5).number_format, ws.cell(2,3).number_format)\n"
             : "import xlrd,sys\n"
               "b=xlrd.open_workbook(sys.argv[1], formatting_info=True); s=b.sheet_by_index(0)\n"
               "for r in range(1, s.nrows):\n"
               "  v=[s.cell(r,c) for c in range(7)]\n"
-              "  print(repr(v[0].value), repr(v[1].value), repr(v[2].value), repr(bool(v[6].value)), b.format_map[b.xf_list[s.cell_xf_index(1,4)].format_key].format_str, b.format_map[b.xf_list[s.cell_xf_index(1,2)].format_key].format_str)\n";
+              "  print(repr(v[0].value), repr(v[1].value), repr(v[2].value), "
+              "repr(bool(v[6].value)), "
+              "b.format_map[b.xf_list[s.cell_xf_index(1,4)].format_key].format_str, "
+              "b.format_map[b.xf_list[s.cell_xf_index(1,2)].format_key].format_str)\n";
     const std::string scriptPath = dir.file("peer.py");
     FILE *f = std::fopen(scriptPath.c_str(), "w");
     std::fputs(script.c_str(), f);
@@ -207,8 +229,11 @@ TEST_P(RoundTrip, PeersReadTheSameValues)
     for (std::size_t i = 0; i < std::size(kTexts); ++i) {
         if (GetParam() == ExportFormat::Xlsx && needsOoxmlEscape(kTexts[i]))
             continue;
-        FILE *q = popen(("/usr/bin/python3 -c 'import sys; print(repr(sys.stdin.read()), end=\"\")' <<'EOF'\n"
-                         + std::string(kTexts[i]) + "\nEOF").c_str(), "r");
+        FILE *q = popen(
+            ("/usr/bin/python3 -c 'import sys; print(repr(sys.stdin.read()), end=\"\")' <<'EOF'\n" +
+             std::string(kTexts[i]) + "\nEOF")
+                .c_str(),
+            "r");
         std::string r;
         for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, q)) > 0;)
             r.append(buf, n);
@@ -216,12 +241,14 @@ TEST_P(RoundTrip, PeersReadTheSameValues)
         r = r.substr(0, r.size() - 3) + "'"; // drop the here-document's final line feed
         if (std::string(kTexts[i]).empty())
             r = GetParam() == ExportFormat::Xlsx ? "None" : "''"; // an empty cell
-        expected += std::to_string(i) + ".5 " + r
-                    + (GetParam() == ExportFormat::Xlsx ? " 1234 True" : " 1234.0 True")
-                    + " dd/mm/yyyy ###,###,##0\n";
+        expected += std::to_string(i) + ".5 " + r +
+                    (GetParam() == ExportFormat::Xlsx ? " 1234 True" : " 1234.0 True") +
+                    " dd/mm/yyyy ###,###,##0\n";
     }
     EXPECT_EQ(out, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, RoundTrip, testing::Values(ExportFormat::Xlsx, ExportFormat::Xls),
-                         [](const auto &p) { return p.param == ExportFormat::Xlsx ? "xlsx" : "xls"; });
+                         [](const auto &p) {
+                             return p.param == ExportFormat::Xlsx ? "xlsx" : "xls";
+                         });

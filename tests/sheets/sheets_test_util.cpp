@@ -57,15 +57,16 @@ std::string makeXlsx(const std::string &sheet, const std::string &sharedStrings)
         {"[Content_Types].xml",
          R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
         {"_rels/.rels",
-         R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")"
-             + rel + R"(/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+         R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" +
+             rel + R"(/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
         {"xl/workbook.xml",
-         R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")"
-             + rel + R"("><sheets><sheet name="Plan1" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+         R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" +
+             rel +
+             R"("><sheets><sheet name="Plan1" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
         {"xl/_rels/workbook.xml.rels",
-         R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")"
-             + rel + R"(/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type=")"
-             + rel + R"(/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
+         R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" +
+             rel + R"(/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type=")" +
+             rel + R"(/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
         {"xl/worksheets/sheet1.xml", sheet},
     };
     if (!sharedStrings.empty())
@@ -75,8 +76,8 @@ std::string makeXlsx(const std::string &sheet, const std::string &sharedStrings)
 
 std::string sheetXml(const std::string &rows)
 {
-    return R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
-           + rows + "</sheetData></worksheet>";
+    return R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+           rows + "</sheetData></worksheet>";
 }
 
 std::string le16(std::uint16_t v)
@@ -101,14 +102,18 @@ std::string biffRecord(std::uint16_t type, const std::string &body)
 
 std::string makeXls(const std::string &globalsRecords, const std::string &cellRecords)
 {
-    const std::string bofGlobals = biffRecord(0x0809, le16(0x0600) + le16(5) + std::string(12, '\0'));
-    const std::string bofSheet = biffRecord(0x0809, le16(0x0600) + le16(0x10) + std::string(12, '\0'));
+    const std::string bofGlobals =
+        biffRecord(0x0809, le16(0x0600) + le16(5) + std::string(12, '\0'));
+    const std::string bofSheet =
+        biffRecord(0x0809, le16(0x0600) + le16(0x10) + std::string(12, '\0'));
     const std::string eof = biffRecord(0x000A, "");
     const std::string name = std::string("\x05\x00", 2) + "Plan1";
     const std::size_t boundSheetSize = 4 + 6 + name.size();
-    const auto offset = std::uint32_t(bofGlobals.size() + boundSheetSize + globalsRecords.size() + eof.size());
+    const auto offset =
+        std::uint32_t(bofGlobals.size() + boundSheetSize + globalsRecords.size() + eof.size());
     const std::string boundSheet = biffRecord(0x0085, le32(offset) + std::string(2, '\0') + name);
-    const std::string stream = bofGlobals + boundSheet + globalsRecords + eof + bofSheet + cellRecords + eof;
+    const std::string stream =
+        bofGlobals + boundSheet + globalsRecords + eof + bofSheet + cellRecords + eof;
     return writeCompoundFile(u"Workbook", stream);
 }
 

@@ -31,7 +31,6 @@ std::string le64(double v);
 // then the sheet substream made of cellRecords, all in a compound file.
 std::string makeXls(const std::string &globalsRecords, const std::string &cellRecords);
 
-
 // The reads of one cell as one line: "value|text|number" (number "!" on failure).
 std::string reads(const Sheet &sheet, const std::string &address,
                   const DecimalSettings &decimals = {});

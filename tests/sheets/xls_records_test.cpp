@@ -44,40 +44,57 @@ std::uint32_t rkDouble(double v)
 TEST(SheetsXlsRecords, EveryCellRecord)
 {
     const std::string cells =
-        biffRecord(0x0200, le32(0) + le32(0xFFFFFFFF) + le16(0) + le16(0xFFFF) + le16(0)) // lying DIMENSIONS
-        + biffRecord(0x0203, cell(0, 0) + le64(12.5))                                    // NUMBER
-        + biffRecord(0x027E, cell(0, 1) + le32(rkInt(1234)))                             // RK integer
-        + biffRecord(0x027E, cell(0, 2) + le32(rkInt(1234, true)))                       // RK /100
-        + biffRecord(0x027E, cell(0, 3) + le32(rkDouble(0.5)))                           // RK double
-        + biffRecord(0x00BD, le16(1) + le16(0) + le16(15) + le32(rkInt(7)) + le16(15)
-                                 + le32(rkInt(-8)) + le16(15) + le32(rkDouble(2.0)) + le16(2)) // MULRK A2:C2
-        + biffRecord(0x00FD, cell(2, 0) + le32(1))                                        // LABELSST
-        + biffRecord(0x0204, cell(2, 1) + le16(5) + std::string(1, '\0') + "label")       // LABEL
-        + biffRecord(0x0205, cell(2, 2) + std::string("\x01\x00", 2))                    // BOOLERR true
-        + biffRecord(0x0205, cell(2, 3) + std::string("\x07\x01", 2))                    // BOOLERR #DIV/0!
-        + biffRecord(0x0006, cell(3, 0) + le64(99) + std::string(6, '\0'))               // FORMULA number
-        + biffRecord(0x0006, cell(3, 1) + std::string("\x00\x00\x00\x00\x00\x00\xFF\xFF", 8) + std::string(6, '\0'))
-        + biffRecord(0x04BC, std::string(8, '\0'))                                        // SHRFMLA in between
-        + biffRecord(0x0207, le16(3) + std::string(1, '\0') + "res")                      // STRING
-        + biffRecord(0x0006, cell(3, 2) + std::string("\x01\x00\x01\x00\x00\x00\xFF\xFF", 8) + std::string(6, '\0'))
-        + biffRecord(0x0006, cell(3, 3) + std::string("\x02\x00\x2A\x00\x00\x00\xFF\xFF", 8) + std::string(6, '\0'))
-        + biffRecord(0x0006, cell(3, 4) + std::string("\x03\x00\x00\x00\x00\x00\xFF\xFF", 8) + std::string(6, '\0'))
-        + biffRecord(0x0809, le16(0x0600) + le16(0x20) + std::string(12, '\0'))           // embedded chart
-        + biffRecord(0x0203, cell(50, 50) + le64(1))                                       //  (not a cell of ours)
-        + biffRecord(0x000A, "")
-        + biffRecord(0x0201, cell(9, 0))                                                   // BLANK row 10
-        + biffRecord(0x00BE, le16(10) + le16(0) + le16(15) + le16(15) + le16(1));          // MULBLANK row 11
+        biffRecord(0x0200, le32(0) + le32(0xFFFFFFFF) + le16(0) + le16(0xFFFF) +
+                               le16(0))                            // lying DIMENSIONS
+        + biffRecord(0x0203, cell(0, 0) + le64(12.5))              // NUMBER
+        + biffRecord(0x027E, cell(0, 1) + le32(rkInt(1234)))       // RK integer
+        + biffRecord(0x027E, cell(0, 2) + le32(rkInt(1234, true))) // RK /100
+        + biffRecord(0x027E, cell(0, 3) + le32(rkDouble(0.5)))     // RK double
+        + biffRecord(0x00BD, le16(1) + le16(0) + le16(15) + le32(rkInt(7)) + le16(15) +
+                                 le32(rkInt(-8)) + le16(15) + le32(rkDouble(2.0)) +
+                                 le16(2))                                           // MULRK A2:C2
+        + biffRecord(0x00FD, cell(2, 0) + le32(1))                                  // LABELSST
+        + biffRecord(0x0204, cell(2, 1) + le16(5) + std::string(1, '\0') + "label") // LABEL
+        + biffRecord(0x0205, cell(2, 2) + std::string("\x01\x00", 2))               // BOOLERR true
+        + biffRecord(0x0205, cell(2, 3) + std::string("\x07\x01", 2))      // BOOLERR #DIV/0!
+        + biffRecord(0x0006, cell(3, 0) + le64(99) + std::string(6, '\0')) // FORMULA number
+        + biffRecord(0x0006, cell(3, 1) + std::string("\x00\x00\x00\x00\x00\x00\xFF\xFF", 8) +
+                                 std::string(6, '\0')) +
+        biffRecord(0x04BC, std::string(8, '\0'))                     // SHRFMLA in between
+        + biffRecord(0x0207, le16(3) + std::string(1, '\0') + "res") // STRING
+        + biffRecord(0x0006, cell(3, 2) + std::string("\x01\x00\x01\x00\x00\x00\xFF\xFF", 8) +
+                                 std::string(6, '\0')) +
+        biffRecord(0x0006, cell(3, 3) + std::string("\x02\x00\x2A\x00\x00\x00\xFF\xFF", 8) +
+                               std::string(6, '\0')) +
+        biffRecord(0x0006, cell(3, 4) + std::string("\x03\x00\x00\x00\x00\x00\xFF\xFF", 8) +
+                               std::string(6, '\0')) +
+        biffRecord(0x0809, le16(0x0600) + le16(0x20) + std::string(12, '\0')) // embedded chart
+        + biffRecord(0x0203, cell(50, 50) + le64(1))              //  (not a cell of ours)
+        + biffRecord(0x000A, "") + biffRecord(0x0201, cell(9, 0)) // BLANK row 10
+        + biffRecord(0x00BE, le16(10) + le16(0) + le16(15) + le16(15) + le16(1)); // MULBLANK row 11
     const auto wb = Workbook::load(makeXls(sst({"zero", "um"}), cells));
     EXPECT_EQ(wb->format(), Format::Xls);
     EXPECT_EQ(wb->sheetName(0), "Plan1");
     const Sheet &s = wb->sheet();
     const std::pair<const char *, const char *> expected[] = {
-        {"A1", "12.5|12.5|12.5"}, {"B1", "1234|1234|1234"}, {"C1", "12.34|12.34|12.34"},
-        {"D1", "0.5|0.5|0.5"},    {"A2", "7|7|7"},           {"B2", "-8|-8|-8"},
-        {"C2", "2|2|2"},          {"A3", "um|um|0"},         {"B3", "label|label|0"},
-        {"C3", "TRUE|TRUE|!"},    {"D3", "#DIV/0!|#DIV/0!|!"}, {"A4", "99|99|99"},
-        {"B4", "res|res|0"},      {"C4", "TRUE|TRUE|!"},     {"D4", "#N/A|#N/A|!"},
-        {"E4", "||0"},            {"AY51", "0||!"},          {"A10", "0||!"},
+        {"A1", "12.5|12.5|12.5"},
+        {"B1", "1234|1234|1234"},
+        {"C1", "12.34|12.34|12.34"},
+        {"D1", "0.5|0.5|0.5"},
+        {"A2", "7|7|7"},
+        {"B2", "-8|-8|-8"},
+        {"C2", "2|2|2"},
+        {"A3", "um|um|0"},
+        {"B3", "label|label|0"},
+        {"C3", "TRUE|TRUE|!"},
+        {"D3", "#DIV/0!|#DIV/0!|!"},
+        {"A4", "99|99|99"},
+        {"B4", "res|res|0"},
+        {"C4", "TRUE|TRUE|!"},
+        {"D4", "#N/A|#N/A|!"},
+        {"E4", "||0"},
+        {"AY51", "0||!"},
+        {"A10", "0||!"},
     };
     for (const auto &[address, reads_] : expected)
         EXPECT_EQ(reads(s, address), reads_) << address;
@@ -96,10 +113,11 @@ TEST(SheetsXlsRecords, SharedStringsAcrossContinueRecords)
     const std::size_t rest = 9000 - first.size();
     for (std::size_t i = 0; i < rest; ++i)
         cont += std::string("\xE7\x00", 2); // ç
-    cont += le16(2) + std::string(1, '\x08') + le16(1) + std::string("ok") + std::string(4, '\0'); // rich: 1 run
+    cont += le16(2) + std::string(1, '\x08') + le16(1) + std::string("ok") +
+            std::string(4, '\0'); // rich: 1 run
     const std::string globals = biffRecord(0x00FC, body) + biffRecord(0x003C, cont);
-    const auto wb = Workbook::load(
-        makeXls(globals, biffRecord(0x00FD, cell(0, 0) + le32(0)) + biffRecord(0x00FD, cell(0, 1) + le32(1))));
+    const auto wb = Workbook::load(makeXls(globals, biffRecord(0x00FD, cell(0, 0) + le32(0)) +
+                                                        biffRecord(0x00FD, cell(0, 1) + le32(1))));
     std::string expected = first;
     for (std::size_t i = 0; i < rest; ++i)
         expected += "ç";
@@ -109,9 +127,10 @@ TEST(SheetsXlsRecords, SharedStringsAcrossContinueRecords)
 
 TEST(SheetsXlsRecords, HugeDeclaredDimensionsAllocateNothing)
 {
-    const std::string cells = biffRecord(0x0200, le32(0) + le32(0xFFFFFFFF) + le16(0) + le16(0xFFFF) + le16(0))
-                              + biffRecord(0x0203, cell(65535, 255) + le64(1));
-    const auto wb = Workbook::load(makeXls(sst({}) , cells));
+    const std::string cells =
+        biffRecord(0x0200, le32(0) + le32(0xFFFFFFFF) + le16(0) + le16(0xFFFF) + le16(0)) +
+        biffRecord(0x0203, cell(65535, 255) + le64(1));
+    const auto wb = Workbook::load(makeXls(sst({}), cells));
     EXPECT_EQ(rangeAddress(wb->sheet().usedRange()), "IV65536:IV65536");
     EXPECT_EQ(wb->sheet().cellCount(), 1u);
 }

@@ -27,52 +27,111 @@ std::vector<Variant> variants()
     return {
         {"SharedAndRichStrings",
          sheetXml(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>)"),
-         sst2, {{"A1", "um|um|0"}, {"B1", "rico |rico |0"}}, "A1:B1", 0},
+         sst2,
+         {{"A1", "um|um|0"}, {"B1", "rico |rico |0"}},
+         "A1:B1",
+         0},
         {"InlineStrings",
-         sheetXml(R"(<row r="2"><c r="C2" t="inlineStr"><is><t>linha</t></is></c><c r="D2" t="inlineStr"><is><r><t>a</t></r><r><t>b</t></r></is></c></row>)"),
-         "", {{"C2", "linha|linha|0"}, {"D2", "ab|ab|0"}, {"A1", "0||!"}}, "C2:D2", 1},
+         sheetXml(
+             R"(<row r="2"><c r="C2" t="inlineStr"><is><t>linha</t></is></c><c r="D2" t="inlineStr"><is><r><t>a</t></r><r><t>b</t></r></is></c></row>)"),
+         "",
+         {{"C2", "linha|linha|0"}, {"D2", "ab|ab|0"}, {"A1", "0||!"}},
+         "C2:D2",
+         1},
         {"NoReferences", // rows and cells without r, as some streaming writers do
-         sheetXml(R"(<row><c><v>1</v></c><c><v>2</v></c></row><row><c t="inlineStr"><is><t>x</t></is></c></row><row r="5"><c><v>5</v></c><c r="D5"><v>4</v></c><c><v>6</v></c></row>)"),
-         "", {{"A1", "1|1|1"}, {"B1", "2|2|2"}, {"A2", "x|x|0"}, {"A5", "5|5|5"}, {"D5", "4|4|4"}, {"E5", "6|6|6"}},
-         "A1:E5", 4},
+         sheetXml(
+             R"(<row><c><v>1</v></c><c><v>2</v></c></row><row><c t="inlineStr"><is><t>x</t></is></c></row><row r="5"><c><v>5</v></c><c r="D5"><v>4</v></c><c><v>6</v></c></row>)"),
+         "",
+         {{"A1", "1|1|1"},
+          {"B1", "2|2|2"},
+          {"A2", "x|x|0"},
+          {"A5", "5|5|5"},
+          {"D5", "4|4|4"},
+          {"E5", "6|6|6"}},
+         "A1:E5",
+         4},
         {"FormulaCachedValues",
-         sheetXml(R"(<row r="1"><c r="A1"><f>1+1</f><v>2</v></c><c r="B1" t="str"><f>"a"&amp;"b"</f><v>ab</v></c><c r="C1" t="b"><f>TRUE()</f><v>1</v></c><c r="D1" t="e"><f>1/0</f><v>#DIV/0!</v></c><c r="E1"><f>A1</f></c><c r="F1" t="str"><f>""</f><v></v></c></row>)"),
-         "", {{"A1", "2|2|2"}, {"B1", "ab|ab|0"}, {"C1", "TRUE|TRUE|!"}, {"D1", "#DIV/0!|#DIV/0!|!"}, {"E1", "0||!"}, {"F1", "||0"}},
-         "A1:F1", 0},
+         sheetXml(
+             R"(<row r="1"><c r="A1"><f>1+1</f><v>2</v></c><c r="B1" t="str"><f>"a"&amp;"b"</f><v>ab</v></c><c r="C1" t="b"><f>TRUE()</f><v>1</v></c><c r="D1" t="e"><f>1/0</f><v>#DIV/0!</v></c><c r="E1"><f>A1</f></c><c r="F1" t="str"><f>""</f><v></v></c></row>)"),
+         "",
+         {{"A1", "2|2|2"},
+          {"B1", "ab|ab|0"},
+          {"C1", "TRUE|TRUE|!"},
+          {"D1", "#DIV/0!|#DIV/0!|!"},
+          {"E1", "0||!"},
+          {"F1", "||0"}},
+         "A1:F1",
+         0},
         {"BooleansErrorsNumbers",
-         sheetXml(R"(<row r="1"><c r="A1" t="b"><v>0</v></c><c r="B1" t="e"><v>#N/A</v></c><c r="C1" t="n"><v>1.5E-3</v></c><c r="D1"><v>-0</v></c><c r="E1"><v> 7 </v></c></row>)"),
-         "", {{"A1", "FALSE|FALSE|!"}, {"B1", "#N/A|#N/A|!"}, {"C1", "0.0015|0.0015|0.0015"}, {"D1", "0|0|0"}, {"E1", "7|7|7"}},
-         "A1:E1", 0},
-        {"SparseAndFormattedBlanks", // styled empty cells count for the last row, not the used range
-         sheetXml(R"(<row r="3"><c r="B3" s="1"/><c r="C3"><v>9</v></c></row><row r="1000" s="2" customFormat="1"/><row r="1001"><c r="Z1001" s="3"/></row>)"),
-         "", {{"C3", "9|9|9"}, {"B3", "0||!"}}, "C3:C3", 1000},
+         sheetXml(
+             R"(<row r="1"><c r="A1" t="b"><v>0</v></c><c r="B1" t="e"><v>#N/A</v></c><c r="C1" t="n"><v>1.5E-3</v></c><c r="D1"><v>-0</v></c><c r="E1"><v> 7 </v></c></row>)"),
+         "",
+         {{"A1", "FALSE|FALSE|!"},
+          {"B1", "#N/A|#N/A|!"},
+          {"C1", "0.0015|0.0015|0.0015"},
+          {"D1", "0|0|0"},
+          {"E1", "7|7|7"}},
+         "A1:E1",
+         0},
+        {"SparseAndFormattedBlanks", // styled empty cells count for the last row, not the used
+                                     // range
+         sheetXml(
+             R"(<row r="3"><c r="B3" s="1"/><c r="C3"><v>9</v></c></row><row r="1000" s="2" customFormat="1"/><row r="1001"><c r="Z1001" s="3"/></row>)"),
+         "",
+         {{"C3", "9|9|9"}, {"B3", "0||!"}},
+         "C3:C3",
+         1000},
         {"NamespacePrefixes", // x: prefixes, as some .NET writers produce
          R"(<?xml version="1.0"?><x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData><x:row r="1"><x:c r="A1" t="inlineStr"><x:is><x:t>pref</x:t></x:is></x:c><x:c r="B1"><x:v>3</x:v></x:c></x:row></x:sheetData></x:worksheet>)",
-         "", {{"A1", "pref|pref|0"}, {"B1", "3|3|3"}}, "A1:B1", 0},
+         "",
+         {{"A1", "pref|pref|0"}, {"B1", "3|3|3"}},
+         "A1:B1",
+         0},
         {"IsoDatesAndEscapes",
-         sheetXml(R"(<row r="1"><c r="A1" t="d"><v>2024-05-01</v></c><c r="B1" t="d"><v>2024-05-01T12:00:00</v></c><c r="C1" t="inlineStr"><is><t>a_x000D_b_x005F_x0041_</t></is></c></row>)"),
-         "", {{"A1", "45413|45413|45413"}, {"B1", "45413.5|45413.5|45413.5"}, {"C1", "a\rb_x0041_|a\rb_x0041_|0"}},
-         "A1:C1", 0},
+         sheetXml(
+             R"(<row r="1"><c r="A1" t="d"><v>2024-05-01</v></c><c r="B1" t="d"><v>2024-05-01T12:00:00</v></c><c r="C1" t="inlineStr"><is><t>a_x000D_b_x005F_x0041_</t></is></c></row>)"),
+         "",
+         {{"A1", "45413|45413|45413"},
+          {"B1", "45413.5|45413.5|45413.5"},
+          {"C1", "a\rb_x0041_|a\rb_x0041_|0"}},
+         "A1:C1",
+         0},
         {"OutOfOrderAndDuplicateCells", // the later of two cells at one address wins
-         sheetXml(R"(<row r="2"><c r="B2"><v>2</v></c><c r="A2"><v>1</v></c></row><row r="1"><c r="A1"><v>0</v></c></row><row r="2"><c r="A2"><v>10</v></c></row>)"),
-         "", {{"A1", "0|0|0"}, {"A2", "10|10|10"}, {"B2", "2|2|2"}}, "A1:B2", 1},
+         sheetXml(
+             R"(<row r="2"><c r="B2"><v>2</v></c><c r="A2"><v>1</v></c></row><row r="1"><c r="A1"><v>0</v></c></row><row r="2"><c r="A2"><v>10</v></c></row>)"),
+         "",
+         {{"A1", "0|0|0"}, {"A2", "10|10|10"}, {"B2", "2|2|2"}},
+         "A1:B2",
+         1},
         {"XmlSyntax", // what the fast worksheet tokenizer must read as expat would
          "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\r\n<!-- c -->"
          "<worksheet xmlns='x'><?pi data?><sheetData >\r\n<row r = '1' >"
-         "<c r='A1' t='inlineStr' ><is><t>a&amp;b &lt;&gt; &quot;&apos; &#233;&#x1F600;\r\nz</t></is></c>"
+         "<c r='A1' t='inlineStr' ><is><t>a&amp;b &lt;&gt; &quot;&apos; "
+         "&#233;&#x1F600;\r\nz</t></is></c>"
          "<c r=\"B1\" t=\"inlineStr\"><is><t><![CDATA[<x>&amp;]]></t></is></c>"
-         "<c\tr='C1'\n><v >4</v ></c><c r='D1' t='str'><v/></c><c r='E1'/></row ></sheetData></worksheet>",
-         "", {{"A1", "a&b <> \"' é😀\nz|a&b <> \"' é😀\nz|0"}, {"B1", "<x>&amp;|<x>&amp;|0"}, {"C1", "4|4|4"}, {"D1", "||0"}},
-         "A1:D1", 0},
+         "<c\tr='C1'\n><v >4</v ></c><c r='D1' t='str'><v/></c><c r='E1'/></row "
+         "></sheetData></worksheet>",
+         "",
+         {{"A1", "a&b <> \"' é😀\nz|a&b <> \"' é😀\nz|0"},
+          {"B1", "<x>&amp;|<x>&amp;|0"},
+          {"C1", "4|4|4"},
+          {"D1", "||0"}},
+         "A1:D1",
+         0},
         {"Utf16Sheet", // rare, but valid XML: read through expat
          [] {
-             const std::string x = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData></worksheet>";
+             const std::string x =
+                 "<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet><sheetData><row r=\"1\"><c "
+                 "r=\"A1\"><v>7</v></c></row></sheetData></worksheet>";
              std::string u("\xFF\xFE", 2);
              for (char c : x)
                  u += std::string{c, '\0'};
              return u;
          }(),
-         "", {{"A1", "7|7|7"}}, "A1:A1", 0},
+         "",
+         {{"A1", "7|7|7"}},
+         "A1:A1",
+         0},
         {"EmptySheet", sheetXml(""), "", {{"A1", "0||!"}}, "", -1},
     };
 }
@@ -83,7 +142,8 @@ void PrintTo(const Variant &v, std::ostream *os)
 }
 
 class SheetsXlsxVariants : public testing::TestWithParam<Variant>
-{};
+{
+};
 
 } // namespace
 
@@ -107,9 +167,18 @@ TEST(SheetsXlsxPackage, WorkbookFoundThroughRelationships)
 {
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     const std::string zip = makeZip({
-        {"_rels/.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="a" Type=")" + rel + R"(/officeDocument" Target="/book/wb.xml"/></Relationships>)"},
-        {"book/wb.xml", R"(<workbook xmlns:r=")" + rel + R"("><sheets><sheet name="Gráfico" sheetId="1" r:id="c1"/><sheet name="Cota" sheetId="2" r:id="s1"/><sheet name="Mais" sheetId="3" r:id="s2"/></sheets></workbook>)"},
-        {"book/_rels/wb.xml.rels", R"(<Relationships><Relationship Id="c1" Type=")" + rel + R"(/chartsheet" Target="charts/c.xml"/><Relationship Id="s1" Type=")" + rel + R"(/worksheet" Target="/book/sheets/../sheets/s1.xml"/><Relationship Id="s2" Type=")" + rel + R"(/worksheet" Target="sheets/s2.xml"/><Relationship Id="t" Type=")" + rel + R"(/sharedStrings" Target="strings.xml"/></Relationships>)"},
+        {"_rels/.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="a" Type=")" +
+             rel + R"(/officeDocument" Target="/book/wb.xml"/></Relationships>)"},
+        {"book/wb.xml",
+         R"(<workbook xmlns:r=")" + rel +
+             R"("><sheets><sheet name="Gráfico" sheetId="1" r:id="c1"/><sheet name="Cota" sheetId="2" r:id="s1"/><sheet name="Mais" sheetId="3" r:id="s2"/></sheets></workbook>)"},
+        {"book/_rels/wb.xml.rels",
+         R"(<Relationships><Relationship Id="c1" Type=")" + rel +
+             R"(/chartsheet" Target="charts/c.xml"/><Relationship Id="s1" Type=")" + rel +
+             R"(/worksheet" Target="/book/sheets/../sheets/s1.xml"/><Relationship Id="s2" Type=")" +
+             rel + R"(/worksheet" Target="sheets/s2.xml"/><Relationship Id="t" Type=")" + rel +
+             R"(/sharedStrings" Target="strings.xml"/></Relationships>)"},
         {"book/sheets/s1.xml", sheetXml(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)")},
         {"book/sheets/s2.xml", sheetXml(R"(<row r="1"><c r="A1"><v>2</v></c></row>)")},
         {"book/strings.xml", R"(<sst><si><t>primeira</t></si></sst>)"},
@@ -123,10 +192,14 @@ TEST(SheetsXlsxPackage, WorkbookFoundThroughRelationships)
 
 TEST(SheetsXlsxPackage, StoredEntriesAndNoRootRelationships)
 {
-    std::string zip = makeZip({
-        {"xl/workbook.xml", R"(<workbook xmlns:r="r"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
-        {"xl/_rels/workbook.xml.rels", R"(<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
-        {"xl/worksheets/sheet1.xml", sheetXml(R"(<row r="1"><c r="A1"><v>1</v></c></row>)")},
-    }, true);
+    std::string zip = makeZip(
+        {
+            {"xl/workbook.xml",
+             R"(<workbook xmlns:r="r"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+            {"xl/_rels/workbook.xml.rels",
+             R"(<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+            {"xl/worksheets/sheet1.xml", sheetXml(R"(<row r="1"><c r="A1"><v>1</v></c></row>)")},
+        },
+        true);
     EXPECT_EQ(Workbook::load(zip)->sheet().text(0, 0), "1");
 }

@@ -40,7 +40,8 @@ TEST(Plugin, LoadsUsesAndUnloadsTwice)
 {
     test::ErpDatabase erp(db::Backend::SQLite);
     for (int round = 0; round < 2; ++round) {
-        erp.db().execute(u"INSERT INTO vargo.vargo_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)"_s);
+        erp.db().execute(
+            u"INSERT INTO vargo.vargo_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)"_s);
         Loaded plugin;
         ASSERT_NE(plugin.handle, nullptr) << dlerror();
         ASSERT_TRUE(plugin.dbSync && plugin.open && plugin.libExit);

@@ -4,8 +4,8 @@
 #include "db/query.h"
 #include "erpdb/erpdb.h"
 #include "services/data_module.h"
-#include "shell/library.h"
 #include "services/shared_routines.h"
+#include "shell/library.h"
 
 #include <sqlite3.h>
 
@@ -33,8 +33,9 @@ protected:
     db::NativeHandle host() { return erp->db().connection().native(); }
     void handOver(const QString &name, const QString &value, double order)
     {
-        erp->db().execute(u"INSERT INTO vargo.vargo_session (name, c_value, n_value) VALUES (:n, :c, :o)"_s,
-                          {{u"n"_s, name}, {u"c"_s, value}, {u"o"_s, order}});
+        erp->db().execute(
+            u"INSERT INTO vargo.vargo_session (name, c_value, n_value) VALUES (:n, :c, :o)"_s,
+            {{u"n"_s, name}, {u"c"_s, value}, {u"o"_s, order}});
     }
     double sessionRows()
     {
@@ -72,7 +73,7 @@ TEST_P(SessionTest, LanguageComesFromTheHandOver)
         int language;
     };
     const std::vector<Case> cases = {
-        {"missing", std::nullopt, 1}, {"empty", u""_s, 1},   {"not a number", u"pt"_s, 1},
+        {"missing", std::nullopt, 1}, {"empty", u""_s, 1},    {"not a number", u"pt"_s, 1},
         {"Spanish", u"2"_s, 2},       {"English", u"3"_s, 3}, {"Portuguese", u"1"_s, 1},
     };
     for (const auto &c : cases) {
@@ -88,7 +89,8 @@ TEST_P(SessionTest, SecondDBSyncWithoutRowsEmptiesTheParameters)
     handOver(u"*BDE*LANGUAGE"_s, u"2"_s, 1);
     shell::library::DBSync(host());
     EXPECT_EQ(language(), 2);
-    EXPECT_EQ(services::DataModule_Library->LeParametrosSessao(), QString()) << "no rows: empty text";
+    EXPECT_EQ(services::DataModule_Library->LeParametrosSessao(), QString())
+        << "no rows: empty text";
     shell::library::DBSync(host());
     EXPECT_TRUE(library().params().isEmpty());
     EXPECT_EQ(language(), 1);
@@ -110,7 +112,8 @@ TEST_P(SessionTest, DBSyncClosesOpenQueriesAndLibExitLeavesTheHostConnection)
 
 TEST_P(SessionTest, OwnConnectionMakesTheDefaultCompanyCurrent)
 {
-    erp->db().execute(u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'TRES')"_s);
+    erp->db().execute(
+        u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'TRES')"_s);
     db::Database::setSqliteSetup([](void *handle, const QString &folder) {
         erpdb::setupSqlite(static_cast<sqlite3 *>(handle), folder);
     });
@@ -121,7 +124,8 @@ TEST_P(SessionTest, OwnConnectionMakesTheDefaultCompanyCurrent)
         int company;
     };
     const std::vector<Case> cases = {
-        {"absent", QString(), 1}, {"not a number", u"DEFAULT COMPANY=abc"_s, 1},
+        {"absent", QString(), 1},
+        {"not a number", u"DEFAULT COMPANY=abc"_s, 1},
         {"given", u"DEFAULT COMPANY=3"_s, 3},
     };
     for (const auto &c : cases) {
@@ -141,4 +145,5 @@ TEST_P(SessionTest, OwnConnectionMakesTheDefaultCompanyCurrent)
     EXPECT_EQ(services::EmpresaAtual().toInt(), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SessionTest, testing::ValuesIn(test::backends()), test::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, SessionTest, testing::ValuesIn(test::backends()),
+                         test::backendName);

@@ -40,7 +40,7 @@ public:
     TempPgDatabase();
     ~TempPgDatabase();
     QString name() const { return m_name; }
-    QString conninfo() const; // the cluster's connection string with this database's name
+    QString conninfo() const;       // the cluster's connection string with this database's name
     static QString adminConninfo(); // fails the test when the test run gives no cluster
 
 private:
