@@ -7,8 +7,8 @@
 
 #include "db/database.h"
 #include "db/query.h"
-#include "quota/quota_detail.h"
-#include "quota/quota_list.h"
+#include "quota/screens/quota_detail.h"
+#include "quota/screens/quota_list.h"
 #include "services/application.h"
 #include "services/dialogs.h"
 #include "shell/library.h"
@@ -285,7 +285,7 @@ private:
 // The detail screen finished showing: the product list is loaded, its progress panel gone.
 bool loaded(const Detail &d)
 {
-    return d.isVisible() && d.Q_Produto->isActive() && !d.abrindoQueryProduto &&
+    return d.isVisible() && d.Q_Produto->isActive() && !d.abrindoQueryProduto() &&
            !d.pnlAguarde->isVisible();
 }
 
@@ -460,7 +460,7 @@ std::pair<double, double> timeDynamicFilters(LibrarySession &session, double quo
                 d.ckbFiltrosDinamicos->click();
                 d.grdProdutos->viewport()->grab();
                 (state ? on : off).push_back(t.ms());
-                if (d.filtrosDinamicosAtivos != state ||
+                if (d.filtrosDinamicosAtivos() != state ||
                     d.grdProdutos->filteringAndSorting() != state)
                     throw std::runtime_error("the dynamic filters did not follow their check box");
             }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDate>
-#include <QString>
+#include "keys.h"
+
+#include <vector>
 
 namespace cota::db {
 class Database;
@@ -12,55 +13,57 @@ namespace cota::quota {
 // The statements that write quotas: product rows, their distribution over regions or sectors,
 // the resets of a save pass and the fills from the order book. Each call runs inside the
 // caller's transaction as one block (a failure undoes that call only); every value is bound.
+// Arguments come in one order: the quota, the product, the region or sector, the amounts.
 class QuotaStore
 {
 public:
     explicit QuotaStore(db::Database &database);
 
     // Writes the quota of one product (update, else insert with a new key) and brings its sold
-    // amounts up to date from the order book.
-    void Q_AtualizaProduto(double V_ID_DISPONIBILIDADE_VENDA, double V_SEQUENCIAL_PRODUTO,
-                           double V_QUANTIDADE, double V_PESO, double V_CODIGO_EMPRESA,
-                           const QDate &DATA_COTA);
-    // Writes the quota of one product in one region (sector) with the region's (sector's) sold
-    // quantity, creating the product row with quota 0 when it is missing.
-    void Q_AtualizaRegiao(double V_ID_DISPONIBILIDADE_VENDA, double V_SEQUENCIAL_PRODUTO,
-                          double V_SEQUENCIAL_REGIAO_VENDA, double V_QUANTIDADE,
-                          double V_CODIGO_EMPRESA, const QDate &DATA_COTA);
-    void Q_AtualizaSetor(double V_ID_DISPONIBILIDADE_VENDA, double V_SEQUENCIAL_PRODUTO,
-                         double V_SEQUENCIAL_SETOR_VENDA, double V_QUANTIDADE,
-                         double V_CODIGO_EMPRESA, const QDate &DATA_COTA);
+    // amounts up to date from the order book of the quota's reference day.
+    void Q_AtualizaProduto(const QuotaRef &quota, ProductKey product, Amount amount);
+    // Writes the quota of one product in one region or sector with the area's sold quantity,
+    // creating the product row with quota 0 when it is missing.
+    void Q_AtualizaDistribuicao(const QuotaRef &quota, Distribution distribution,
+                                ProductKey product, AreaKey area, double quantity);
+    void Q_AtualizaRegiao(const QuotaRef &quota, ProductKey product, AreaKey region,
+                          double quantity)
+    {
+        Q_AtualizaDistribuicao(quota, Distribution::Region, product, region, quantity);
+    }
+    void Q_AtualizaSetor(const QuotaRef &quota, ProductKey product, AreaKey sector, double quantity)
+    {
+        Q_AtualizaDistribuicao(quota, Distribution::Sector, product, sector, quantity);
+    }
     // Resets to 0 the quotas (and their distribution) of the products a pass looked at (scratch
     // list 11) but did not rewrite (list 10), that have nothing sold, within one product line
     // (0: every line).
-    void Q_ExcluiProduto(double V_ID_DISPONIBILIDADE_VENDA, double V_SEQUENCIAL_LINHA);
+    void Q_ExcluiProduto(QuotaKey quota, double line);
     // Deletes the distribution and the product rows of a quota that have nothing sold and are
-    // not in scratch list 10: region rows first, or sector rows first.
-    void Q_ExcluiRegiao(double V_ID_DISPONIBILIDADE_VENDA);
-    void Q_ExcluiSetor(double V_ID_DISPONIBILIDADE_VENDA);
+    // not in scratch list 10: the rows of the given distribution first, then the other's.
+    void Q_ExcluiDistribuicao(QuotaKey quota, Distribution first);
+    void Q_ExcluiRegiao(QuotaKey quota) { Q_ExcluiDistribuicao(quota, Distribution::Region); }
+    void Q_ExcluiSetor(QuotaKey quota) { Q_ExcluiDistribuicao(quota, Distribution::Sector); }
     // Gives every product sold in a region (sector) visible to the user, and still without any
     // distribution row in the quota, a row with quota 0 and the sold quantity.
-    void Q_AtualizaCotaVaziaRegiao(double V_CODIGO_EMPRESA, double V_ID_DISPONIBILIDADE_VENDA,
-                                   const QDate &DATA_COTA);
-    void Q_AtualizaCotaVaziaSetor(double V_CODIGO_EMPRESA, double V_ID_DISPONIBILIDADE_VENDA,
-                                  const QDate &DATA_COTA);
+    void Q_AtualizaCotaVaziaDistribuicao(const QuotaRef &quota, Distribution distribution);
+    void Q_AtualizaCotaVaziaRegiao(const QuotaRef &quota)
+    {
+        Q_AtualizaCotaVaziaDistribuicao(quota, Distribution::Region);
+    }
+    void Q_AtualizaCotaVaziaSetor(const QuotaRef &quota)
+    {
+        Q_AtualizaCotaVaziaDistribuicao(quota, Distribution::Sector);
+    }
     // Brings the sold amounts of the whole quota up to date from the order book.
-    void Q_AtualizaCotaVazia(double V_CODIGO_EMPRESA, const QDate &DATA_COTA,
-                             double V_ID_DISPONIBILIDADE_VENDA);
+    void Q_AtualizaCotaVazia(const QuotaRef &quota);
 
-    // The regions visible to the connected user, as a statement with the parameter
-    // :CODIGO_EMPRESA when byCompany (the detail screen's region list does not restrict them).
-    QString visibleRegions(bool byCompany) const;
-
-    // The table, columns and sequence of the region or the sector distribution.
-    struct Distribution;
+    // Scratch lists of VARGO.CLAUSULA_IN, private to the connection.
+    void clearScratchList(int key);
+    // Adds the numbers in order, a few hundred per statement.
+    void addToScratchList(int key, const std::vector<double> &numbers);
 
 private:
-    void atualizaDistribuicao(const Distribution &d, double venda, double produto, double chave,
-                              double quantidade, double empresa, const QDate &data);
-    void excluiDistribuicao(const Distribution &first, const Distribution &second, double venda);
-    void atualizaCotaVazia(const Distribution &d, double empresa, double venda, const QDate &data);
-
     db::Database &m_db;
 };
 

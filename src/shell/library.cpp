@@ -7,7 +7,7 @@
 #include "db/database.h"
 #include "db/error.h"
 #include "db/query.h"
-#include "quota/quota_list.h"
+#include "quota/screens/quota_list.h"
 #include "search/search_dialogs.h"
 
 #include <QGuiApplication>

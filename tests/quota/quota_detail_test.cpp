@@ -2,8 +2,9 @@
 #include "test_support.h"
 
 #include "db/query.h"
-#include "quota/quota_detail.h"
-#include "quota/quota_list.h"
+#include "quota/screens/item_view.h"
+#include "quota/screens/quota_detail.h"
+#include "quota/screens/quota_list.h"
 #include "services/application.h"
 #include "services/dialogs.h"
 #include "shell/library.h"
@@ -454,7 +455,7 @@ TEST_P(QuotaDetailTest, ReadOnlyWhenALaterQuotaExistsOrItsDayIsPast)
                 EXPECT_EQ(grid->model()->rowCount(), 2);
             }
             EXPECT_FALSE(d.PnCampanha->isVisible());
-            EXPECT_EQ(d.vDataCota.date(), c.validation == QVariant(u"D"_s) ? c.date : Today)
+            EXPECT_EQ(d.vDataCota().date(), c.validation == QVariant(u"D"_s) ? c.date : Today)
                 << "sold quantities are for the quota's day only when validated day by day";
             EXPECT_EQ(d.grdProdutos->model()->rowCount(), 4);
             close(d);
@@ -806,7 +807,7 @@ TEST_P(QuotaDetailTest, DynamicFiltersKeepZeroQuotasOutOfTheSave)
         edit(1, [&](Detail &d) {
             if (filters) {
                 QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
-                EXPECT_TRUE(d.filtrosDinamicosAtivos);
+                EXPECT_TRUE(d.filtrosDinamicosAtivos());
                 EXPECT_TRUE(d.grdProdutos->filteringAndSorting());
             }
             typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s),
@@ -908,13 +909,13 @@ TEST_P(QuotaDetailTest, LineFilterLimitsTheResetToTheChosenLine)
         typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
                  u"11"_s);
         QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
-        EXPECT_TRUE(d.filtroLinhaAtivo);
+        EXPECT_TRUE(d.filtroLinhaAtivo());
         EXPECT_TRUE(d.ckbFiltrosDinamicos->isChecked())
             << "the line filter turns the dynamic filters on";
-        EXPECT_TRUE(d.filtrosDinamicosAtivos);
+        EXPECT_TRUE(d.filtrosDinamicosAtivos());
         EXPECT_EQ(products().filter(u"101|"_s), QStringList{u"101|11|27.5|4|10"_s});
         chosen = d.cmbLinhaProduto->currentText();
-        EXPECT_EQ(d.linhaSelecionada, d.cmbLinhaProduto->keyValue().toInt());
+        EXPECT_EQ(d.linhaSelecionada(), d.cmbLinhaProduto->keyValue().toInt());
         QStringList lines;
         for (int i = 0; i < d.cmbLinhaProduto->count(); ++i)
             lines.append(d.cmbLinhaProduto->itemText(i));
@@ -999,8 +1000,8 @@ TEST_P(QuotaDetailTest, NovoStoresPendingEditsForTheQuotaLeft)
         EXPECT_FALSE(d.btnVisualizar->isVisible()) << "the screen is shown anew";
         EXPECT_TRUE(d.cds_Inconsistencias->isEmpty());
         EXPECT_FALSE(d.ckbFiltrarLinha->isChecked());
-        EXPECT_EQ(d.linhaSelecionada, 0);
-        EXPECT_FALSE(d.filtrosDinamicosAtivos);
+        EXPECT_EQ(d.linhaSelecionada(), 0);
+        EXPECT_FALSE(d.filtrosDinamicosAtivos());
         newKey = d.edtCodigo->text();
         EXPECT_NE(newKey, u"9001"_s);
         EXPECT_EQ(d.edtData->date(), Today.addDays(1));
@@ -1118,9 +1119,9 @@ TEST_P(QuotaDetailTest, ChoosingAnotherLine)
 {
     edit(1, [&](Detail &d) {
         QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
-        ASSERT_TRUE(d.filtrosDinamicosAtivos);
+        ASSERT_TRUE(d.filtrosDinamicosAtivos());
         QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
-        EXPECT_TRUE(d.filtroLinhaAtivo);
+        EXPECT_TRUE(d.filtroLinhaAtivo());
         EXPECT_EQ(d.grdProdutos->model()->rowCount(), 4)
             << "the dynamic filters were on already: nothing is reloaded yet";
         const QString first = d.cmbLinhaProduto->currentText();
@@ -1131,14 +1132,14 @@ TEST_P(QuotaDetailTest, ChoosingAnotherLine)
         QCoreApplication::processEvents();
         const QString chosen = d.cmbLinhaProduto->currentText();
         ASSERT_NE(chosen, first);
-        EXPECT_EQ(d.linhaSelecionada, d.cmbLinhaProduto->keyValue().toInt());
+        EXPECT_EQ(d.linhaSelecionada(), d.cmbLinhaProduto->keyValue().toInt());
         EXPECT_EQ(shown(d.grdProdutos, {u"DESCRICAO"_s}),
                   chosen == u"SUINOS"_s ? (QStringList{u"COSTELA"_s, u"PALETA"_s})
                                         : (QStringList{u"LOMBO"_s, u"PERNIL"_s}));
         EXPECT_TRUE(d.grdProdutos->filteringAndSorting());
 
         QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
-        EXPECT_FALSE(d.filtroLinhaAtivo);
+        EXPECT_FALSE(d.filtroLinhaAtivo());
         EXPECT_FALSE(d.ckbFiltrosDinamicos->isChecked());
         EXPECT_FALSE(d.grdProdutos->filteringAndSorting());
         EXPECT_EQ(d.grdProdutos->model()->rowCount(), 4) << "every line again";

@@ -2,8 +2,8 @@
 #include "test_support.h"
 
 #include "db/query.h"
-#include "quota/quota_detail.h"
-#include "quota/quota_list.h"
+#include "quota/screens/quota_detail.h"
+#include "quota/screens/quota_list.h"
 #include "services/application.h"
 #include "services/dialogs.h"
 #include "shell/library.h"
@@ -347,11 +347,12 @@ TEST_P(QuotaListTest, ServerClockTolerance)
         dialogs.clear();
         quota::TF_CotaEstoqueComercial screen;
         int serverReads = 0;
-        screen.serverClock = [&] {
-            ++serverReads;
-            return local.addSecs(c.serverAheadSecs);
-        };
-        screen.localClock = [&] { return local; };
+        screen.setClocks(
+            [&] {
+                ++serverReads;
+                return local.addSecs(c.serverAheadSecs);
+            },
+            [&] { return local; });
         bool visible = false;
         // closes the list once its own event loop runs (its showing may itself run pending
         // events, and a close before the loop starts would leave the loop waiting)

@@ -12,6 +12,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QDate Day(2026, 12, 20);
+// quota 500 of company 1, its sold amounts from the order book of Day
+const quota::QuotaRef Q{quota::QuotaKey{500}, quota::CompanyKey{1}, Day};
 
 // A company with products in two lines, regions in two sectors, a quota and an order book:
 // product 101 sold 4 in region 11 and 3 in region 12 (sector 1), 100 cancelled in region 21;
@@ -118,13 +120,13 @@ protected:
 
 TEST_P(QuotaStoreTest, ProductQuotaIsUpdatedElseInsertedWithItsSoldAmounts)
 {
-    store->Q_AtualizaProduto(500, 101, 10, 25, 1, Day);
+    store->Q_AtualizaProduto(Q, quota::ProductKey{101}, {10, 25});
     EXPECT_EQ(products(), (QStringList{u"101|10|25|7|17.5"_s})) << "cancelled orders do not count";
     const double key =
         db().scalar(u"SELECT ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s)
             .toDouble();
-    store->Q_AtualizaProduto(500, 101, 12, 30, 1, Day);
-    store->Q_AtualizaProduto(500, 102, 5, 0, 1, Day);
+    store->Q_AtualizaProduto(Q, quota::ProductKey{101}, {12, 30});
+    store->Q_AtualizaProduto(Q, quota::ProductKey{102}, {5, 0});
     EXPECT_EQ(products(), (QStringList{u"101|12|30|7|17.5"_s, u"102|5|0|0|0"_s}));
     EXPECT_EQ(
         db().scalar(
@@ -136,53 +138,53 @@ TEST_P(QuotaStoreTest, ProductQuotaIsUpdatedElseInsertedWithItsSoldAmounts)
 
 TEST_P(QuotaStoreTest, RegionAndSectorQuotasCarryTheirSoldQuantity)
 {
-    store->Q_AtualizaRegiao(500, 103, 11, 6, 1, Day);
+    store->Q_AtualizaRegiao(Q, quota::ProductKey{103}, quota::AreaKey{11}, 6);
     EXPECT_EQ(products(), (QStringList{u"103|0|0||"_s}))
         << "a missing product row is created with quota 0";
-    store->Q_AtualizaRegiao(500, 103, 11, 8, 1, Day);
-    store->Q_AtualizaRegiao(500, 103, 21, 9, 1, Day);
+    store->Q_AtualizaRegiao(Q, quota::ProductKey{103}, quota::AreaKey{11}, 8);
+    store->Q_AtualizaRegiao(Q, quota::ProductKey{103}, quota::AreaKey{21}, 9);
     EXPECT_EQ(regions(), (QStringList{u"103|11|8|0|2"_s, u"103|21|9|0|5"_s}));
 
-    store->Q_AtualizaSetor(500, 101, 1, 20, 1, Day);
-    store->Q_AtualizaSetor(500, 101, 2, 3, 1, Day);
+    store->Q_AtualizaSetor(Q, quota::ProductKey{101}, quota::AreaKey{1}, 20);
+    store->Q_AtualizaSetor(Q, quota::ProductKey{101}, quota::AreaKey{2}, 3);
     EXPECT_EQ(sectors(), (QStringList{u"101|1|20|0|7"_s, u"101|2|3|0|0"_s}));
     EXPECT_EQ(products().size(), 2);
 }
 
 TEST_P(QuotaStoreTest, ResetTouchesOnlyUnsoldProductsSeenButNotRewrittenInTheLine)
 {
-    store->Q_AtualizaProduto(500, 101, 10, 25, 1, Day);
-    store->Q_AtualizaProduto(500, 102, 4, 0, 1, Day);
-    store->Q_AtualizaRegiao(500, 102, 11, 4, 1, Day);
+    store->Q_AtualizaProduto(Q, quota::ProductKey{101}, {10, 25});
+    store->Q_AtualizaProduto(Q, quota::ProductKey{102}, {4, 0});
+    store->Q_AtualizaRegiao(Q, quota::ProductKey{102}, quota::AreaKey{11}, 4);
     db().execute(
         u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (105, '105', 'LOMBO', 2, 1, 1)"_s);
-    store->Q_AtualizaProduto(500, 105, 3, 3, 1, Day);
+    store->Q_AtualizaProduto(Q, quota::ProductKey{105}, {3, 3});
     list(11, {101, 102, 105});
 
-    store->Q_ExcluiProduto(500, 1);
+    store->Q_ExcluiProduto(Q.quota, 1);
     EXPECT_EQ(products(), (QStringList{u"101|10|25|7|17.5"_s, u"102|0|0|0|0"_s, u"105|3|3|0|0"_s}))
         << "101 has sales, 105 is in another line";
     EXPECT_EQ(regions(), (QStringList{u"102|11|0|0|0"_s})) << "rows are reset, not deleted";
 
-    store->Q_AtualizaProduto(500, 102, 4, 0, 1, Day);
+    store->Q_AtualizaProduto(Q, quota::ProductKey{102}, {4, 0});
     list(10, {102});
-    store->Q_ExcluiProduto(500, 0);
+    store->Q_ExcluiProduto(Q.quota, 0);
     EXPECT_EQ(products(), (QStringList{u"101|10|25|7|17.5"_s, u"102|4|0|0|0"_s, u"105|0|0|0|0"_s}))
         << "line 0 takes every line; list 10 keeps 102";
 }
 
 TEST_P(QuotaStoreTest, ClearingADistributionDeletesUnsoldRowsNotRewritten)
 {
-    store->Q_AtualizaProduto(500, 101, 10, 25, 1, Day);
-    store->Q_AtualizaProduto(500, 102, 4, 0, 1, Day);
-    store->Q_AtualizaProduto(500, 103, 1, 1, 1, Day);
-    store->Q_AtualizaRegiao(500, 102, 11, 4, 1, Day);
-    store->Q_AtualizaSetor(500, 102, 1, 4, 1, Day);
-    store->Q_AtualizaRegiao(500, 101, 11, 9, 1, Day);
+    store->Q_AtualizaProduto(Q, quota::ProductKey{101}, {10, 25});
+    store->Q_AtualizaProduto(Q, quota::ProductKey{102}, {4, 0});
+    store->Q_AtualizaProduto(Q, quota::ProductKey{103}, {1, 1});
+    store->Q_AtualizaRegiao(Q, quota::ProductKey{102}, quota::AreaKey{11}, 4);
+    store->Q_AtualizaSetor(Q, quota::ProductKey{102}, quota::AreaKey{1}, 4);
+    store->Q_AtualizaRegiao(Q, quota::ProductKey{101}, quota::AreaKey{11}, 9);
     db().execute(
         u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE_VENDA = 0 WHERE SEQUENCIAL_PRODUTO = 103"_s);
     list(10, {103});
-    store->Q_ExcluiRegiao(500);
+    store->Q_ExcluiRegiao(Q.quota);
     EXPECT_EQ(products(), (QStringList{u"101|10|25|7|17.5"_s, u"103|1|1|0|7"_s}));
     EXPECT_EQ(regions(), (QStringList{u"101|11|9|0|4"_s}));
     EXPECT_TRUE(sectors().isEmpty());
@@ -190,34 +192,34 @@ TEST_P(QuotaStoreTest, ClearingADistributionDeletesUnsoldRowsNotRewritten)
 
 TEST_P(QuotaStoreTest, FillsFromTheOrderBookOneRowPerProduct)
 {
-    store->Q_AtualizaCotaVaziaRegiao(1, 500, Day);
+    store->Q_AtualizaCotaVaziaRegiao(Q);
     // region 11 comes first and takes 101 and 103; 103 is not taken again for region 21
     EXPECT_EQ(products(), (QStringList{u"101|0|0|4|10"_s, u"103|0|0|2|2"_s}));
     EXPECT_EQ(regions(), (QStringList{u"101|11|0|0|4"_s, u"103|11|0|0|2"_s}));
-    store->Q_AtualizaCotaVaziaRegiao(1, 500, Day);
+    store->Q_AtualizaCotaVaziaRegiao(Q);
     EXPECT_EQ(regions().size(), 2) << "a second run adds nothing";
 
-    store->Q_AtualizaCotaVaziaSetor(1, 500, Day);
+    store->Q_AtualizaCotaVaziaSetor(Q);
     EXPECT_EQ(sectors(), (QStringList{u"101|1|0|0|7"_s, u"103|1|0|0|2"_s}));
 }
 
 TEST_P(QuotaStoreTest, UsersSeeingEveryRegionFillThemAll)
 {
     db().execute(u"UPDATE VARGO_RH.FUNCIONARIO SET VISUALIZAR_PEDIDOS = 1"_s);
-    store->Q_AtualizaCotaVaziaRegiao(1, 500, Day);
+    store->Q_AtualizaCotaVaziaRegiao(Q);
     EXPECT_EQ(regions(), (QStringList{u"101|11|0|0|4"_s, u"103|11|0|0|2"_s}));
     db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_REGIAO"_s);
     db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
     db().execute(u"DELETE FROM VARGO_VEN.PEDIDO_ITEM WHERE NUMERO_PEDIDO = 1"_s);
-    store->Q_AtualizaCotaVaziaRegiao(1, 500, Day);
+    store->Q_AtualizaCotaVaziaRegiao(Q);
     EXPECT_EQ(regions(), (QStringList{u"101|12|0|0|3"_s, u"103|21|0|0|5"_s}))
         << "region 12 is not the user's own but is visible";
 }
 
 TEST_P(QuotaStoreTest, WholeQuotaSoldAmounts)
 {
-    store->Q_AtualizaProduto(500, 102, 4, 0, 1, Day);
-    store->Q_AtualizaCotaVazia(1, Day, 500);
+    store->Q_AtualizaProduto(Q, quota::ProductKey{102}, {4, 0});
+    store->Q_AtualizaCotaVazia(Q);
     EXPECT_EQ(products(), (QStringList{u"101|0|0|7|17.5"_s, u"102|4|0|0|0"_s, u"103|0|0|7|7"_s}));
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "quota_store.h"
+#include "quota/quota_reads.h"
+#include "quota/rules.h"
+#include "quota/save_pass.h"
 
 #include "forms/detail_grid.h"
 
 #include <QDateTime>
 
-#include <initializer_list>
-#include <utility>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -28,17 +29,7 @@ class ProgressPanel;
 
 namespace cota::quota {
 
-class TF_CotaEstoqueComercial;
-
-// The read-only window that lists the items whose quota is below what is already sold.
-class TF_CotaEstoqueComercialPlanilhaItens : public QDialog
-{
-    Q_OBJECT
-public:
-    TF_CotaEstoqueComercialPlanilhaItens(QWidget *owner, db::DataSet *itens);
-
-    widgets::DataGrid *grdItens;
-};
+class TF_CotaEstoqueComercialPlanilhaItens;
 
 // The screen on which one quota is edited, opened by the quota list on its current row: the
 // header (key, company, date), the product quotas in a banded grid and, for companies that
@@ -48,7 +39,8 @@ class TF_CotaEstoqueComercialDetalhe : public forms::TF_DetailGrid5
 {
     Q_OBJECT
 public:
-    explicit TF_CotaEstoqueComercialDetalhe(TF_CotaEstoqueComercial *list);
+    // companyName: the company as the list shows it.
+    TF_CotaEstoqueComercialDetalhe(QWidget *owner, const QString &companyName);
     ~TF_CotaEstoqueComercialDetalhe() override;
 
     // toolbar
@@ -83,28 +75,26 @@ public:
     widgets::DataGrid *grdRegiaoVenda;
     widgets::DataGrid *grdSetorVenda;
 
-    db::Query *Q_Parametros;
-    db::Query *Q_VerificaCotaPosterior;
     db::Query *Q_Produto;
     db::Query *Q_RegiaoVenda;
     db::Query *Q_SetorVenda;
     db::Query *Q_LinhaProduto;
-    // Items whose quota is below what is sold, and the rows a save pass writes.
+    // Items whose quota is below what is sold.
     db::DataSet *cds_Inconsistencias;
-    db::DataSet *cds_Atualizacao;
     TF_CotaEstoqueComercialPlanilhaItens *F_PlanilhaItens;
-
-    bool abrindoQueryProduto = false;
-    bool filtrosDinamicosAtivos = false;
-    bool filtroLinhaAtivo = false;
-    int linhaSelecionada = 0;
-    QDateTime vDataCota;
 
     // The company's quota mode: "P" per product, "R" per region, "S" per sector (as stored).
     QString modoCota() const;
     // True when the quota may not be changed (a later quota exists, its day is past, or it
     // belongs to a campaign).
     bool somenteLeitura() const { return m_somenteLeitura; }
+    // The product list is being (re)loaded: moves of its row do not reload the distribution.
+    bool abrindoQueryProduto() const { return m_abrindoQueryProduto; }
+    bool filtrosDinamicosAtivos() const { return m_filtrosDinamicosAtivos; }
+    bool filtroLinhaAtivo() const { return m_filtroLinhaAtivo; }
+    int linhaSelecionada() const { return m_linhaSelecionada; }
+    // The day whose order book gives the sold amounts.
+    QDateTime vDataCota() const { return m_vDataCota; }
 
     // Reloads the product list, keeping the dynamic filters as they were or setting them from
     // their check box.
@@ -119,10 +109,8 @@ public:
     void GravaRegioes();
     void GravaSetores();
     // Rewrites the focused product row from its stored region (sector) rows.
-    void AtualizaTotaisProduto(double SEQUENCIAL_PRODUTO, double ID_DISPONIBILIDADE_VENDA);
+    void AtualizaTotaisProduto(ProductKey product, QuotaKey quota);
 
-    // Appends one item to the inconsistency list; fields not given stay empty.
-    void AdicionaInconsistencia(std::initializer_list<std::pair<const char *, QVariant>> campos);
     // After an import: shows the Visualizar button and tells the user when items were listed.
     void AvisaInconsistencias();
 
@@ -136,6 +124,17 @@ protected:
     void done(int result) override;
 
 private:
+    // construction
+    void buildToolbar();
+    void buildHeader();
+    void buildProducts();
+    void buildQueries();
+    void buildGrids();
+    void connectControls();
+
+    // The header row as stored, and the quota the passes write.
+    QuotaHeader cabecalho() const;
+    QuotaRef cotaGravada() const;
     // Hands the typed date to the header row (only a new quota takes one).
     void dataParaRegistro();
     bool cabecalhoEditando() const;
@@ -149,17 +148,22 @@ private:
     void abreDistribuicao();
     void Q_ProdutoBeforeOpen();
     void Q_ProdutoBeforePost();
-    void distribuicaoBeforePost(bool regiao);
-    void gravaDistribuicao(bool regiao);
+    void distribuicaoBeforePost(Distribution distribution);
+    void gravaDistribuicao(Distribution distribution);
     void ckbFiltrarLinhaClick();
     void ckbFiltrosDinamicosClick();
     void cmbLinhaProdutoCloseUp();
     void abreMenuGrade(widgets::DataGrid *grid, const QPoint &pos);
     void btnVisualizarClick();
 
-    TF_CotaEstoqueComercial *m_list;
-    QuotaStore m_store;
+    QString m_nomeEmpresa;
+    std::optional<CompanyParameters> m_parametros;
     bool m_somenteLeitura = false;
+    bool m_abrindoQueryProduto = false;
+    bool m_filtrosDinamicosAtivos = false;
+    bool m_filtroLinhaAtivo = false;
+    int m_linhaSelecionada = 0;
+    QDateTime m_vDataCota;
     // The screen started the open transaction (and commits what it stored when it closes).
     bool m_transacaoPropria = false;
 };

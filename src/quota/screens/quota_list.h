@@ -22,19 +22,17 @@ public:
     explicit TF_CotaEstoqueComercial(QWidget *parent = nullptr);
     ~TF_CotaEstoqueComercial() override;
 
-    db::Query *Q_Empresa;
-    db::Query *Q_VerificaCotaPosterior;
-
     // Checks the server's clock and shows the list: modally (returns when it is closed; the
     // caller frees it) or without waiting. False when the clocks are too far apart to show it.
     bool MostraTela(bool Modal);
 
     // Where the clocks come from; tests put fixed clocks here.
-    std::function<QDateTime()> serverClock;
-    std::function<QDateTime()> localClock;
+    void setClocks(std::function<QDateTime()> server, std::function<QDateTime()> local);
 
     // The company chosen in the drop-down (Q_Empresa's current row), null when none.
     QVariant empresaEscolhida() const;
+    // Its name as the drop-down shows it, "( 05) NAME".
+    QString nomeEmpresaEscolhida() const;
 
 protected:
     void FormShow() override;
@@ -49,6 +47,10 @@ protected:
 private:
     enum class Operation { Novo, Altera, Exclui };
     void abreDetalhe(Operation operation);
+
+    db::Query *Q_Empresa;
+    std::function<QDateTime()> m_serverClock;
+    std::function<QDateTime()> m_localClock;
 };
 
 // Creates a new quota list, keeps it as the latest and shows it; a modal list is freed when it

@@ -2,10 +2,13 @@
 
 #include "quota_detail.h"
 
+#include "quota/quota_reads.h"
+#include "quota/rules.h"
+#include "quota/statements/list.h"
+
 #include "db/database.h"
 #include "db/error.h"
 #include "db/query.h"
-#include "db/sql_lines.h"
 #include "services/dialogs.h"
 #include "services/shared_routines.h"
 #include "widgets/data_grid.h"
@@ -26,34 +29,6 @@ namespace {
 // The server's clock may be this far from the local one: three hours.
 constexpr qint64 ClockToleranceMs = qint64(0.125 * 24 * 60 * 60 * 1000);
 
-QStringList mainTableSql(const db::Dialect &dialect)
-{
-    const QString weekday = dialect.weekday(u"D.DATA"_s);
-    return {
-        u"SELECT * FROM("_s,
-        u"SELECT D.ID_DISPONIBILIDADE_VENDA \"Código\","_s,
-        u"       D.DATA \"Data\","_s,
-        u"       CASE "_s + weekday + u" WHEN 0 THEN 'Domingo' WHEN 1 THEN 'Segunda-Feira'"_s,
-        u"            WHEN 2 THEN 'Terça-Feira' WHEN 3 THEN 'Quarta-Feira' WHEN 4 THEN 'Quinta-Feira'"_s,
-        u"            WHEN 5 THEN 'Sexta-Feira' WHEN 6 THEN 'Sábado' END \"Dia_Semana\","_s,
-        u"       D.CODIGO_EMPRESA \"Empresa\","_s,
-        u"       COUNT(CF.ID_CAMPANHA_FIFO) OVER () EXISTE_CAMPANHA,"_s,
-        u"       D.ID_CAMPANHA_FIFO,"_s,
-        u"       CF.DESCRICAO \"Campanha\""_s,
-        u"  FROM VARGO_VEN.DISPONIBILIDADE_VENDA D"_s,
-        u"  LEFT JOIN VARGO_VEN.CAMPANHA_FIFO CF"_s,
-        u"    ON D.CODIGO_EMPRESA   = CF.CODIGO_EMPRESA"_s,
-        u"   AND D.DATA             BETWEEN CF.DATA_VIGENCIA_INICIAL  AND  CF.DATA_VIGENCIA_FINAL"_s,
-        u"   AND D.ID_CAMPANHA_FIFO = CF.ID_CAMPANHA_FIFO"_s,
-        u" WHERE D.CODIGO_EMPRESA = :CODIGO_EMPRESA"_s,
-        u"   AND D.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL"_s,
-        u" ORDER BY D.DATA ASC"_s,
-        u") COTAS"_s,
-        QStringView(db::WhereMarker).toString(),
-        QStringView(db::OrderByMarker).toString(),
-    };
-}
-
 widgets::GridColumn column(const QString &field, const QString &caption, int width,
                            const QString &format = {})
 {
@@ -70,9 +45,8 @@ widgets::GridColumn column(const QString &field, const QString &caption, int wid
 TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
     : TCF_Disponibilidade(parent)
     , Q_Empresa(new db::Query(this))
-    , Q_VerificaCotaPosterior(new db::Query(this))
-    , serverClock(&services::DataHoraServidor)
-    , localClock(&QDateTime::currentDateTime)
+    , m_serverClock(&services::DataHoraServidor)
+    , m_localClock(&QDateTime::currentDateTime)
 {
     setObjectName(u"F_CotaEstoqueComercial"_s);
     setWindowTitle(u"Cota Estoque Comercial"_s);
@@ -85,32 +59,14 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
 
     db::Database &database = MainTable->database();
     const db::Dialect dialect = database.dialect();
-    MainTable->setSql(mainTableSql(dialect));
-    UPD_MainTable = {
-        {u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, DATA, CODIGO_EMPRESA)"_s,
-         u"VALUES (:Código, :Data, :EMPRESA)"_s},
-        {u"UPDATE VARGO_VEN.DISPONIBILIDADE_VENDA SET DATA = :Data"_s,
-         u" WHERE ID_DISPONIBILIDADE_VENDA = :OLD_Código"_s},
-        {u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_VENDA WHERE ID_DISPONIBILIDADE_VENDA = :OLD_Código"_s},
-    };
+    MainTable->setSql(statements::list::quotas(dialect));
+    UPD_MainTable = statements::list::quotaUpdates();
     setMainTableUpdates();
     MainTable->events.afterInsert = [this](db::DataSet &) { MainTableAfterInsert(); };
     MainTable->events.beforePost = [this](db::DataSet &) { MainTableBeforePost(); };
 
     Q_Empresa->setObjectName(u"Q_Empresa"_s);
-    Q_Empresa->setSql(QStringList{
-        u"SELECT * FROM ("_s,
-        u"SELECT e.codigo_empresa,"_s,
-        u"       '(' || "_s + dialect.twoDigits(u"e.codigo_empresa"_s) +
-            u" || ') ' || e.razao_social razao_social,"_s,
-        u"       p.tipo_validacao_cota"_s,
-        u"  FROM vargo_fis.empresa e, vargo_ven.parametros p"_s,
-        u" WHERE p.codigo_empresa = e.codigo_empresa"_s,
-        u"   AND "_s + dialect.routine(u"VARGO.PERMISSAO_EMPRESA"_s, {u"e.codigo_empresa"_s}) +
-            u" = 1"_s,
-        u") EMPRESAS"_s,
-        u"order by razao_social"_s,
-    });
+    Q_Empresa->setSql(statements::list::companies(dialect));
     DBLookupComboBox1->setListSource(Q_Empresa, u"codigo_empresa"_s, u"razao_social"_s);
     connect(DBLookupComboBox1, &widgets::LookupCombo::keyValueChanged, this,
             [this](const QVariant &key) {
@@ -119,19 +75,6 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
                         Q_Empresa->locate(u"codigo_empresa"_s, key);
                 });
             });
-
-    Q_VerificaCotaPosterior->setObjectName(u"Q_VerificaCotaPosterior"_s);
-    Q_VerificaCotaPosterior->setSql(QStringList{
-        u"SELECT * FROM ("_s,
-        u"SELECT max(dv.data) maior_data"_s,
-        u"  FROM vargo_ven.disponibilidade_venda dv, vargo_ven.parametros p"_s,
-        u" WHERE dv.codigo_empresa = :codigo_empresa"_s,
-        u"   AND dv.id_campanha_fifo is NULL"_s,
-        u"   AND p.codigo_empresa = dv.codigo_empresa"_s,
-        u"   AND dv.id_disponibilidade_venda <> :id_disponibilidade_venda"_s,
-        u"   AND p.tipo_validacao_cota <> 'D'"_s,
-        u") ULTIMA WHERE maior_data IS NOT NULL"_s,
-    });
 
     DBGrid1->setColumns({
         column(u"Código"_s, u"Código"_s, 60),
@@ -145,6 +88,20 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
 
 TF_CotaEstoqueComercial::~TF_CotaEstoqueComercial() = default;
 
+void TF_CotaEstoqueComercial::setClocks(std::function<QDateTime()> server,
+                                        std::function<QDateTime()> local)
+{
+    m_serverClock = std::move(server);
+    m_localClock = std::move(local);
+}
+
+QString TF_CotaEstoqueComercial::nomeEmpresaEscolhida() const
+{
+    if (!Q_Empresa->isActive() || Q_Empresa->isEmpty())
+        return {};
+    return Q_Empresa->value(u"razao_social"_s).toString();
+}
+
 QVariant TF_CotaEstoqueComercial::empresaEscolhida() const
 {
     if (!Q_Empresa->isActive() || Q_Empresa->isEmpty())
@@ -154,8 +111,8 @@ QVariant TF_CotaEstoqueComercial::empresaEscolhida() const
 
 bool TF_CotaEstoqueComercial::MostraTela(bool Modal)
 {
-    const QDateTime server = serverClock();
-    const QDateTime local = localClock();
+    const QDateTime server = m_serverClock();
+    const QDateTime local = m_localClock();
     if (!Modal) {
         show();
         return true;
@@ -213,7 +170,7 @@ void TF_CotaEstoqueComercial::abreDetalhe(Operation operation)
 {
     auto reload = [this] { B_Localiza->click(); };
     try {
-        TF_CotaEstoqueComercialDetalhe detail(this);
+        TF_CotaEstoqueComercialDetalhe detail(this, nomeEmpresaEscolhida());
         switch (operation) {
         case Operation::Novo:
             detail.NovoRegistro(MainTable);
@@ -252,39 +209,30 @@ void TF_CotaEstoqueComercial::MainTableAfterInsert()
     MainTable->setValue(u"Código"_s,
                         services::ProximoSequencial(u"VARGO_VEN.SQ_DISPONIBILIDADE_VENDA"_s));
     MainTable->setValue(u"Empresa"_s, empresa);
-    const QVariant latest = MainTable->database().scalar(
-        u"SELECT MAX(DATA) DATA\n  FROM VARGO_VEN.DISPONIBILIDADE_VENDA\n WHERE CODIGO_EMPRESA = "
-        u":CODIGO_EMPRESA\n"
-        "   AND ID_CAMPANHA_FIFO IS NULL"_s,
-        {{u"CODIGO_EMPRESA"_s, empresa}});
-    const QDate date =
-        latest.typeId() == QMetaType::QDateTime ? latest.toDateTime().date() : latest.toDate();
-    MainTable->setValue(u"Data"_s, date.isValid() ? date.addDays(1) : QDate::currentDate());
+    MainTable->setValue(u"Data"_s, nextQuotaDay(MainTable->database(), CompanyKey{number(empresa)},
+                                                QDate::currentDate()));
 }
 
 void TF_CotaEstoqueComercial::MainTableBeforePost()
 {
     const QDate date = MainTable->fieldByName(u"Data"_s).asDate();
-    Q_VerificaCotaPosterior->close();
-    Q_VerificaCotaPosterior->setParam(u"codigo_empresa"_s, MainTable->value(u"Empresa"_s));
-    Q_VerificaCotaPosterior->setParam(u"id_disponibilidade_venda"_s, MainTable->value(u"Código"_s));
-    Q_VerificaCotaPosterior->open();
-    if (!Q_VerificaCotaPosterior->isEmpty() &&
-        Q_VerificaCotaPosterior->fieldByName(u"maior_data"_s).asDate() >= date) {
+    const DateFacts facts =
+        readDateFacts(MainTable->database(), CompanyKey{number(MainTable->value(u"Empresa"_s))},
+                      QuotaKey{number(MainTable->value(u"Código"_s))});
+    switch (dateVerdict(facts, date)) {
+    case DateVerdict::Allowed:
+        return;
+    case DateVerdict::LaterQuotaExists:
         services::dialogs().error(
             u"Operação não permitida! Já existe(m) cota(s) cadastra(s) com Data maior ou igual a "
             "data informada. Por favor verifique."_s);
-        throw db::AbortSilently();
-    }
-    const QDate serverDay = services::DataHoraServidor().date();
-    const QString validation = Q_Empresa->isActive() && !Q_Empresa->isEmpty()
-                                   ? Q_Empresa->value(u"tipo_validacao_cota"_s).toString()
-                                   : QString();
-    if (serverDay > date && validation == u"D"_s) {
+        break;
+    case DateVerdict::BeforeToday:
         services::dialogs().warning(
             u"Atenção! A data da cota não pode ser menor que a data do Dia!"_s);
-        throw db::AbortSilently();
+        break;
     }
+    throw db::AbortSilently();
 }
 
 QWidget *Ex_F_CotaEstoqueComercial(bool Modal)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "widgets/data_grid.h"
+
+#include <QColor>
+
+namespace cota::db {
+class DataSet;
+}
+
+// What the detail screen's files share: columns, states and display formats.
+namespace cota::quota {
+
+// light yellow of the columns a planner types into
+inline const QColor CorEditavel(0xFF, 0xFF, 0x80);
+
+// A read-only column of a banded grid.
+widgets::GridColumn coluna(const QString &field, const QString &caption, int band,
+                           bool visible = true, int width = 0);
+// A data set with a row being typed or inserted.
+bool editando(const db::DataSet *ds);
+// Quantities and weights shown with their display formats.
+void formatos(db::DataSet &ds);
+// The column of a grid showing a field; fields are shown by every grid of this screen.
+inline int col(const widgets::DataGrid *grid, const QString &field)
+{
+    return grid->columnOfField(field);
+}
+
+} // namespace cota::quota

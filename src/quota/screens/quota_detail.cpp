@@ -1,0 +1,625 @@
+#include "quota_detail.h"
+
+#include "detail_support.h"
+#include "item_view.h"
+
+#include "quota/statements/tables.h"
+
+#include "db/database.h"
+#include "db/error.h"
+#include "db/query.h"
+#include "services/dialogs.h"
+#include "services/shared_routines.h"
+#include "widgets/data_grid.h"
+#include "widgets/date_edit.h"
+#include "widgets/lookup_combo.h"
+#include "widgets/progress_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+namespace cota::quota {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Runs body, then final also when body fails; the error goes on after final.
+template<typename Body, typename Final> void comFinal(Body &&body, Final &&final)
+{
+    try {
+        body();
+    } catch (...) {
+        final();
+        throw;
+    }
+    final();
+}
+
+} // namespace
+
+QString TF_CotaEstoqueComercialDetalhe::modoCota() const
+{
+    return m_parametros ? m_parametros->mode : QString();
+}
+
+QuotaHeader TF_CotaEstoqueComercialDetalhe::cabecalho() const
+{
+    const db::DataSet &header = *MainTable;
+    return {QuotaKey{number(header.value(u"Código"_s))},
+            CompanyKey{number(header.value(u"Empresa"_s))}, header.fieldByName(u"Data"_s).asDate(),
+            header.value(u"ID_CAMPANHA_FIFO"_s), header.value(u"Campanha"_s).toString()};
+}
+
+QuotaRef TF_CotaEstoqueComercialDetalhe::cotaGravada() const
+{
+    const QuotaHeader header = cabecalho();
+    return {header.quota, header.company, m_vDataCota.date()};
+}
+
+bool TF_CotaEstoqueComercialDetalhe::cabecalhoEditando() const
+{
+    return editando(MainTable);
+}
+
+void TF_CotaEstoqueComercialDetalhe::aceitaEdicoes()
+{
+    for (widgets::DataGrid *grid : {grdRegiaoVenda, grdSetorVenda, grdProdutos})
+        grid->commitEditor();
+    for (db::Query *q : {Q_RegiaoVenda, Q_SetorVenda, Q_Produto}) {
+        if (editando(q))
+            q->post();
+    }
+}
+
+void TF_CotaEstoqueComercialDetalhe::gravaCabecalho()
+{
+    Grava();
+    Altera();
+}
+
+void TF_CotaEstoqueComercialDetalhe::iniciaTransacao()
+{
+    db::Database &db = Q_Produto->database();
+    if (!db.inTransaction()) {
+        db.startTransaction();
+        m_transacaoPropria = true;
+    }
+}
+
+void TF_CotaEstoqueComercialDetalhe::FormShow()
+{
+    TF_DetailGrid5::FormShow();
+    db::DataSet &header = *MainTable;
+    edtCodigo->setText(header.fieldByName(u"Código"_s).asString());
+    edtEmpresa->setText(m_nomeEmpresa);
+    edtData->setDate(header.fieldByName(u"Data"_s).asDate());
+    edtCampanha->setText(header.value(u"Campanha"_s).toString());
+
+    setWindowState(windowState() | Qt::WindowMaximized);
+    m_filtrosDinamicosAtivos = false;
+    m_filtroLinhaAtivo = false;
+    AtivaFiltrosGrade(false);
+    ckbFiltrarLinha->setChecked(false);
+    cmbLinhaProduto->setKeyValue(0);
+    m_linhaSelecionada = 0;
+
+    db::Database &database = Q_Produto->database();
+    const QuotaHeader quota = cabecalho();
+    m_parametros = readCompanyParameters(database, quota.company);
+    const bool porDia = m_parametros && m_parametros->validatesByDay();
+    m_vDataCota = QDateTime(referenceDay(porDia, quota.date, services::DataHoraServidor().date()),
+                            QTime(0, 0));
+
+    const DateVerdict verdict =
+        dateVerdict(readDateFacts(database, quota.company, quota.quota), quota.date);
+    m_somenteLeitura = isReadOnly(verdict, header.state() != db::DataSet::State::Insert, false);
+    B_Grava->setEnabled(!m_somenteLeitura);
+    btnImportar->setEnabled(!m_somenteLeitura);
+
+    layoutModo();
+
+    QCoreApplication::processEvents();
+    cds_Inconsistencias->close();
+    cds_Inconsistencias->createDataSet();
+    btnVisualizar->hide();
+
+    CarregaProdutos(true);
+
+    edtData->setEnabled(header.state() == db::DataSet::State::Insert);
+    abreDistribuicao();
+    iniciaTransacao();
+
+    const bool campanha = quota.isCampaign();
+    PnCampanha->setVisible(campanha);
+    if (campanha) {
+        // quotas of a campaign are kept by the campaign: nothing here may change them
+        m_somenteLeitura = isReadOnly(verdict, true, true);
+        for (QToolButton *b : {B_Grava, B_Novo, btnImportar, btnExportar})
+            b->setEnabled(false);
+        grdProdutos->setColumnEditable(col(grdProdutos, u"QUANTIDADE"_s), false);
+        for (widgets::DataGrid *grid : {grdProdutos, grdRegiaoVenda, grdSetorVenda})
+            grid->setReadOnly(true);
+    }
+}
+
+void TF_CotaEstoqueComercialDetalhe::layoutModo()
+{
+    const QString modo = modoCota().left(1);
+    const int quantidade = col(grdProdutos, u"QUANTIDADE"_s);
+    const int disponivel = 4; // band "Disponível"
+    if (modo != u"R"_s && modo != u"S"_s) {
+        Q_RegiaoVenda->close();
+        Q_SetorVenda->close();
+        rgGrupoRegiaoSetor->hide();
+        if (m_somenteLeitura)
+            grdProdutos->setColumnEditable(quantidade, false);
+        else
+            grdProdutos->setColumnEditable(quantidade, true, CorEditavel);
+        grdProdutos->setBandVisible(disponivel, !m_somenteLeitura);
+        grdProdutos->setColumnsFitGrid(true);
+        return;
+    }
+    rgGrupoRegiaoSetor->show();
+    grdProdutos->setColumnEditable(quantidade, false);
+    grdProdutos->setBandVisible(disponivel, false);
+    grdProdutos->setColumnsFitGrid(false);
+    const bool porRegiao = modo == u"R"_s;
+    rgGrupoRegiaoSetor->setTitle(porRegiao ? u"Região Venda"_s : u"Setor Venda"_s);
+    grdRegiaoVenda->setVisible(porRegiao);
+    grdSetorVenda->setVisible(!porRegiao);
+    widgets::DataGrid *grid = porRegiao ? grdRegiaoVenda : grdSetorVenda;
+    const int inicial = col(grid, u"QUANTIDADE_INICIAL"_s);
+    if (m_somenteLeitura)
+        grid->setColumnEditable(inicial, false);
+    else
+        grid->setColumnEditable(inicial, true, CorEditavel);
+}
+
+void TF_CotaEstoqueComercialDetalhe::abreDistribuicao()
+{
+    const QString modo = modoCota().left(1);
+    db::Query *q = modo == u"R"_s ? Q_RegiaoVenda : modo == u"S"_s ? Q_SetorVenda : nullptr;
+    if (!q)
+        return;
+    // a distribution row still being typed is accepted before the list follows the product
+    if (editando(q))
+        q->post();
+    q->close();
+    const QVariant produto = Q_Produto->isActive() && !Q_Produto->isEmpty()
+                                 ? Q_Produto->value(u"ID_DISPONIBILIDADE_PRODUTO"_s)
+                                 : QVariant();
+    q->setParam(u"ID_DISPONIBILIDADE_PRODUTO"_s, number(produto));
+    if (q == Q_SetorVenda)
+        q->setParam(u"CODIGO_EMPRESA"_s, MainTable->value(u"Empresa"_s));
+    q->open();
+    q->first();
+}
+
+bool TF_CotaEstoqueComercialDetalhe::AtivaFiltrosGrade(bool Valor)
+{
+    if (!Valor)
+        grdProdutos->clearColumnFilters();
+    grdProdutos->setFilteringAndSorting(Valor);
+    return Valor;
+}
+
+void TF_CotaEstoqueComercialDetalhe::CarregaProdutos(bool ManterEstadoFiltros)
+{
+    m_abrindoQueryProduto = true;
+    const auto termina = [&] {
+        if (ManterEstadoFiltros) {
+            pnlAguarde->step(66, QString());
+            if (m_filtrosDinamicosAtivos)
+                grdProdutos->setFetchMode(widgets::DataSetModel::Fetch::AllRows);
+            AtivaFiltrosGrade(m_filtrosDinamicosAtivos);
+        } else if (ckbFiltrosDinamicos->isChecked()) {
+            pnlAguarde->setCaption(u"Aguarde, preparando os filtros dinâmicos ..."_s);
+            if (Q_Produto->isActive()) {
+                Q_Produto->last();
+                Q_Produto->first();
+            }
+            pnlAguarde->step(66, QString());
+            grdProdutos->setFetchMode(widgets::DataSetModel::Fetch::AllRows);
+            m_filtrosDinamicosAtivos = AtivaFiltrosGrade(true);
+        } else {
+            m_filtrosDinamicosAtivos = AtivaFiltrosGrade(false);
+        }
+        pnlAguarde->step(100, QString());
+        pnlAguarde->finish();
+        m_abrindoQueryProduto = false;
+    };
+    comFinal(
+        [&] {
+            aceitaEdicoes();
+            if (Q_Produto->isActive() && Q_Produto->updatesPending())
+                B_GravaClick(nullptr);
+            Q_Produto->close();
+            QCoreApplication::processEvents();
+            AtivaFiltrosGrade(false);
+            grdProdutos->setFetchMode(widgets::DataSetModel::Fetch::Lazy);
+            pnlAguarde->start(u"Aguarde, carregando os dados ..."_s);
+            pnlAguarde->step(15, QString());
+            Q_Produto->open();
+            pnlAguarde->step(33, QString());
+        },
+        termina);
+}
+
+void TF_CotaEstoqueComercialDetalhe::Q_ProdutoBeforeOpen()
+{
+    for (const auto &[name, value] :
+         productParams(cabecalho(), modoCota(),
+                       ckbFiltrarLinha->isChecked() ? number(cmbLinhaProduto->keyValue()) : 0.0))
+        Q_Produto->setParam(name, value);
+}
+
+void TF_CotaEstoqueComercialDetalhe::Q_ProdutoBeforePost()
+{
+    db::Query &p = *Q_Produto;
+    db::Field &quantidade = p.fieldByName(u"QUANTIDADE"_s);
+    if (const auto vendido = zeroQuotaReplacement(quantidade.oldValue(), quantidade.value(),
+                                                  p.fieldByName(u"QUANTIDADE_VENDA"_s).asFloat())) {
+        services::dialogs().warning(
+            u"Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
+            "utilizado a Quantidade Vendida."_s);
+        quantidade.setValue(*vendido);
+    }
+    if (const auto peso = productWeight(p.database(), p.value(u"SEQUENCIAL_PRODUTO"_s),
+                                        quantidade.value(), p.value(u"PESO"_s)))
+        p.setValue(u"PESO"_s, *peso);
+    const auto f = [&](const char *name) {
+        return p.fieldByName(QString::fromLatin1(name)).asFloat();
+    };
+    p.setValue(u"QUANTIDADE_DISPO"_s,
+               f("QUANTIDADE") - f("QUANTIDADE_CAMPANHA") - f("QUANTIDADE_VENDA"));
+    p.setValue(u"PESO_DISPO"_s, f("PESO") - f("PESO_CAMPANHA") - f("PESO_VENDA"));
+}
+
+void TF_CotaEstoqueComercialDetalhe::distribuicaoBeforePost(Distribution distribution)
+{
+    db::Query &linha = distribution == Distribution::Region ? *Q_RegiaoVenda : *Q_SetorVenda;
+    const QString chave = statements::distributionTable(distribution).area;
+    if (cabecalhoEditando())
+        gravaCabecalho();
+    const QuotaRef cota = cotaGravada();
+    const ProductKey produto{number(Q_Produto->value(u"SEQUENCIAL_PRODUTO"_s))};
+    const AreaKey area{number(linha.value(chave))};
+    QuotaStore(linha.database())
+        .Q_AtualizaDistribuicao(cota, distribution, produto, area,
+                                number(linha.value(u"QUANTIDADE_INICIAL"_s)));
+    AtualizaTotaisProduto(produto, cota.quota);
+
+    // the stored row, with the sold quantity the order book gave it
+    const auto lida = readStoredArea(linha.database(), distribution, cota.quota, produto, area);
+    if (!lida)
+        return;
+    const QList<QVariant> &r = *lida;
+    linha.setValue(u"PESO_INICIAL"_s, r.at(2));
+    linha.setValue(u"VENDIDO"_s, r.at(1));
+    linha.setValue(u"PESO_VENDIDO"_s, r.at(3));
+    linha.setValue(u"QUANTIDADE_DISPONIVEL"_s, r.at(4));
+    linha.setValue(u"PESO_DISPONIVEL"_s, r.at(5));
+}
+
+void TF_CotaEstoqueComercialDetalhe::AtualizaTotaisProduto(ProductKey product, QuotaKey quota)
+{
+    const auto totais = readProductTotals(Q_Produto->database(),
+                                          distributionOfMode(modoCota()) == Distribution::Region
+                                              ? Distribution::Region
+                                              : Distribution::Sector,
+                                          quota, product);
+    if (!totais)
+        return;
+    const QList<QVariant> &r = *totais;
+    m_abrindoQueryProduto = true;
+    db::Query &p = *Q_Produto;
+    p.edit();
+    const QStringList campos = {u"QUANTIDADE"_s,       u"PESO"_s,
+                                u"QUANTIDADE_VENDA"_s, u"PESO_VENDA"_s,
+                                u"QUANTIDADE_DISPO"_s, u"PESO_DISPO"_s};
+    for (int i = 0; i < campos.size(); ++i)
+        p.setValue(campos[i], r.at(i));
+    if (number(p.value(u"ID_DISPONIBILIDADE_PRODUTO"_s)) == 0)
+        p.setValue(u"ID_DISPONIBILIDADE_PRODUTO"_s, r.at(6));
+    p.post();
+    m_abrindoQueryProduto = false;
+}
+
+void TF_CotaEstoqueComercialDetalhe::B_GravaClick()
+{
+    B_GravaClick(B_Grava);
+}
+
+void TF_CotaEstoqueComercialDetalhe::B_GravaClick(QObject *Sender)
+{
+    aceitaEdicoes();
+    if (cabecalhoEditando())
+        gravaCabecalho();
+    iniciaTransacao();
+    std::exception_ptr erro;
+    try {
+        GravaProdutos();
+        Q_Produto->commitUpdates(); // the grid's edits are stored now
+    } catch (...) {
+        erro = std::current_exception();
+    }
+    // what the pass wrote is kept, also when it stopped half-way
+    db::Database &db = Q_Produto->database();
+    if (db.inTransaction())
+        db.commit();
+    m_transacaoPropria = false;
+    if (!cds_Inconsistencias->isEmpty())
+        btnVisualizar->show();
+    if (Sender == B_Grava) {
+        if (!cabecalhoEditando())
+            close();
+        else
+            TF_DetailGrid5::B_GravaClick();
+    }
+    if (erro)
+        std::rethrow_exception(erro);
+}
+
+namespace {
+
+// The progress panel follows a save pass; its message line repaints at most ten times a second.
+class PanelProgress : public PassProgress
+{
+public:
+    explicit PanelProgress(widgets::ProgressPanel *panel)
+        : m_panel(panel)
+    {}
+    void step(int percent, const QString &message) override
+    {
+        if (!message.isEmpty()) {
+            if (m_sinceMessage.isValid() && m_sinceMessage.elapsed() < 100)
+                return;
+            m_sinceMessage.start();
+        }
+        m_panel->step(percent, message);
+    }
+    void caption(const QString &text) override { m_panel->setCaption(text); }
+
+private:
+    widgets::ProgressPanel *m_panel;
+    QElapsedTimer m_sinceMessage;
+};
+
+// The rows of a grid in its order, every filter of the user removed.
+template<typename Fill> std::vector<ShownRow> linhasDaGrade(widgets::DataGrid *grid, Fill fill)
+{
+    grid->dataModel()->fetchAll();
+    grid->clearColumnFilters();
+    std::vector<ShownRow> rows;
+    const int count = grid->filterProxy()->rowCount();
+    rows.reserve(size_t(count));
+    for (int v = 0; v < count; ++v)
+        rows.push_back(fill(grid->dataSetRow(v)));
+    return rows;
+}
+
+} // namespace
+
+void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
+{
+    QCoreApplication::processEvents();
+    pnlAguarde->start(u"Aguarde, filtrando os produtos ..."_s);
+    pnlAguarde->step(15, QString());
+    comFinal(
+        [&] {
+            db::Query &p = *Q_Produto;
+            if (!p.isActive())
+                throw db::UsageError(u"Q_Produto: a lista de produtos não está aberta"_s);
+            const auto indice = [&](const QString &name) { return p.fieldByName(name).index(); };
+            const int iCodigo = indice(u"CODIGO_PRODUTO"_s);
+            const int iDescricao = indice(u"DESCRICAO"_s);
+            const int iProduto = indice(u"SEQUENCIAL_PRODUTO"_s);
+            const int iQtd = indice(u"QUANTIDADE"_s);
+            const int iPeso = indice(u"PESO"_s);
+            const int iQtdVenda = indice(u"QUANTIDADE_VENDA"_s);
+            const int iPesoVenda = indice(u"PESO_VENDA"_s);
+            const int iQtdCampanha = indice(u"QUANTIDADE_CAMPANHA"_s);
+            const int iPesoCampanha = indice(u"PESO_CAMPANHA"_s);
+            PassInput input;
+            input.quota = cotaGravada();
+            input.onlyPositive = ckbFiltrosDinamicos->isChecked();
+            input.line = m_filtroLinhaAtivo ? m_linhaSelecionada : 0;
+            input.rows = linhasDaGrade(grdProdutos, [&](int r) {
+                return ShownRow{ProductKey{number(p.valueAt(r, iProduto))},
+                                p.valueAt(r, iCodigo),
+                                p.valueAt(r, iDescricao).toString(),
+                                QVariant(),
+                                p.valueAt(r, iQtd),
+                                p.valueAt(r, iPeso),
+                                p.valueAt(r, iQtdVenda),
+                                p.valueAt(r, iPesoVenda),
+                                p.valueAt(r, iQtdCampanha),
+                                p.valueAt(r, iPesoCampanha)};
+            });
+            PanelProgress progress(pnlAguarde);
+            SavePass(p.database(), *cds_Inconsistencias).run(input, &progress);
+        },
+        [this] {
+            grdProdutos->clearRowFilter();
+            pnlAguarde->step(100, QString());
+            pnlAguarde->finish();
+        });
+}
+
+void TF_CotaEstoqueComercialDetalhe::GravaRegioes()
+{
+    gravaDistribuicao(Distribution::Region);
+}
+
+void TF_CotaEstoqueComercialDetalhe::GravaSetores()
+{
+    gravaDistribuicao(Distribution::Sector);
+}
+
+void TF_CotaEstoqueComercialDetalhe::gravaDistribuicao(Distribution distribution)
+{
+    const bool porRegiao = distribution == Distribution::Region;
+    widgets::DataGrid *grid = porRegiao ? grdRegiaoVenda : grdSetorVenda;
+    db::Query &q = porRegiao ? *Q_RegiaoVenda : *Q_SetorVenda;
+    comFinal(
+        [&] {
+            const ProductKey produto{number(Q_Produto->value(u"SEQUENCIAL_PRODUTO"_s))};
+            const QVariant codigo = Q_Produto->value(u"CODIGO_PRODUTO"_s);
+            const QString descricao = Q_Produto->value(u"DESCRICAO"_s).toString();
+            const int iArea =
+                q.fieldByName(statements::distributionTable(distribution).area).index();
+            const int iQtd = q.fieldByName(u"QUANTIDADE_INICIAL"_s).index();
+            const int iPeso = q.fieldByName(u"PESO_INICIAL"_s).index();
+            const int iVendido = q.fieldByName(u"VENDIDO"_s).index();
+            const int iPesoVendido = q.fieldByName(u"PESO_VENDIDO"_s).index();
+            PassInput input;
+            input.quota = cotaGravada();
+            input.distribution = distribution;
+            input.rows = linhasDaGrade(grid, [&](int r) {
+                return ShownRow{produto,
+                                codigo,
+                                descricao,
+                                q.valueAt(r, iArea),
+                                q.valueAt(r, iQtd),
+                                q.valueAt(r, iPeso),
+                                q.valueAt(r, iVendido),
+                                q.valueAt(r, iPesoVendido),
+                                QVariant(),
+                                QVariant()};
+            });
+            SavePass(q.database(), *cds_Inconsistencias).run(input);
+        },
+        [grid] { grid->clearRowFilter(); });
+}
+
+void TF_CotaEstoqueComercialDetalhe::AvisaInconsistencias()
+{
+    if (cds_Inconsistencias->isEmpty())
+        return;
+    btnVisualizar->show();
+    services::dialogs().information(
+        u"Alguns itens da planilha possuem quantidade menor que a quantidade vendida.\r\n"
+        "Clique no botão Visualizar para identificar os itens da planilha nesta situação."_s);
+}
+
+void TF_CotaEstoqueComercialDetalhe::btnVisualizarClick()
+{
+    F_PlanilhaItens->exec();
+}
+
+void TF_CotaEstoqueComercialDetalhe::ckbFiltrarLinhaClick()
+{
+    aceitaEdicoes();
+    if (cabecalhoEditando())
+        gravaCabecalho();
+    if (Q_Produto->isActive() && Q_Produto->updatesPending()) {
+        GravaProdutos();
+        Q_Produto->commitUpdates();
+    }
+    Q_LinhaProduto->close();
+    if (ckbFiltrarLinha->isChecked()) {
+        Q_LinhaProduto->open();
+        Q_LinhaProduto->first();
+        const QVariant primeira =
+            Q_LinhaProduto->isEmpty() ? QVariant() : Q_LinhaProduto->value(u"sequencial_linha"_s);
+        cmbLinhaProduto->setKeyValue(primeira);
+        m_linhaSelecionada = int(number(primeira));
+        ckbFiltrosDinamicos->setChecked(true);
+    } else {
+        ckbFiltrosDinamicos->setChecked(false);
+    }
+    m_filtroLinhaAtivo = ckbFiltrarLinha->isChecked();
+}
+
+void TF_CotaEstoqueComercialDetalhe::ckbFiltrosDinamicosClick()
+{
+    CarregaProdutos(false);
+    // the distribution list shows the product now focused, which typed quotas are stored for
+    abreDistribuicao();
+}
+
+void TF_CotaEstoqueComercialDetalhe::cmbLinhaProdutoCloseUp()
+{
+    if (m_abrindoQueryProduto)
+        return;
+    const int linha = int(number(cmbLinhaProduto->keyValue()));
+    if (linha == m_linhaSelecionada)
+        return;
+    CarregaProdutos(false);
+    m_linhaSelecionada = linha;
+    abreDistribuicao();
+}
+
+void TF_CotaEstoqueComercialDetalhe::abreMenuGrade(widgets::DataGrid *grid, const QPoint &pos)
+{
+    PopupMenu2->popup(grid->viewport()->mapToGlobal(pos) + QPoint(10, -20));
+}
+
+bool TF_CotaEstoqueComercialDetalhe::FormKeyPress(QKeyEvent *event)
+{
+    // Enter in the quota column goes down to the same column of the next product
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       event->modifiers() == Qt::NoModifier;
+    QWidget *focus = QApplication::focusWidget();
+    if (enter && focus && (focus == grdProdutos || grdProdutos->isAncestorOf(focus)) &&
+        grdProdutos->selectedColumn() == col(grdProdutos, u"QUANTIDADE"_s)) {
+        const QModelIndex current = grdProdutos->currentIndex();
+        if (current.row() + 1 < grdProdutos->model()->rowCount()) {
+            grdProdutos->setCurrentIndex(current.siblingAtRow(current.row() + 1));
+        } else {
+            grdProdutos->setFocus(); // an open editor hands its text over and closes
+        }
+        return true;
+    }
+    return TF_DetailGrid5::FormKeyPress(event);
+}
+
+void TF_CotaEstoqueComercialDetalhe::B_NovoClick()
+{
+    // product quotas typed for the quota being left are stored for it before the new one
+    ExecutaOnExit();
+    aceitaEdicoes();
+    if (Q_Produto->isActive() && Q_Produto->updatesPending())
+        B_GravaClick(nullptr);
+    TF_DetailGrid5::B_NovoClick();
+}
+
+void TF_CotaEstoqueComercialDetalhe::done(int result)
+{
+    TF_DetailGrid5::done(result);
+    if (isVisible())
+        return; // the close was refused
+    // region and sector quotas were stored as they were typed: they are kept, and no
+    // transaction of this screen stays open on the shared connection
+    forms::runHandler([this] {
+        db::Database &db = Q_Produto->database();
+        if (m_transacaoPropria && db.inTransaction())
+            db.commit();
+        m_transacaoPropria = false;
+    });
+}
+
+void TF_CotaEstoqueComercialDetalhe::dataParaRegistro()
+{
+    if (!MainTable || MainTable->state() != db::DataSet::State::Insert)
+        return;
+    const QDate date = edtData->date();
+    if (date != MainTable->fieldByName(u"Data"_s).asDate())
+        MainTable->setValue(u"Data"_s, date.isValid() ? QVariant(date) : QVariant());
+}
+
+void TF_CotaEstoqueComercialDetalhe::Grava()
+{
+    dataParaRegistro();
+    TF_DetailGrid5::Grava();
+}
+
+} // namespace cota::quota

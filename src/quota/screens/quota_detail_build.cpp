@@ -1,0 +1,311 @@
+#include "quota_detail.h"
+
+#include "detail_support.h"
+#include "item_view.h"
+
+#include "quota/statements/detail.h"
+
+#include "db/database.h"
+#include "db/query.h"
+#include "widgets/data_grid.h"
+#include "widgets/date_edit.h"
+#include "widgets/lookup_combo.h"
+#include "widgets/progress_panel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The construction of the quota detail: its widgets, queries and grids.
+
+namespace cota::quota {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QList<widgets::GridColumn> colunasDistribuicao(const QString &chave)
+{
+    return {coluna(u"NOME"_s, u"Nome"_s, 0, true, 160),
+            coluna(chave, chave, 0, false),
+            coluna(u"QUANTIDADE_INICIAL"_s, u"Qtde."_s, 1, true, 70),
+            coluna(u"PESO_INICIAL"_s, u"Peso"_s, 1, true, 80),
+            coluna(u"VENDIDO"_s, u"Qtde."_s, 2, true, 70),
+            coluna(u"PESO_VENDIDO"_s, u"Peso"_s, 2, true, 80),
+            coluna(u"QUANTIDADE_DISPONIVEL"_s, u"Qtde."_s, 3, true, 70),
+            coluna(u"PESO_DISPONIVEL"_s, u"Peso"_s, 3, true, 80)};
+}
+
+} // namespace
+
+TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(QWidget *owner,
+                                                               const QString &companyName)
+    : forms::TF_DetailGrid5(owner)
+    , Q_Produto(new db::Query(this))
+    , Q_RegiaoVenda(new db::Query(this))
+    , Q_SetorVenda(new db::Query(this))
+    , Q_LinhaProduto(new db::Query(this))
+    , cds_Inconsistencias(new db::DataSet(this))
+    , m_nomeEmpresa(companyName)
+{
+    setObjectName(u"F_CotaEstoqueComercialDetalhe"_s);
+    setWindowTitle(u"Cota Estoque Comercial Detalhe"_s);
+    setSizeGripEnabled(true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+
+    buildToolbar();
+    buildHeader();
+    buildProducts();
+    buildQueries();
+    buildGrids();
+    connectControls();
+
+    F_PlanilhaItens = new TF_CotaEstoqueComercialPlanilhaItens(this, cds_Inconsistencias);
+    FirstTabField = edtData;
+    resize(1100, 650);
+}
+
+TF_CotaEstoqueComercialDetalhe::~TF_CotaEstoqueComercialDetalhe() = default;
+
+void TF_CotaEstoqueComercialDetalhe::buildToolbar()
+{
+    btnImportar = addToolButton(u"btnImportar"_s, 75, 26);
+    btnImportar->setText(u"&Importar"_s);
+    btnImportar->setToolTip(u"Importar planilha do Excel"_s);
+    btnExportar = addToolButton(u"btnExportar"_s, 75, 26);
+    btnExportar->setText(u"Exportar"_s);
+    btnHistorico = addToolButton(u"btnHistorico"_s, 130, 26);
+    btnHistorico->setText(u"&Histórico Alteração"_s);
+    btnVisualizar = addToolButton(u"btnVisualizar"_s, 75, 26);
+    btnVisualizar->setText(u"&Visualizar"_s);
+    btnVisualizar->hide();
+    connect(btnVisualizar, &QToolButton::clicked, this,
+            forms::guarded([this] { btnVisualizarClick(); }));
+}
+
+void TF_CotaEstoqueComercialDetalhe::buildHeader()
+{
+    const auto readOnlyEdit = [](QWidget *parent, const QString &name, int width) {
+        auto *edit = new QLineEdit(parent);
+        edit->setObjectName(name);
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setMinimumWidth(width);
+        return edit;
+    };
+    PnCabecalho = new QFrame(this);
+    PnCabecalho->setObjectName(u"PnCabecalho"_s);
+    auto *header = new QHBoxLayout(PnCabecalho);
+    lblCodigo = new QLabel(u"Código"_s, PnCabecalho);
+    edtCodigo = readOnlyEdit(PnCabecalho, u"edtCodigo"_s, 80);
+    lblEmpresa = new QLabel(u"Empresa"_s, PnCabecalho);
+    edtEmpresa = readOnlyEdit(PnCabecalho, u"edtEmpresa"_s, 300);
+    edtEmpresa->setEnabled(false);
+    lblData = new QLabel(u"Data"_s, PnCabecalho);
+    edtData = new widgets::DateEdit(PnCabecalho);
+    edtData->setObjectName(u"edtData"_s);
+    edtData->setFixedWidth(100);
+    lblData->setBuddy(edtData);
+    for (QWidget *w : std::initializer_list<QWidget *>{lblCodigo, edtCodigo, lblEmpresa, edtEmpresa,
+                                                       lblData, edtData})
+        header->addWidget(w);
+    header->addStretch();
+    body()->addWidget(PnCabecalho);
+
+    PnCampanha = new QFrame(this);
+    PnCampanha->setObjectName(u"PnCampanha"_s);
+    auto *campaign = new QHBoxLayout(PnCampanha);
+    lblCampanha = new QLabel(u"Campanha FIFO"_s, PnCampanha);
+    edtCampanha = readOnlyEdit(PnCampanha, u"edtCampanha"_s, 300);
+    edtCampanha->setEnabled(false);
+    campaign->addWidget(lblCampanha);
+    campaign->addWidget(edtCampanha);
+    campaign->addStretch();
+    body()->addWidget(PnCampanha);
+}
+
+void TF_CotaEstoqueComercialDetalhe::buildProducts()
+{
+    // products, and the distribution of the focused product on the right
+    auto *areas = new QHBoxLayout;
+    body()->addLayout(areas, 1);
+    gbProdutos = new QGroupBox(u"Produtos"_s, this);
+    gbProdutos->setObjectName(u"gbProdutos"_s);
+    areas->addWidget(gbProdutos, 5);
+    auto *produtos = new QVBoxLayout(gbProdutos);
+    Panel1 = new QFrame(gbProdutos);
+    Panel1->setObjectName(u"Panel1"_s);
+    auto *filtros = new QHBoxLayout(Panel1);
+    filtros->setContentsMargins(4, 2, 4, 2);
+    filtros->setSpacing(10);
+    ckbFiltrarLinha = new QCheckBox(u"Filtrar Linha"_s, Panel1);
+    ckbFiltrarLinha->setObjectName(u"ckbFiltrarLinha"_s);
+    cmbLinhaProduto = new widgets::LookupCombo(Panel1);
+    cmbLinhaProduto->setObjectName(u"cmbLinhaProduto"_s);
+    cmbLinhaProduto->setMaximumWidth(400); // the bar keeps the line list at most this wide
+    cmbLinhaProduto->setMinimumWidth(200);
+    ckbFiltrosDinamicos = new QCheckBox(u"Ativar os filtros dinâmicos da grade de dados"_s, Panel1);
+    ckbFiltrosDinamicos->setObjectName(u"ckbFiltrosDinamicos"_s);
+    filtros->addWidget(ckbFiltrarLinha);
+    filtros->addWidget(cmbLinhaProduto, 1);
+    filtros->addWidget(ckbFiltrosDinamicos);
+    filtros->addStretch();
+    produtos->addWidget(Panel1);
+    grdProdutos = new widgets::DataGrid(gbProdutos);
+    grdProdutos->setObjectName(u"grdProdutos"_s);
+    produtos->addWidget(grdProdutos, 1);
+    pnlAguarde = new widgets::ProgressPanel(gbProdutos);
+    pnlAguarde->setObjectName(u"pnlAguarde"_s);
+    pnlAguarde->setStyleSheet(u"#pnlAguarde { background: #d3d3d3; }"_s);
+
+    rgGrupoRegiaoSetor = new QGroupBox(u"Região Venda"_s, this);
+    rgGrupoRegiaoSetor->setObjectName(u"rgGrupoRegiaoSetor"_s);
+    areas->addWidget(rgGrupoRegiaoSetor, 3);
+    auto *distribuicao = new QVBoxLayout(rgGrupoRegiaoSetor);
+    grdRegiaoVenda = new widgets::DataGrid(rgGrupoRegiaoSetor);
+    grdRegiaoVenda->setObjectName(u"grdRegiaoVenda"_s);
+    grdSetorVenda = new widgets::DataGrid(rgGrupoRegiaoSetor);
+    grdSetorVenda->setObjectName(u"grdSetorVenda"_s);
+    distribuicao->addWidget(grdRegiaoVenda);
+    distribuicao->addWidget(grdSetorVenda);
+}
+
+void TF_CotaEstoqueComercialDetalhe::buildQueries()
+{
+    Q_Produto->setObjectName(u"Q_Produto"_s);
+    Q_Produto->setSql(statements::detail::products());
+    Q_Produto->setCachedUpdates(true);
+    Q_Produto->events.beforeOpen = [this](db::DataSet &) { Q_ProdutoBeforeOpen(); };
+    Q_Produto->events.afterOpen = [](db::DataSet &ds) { formatos(ds); };
+    Q_Produto->events.beforeScroll = [this](db::DataSet &) {
+        // a distribution row being typed belongs to the product it was typed for
+        for (db::Query *q : {Q_RegiaoVenda, Q_SetorVenda}) {
+            if (editando(q))
+                q->post();
+        }
+    };
+    Q_Produto->events.afterScroll = [this](db::DataSet &) {
+        if (!m_abrindoQueryProduto)
+            abreDistribuicao();
+    };
+    Q_Produto->events.beforePost = [this](db::DataSet &) { Q_ProdutoBeforePost(); };
+
+    const db::Dialect dialect = Q_Produto->database().dialect();
+    Q_RegiaoVenda->setObjectName(u"Q_RegiaoVenda"_s);
+    Q_RegiaoVenda->setSql(statements::detail::areas(dialect, Distribution::Region));
+    Q_SetorVenda->setObjectName(u"Q_SetorVenda"_s);
+    Q_SetorVenda->setSql(statements::detail::areas(dialect, Distribution::Sector));
+    for (db::Query *q : {Q_RegiaoVenda, Q_SetorVenda}) {
+        q->setCachedUpdates(true);
+        q->events.afterOpen = [](db::DataSet &ds) { formatos(ds); };
+    }
+    Q_RegiaoVenda->events.beforePost = [this](db::DataSet &) {
+        distribuicaoBeforePost(Distribution::Region);
+    };
+    Q_SetorVenda->events.beforePost = [this](db::DataSet &) {
+        distribuicaoBeforePost(Distribution::Sector);
+    };
+    for (auto [q, grid] :
+         {std::pair{Q_RegiaoVenda, grdRegiaoVenda}, std::pair{Q_SetorVenda, grdSetorVenda}}) {
+        // the next row of the same grid after one was accepted
+        q->events.afterPost = [this, grid](db::DataSet &ds) {
+            const int posted = ds.recNo();
+            QMetaObject::invokeMethod(
+                grid,
+                [grid, posted] {
+                    db::DataSet *d = grid->dataSet();
+                    if (d && d->isActive() && d->recNo() == posted && !editando(d))
+                        forms::runHandler([d] { d->next(); });
+                },
+                Qt::QueuedConnection);
+        };
+    }
+    Q_LinhaProduto->setObjectName(u"Q_LinhaProduto"_s);
+    Q_LinhaProduto->setSql(statements::detail::productLines());
+    cmbLinhaProduto->setListSource(Q_LinhaProduto, u"sequencial_linha"_s, u"descricao"_s);
+
+    cds_Inconsistencias->setObjectName(u"cds_Inconsistencias"_s);
+    defineInconsistencies(*cds_Inconsistencias);
+    formatos(*cds_Inconsistencias);
+}
+
+void TF_CotaEstoqueComercialDetalhe::buildGrids()
+{
+    grdProdutos->setDataSet(Q_Produto);
+    grdProdutos->setColumns({
+        coluna(u"CODIGO_PRODUTO"_s, u"Produto"_s, 0, true, 70),
+        coluna(u"DESCRICAO"_s, u"Descrição"_s, 0, true, 260),
+        coluna(u"ID_DISPONIBILIDADE_PRODUTO"_s, u"ID_DISPONIBILIDADE_PRODUTO"_s, 0, false),
+        coluna(u"SEQUENCIAL_PRODUTO"_s, u"SEQUENCIAL_PRODUTO"_s, 0, false),
+        coluna(u"QUANTIDADE"_s, u"Quantidade"_s, 1, true, 80),
+        coluna(u"PESO"_s, u"Peso"_s, 1, true, 90),
+        coluna(u"QUANTIDADE_CAMPANHA"_s, u"Quantidade"_s, 2, true, 80),
+        coluna(u"PESO_CAMPANHA"_s, u"Peso"_s, 2, true, 90),
+        coluna(u"QUANTIDADE_VENDA"_s, u"Quantidade"_s, 3, true, 80),
+        coluna(u"PESO_VENDA"_s, u"Peso"_s, 3, true, 90),
+        coluna(u"QUANTIDADE_DISPO"_s, u"Quantidade"_s, 4, true, 80),
+        coluna(u"PESO_DISPO"_s, u"Peso"_s, 4, true, 90),
+    });
+    grdProdutos->setBands(
+        {{QString()}, {u"Cota Estoque"_s}, {u"Campanha"_s}, {u"Vendido"_s}, {u"Disponível"_s}});
+    grdRegiaoVenda->setDataSet(Q_RegiaoVenda);
+    grdRegiaoVenda->setColumns(colunasDistribuicao(u"SEQUENCIAL_REGIAO_VENDA"_s));
+    grdSetorVenda->setDataSet(Q_SetorVenda);
+    grdSetorVenda->setColumns(colunasDistribuicao(u"SEQUENCIAL_SETOR_VENDA"_s));
+    for (widgets::DataGrid *grid : {grdRegiaoVenda, grdSetorVenda})
+        grid->setBands({{QString()}, {u"Cota Estoque"_s}, {u"Vendido"_s}, {u"Disponível"_s}});
+    const auto negativo = [](widgets::DataGrid *grid, const QString &campo) {
+        // the whole row is red while its available balance is negative
+        grid->setTextColorHook([grid, campo](int row, int) -> std::optional<QColor> {
+            db::DataSet *ds = grid->dataSet();
+            const db::Field *f = ds ? ds->findField(campo) : nullptr;
+            if (!f)
+                return std::nullopt;
+            const QVariant v = ds->valueAt(row, f->index());
+            if (!v.isValid() || v.isNull())
+                return std::nullopt;
+            const std::optional<double> shown = readShown(v, f->displayFormat());
+            if (!shown)
+                return std::nullopt;
+            return *shown < 0 ? QColor(Qt::red) : QColor(Qt::black);
+        });
+    };
+    negativo(grdProdutos, u"QUANTIDADE_DISPO"_s);
+    negativo(grdRegiaoVenda, u"QUANTIDADE_DISPONIVEL"_s);
+    negativo(grdSetorVenda, u"QUANTIDADE_DISPONIVEL"_s);
+    for (widgets::DataGrid *grid : {grdProdutos, grdRegiaoVenda, grdSetorVenda}) {
+        grid->setPostOnEdit(true);
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [this, grid](const QPoint &pos) { abreMenuGrade(grid, pos); });
+    }
+    grdRegiaoVenda->setColumnsFitGrid(true);
+    grdSetorVenda->setColumnsFitGrid(true);
+
+    // the grids' menu offers only "Expandir Grade" here, which does nothing
+    Adiciona1->setVisible(false);
+    Modifica1->setVisible(false);
+    Exclui1->setVisible(false);
+    auto *expandir = PopupMenu2->addAction(u"Expandir Grade"_s);
+    expandir->setObjectName(u"Expandir1"_s);
+}
+
+void TF_CotaEstoqueComercialDetalhe::connectControls()
+{
+    connect(ckbFiltrarLinha, &QCheckBox::clicked, this,
+            forms::guarded([this] { ckbFiltrarLinhaClick(); }));
+    connect(ckbFiltrosDinamicos, &QCheckBox::toggled, this,
+            forms::guarded([this] { ckbFiltrosDinamicosClick(); }));
+    connect(cmbLinhaProduto, &QComboBox::activated, this,
+            forms::guarded([this] { cmbLinhaProdutoCloseUp(); }));
+    connect(edtData, &QLineEdit::editingFinished, this, [this] { dataParaRegistro(); });
+}
+
+} // namespace cota::quota

@@ -1,0 +1,208 @@
+#include "saving.h"
+
+#include "tables.h"
+
+#include "db/dialect.h"
+
+namespace cota::quota::statements::saving {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const auto NewProductRow = u"VARGO_VEN.SQ_DISPONIBILIDADE_PRODUTO"_s;
+const auto SoldRoutine = u"VARGO_VEN.PKG_DISPONIBILIDADE_PRODUTO.ESTOQUE_DISP_PEDIDOS_CARTEIRA"_s;
+
+// The sold-quantity routine for one product and one region (or sector) given as area.
+QString areaSold(const db::Dialect &dialect, Distribution distribution, const QString &product,
+                 const QString &area)
+{
+    const bool region = distribution == Distribution::Region;
+    return dialect.routine(SoldRoutine, {u":EMPRESA"_s, u":DATA_COTA"_s, product,
+                                         region ? area : u"0"_s, region ? u"0"_s : area});
+}
+
+} // namespace
+
+QStringList updateProduct()
+{
+    return {
+        u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = :QUANTIDADE, PESO = :PESO"_s,
+        u" WHERE ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
+        u"   AND SEQUENCIAL_PRODUTO = :PRODUTO"_s,
+    };
+}
+
+QStringList insertProduct(const db::Dialect &dialect)
+{
+    return {
+        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO,"_s,
+        u" ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO,"_s,
+        u" QUANTIDADE_VENDA, PESO_VENDA, QUANTIDADE_CAMPANHA, PESO_CAMPANHA)"_s,
+        u" VALUES ("_s + dialect.nextValue(NewProductRow) +
+            u", :VENDA, :PRODUTO, :QUANTIDADE, :PESO, 0, 0, 0, 0)"_s,
+    };
+}
+
+QStringList refreshProductSold(const db::Dialect &dialect)
+{
+    return {dialect.callStatement(
+        u"vargo_ven.pkg_disponibilidade_produto.SET_VENDIDO_PEDIDOS_PRODUTO"_s,
+        {u":EMPRESA"_s, u":DATA_COTA"_s, u":PRODUTO"_s, u"0"_s, u"0"_s, u":VENDA"_s})};
+}
+
+QStringList productRowAndAreaSold(const db::Dialect &dialect, Distribution distribution)
+{
+    return {
+        u"SELECT (SELECT DP.ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"         WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA AND DP.SEQUENCIAL_PRODUTO = :PRODUTO)"_s,
+        u"       ID_DISPONIBILIDADE_PRODUTO,"_s,
+        u"       "_s + areaSold(dialect, distribution, u":PRODUTO"_s, u":CHAVE"_s) + u" VENDIDO"_s,
+    };
+}
+
+QStringList newProductKey(const db::Dialect &dialect)
+{
+    return {u"SELECT "_s + dialect.nextValue(NewProductRow) + u" ID"_s};
+}
+
+QStringList insertZeroProduct()
+{
+    return {
+        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO,"_s,
+        u" ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO)"_s,
+        u" VALUES (:ID, :VENDA, :PRODUTO, 0, 0)"_s,
+    };
+}
+
+QStringList updateArea(Distribution distribution)
+{
+    const DistributionTable &t = distributionTable(distribution);
+    return {
+        u"UPDATE "_s + t.table + u" SET QUANTIDADE_INICIAL = :QUANTIDADE, VENDIDO = :VENDIDO"_s,
+        u" WHERE ID_DISPONIBILIDADE_PRODUTO = :ID AND "_s + t.area + u" = :CHAVE"_s,
+    };
+}
+
+QStringList insertArea(const db::Dialect &dialect, Distribution distribution)
+{
+    const DistributionTable &t = distributionTable(distribution);
+    return {
+        u"INSERT INTO "_s + t.table + u" ("_s + t.key + u", ID_DISPONIBILIDADE_PRODUTO, "_s +
+            t.area + u", QUANTIDADE_INICIAL, QUANTIDADE_REALOCADA, VENDIDO)"_s,
+        u" VALUES ("_s + dialect.nextValue(t.sequence) +
+            u", :ID, :CHAVE, :QUANTIDADE, 0, :VENDIDO)"_s,
+    };
+}
+
+QString unsoldNotRewritten()
+{
+    return u"SELECT DP.ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
+           " WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"
+           "   AND DP.QUANTIDADE_VENDA = 0"
+           "   AND DP.SEQUENCIAL_PRODUTO NOT IN (SELECT C.NUMERO FROM VARGO.CLAUSULA_IN C"
+           "                                      WHERE C.CHAVE = 10 AND C.NUMERO IS NOT NULL)"_s;
+}
+
+QStringList resetUnrewritten(Distribution table)
+{
+    // products the pass looked at (list 11) but did not rewrite, within the chosen line
+    const QString candidates = unsoldNotRewritten() +
+                               u"   AND DP.SEQUENCIAL_PRODUTO IN (SELECT C.NUMERO FROM "
+                               u"VARGO.CLAUSULA_IN C WHERE C.CHAVE = 11)"
+                               "   AND EXISTS (SELECT 1 FROM VARGO_VEN.PRODUTO PR"
+                               "                WHERE PR.SEQUENCIAL_PRODUTO = DP.SEQUENCIAL_PRODUTO"
+                               "                  AND PR.SEQUENCIAL_LINHA = CASE WHEN :LINHA = 0"
+                               "                      THEN PR.SEQUENCIAL_LINHA ELSE :LINHA END)"_s;
+    if (table == Distribution::None) {
+        return {u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = 0, PESO = 0"_s,
+                u" WHERE ID_DISPONIBILIDADE_PRODUTO IN ("_s + candidates + u')'};
+    }
+    return {u"UPDATE "_s + distributionTable(table).table +
+                u" SET QUANTIDADE_INICIAL = 0, QUANTIDADE_REALOCADA = 0, VENDIDO = 0"_s,
+            u" WHERE ID_DISPONIBILIDADE_PRODUTO IN ("_s + candidates + u')'};
+}
+
+QStringList deleteUnsold(Distribution table)
+{
+    const QString name = table == Distribution::None ? u"VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s
+                                                     : distributionTable(table).table;
+    return {u"DELETE FROM "_s + name + u" WHERE ID_DISPONIBILIDADE_PRODUTO IN ("_s +
+            unsoldNotRewritten() + u')'};
+}
+
+QStringList visibleAreas(const db::Dialect &dialect, Distribution distribution)
+{
+    const QString regions = visibleRegions(dialect, true).join(u'\n');
+    if (distribution == Distribution::Region)
+        return {u"SELECT V.SEQUENCIAL_REGIAO_VENDA AREA FROM ("_s, regions, u") V ORDER BY 1"_s};
+    return {u"SELECT DISTINCT V.SEQUENCIAL_SETOR_VENDA AREA FROM ("_s, regions,
+            u") V ORDER BY 1"_s};
+}
+
+QStringList soldWithoutArea(const db::Dialect &dialect, Distribution distribution)
+{
+    return {
+        u"SELECT S.SEQUENCIAL_PRODUTO, S.PESO_LIQUIDO, S.VENDIDO FROM ("_s,
+        u" SELECT PR.SEQUENCIAL_PRODUTO, COALESCE(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO,"_s,
+        u"        "_s + areaSold(dialect, distribution, u"PR.SEQUENCIAL_PRODUTO"_s, u":AREA"_s) +
+            u" VENDIDO"_s,
+        u"   FROM VARGO_VEN.PRODUTO PR"_s,
+        u"   JOIN VARGO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL"_s,
+        u"  WHERE M.SITUACAO = 'D' AND M.TIPO_MATERIAL = 'P'"_s,
+        u"    AND NOT EXISTS (SELECT 1 FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"                      JOIN "_s + distributionTable(distribution).table +
+            u" DD ON DD.ID_DISPONIBILIDADE_PRODUTO = DP.ID_DISPONIBILIDADE_PRODUTO"_s,
+        u"                     WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
+        u"                       AND DP.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO)"_s,
+        u") S WHERE S.VENDIDO > 0 ORDER BY S.SEQUENCIAL_PRODUTO"_s,
+    };
+}
+
+QStringList insertSoldProduct(const db::Dialect &dialect)
+{
+    return {
+        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO,"_s,
+        u" ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, QUANTIDADE_VENDA, PESO_VENDA)"_s,
+        u" SELECT "_s + dialect.nextValue(NewProductRow) +
+            u", :VENDA, :PRODUTO, 0, 0, :VENDIDO, :PESO_VENDA"_s,
+        u" WHERE NOT EXISTS (SELECT 1 FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"                    WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
+        u"                      AND DP.SEQUENCIAL_PRODUTO = :PRODUTO)"_s,
+    };
+}
+
+QStringList insertSoldArea(const db::Dialect &dialect, Distribution distribution)
+{
+    const DistributionTable &t = distributionTable(distribution);
+    return {
+        u"INSERT INTO "_s + t.table + u" ("_s + t.key + u", ID_DISPONIBILIDADE_PRODUTO, "_s +
+            t.area + u", QUANTIDADE_INICIAL, QUANTIDADE_REALOCADA, VENDIDO)"_s,
+        u" SELECT "_s + dialect.nextValue(t.sequence) +
+            u", DP.ID_DISPONIBILIDADE_PRODUTO, :AREA, 0, 0, :VENDIDO"_s,
+        u"   FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"  WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA AND DP.SEQUENCIAL_PRODUTO = :PRODUTO"_s,
+    };
+}
+
+QStringList refreshQuotaSold(const db::Dialect &dialect)
+{
+    return {dialect.callStatement(
+        u"vargo_ven.pkg_disponibilidade_produto.set_vendido_pedidos_carteira"_s,
+        {u":EMPRESA"_s, u":DATA_COTA"_s, u":VENDA"_s})};
+}
+
+QStringList clearScratchList()
+{
+    return {u"DELETE FROM VARGO.CLAUSULA_IN WHERE CHAVE = :CHAVE"_s};
+}
+
+QStringList insertScratchNumbers(int count)
+{
+    QString values;
+    for (int i = 0; i < count; ++i)
+        values += (i ? u", (:CHAVE, :N"_s : u"(:CHAVE, :N"_s) + QString::number(i) + u')';
+    return {u"INSERT INTO VARGO.CLAUSULA_IN (CHAVE, NUMERO) VALUES "_s + values};
+}
+
+} // namespace cota::quota::statements::saving
