@@ -7,8 +7,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-
 namespace cota::services {
 
 using namespace Qt::Literals::StringLiterals;
@@ -157,29 +155,6 @@ void InsereClausulaIn(int chave, const QVariant &valor)
     database().execute(QStringList{u"INSERT INTO VARGO.CLAUSULA_IN ( CHAVE , "_s, column,
                                    u"VALUES ( :CHAVE , :DADOS )"_s},
                        {{u"CHAVE"_s, chave}, {u"DADOS"_s, bound}});
-}
-
-void InsereClausulaIn(int chave, const std::vector<double> &numeros)
-{
-    constexpr size_t PorInstrucao = 250;
-    db::Database &db = database();
-    QString sql;
-    size_t tamanho = 0; // rows of the statement in sql
-    for (size_t inicio = 0; inicio < numeros.size(); inicio += PorInstrucao) {
-        const size_t n = std::min(PorInstrucao, numeros.size() - inicio);
-        if (n != tamanho) {
-            sql = u"INSERT INTO VARGO.CLAUSULA_IN (CHAVE, NUMERO) VALUES "_s;
-            for (size_t i = 0; i < n; ++i)
-                sql += (i ? u", (:CHAVE, :N"_s : u"(:CHAVE, :N"_s) + QString::number(i) + u')';
-            tamanho = n;
-        }
-        db::ParamValues values;
-        values.reserve(n + 1);
-        values.emplace_back(u"CHAVE"_s, chave);
-        for (size_t i = 0; i < n; ++i)
-            values.emplace_back(u"N"_s + QString::number(i), numeros[inicio + i]);
-        db.execute(sql, values);
-    }
 }
 
 bool RegistroAlterado(const db::DataSet *dataSet)

@@ -6,7 +6,6 @@
 #include <QVariant>
 
 #include <optional>
-#include <vector>
 
 namespace cota::db {
 class DataSet;
@@ -35,8 +34,6 @@ void LimpaClausulaIn(int chave);
 // Adds one value to a scratch list: numbers to NUMERO, dates to DATA, texts to CARACTER; any
 // other type raises "Tipo de dado inválido!" before anything is written.
 void InsereClausulaIn(int chave, const QVariant &valor);
-// Adds many numbers to a scratch list at once, in order, a few hundred per statement.
-void InsereClausulaIn(int chave, const std::vector<double> &numeros);
 // Whether the current record of a data set holds unsaved changes.
 bool RegistroAlterado(const db::DataSet *dataSet);
 

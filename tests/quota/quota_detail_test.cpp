@@ -1,4 +1,6 @@
 #include "erp_fixture.h"
+#include "gui_helpers.h"
+#include "quota_seed.h"
 #include "test_support.h"
 
 #include "db/query.h"
@@ -33,6 +35,7 @@ namespace {
 const QDate Today = QDate::currentDate();
 using Detail = quota::TF_CotaEstoqueComercialDetalhe;
 using widgets::DataGrid;
+using namespace test::gui;
 
 // Company 1 with quota 9001 dated today. Quota products (material 1), sorted by description:
 // COSTELA 102 (line 1, no net weight), LOMBO 105 (line 2, net 1), PALETA 101 (line 1, net 2.5),
@@ -48,46 +51,10 @@ protected:
     {
         erp = std::make_unique<test::ErpDatabase>(GetParam());
         auto &db = erp->db();
-        user = db.scalar(u"SELECT "_s + db.dialect().currentUser()).toString();
-        const QStringList rows = {
-            u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'FRIGORIFICO UM')"_s,
-            u"INSERT INTO VARGO_VEN.PARAMETROS VALUES (1, 'P', 'X', 0)"_s,
-            u"INSERT INTO VARGO.USUARIO_EMPRESA VALUES (:u, 1)"_s,
-            u"INSERT INTO VARGO_MAT.MATERIAL VALUES (1, 'ACABADO', 'D', 'P')"_s,
-            u"INSERT INTO VARGO_MAT.MATERIAL VALUES (2, 'INSUMO', 'D', 'X')"_s,
-            u"INSERT INTO VARGO_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ATIVADO) VALUES (1, 'SUINOS', 1)"_s,
-            u"INSERT INTO VARGO_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ATIVADO) VALUES (2, 'BOVINOS', 1)"_s,
-            u"INSERT INTO VARGO_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ATIVADO) VALUES (3, 'AVES', 0)"_s,
-            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (101, '101', 'PALETA', 1, 1, 2.5)"_s,
-            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (102, '102', 'COSTELA', 1, 1, NULL)"_s,
-            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (103, '103', 'PERNIL', 2, 1, 1)"_s,
-            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (104, '104', 'OSSO', 1, 2, 1)"_s,
-            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (105, '105', 'LOMBO', 2, 1, 1)"_s,
-            u"INSERT INTO VARGO_FIN.SETOR_VENDA VALUES (1, 'SUL')"_s,
-            u"INSERT INTO VARGO_FIN.SETOR_VENDA VALUES (2, 'NORTE')"_s,
-            u"INSERT INTO VARGO_FIN.REGIAO_VENDA VALUES (11, 'PORTO ALEGRE', 1, 1)"_s,
-            u"INSERT INTO VARGO_FIN.REGIAO_VENDA VALUES (12, 'CURITIBA', 1, 1)"_s,
-            u"INSERT INTO VARGO_FIN.REGIAO_VENDA VALUES (21, 'BELEM', 1, 2)"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (1, 1, :d, :d, 11, 'A')"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (2, 1, :d, :d, 21, 'F')"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (3, 1, :d, :d, 21, 'C')"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (1, 1, 101, 4)"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (1, 2, 103, 2)"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (1, 3, 105, 3)"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (2, 1, 103, 5)"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (3, 1, 101, 100)"_s,
-            u"INSERT INTO VARGO_RH.FUNCIONARIO (MATRICULA, NOME, USERNAME, VISUALIZAR_PEDIDOS) VALUES (1, 'ANA', :u, 0)"_s,
-            u"INSERT INTO VARGO_FIN.REGIAO_USUARIO VALUES (:u, 11)"_s,
-            u"INSERT INTO VARGO_FIN.REGIAO_USUARIO VALUES (:u, 21)"_s,
-        };
-        for (const QString &sql : rows) {
-            db::ParamValues values;
-            if (sql.contains(u":d"_s))
-                values.emplace_back(u"d"_s, Today);
-            if (sql.contains(u":u"_s))
-                values.emplace_back(u"u"_s, user);
-            db.execute(sql, values);
-        }
+        user = test::seedQuotaCompany(db, Today,
+                                      {{1, 11, "A", {{101, 4}, {103, 2}, {105, 3}}},
+                                       {2, 21, "F", {{103, 5}}},
+                                       {3, 21, "C", {{101, 100}}}});
         quota(1, Today);
         shell::library::startUp();
         shell::library::DBSync(db.connection().native());
@@ -163,39 +130,14 @@ protected:
     // connection or on another one.
     QStringList products(double quotaKey = 9001, db::Database *on = nullptr)
     {
-        return rows(u"SELECT SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, QUANTIDADE_VENDA, PESO_VENDA"
-                    "  FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO WHERE ID_DISPONIBILIDADE_VENDA = :q"
-                    " ORDER BY SEQUENCIAL_PRODUTO"_s,
-                    {{u"q"_s, quotaKey}}, on);
+        return test::storedProducts(on ? *on : db(), quotaKey);
     }
     // "product|region (sector)|initial|reallocated|sold"
-    QStringList distribution(const QString &table, db::Database *on = nullptr)
+    QStringList regions(db::Database *on = nullptr)
     {
-        const QString area =
-            table == u"REGIAO"_s ? u"SEQUENCIAL_REGIAO_VENDA"_s : u"SEQUENCIAL_SETOR_VENDA"_s;
-        return rows(
-            u"SELECT DP.SEQUENCIAL_PRODUTO, D."_s + area +
-                u", D.QUANTIDADE_INICIAL, D.QUANTIDADE_REALOCADA, D.VENDIDO"
-                " FROM VARGO_VEN.DISPONIBILIDADE_"_s +
-                table +
-                u" D JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
-                " ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO ORDER BY 1, 2"_s,
-            {}, on);
+        return test::storedDistribution(on ? *on : db(), u"REGIAO"_s);
     }
-    QStringList regions(db::Database *on = nullptr) { return distribution(u"REGIAO"_s, on); }
-    QStringList sectors() { return distribution(u"SETOR"_s); }
-    QStringList rows(const QString &sql, const db::ParamValues &values, db::Database *on)
-    {
-        QStringList out;
-        for (const auto &row : (on ? *on : db()).execute(sql, values).rows) {
-            QStringList cells;
-            for (const QVariant &v : row)
-                cells.append(v.isValid() && !v.isNull() ? QString::number(v.toDouble())
-                                                        : QString());
-            out.append(cells.join(u'|'));
-        }
-        return out;
-    }
+    QStringList sectors() { return test::storedDistribution(db(), u"SETOR"_s); }
 
     // A fresh list over the given period, as the library shows it without waiting.
     void openList(const QDate &from = Today, const QDate &to = Today.addDays(6))
@@ -221,61 +163,10 @@ protected:
     // Runs body on the detail screen once it waits for the user; it must be closed after body.
     static void onDetail(std::function<void(Detail &)> body)
     {
-        whenModal<Detail>([body](Detail &detail) {
-            QApplication::setActiveWindow(&detail);
-            body(detail);
-            if (detail.isVisible()) {
-                ADD_FAILURE() << "the detail screen is still open";
-                detail.reject();
-                if (detail.isVisible())
-                    detail.hide(); // refused to close: end its loop anyway
-            }
-        });
-    }
-    // Runs body on the next modal window of type T once its own event loop runs: its show
-    // handler, which lets events through while it loads, has finished by then.
-    template<typename T> static void whenModal(std::function<void(T &)> body)
-    {
-        const int level = QThread::currentThread()->loopLevel();
-        auto *poll = new QTimer;
-        auto waited = std::make_shared<QElapsedTimer>();
-        waited->start();
-        poll->setInterval(5);
-        QObject::connect(poll, &QTimer::timeout, [poll, level, body, waited] {
-            auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!window || QThread::currentThread()->loopLevel() <= level) {
-                if (waited->elapsed() < 30000)
-                    return;
-                poll->stop();
-                poll->deleteLater();
-                ADD_FAILURE() << "the window did not come up";
-                if (QWidget *other = QApplication::activeModalWidget())
-                    other->close();
-                return;
-            }
-            poll->stop();
-            poll->deleteLater();
-            body(*window);
-        });
-        poll->start();
+        onModalClosedByBody<Detail>(std::move(body));
     }
     static void close(Detail &detail) { QTest::mouseClick(detail.B_Sair, Qt::LeftButton); }
 
-    // The shown texts of some columns of every grid row, "a|b|c".
-    static QStringList shown(const DataGrid *grid, const QStringList &fields)
-    {
-        QStringList out;
-        const QAbstractItemModel *model = grid->model();
-        for (int r = 0; r < model->rowCount(); ++r) {
-            QStringList cells;
-            for (const QString &field : fields) {
-                const int column = grid->columnOfField(field);
-                cells.append(column < 0 ? u"?"_s : model->index(r, column).data().toString());
-            }
-            out.append(cells.join(u'|'));
-        }
-        return out;
-    }
     static QStringList productRows(const Detail &d)
     {
         return shown(d.grdProdutos,
@@ -286,74 +177,6 @@ protected:
     {
         return shown(d.grdRegiaoVenda, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s, u"PESO_INICIAL"_s,
                                         u"VENDIDO"_s, u"QUANTIDADE_DISPONIVEL"_s});
-    }
-    // The grid row whose column shows the text, -1 when none.
-    static int rowOf(const DataGrid *grid, const QString &field, const QString &text)
-    {
-        const int column = grid->columnOfField(field);
-        for (int r = 0; r < grid->model()->rowCount(); ++r) {
-            if (grid->model()->index(r, column).data().toString() == text)
-                return r;
-        }
-        return -1;
-    }
-    static bool editable(const DataGrid *grid, const QString &field)
-    {
-        const int column = grid->columnOfField(field);
-        if (column < 0 || grid->isReadOnly() || grid->gridColumn(column).readOnly)
-            return false;
-        const QAbstractItemModel *model = grid->model();
-        return model->rowCount() == 0 || (model->index(0, column).flags() & Qt::ItemIsEditable);
-    }
-    static bool shownColumn(const DataGrid *grid, const QString &field)
-    {
-        const int column = grid->columnOfField(field);
-        return column >= 0 && grid->isColumnVisible(column);
-    }
-    // Clicks a cell, as the user moves the focus in a grid.
-    static void clickCell(DataGrid *grid, int row, const QString &field)
-    {
-        const QModelIndex index = grid->model()->index(row, grid->columnOfField(field));
-        ASSERT_TRUE(index.isValid()) << field.toStdString() << " row " << row;
-        grid->scrollTo(index);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-        QCoreApplication::processEvents();
-    }
-    // Types into a cell as the user does: click it, F2, the text, Enter.
-    static void typeCell(DataGrid *grid, int row, const QString &field, const QString &text)
-    {
-        ASSERT_GE(row, 0) << "no such row for " << field.toStdString();
-        clickCell(grid, row, field);
-        ASSERT_EQ(grid->currentIndex().row(), row);
-        QTest::keyClick(grid, Qt::Key_F2);
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *e : grid->findChildren<QLineEdit *>()) {
-            if (e->isVisible())
-                editor = e;
-        }
-        ASSERT_NE(editor, nullptr) << "no editor opened on " << field.toStdString();
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        // the edit is posted on the grid's next turn, its errors one turn later
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-    // Types into a cell and leaves the editor open, as when the user clicks elsewhere next.
-    static void typeCellWithoutEnter(DataGrid *grid, int row, const QString &field,
-                                     const QString &text)
-    {
-        ASSERT_GE(row, 0) << "no such row for " << field.toStdString();
-        clickCell(grid, row, field);
-        QTest::keyClick(grid, Qt::Key_F2);
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *e : grid->findChildren<QLineEdit *>()) {
-            if (e->isVisible())
-                editor = e;
-        }
-        ASSERT_NE(editor, nullptr) << "no editor opened on " << field.toStdString();
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
     }
     // Makes every update of the product row of a product fail with the given text.
     void refuseUpdatesOf(double product, const QString &text)
@@ -374,17 +197,6 @@ protected:
                 " FOR EACH ROW EXECUTE FUNCTION VARGO_VEN.TESTE_RECUSA()"_s);
         }
     }
-    // Runs body on the next modal window of type T, then closes it.
-    template<typename T> static void onModal(std::function<void(T &)> body)
-    {
-        whenModal<T>([body](T &window) {
-            body(window);
-            window.reject();
-            if (window.isVisible())
-                window.hide();
-        });
-    }
-
     std::unique_ptr<test::ErpDatabase> erp;
     std::unique_ptr<quota::TF_CotaEstoqueComercial> list;
     services::ScriptedDialogs dialogs;
@@ -1106,8 +918,9 @@ TEST_P(QuotaDetailTest, RegionQuotaOfANewQuotaStoresItsHeaderFirst)
     ASSERT_FALSE(key.isEmpty());
     const auto other = erp->connect();
     EXPECT_EQ(
-        rows(u"SELECT ID_DISPONIBILIDADE_VENDA FROM VARGO_VEN.DISPONIBILIDADE_VENDA ORDER BY 1"_s,
-             {}, &other->db()),
+        test::rowsAsText(
+            other->db(),
+            u"SELECT ID_DISPONIBILIDADE_VENDA FROM VARGO_VEN.DISPONIBILIDADE_VENDA ORDER BY 1"_s),
         (QStringList{key, u"9001"_s}))
         << "the new header is stored before its first region";
     EXPECT_EQ(products(key.toDouble(), &other->db()), QStringList{u"102|0|0||"_s});

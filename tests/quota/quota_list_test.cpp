@@ -1,4 +1,5 @@
 #include "erp_fixture.h"
+#include "gui_helpers.h"
 #include "test_support.h"
 
 #include "db/query.h"
@@ -126,28 +127,10 @@ protected:
                        row.at(1).toDate().toString(Qt::ISODate));
         return out;
     }
-    // Runs body on the next modal window (the detail screen) once its own event loop runs: its
-    // show handler, which lets events through while it loads, has finished by then.
-    void onDetail(std::function<void(quota::TF_CotaEstoqueComercialDetalhe &)> body)
+    // Runs body on the detail screen once it waits for the user; it must be closed after body.
+    static void onDetail(std::function<void(quota::TF_CotaEstoqueComercialDetalhe &)> body)
     {
-        const int level = QThread::currentThread()->loopLevel();
-        auto *poll = new QTimer;
-        poll->setInterval(5);
-        QObject::connect(poll, &QTimer::timeout, [poll, level, body, tries = 0]() mutable {
-            auto *detail = qobject_cast<quota::TF_CotaEstoqueComercialDetalhe *>(
-                QApplication::activeModalWidget());
-            if ((!detail || QThread::currentThread()->loopLevel() <= level) && ++tries < 6000)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            ASSERT_NE(detail, nullptr) << "no detail screen";
-            body(*detail);
-            if (detail->isVisible()) {
-                ADD_FAILURE() << "the detail screen is still open";
-                detail->reject();
-            }
-        });
-        poll->start();
+        test::gui::onModalClosedByBody<quota::TF_CotaEstoqueComercialDetalhe>(std::move(body));
     }
     static void typeDate(quota::TF_CotaEstoqueComercialDetalhe &detail, const QDate &date)
     {

@@ -1,4 +1,5 @@
 #include "erp_fixture.h"
+#include "quota_seed.h"
 #include "test_support.h"
 
 #include "db/error.h"
@@ -17,7 +18,7 @@ const quota::QuotaRef Q{quota::QuotaKey{500}, quota::CompanyKey{1}, Day};
 
 // A company with products in two lines, regions in two sectors, a quota and an order book:
 // product 101 sold 4 in region 11 and 3 in region 12 (sector 1), 100 cancelled in region 21;
-// product 103 sold 2 in region 11 and 5 in region 21 (sector 2); 102 and 104 unsold, 104 not a
+// product 103 sold 2 in region 11 and 5 in region 21 (sector 2); 102, 104 and 105 unsold, 104 not a
 // quota product. The connected user sees regions 11 and 21 only.
 class QuotaStoreTest : public testing::TestWithParam<db::Backend>
 {
@@ -26,84 +27,20 @@ protected:
     {
         erp = std::make_unique<test::ErpDatabase>(GetParam());
         auto &db = erp->db();
-        user = db.scalar(u"SELECT "_s + db.dialect().currentUser()).toString();
-        const QStringList rows = {
-            u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM')"_s,
-            u"INSERT INTO VARGO_VEN.PARAMETROS VALUES (1, 'P', 'X', 0)"_s,
-            u"INSERT INTO VARGO_MAT.MATERIAL VALUES (1, 'ACABADO', 'D', 'P')"_s,
-            u"INSERT INTO VARGO_MAT.MATERIAL VALUES (2, 'INSUMO', 'D', 'X')"_s,
-            u"INSERT INTO VARGO_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO) VALUES (1, 'SUINOS')"_s,
-            u"INSERT INTO VARGO_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO) VALUES (2, 'BOVINOS')"_s,
-            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (101, '101', 'PALETA', 1, 1, 2.5)"_s,
-            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (102, '102', 'COSTELA', 1, 1, NULL)"_s,
-            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (103, '103', 'PERNIL', 2, 1, 1)"_s,
-            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (104, '104', 'OSSO', 1, 2, 1)"_s,
-            u"INSERT INTO VARGO_FIN.SETOR_VENDA VALUES (1, 'SUL')"_s,
-            u"INSERT INTO VARGO_FIN.SETOR_VENDA VALUES (2, 'NORTE')"_s,
-            u"INSERT INTO VARGO_FIN.REGIAO_VENDA VALUES (11, 'PORTO ALEGRE', 1, 1)"_s,
-            u"INSERT INTO VARGO_FIN.REGIAO_VENDA VALUES (12, 'CURITIBA', 1, 1)"_s,
-            u"INSERT INTO VARGO_FIN.REGIAO_VENDA VALUES (21, 'BELEM', 1, 2)"_s,
-            u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (500, :d, 1, NULL)"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (1, 1, :d, :d, 11, 'A')"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (2, 1, :d, :d, 12, 'A')"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (3, 1, :d, :d, 21, 'C')"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (4, 1, :d, :d, 21, 'F')"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (1, 1, 101, 4)"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (1, 2, 103, 2)"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (2, 1, 101, 3)"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (3, 1, 101, 100)"_s,
-            u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (4, 1, 103, 5)"_s,
-            u"INSERT INTO VARGO_RH.FUNCIONARIO (MATRICULA, NOME, USERNAME, VISUALIZAR_PEDIDOS) VALUES (1, 'ANA', :u, 0)"_s,
-            u"INSERT INTO VARGO_FIN.REGIAO_USUARIO VALUES (:u, 11)"_s,
-            u"INSERT INTO VARGO_FIN.REGIAO_USUARIO VALUES (:u, 21)"_s,
-        };
-        for (const QString &sql : rows) {
-            db::ParamValues values;
-            if (sql.contains(u":d"_s))
-                values.emplace_back(u"d"_s, Day);
-            if (sql.contains(u":u"_s))
-                values.emplace_back(u"u"_s, user);
-            db.execute(sql, values);
-        }
+        user = test::seedQuotaCompany(db, Day,
+                                      {{1, 11, "A", {{101, 4}, {103, 2}}},
+                                       {2, 12, "A", {{101, 3}}},
+                                       {3, 21, "C", {{101, 100}}},
+                                       {4, 21, "F", {{103, 5}}}});
+        db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (500, :d, 1, NULL)"_s,
+                   {{u"d"_s, Day}});
         store = std::make_unique<quota::QuotaStore>(db);
     }
 
     db::Database &db() { return erp->db(); }
-    // "product|quantity|weight|sold|sold weight" per product row of quota 500
-    QStringList products()
-    {
-        return rows(u"SELECT SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, QUANTIDADE_VENDA, PESO_VENDA"
-                    "  FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO WHERE ID_DISPONIBILIDADE_VENDA = 500"
-                    " ORDER BY SEQUENCIAL_PRODUTO"_s);
-    }
-    // "product|region or sector|initial|reallocated|sold"
-    QStringList distribution(const QString &table, const QString &area)
-    {
-        return rows(u"SELECT DP.SEQUENCIAL_PRODUTO, D."_s + area +
-                    u", D.QUANTIDADE_INICIAL, D.QUANTIDADE_REALOCADA, D.VENDIDO FROM "_s + table +
-                    u" D JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
-                    " ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"
-                    " ORDER BY 1, 2"_s);
-    }
-    QStringList regions()
-    {
-        return distribution(u"VARGO_VEN.DISPONIBILIDADE_REGIAO"_s, u"SEQUENCIAL_REGIAO_VENDA"_s);
-    }
-    QStringList sectors()
-    {
-        return distribution(u"VARGO_VEN.DISPONIBILIDADE_SETOR"_s, u"SEQUENCIAL_SETOR_VENDA"_s);
-    }
-    QStringList rows(const QString &sql)
-    {
-        QStringList out;
-        for (const auto &row : db().execute(sql).rows) {
-            QStringList cells;
-            for (const QVariant &v : row)
-                cells.append(v.isValid() ? QString::number(v.toDouble()) : QString());
-            out.append(cells.join(u'|'));
-        }
-        return out;
-    }
+    QStringList products() { return test::storedProducts(db(), 500); }
+    QStringList regions() { return test::storedDistribution(db(), u"REGIAO"_s); }
+    QStringList sectors() { return test::storedDistribution(db(), u"SETOR"_s); }
     void list(int key, std::initializer_list<double> values)
     {
         for (double v : values)
@@ -156,8 +93,6 @@ TEST_P(QuotaStoreTest, ResetTouchesOnlyUnsoldProductsSeenButNotRewrittenInTheLin
     store->Q_AtualizaProduto(Q, quota::ProductKey{101}, {10, 25});
     store->Q_AtualizaProduto(Q, quota::ProductKey{102}, {4, 0});
     store->Q_AtualizaRegiao(Q, quota::ProductKey{102}, quota::AreaKey{11}, 4);
-    db().execute(
-        u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (105, '105', 'LOMBO', 2, 1, 1)"_s);
     store->Q_AtualizaProduto(Q, quota::ProductKey{105}, {3, 3});
     list(11, {101, 102, 105});
 
@@ -221,6 +156,25 @@ TEST_P(QuotaStoreTest, WholeQuotaSoldAmounts)
     store->Q_AtualizaProduto(Q, quota::ProductKey{102}, {4, 0});
     store->Q_AtualizaCotaVazia(Q);
     EXPECT_EQ(products(), (QStringList{u"101|0|0|7|17.5"_s, u"102|4|0|0|0"_s, u"103|0|0|7|7"_s}));
+}
+
+TEST_P(QuotaStoreTest, ScratchListsTakeManyNumbersAtOnceInOrder)
+{
+    // a count that leaves a short last statement, and an empty list that writes nothing
+    std::vector<double> numbers;
+    for (int i = 0; i < 613; ++i)
+        numbers.push_back(1000 - i * 1.5);
+    store->addToScratchList(10, numbers);
+    store->addToScratchList(11, std::vector<double>{});
+    const db::Result stored = db().execute(
+        u"SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = 10 ORDER BY NUMERO DESC"_s);
+    ASSERT_EQ(stored.rows.size(), numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(stored.rows[i].at(0).toDouble(), numbers[i]) << i;
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM VARGO.CLAUSULA_IN WHERE CHAVE <> 10"_s).toInt(),
+              0);
+    store->clearScratchList(10);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM VARGO.CLAUSULA_IN"_s).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuotaStoreTest, testing::ValuesIn(test::backends()),

@@ -136,23 +136,6 @@ TEST_P(RoutinesTest, ScratchListsTakeValuesByType)
     EXPECT_EQ(clauseRows(), (QStringList{u"11||2026-12-15T08:30:00|"_s, u"11|||PALETA"_s}));
 }
 
-TEST_P(RoutinesTest, ScratchListsTakeManyNumbersAtOnceInOrder)
-{
-    // a count that leaves a short last statement, and an empty list that writes nothing
-    std::vector<double> numbers;
-    for (int i = 0; i < 613; ++i)
-        numbers.push_back(1000 - i * 1.5);
-    services::InsereClausulaIn(10, numbers);
-    services::InsereClausulaIn(11, std::vector<double>{});
-    const db::Result stored = erp->db().execute(
-        u"SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = 10 ORDER BY NUMERO DESC"_s);
-    ASSERT_EQ(stored.rows.size(), numbers.size());
-    for (size_t i = 0; i < numbers.size(); ++i)
-        EXPECT_EQ(stored.rows[i].at(0).toDouble(), numbers[i]) << i;
-    EXPECT_EQ(
-        erp->db().scalar(u"SELECT COUNT(*) FROM VARGO.CLAUSULA_IN WHERE CHAVE <> 10"_s).toInt(), 0);
-}
-
 INSTANTIATE_TEST_SUITE_P(Backends, RoutinesTest, testing::ValuesIn(test::backends()),
                          test::backendName);
 

@@ -67,7 +67,7 @@ class SheetsFixtures : public testing::TestWithParam<Fixture>
 
 } // namespace
 
-TEST_P(SheetsFixtures, ReadsAsSpecified)
+TEST_P(SheetsFixtures, ReadsEveryCellOfBothSheets)
 {
     const Fixture &f = GetParam();
     const auto wb = Workbook::load(readFile(std::string(COTA_SHEETS_FIXTURES "/") + f.file));
