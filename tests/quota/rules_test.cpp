@@ -1,0 +1,132 @@
+#include "quota/rules.h"
+#include "quota/save_pass.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+using namespace cota;
+using namespace cota::quota;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QDate Today(2026, 12, 15);
+
+} // namespace
+
+TEST(QuotaRules, DateVerdict)
+{
+    struct Case
+    {
+        const char *what;
+        QDate latestOther;
+        bool byDay;
+        QDate date;
+        DateVerdict verdict;
+    };
+    const std::vector<Case> cases = {
+        {"no other quota", {}, false, Today, DateVerdict::Allowed},
+        {"after the latest", Today.addDays(-1), false, Today, DateVerdict::Allowed},
+        {"on the latest's day", Today, false, Today, DateVerdict::LaterQuotaExists},
+        {"before the latest", Today.addDays(3), false, Today, DateVerdict::LaterQuotaExists},
+        {"in the past, not by day", {}, false, Today.addDays(-10), DateVerdict::Allowed},
+        {"by day, today", {}, true, Today, DateVerdict::Allowed},
+        {"by day, tomorrow", {}, true, Today.addDays(1), DateVerdict::Allowed},
+        {"by day, yesterday", {}, true, Today.addDays(-1), DateVerdict::BeforeToday},
+        {"no date at all", Today, false, QDate(), DateVerdict::LaterQuotaExists},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(dateVerdict({c.latestOther, c.byDay, Today}, c.date), c.verdict);
+    }
+}
+
+TEST(QuotaRules, ReadOnly)
+{
+    struct Case
+    {
+        DateVerdict verdict;
+        bool stored;
+        bool campaign;
+        bool readOnly;
+    };
+    const std::vector<Case> cases = {
+        {DateVerdict::Allowed, true, false, false},
+        {DateVerdict::LaterQuotaExists, true, false, true},
+        {DateVerdict::BeforeToday, true, false, true},
+        // a new quota's date is still to be chosen; its save checks it
+        {DateVerdict::LaterQuotaExists, false, false, false},
+        {DateVerdict::BeforeToday, false, false, false},
+        {DateVerdict::Allowed, true, true, true},
+        {DateVerdict::Allowed, false, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.verdict) << c.stored << c.campaign);
+        EXPECT_EQ(isReadOnly(c.verdict, c.stored, c.campaign), c.readOnly);
+    }
+}
+
+TEST(QuotaRules, ZeroQuotaOfASoldProductTakesTheSoldQuantity)
+{
+    struct Case
+    {
+        const char *what;
+        QVariant before;
+        QVariant typed;
+        double sold;
+        std::optional<double> replacement;
+    };
+    const std::vector<Case> cases = {
+        {"zeroed with sales", 5.0, 0.0, 3, 3.0},
+        {"zeroed without sales", 5.0, 0.0, 0, std::nullopt},
+        {"already zero", 0.0, 0.0, 3, std::nullopt},
+        {"never stored", QVariant(), 0.0, 3, std::nullopt},
+        {"emptied, not zeroed", 5.0, QVariant(), 3, std::nullopt},
+        {"lowered, not zeroed", 5.0, 1.0, 3, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(zeroQuotaReplacement(c.before, c.typed, c.sold), c.replacement);
+    }
+}
+
+TEST(QuotaRules, ReferenceDayAndMode)
+{
+    EXPECT_EQ(referenceDay(true, Today.addDays(-2), Today), Today.addDays(-2));
+    EXPECT_EQ(referenceDay(false, Today.addDays(-2), Today), Today);
+    const std::vector<std::pair<QString, Distribution>> modes = {
+        {u"P"_s, Distribution::None},     {u"R"_s, Distribution::Region},
+        {u"REG"_s, Distribution::Region}, {u"S"_s, Distribution::Sector},
+        {QString(), Distribution::None},  {u"X"_s, Distribution::None},
+    };
+    for (const auto &[mode, distribution] : modes)
+        EXPECT_EQ(distributionOfMode(mode), distribution) << mode.toStdString();
+}
+
+TEST(QuotaRules, ValuesAreReadAsTheGridShowsThem)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Case
+    {
+        QVariant value;
+        const char16_t *format;
+        std::optional<double> read;
+    };
+    const std::vector<Case> cases = {
+        {1234.4, QuantityFormat, 1234},
+        {1234567.6, QuantityFormat, 1234568},
+        {-2.4, QuantityFormat, -2},
+        {2.71828, WeightFormat, 2.718},
+        {1234.5, WeightFormat, 1234.5},
+        {0.0, QuantityFormat, 0},
+        {QVariant(), QuantityFormat, std::nullopt},
+        {u"abc"_s, QuantityFormat, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(readShown(c.value, QStringView(c.format)), c.read);
+    }
+    QLocale::setDefault(before);
+}

@@ -1,0 +1,200 @@
+#include "erp_fixture.h"
+#include "quota_seed.h"
+#include "test_support.h"
+
+#include "db/dataset.h"
+#include "quota/save_pass.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+using namespace cota;
+using namespace cota::quota;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QDate Day(2026, 12, 20);
+const QuotaRef Q{QuotaKey{500}, CompanyKey{1}, Day};
+
+// What a pass reported: the last step and every message line.
+class Recorder : public PassProgress
+{
+public:
+    void step(int percent, const QString &message) override
+    {
+        steps.append(percent);
+        if (!message.isEmpty())
+            messages.append(message);
+    }
+    void caption(const QString &text) override { captions.append(text); }
+    QList<int> steps;
+    QStringList messages;
+    QStringList captions;
+};
+
+// Quota 500 of the seed company on Day; PALETA 101 sold 4 in region 11 and 3 in region 12,
+// PERNIL 103 sold 2 in region 11 and 5 in region 21.
+class SavePassTest : public testing::TestWithParam<db::Backend>
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        erp = std::make_unique<test::ErpDatabase>(GetParam());
+        test::seedQuotaCompany(db(), Day,
+                               {{1, 11, "A", {{101, 4}, {103, 2}}},
+                                {2, 12, "A", {{101, 3}}},
+                                {4, 21, "F", {{103, 5}}}});
+        db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (500, :d, 1, NULL)"_s,
+                     {{u"d"_s, Day}});
+        inconsistencies.setObjectName(u"cds_Inconsistencias"_s);
+        defineInconsistencies(inconsistencies);
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    db::Database &db() { return erp->db(); }
+    // A product row as the grid holds it: quota, weight, sold, campaign.
+    static ShownRow product(double key, const char *description, QVariant quantity, QVariant weight,
+                            double sold = 0, double campaign = 0)
+    {
+        return {ProductKey{key},
+                key,
+                QString::fromLatin1(description),
+                {},
+                quantity,
+                weight,
+                sold,
+                sold,
+                campaign,
+                campaign * 2};
+    }
+    static ShownRow area(double productKey, double areaKey, QVariant quantity, double sold)
+    {
+        return {ProductKey{productKey}, productKey, u"PALETA"_s, areaKey,    quantity,
+                number(quantity) * 2.5, sold,       sold * 2.5,  QVariant(), QVariant()};
+    }
+    // "code|quantity|sold|campaign|area" of every listed item
+    QStringList listed()
+    {
+        QStringList out;
+        for (inconsistencies.first(); !inconsistencies.eof(); inconsistencies.next()) {
+            QStringList cells;
+            for (const char *f : {"CODIGO_PRODUTO", "QUANTIDADE", "QUANTIDADE_VENDA",
+                                  "QUANTIDADE_CAMPANHA", "SEQUENCIAL_REGIAO_VENDA"}) {
+                const QVariant v = inconsistencies.value(QString::fromLatin1(f));
+                cells.append(v.isValid() && !v.isNull() ? QString::number(v.toDouble())
+                                                        : QString());
+            }
+            out.append(cells.join(u'|'));
+        }
+        return out;
+    }
+    void storeProduct(double key, double quantity)
+    {
+        QuotaStore(db()).Q_AtualizaProduto(Q, ProductKey{key}, {quantity, quantity});
+    }
+
+    std::unique_ptr<test::ErpDatabase> erp;
+    db::DataSet inconsistencies;
+};
+
+} // namespace
+
+TEST_P(SavePassTest, ProductPassStoresReadableRowsAndListsThoseBelowSoldAndReserved)
+{
+    storeProduct(102, 9);
+    storeProduct(105, 6);
+    PassInput input;
+    input.quota = Q;
+    input.rows = {
+        product(101, "PALETA", 5.4, 13.5, 3, 4), // 5 < 3 + 4: listed, still stored
+        product(101, "PALETA", 5.0, 12.5, 3, 4), // the same code is listed once
+        product(103, "PERNIL", 40.0, 40.0),      // message line of a plain row
+        product(102, "COSTELA", u"x"_s, 0.0),    // unreadable: looked at, not rewritten
+        product(105, "LOMBO", QVariant(), 0.0),  // no quota: not even looked at
+    };
+    Recorder progress;
+    SavePass(db(), inconsistencies).run(input, &progress);
+
+    EXPECT_EQ(listed(), QStringList{u"101|5|3|4|"_s});
+    EXPECT_EQ(test::storedProducts(db(), 500),
+              (QStringList{u"101|5|12.5|7|17.5"_s, u"102|0|0|0|0"_s, u"103|40|40|7|7"_s,
+                           u"105|6|6|0|0"_s}))
+        << "the unread COSTELA is reset; LOMBO, not looked at, keeps its quota";
+    EXPECT_EQ(progress.captions, QStringList{u"Aguarde, atualizando os produtos ..."_s});
+    EXPECT_EQ(progress.messages,
+              (QStringList{u"101 - PALETA - Quantidade: 5"_s, u"101 - PALETA - Quantidade: 5"_s,
+                           u"103 - PERNIL - Quantidade: 40"_s}));
+    EXPECT_EQ(progress.steps.first(), 33);
+    EXPECT_EQ(progress.steps.last(), 66);
+    EXPECT_EQ(test::rowsAsText(db(), u"SELECT CHAVE, NUMERO FROM VARGO.CLAUSULA_IN"
+                                     " ORDER BY CHAVE, NUMERO"_s),
+              (QStringList{u"10|101"_s, u"10|101"_s, u"10|103"_s, u"11|101"_s, u"11|101"_s,
+                           u"11|102"_s, u"11|103"_s}));
+}
+
+TEST_P(SavePassTest, ZeroQuotasPassOnlyWithoutTheDynamicFilters)
+{
+    for (const bool onlyPositive : {true, false}) {
+        SCOPED_TRACE(onlyPositive);
+        storeProduct(103, 8);
+        PassInput input;
+        input.quota = Q;
+        input.onlyPositive = onlyPositive;
+        input.rows = {product(103, "PERNIL", 0.0, 0.0)};
+        SavePass(db(), inconsistencies).run(input);
+        EXPECT_EQ(test::storedProducts(db(), 500),
+                  QStringList{onlyPositive ? u"103|8|8|7|7"_s : u"103|0|0|7|7"_s});
+    }
+}
+
+TEST_P(SavePassTest, TheResetOfUnreadRowsKeepsToTheChosenLine)
+{
+    storeProduct(102, 9); // line 1
+    storeProduct(105, 6); // line 2
+    PassInput input;
+    input.quota = Q;
+    input.line = 2;
+    input.rows = {product(102, "COSTELA", u"x"_s, 0.0), product(105, "LOMBO", u"x"_s, 0.0)};
+    SavePass(db(), inconsistencies).run(input);
+    EXPECT_EQ(test::storedProducts(db(), 500), (QStringList{u"102|9|9|0|0"_s, u"105|0|0|0|0"_s}));
+}
+
+TEST_P(SavePassTest, RegionPassStoresQuotasAboveZeroAndListsThoseBelowSold)
+{
+    storeProduct(102, 8); // unsold and not in the pass: deleted
+    storeProduct(103, 8); // sold: kept
+    PassInput input;
+    input.quota = Q;
+    input.distribution = Distribution::Region;
+    input.rows = {
+        area(101, 11, 2.0, 4),    // below sold: listed, stored
+        area(101, 21, 0.0, 0),    // quota 0: left out
+        area(101, 12, 6.0, 3),    // not below sold
+        area(101, 11, 3.0, 4),    // the same region is listed once
+        area(101, 21, u"x"_s, 0), // unreadable: left out
+    };
+    SavePass(db(), inconsistencies).run(input);
+    EXPECT_EQ(listed(), QStringList{u"101|2|4||11"_s});
+    EXPECT_EQ(test::storedDistribution(db(), u"REGIAO"_s),
+              (QStringList{u"101|11|3|0|4"_s, u"101|12|6|0|3"_s}))
+        << "region 11 is written twice, the second quota stands";
+    EXPECT_EQ(test::storedProducts(db(), 500), (QStringList{u"101|0|0||"_s, u"103|8|8|7|7"_s}))
+        << "the product row is created with quota 0; COSTELA's unsold row is gone";
+    EXPECT_TRUE(test::storedDistribution(db(), u"SETOR"_s).isEmpty());
+}
+
+TEST_P(SavePassTest, AFailingStatementEndsThePass)
+{
+    PassInput input;
+    input.quota = Q;
+    input.quota.quota = QuotaKey{999}; // no such quota header: the product row cannot be stored
+    input.rows = {product(101, "PALETA", 5.0, 12.5)};
+    EXPECT_ANY_THROW(SavePass(db(), inconsistencies).run(input));
+    EXPECT_TRUE(test::storedProducts(db(), 999).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SavePassTest, testing::ValuesIn(test::backends()),
+                         test::backendName);
