@@ -480,18 +480,30 @@ TEST_P(QuotaDetailTest, RowsWithANegativeBalanceAreRed)
     });
 }
 
-TEST_P(QuotaDetailTest, RegionQuotaIsStoredAsItIsTyped)
+TEST_P(QuotaDetailTest, DistributionQuotaIsStoredAsItIsTyped)
 {
-    mode(u"R"_s);
-    const double paleta = productRow(101, 8, 20, 4, 10);
-    regionRow(paleta, 11, 6, 4);
-    regionRow(paleta, 21, 2, 0);
-    edit(1, [&](Detail &d) {
+    struct Case
+    {
+        const char *what;
+        QString mode;
+        DataGrid *Detail::*grid;
+        QString table; // REGIAO or SETOR
+        // what the case alone does and checks before PALETA's areas are typed
+        std::function<void(Detail &)> before;
+        QList<std::pair<QString, QString>> typed; // PALETA's areas in order: name, quota
+        QStringList stored;                       // PALETA's stored rows afterwards
+        QStringList shownAreas;
+        QString productRow;
+        QString productsAfterSave; // the stored product rows that start with it
+        QStringList storedAfterSave;
+        int storedCountAfterSave;
+    };
+    const auto costela = [this](Detail &d) {
         DataGrid *productGrid = d.grdProdutos;
         DataGrid *regionGrid = d.grdRegiaoVenda;
         // COSTELA has no product row yet
-        const int costela = rowOf(productGrid, u"DESCRICAO"_s, u"COSTELA"_s);
-        clickCell(productGrid, costela, u"DESCRICAO"_s);
+        const int row = rowOf(productGrid, u"DESCRICAO"_s, u"COSTELA"_s);
+        clickCell(productGrid, row, u"DESCRICAO"_s);
         typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"BELEM"_s), u"QUANTIDADE_INICIAL"_s,
                  u"3"_s);
         EXPECT_EQ(regionGrid->currentIndex().row(), rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s))
@@ -503,33 +515,86 @@ TEST_P(QuotaDetailTest, RegionQuotaIsStoredAsItIsTyped)
         const QVariant key =
             db().scalar(u"SELECT ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"
                         " WHERE ID_DISPONIBILIDADE_VENDA = 9001 AND SEQUENCIAL_PRODUTO = 102"_s);
-        EXPECT_EQ(productRows(d).value(costela), u"102|COSTELA|3|0,000|0|0|3"_s);
-        ASSERT_EQ(productGrid->currentIndex().row(), costela) << "the product focus stays";
+        EXPECT_EQ(productRows(d).value(row), u"102|COSTELA|3|0,000|0|0|3"_s);
+        ASSERT_EQ(productGrid->currentIndex().row(), row) << "the product focus stays";
         EXPECT_EQ(productGrid->dataSet()->value(u"ID_DISPONIBILIDADE_PRODUTO"_s).toDouble(),
                   key.toDouble())
             << "the product row takes the new key";
-
         typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s),
                  u"QUANTIDADE_INICIAL"_s, u"5"_s);
-        EXPECT_EQ(productRows(d).value(costela), u"102|COSTELA|8|0,000|0|0|8"_s);
+        EXPECT_EQ(productRows(d).value(row), u"102|COSTELA|8|0,000|0|0|8"_s);
         EXPECT_EQ(regions().filter(u"102|"_s), (QStringList{u"102|11|5|0|0"_s, u"102|21|3|0|0"_s}));
-
-        // a region with sales: the sold quantity comes from the order book and the row shows it
-        const int paletaRow = rowOf(productGrid, u"DESCRICAO"_s, u"PALETA"_s);
-        clickCell(productGrid, paletaRow, u"DESCRICAO"_s);
-        typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s),
-                 u"QUANTIDADE_INICIAL"_s, u"3"_s);
-        EXPECT_EQ(regionRows(d),
-                  (QStringList{u"BELEM|2|5,000|0|2"_s, u"PORTO ALEGRE|3|7,500|4|-1"_s}));
-        EXPECT_EQ(productRows(d).value(paletaRow), u"101|PALETA|5|12,500|4|0|1"_s);
-        EXPECT_EQ(regions().filter(u"101|"_s), (QStringList{u"101|11|3|0|4"_s, u"101|21|2|0|0"_s}));
-        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
-    });
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
-    // the save rewrites the product rows from the regions' totals, one row per product
-    EXPECT_EQ(products(), (QStringList{u"101|5|12.5|4|10"_s, u"102|8|0|0|0"_s, u"103|0|0|7|7"_s,
-                                       u"105|0|0|3|3"_s}));
-    EXPECT_EQ(regions().size(), 4);
+    };
+    const std::vector<Case> cases = {
+        {"by region: a region with sales shows what the order book sold",
+         u"R"_s,
+         &Detail::grdRegiaoVenda,
+         u"REGIAO"_s,
+         costela,
+         {{u"PORTO ALEGRE"_s, u"3"_s}},
+         {u"101|11|3|0|4"_s, u"101|21|2|0|0"_s},
+         {u"BELEM|2|5,000|0|2"_s, u"PORTO ALEGRE|3|7,500|4|-1"_s},
+         u"101|PALETA|5|12,500|4|0|1"_s,
+         // the save rewrites the product rows from the regions' totals, one row per product
+         QString(),
+         {u"101|5|12.5|4|10"_s, u"102|8|0|0|0"_s, u"103|0|0|7|7"_s, u"105|0|0|3|3"_s},
+         4},
+        {"by sector: sold in the sector's regions 11 and 12, the cancelled order never counts",
+         u"S"_s,
+         &Detail::grdSetorVenda,
+         u"SETOR"_s,
+         [](Detail &d) {
+             EXPECT_EQ(shown(d.grdSetorVenda, {u"NOME"_s}), (QStringList{u"NORTE"_s, u"SUL"_s}));
+         },
+         {{u"NORTE"_s, u"2"_s}, {u"SUL"_s, u"5"_s}},
+         {u"101|1|5|0|4"_s, u"101|2|2|0|0"_s},
+         {u"NORTE|2|5,000|0|2"_s, u"SUL|5|12,500|4|1"_s},
+         u"101|PALETA|7|17,500|4|0|3"_s,
+         u"101|"_s,
+         {u"101|7|17.5|4|10"_s},
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_REGIAO"_s);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_SETOR"_s);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        mode(c.mode);
+        const double paleta = productRow(101, 8, 20, 4, 10);
+        if (c.table == u"REGIAO"_s) {
+            regionRow(paleta, 11, 6, 4);
+            regionRow(paleta, 21, 2, 0);
+        }
+        list.reset();
+        edit(1, [&](Detail &d) {
+            DataGrid *grid = d.*c.grid;
+            c.before(d);
+            const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+            clickCell(d.grdProdutos, row, u"DESCRICAO"_s);
+            for (qsizetype i = 0; i < c.typed.size(); ++i) {
+                typeCell(grid, rowOf(grid, u"NOME"_s, c.typed[i].first), u"QUANTIDADE_INICIAL"_s,
+                         c.typed[i].second);
+                if (i + 1 < c.typed.size()) {
+                    EXPECT_EQ(grid->currentIndex().row(),
+                              rowOf(grid, u"NOME"_s, c.typed[i + 1].first))
+                        << "the focus moves on to the next area";
+                }
+            }
+            EXPECT_EQ(test::storedDistribution(db(), c.table).filter(u"101|"_s), c.stored);
+            if (c.table == u"SETOR"_s) {
+                EXPECT_TRUE(regions().isEmpty());
+            }
+            EXPECT_EQ(shown(grid, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s, u"PESO_INICIAL"_s,
+                                   u"VENDIDO"_s, u"QUANTIDADE_DISPONIVEL"_s}),
+                      c.shownAreas);
+            EXPECT_EQ(productRows(d).value(row), c.productRow);
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        });
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+        EXPECT_EQ(products().filter(c.productsAfterSave), c.storedAfterSave);
+        EXPECT_EQ(test::storedDistribution(db(), c.table).size(), c.storedCountAfterSave);
+        EXPECT_EQ(test::storedDistribution(db(), c.table).filter(u"101|"_s), c.stored);
+    }
 }
 
 TEST_P(QuotaDetailTest, ZeroingEveryRegionOfASoldProductKeepsItsSoldQuantity)
@@ -869,34 +934,6 @@ TEST_P(QuotaDetailTest, CampaignReservationsInForceAreDeducted)
             close(d);
         });
     }
-}
-
-TEST_P(QuotaDetailTest, SectorQuotaIsStoredAsItIsTyped)
-{
-    mode(u"S"_s);
-    productRow(101, 8, 20, 4, 10);
-    edit(1, [&](Detail &d) {
-        DataGrid *sectorGrid = d.grdSetorVenda;
-        const int paleta = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
-        clickCell(d.grdProdutos, paleta, u"DESCRICAO"_s);
-        EXPECT_EQ(shown(sectorGrid, {u"NOME"_s}), (QStringList{u"NORTE"_s, u"SUL"_s}));
-        typeCell(sectorGrid, rowOf(sectorGrid, u"NOME"_s, u"NORTE"_s), u"QUANTIDADE_INICIAL"_s,
-                 u"2"_s);
-        EXPECT_EQ(sectorGrid->currentIndex().row(), rowOf(sectorGrid, u"NOME"_s, u"SUL"_s));
-        typeCell(sectorGrid, rowOf(sectorGrid, u"NOME"_s, u"SUL"_s), u"QUANTIDADE_INICIAL"_s,
-                 u"5"_s);
-        // sold in the sector: its regions 11 and 12 (the cancelled order in 21 never counts)
-        EXPECT_EQ(sectors(), (QStringList{u"101|1|5|0|4"_s, u"101|2|2|0|0"_s}));
-        EXPECT_TRUE(regions().isEmpty());
-        EXPECT_EQ(shown(sectorGrid, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s, u"PESO_INICIAL"_s,
-                                     u"VENDIDO"_s, u"QUANTIDADE_DISPONIVEL"_s}),
-                  (QStringList{u"NORTE|2|5,000|0|2"_s, u"SUL|5|12,500|4|1"_s}));
-        EXPECT_EQ(productRows(d).value(paleta), u"101|PALETA|7|17,500|4|0|3"_s);
-        // the totals reach the product row with the save
-        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
-    });
-    EXPECT_EQ(products().filter(u"101|"_s), QStringList{u"101|7|17.5|4|10"_s});
-    EXPECT_EQ(sectors(), (QStringList{u"101|1|5|0|4"_s, u"101|2|2|0|0"_s}));
 }
 
 TEST_P(QuotaDetailTest, RegionQuotaOfANewQuotaStoresItsHeaderFirst)
