@@ -278,6 +278,12 @@ QVariant DataSet::valueAt(int row, int column) const
     return m_records.at(size_t(recordIndex(row))).values.value(column);
 }
 
+QVariant DataSet::originalValueAt(int row, int column) const
+{
+    const Record &record = m_records.at(size_t(recordIndex(row)));
+    return record.original.isEmpty() ? record.values.value(column) : record.original.value(column);
+}
+
 DataSet::RowStatus DataSet::rowStatus(int row) const
 {
     return m_records.at(size_t(recordIndex(row))).status;

@@ -132,6 +132,8 @@ public:
     void setRecNo(int row);
     // Value of a visible row; the current row's edit buffer while editing.
     QVariant valueAt(int row, int column) const;
+    // The value of a row as it was read (before any change not yet committed).
+    QVariant originalValueAt(int row, int column) const;
     RowStatus rowStatus(int row) const;
 
     void append();

@@ -32,6 +32,19 @@ void QuotaStore::Q_AtualizaProduto(const QuotaRef &quota, ProductKey product, Am
     block.commit();
 }
 
+void QuotaStore::Q_AtualizaVendidoProduto(const QuotaRef &quota, ProductKey product)
+{
+    const db::Dialect dialect = m_db.dialect();
+    db::AtomicBlock block(m_db);
+    m_db.execute(saving::insertMissingProduct(dialect),
+                 {{u"VENDA"_s, quota.quota.id}, {u"PRODUTO"_s, product.sequential}});
+    m_db.execute(saving::refreshProductSold(dialect), {{u"EMPRESA"_s, quota.company.code},
+                                                       {u"DATA_COTA"_s, quota.referenceDay},
+                                                       {u"PRODUTO"_s, product.sequential},
+                                                       {u"VENDA"_s, quota.quota.id}});
+    block.commit();
+}
+
 void QuotaStore::Q_AtualizaDistribuicao(const QuotaRef &quota, Distribution distribution,
                                         ProductKey product, AreaKey area, double quantity)
 {

@@ -22,6 +22,9 @@ public:
     // Writes the quota of one product (update, else insert with a new key) and brings its sold
     // amounts up to date from the order book of the quota's reference day.
     void Q_AtualizaProduto(const QuotaRef &quota, ProductKey product, Amount amount);
+    // Leaves the quota of one product as stored (a row with quota 0 when it has none) and brings
+    // its sold amounts up to date from the order book.
+    void Q_AtualizaVendidoProduto(const QuotaRef &quota, ProductKey product);
     // Writes the quota of one product in one region or sector with the area's sold quantity,
     // creating the product row with quota 0 when it is missing.
     void Q_AtualizaDistribuicao(const QuotaRef &quota, Distribution distribution,

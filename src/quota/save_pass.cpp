@@ -1,10 +1,16 @@
 #include "save_pass.h"
 
+#include "statements/saving.h"
+
+#include "db/database.h"
 #include "db/dataset.h"
 #include "db/display_format.h"
 
 #include <QLocale>
+#include <QMap>
 #include <QSet>
+
+#include <cmath>
 
 #include <initializer_list>
 #include <utility>
@@ -53,7 +59,48 @@ bool passes(const QVariant &quantity, bool strictlyPositive)
     return strictlyPositive ? x > 0 : x >= 0;
 }
 
+// Quotas as stored, by product and area (0 for product rows).
+using StoredQuotas = QMap<std::pair<double, double>, Amount>;
+
+// Weights count to three decimals, quantities whole.
+bool same(const Amount &a, const Amount &b, bool withWeight)
+{
+    const auto grams = [](double weight) { return std::llround(weight * 1000); };
+    return std::llround(a.quantity) == std::llround(b.quantity) &&
+           (!withWeight || grams(a.weight) == grams(b.weight));
+}
+
+// The quota a row held when it was read, as the grid shows it.
+std::optional<Amount> readAmount(const ShownRow &row)
+{
+    if (!row.readQuantity.isValid())
+        return std::nullopt;
+    const auto quantity = readShown(row.readQuantity, QuantityFormat);
+    const auto weight =
+        readShown(row.readWeight.isValid() ? row.readWeight : QVariant(0.0), WeightFormat);
+    if (!quantity || !weight)
+        return std::nullopt;
+    return Amount{*quantity, *weight};
+}
+
 } // namespace
+
+StoredQuotas SavePass::readStored(const PassInput &input) const
+{
+    StoredQuotas stored;
+    const bool products = input.distribution == Distribution::None;
+    const db::Result rows =
+        m_db.execute(products ? statements::saving::storedProductQuotas()
+                              : statements::saving::storedAreaQuotas(input.distribution),
+                     {{u"VENDA"_s, input.quota.quota.id}});
+    for (const auto &row : rows.rows) {
+        if (products)
+            stored.insert({number(row.at(0)), 0.0}, Amount{number(row.at(1)), number(row.at(2))});
+        else
+            stored.insert({number(row.at(0)), number(row.at(1))}, Amount{number(row.at(2)), 0});
+    }
+    return stored;
+}
 
 // The amounts of a row as the grid shows them.
 struct SavePass::Read
@@ -67,7 +114,8 @@ struct SavePass::Read
 };
 
 SavePass::SavePass(db::Database &database, db::DataSet &inconsistencies)
-    : m_store(database)
+    : m_db(database)
+    , m_store(database)
     , m_inconsistencies(inconsistencies)
 {}
 
@@ -104,6 +152,8 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
         const ShownRow *row;
         double area;
         Amount amount;
+        std::optional<Amount> read; // unknown: written as typed
+        bool keepStored = false;
     };
     std::vector<Write> writes;
     std::vector<double> rewritten; // scratch list 10
@@ -143,7 +193,7 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
             rewritten.push_back(product);
             if (!products)
                 seen.push_back(area);
-            writes.push_back({&row, area, {r->quantity, r->weight}});
+            writes.push_back({&row, area, {r->quantity, r->weight}, readAmount(row)});
         }
         // a product row that cannot be read was still looked at (and may be reset)
         if (products)
@@ -152,11 +202,43 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
     m_store.addToScratchList(10, rewritten);
     m_store.addToScratchList(11, seen);
 
+    // what others stored meanwhile decides which rows are written
+    const StoredQuotas stored = readStored(input);
+    const auto storedOf = [&](const Write &w) {
+        return stored.value({w.row->product.sequential, products ? 0.0 : w.area}, Amount{});
+    };
+    std::vector<Conflict> conflicts;
+    std::vector<Write *> conflicting;
+    for (Write &w : writes) {
+        if (!w.read || same(*w.read, w.amount, products))
+            continue; // not changed here (or nothing known of what was read)
+        const Amount now = storedOf(w);
+        if (same(now, *w.read, products) || same(now, w.amount, products))
+            continue;
+        conflicts.push_back({w.row->code, w.row->description, w.row->area, *w.read, now, w.amount});
+        conflicting.push_back(&w);
+    }
+    if (!conflicts.empty()) {
+        const std::vector<bool> write =
+            input.resolveConflicts ? input.resolveConflicts(conflicts) : std::vector<bool>();
+        for (size_t i = 0; i < conflicting.size(); ++i)
+            conflicting[i]->keepStored = i >= write.size() || !write[i];
+    }
+    // a row not changed here keeps what is stored now
+    for (Write &w : writes) {
+        if (w.read && same(*w.read, w.amount, products))
+            w.keepStored = true;
+    }
+
     if (!products) {
         m_store.Q_ExcluiDistribuicao(input.quota.quota, input.distribution);
         for (const Write &w : writes) {
+            // an area row left as read is written again only while nobody changed it
+            if (w.keepStored && !same(storedOf(w), *w.read, false))
+                continue;
             m_store.Q_AtualizaDistribuicao(input.quota, input.distribution, w.row->product,
-                                           AreaKey{w.area}, w.amount.quantity);
+                                           AreaKey{w.area},
+                                           w.keepStored ? storedOf(w).quantity : w.amount.quantity);
         }
         return;
     }
@@ -167,7 +249,10 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
     m_store.Q_ExcluiProduto(input.quota.quota, input.line);
     const QLocale locale;
     for (const Write &w : writes) {
-        m_store.Q_AtualizaProduto(input.quota, w.row->product, w.amount);
+        if (w.keepStored)
+            m_store.Q_AtualizaVendidoProduto(input.quota, w.row->product);
+        else
+            m_store.Q_AtualizaProduto(input.quota, w.row->product, w.amount);
         if (progress) {
             progress->step(
                 33, db::displayText(w.row->code, {}) + u" - "_s + w.row->description +

@@ -3,6 +3,9 @@
 #include "keys.h"
 #include "quota_store.h"
 
+#include <QMap>
+
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,7 +34,23 @@ struct ShownRow
     QVariant soldWeight;
     QVariant campaign; // what campaigns reserve (product rows)
     QVariant campaignWeight;
+    // the quota as this screen read it; null when unknown (the row is then written as typed)
+    QVariant readQuantity;
+    QVariant readWeight;
 };
+
+// A row typed here that someone else stored anew after it was read.
+struct Conflict
+{
+    QVariant code;
+    QString description;
+    QVariant area; // region or sector rows
+    Amount read;
+    Amount stored;
+    Amount typed;
+};
+// Decides per conflict whether the typed value is written (true) or the stored one kept.
+using ConflictChoice = std::function<std::vector<bool>(const std::vector<Conflict> &)>;
 
 // Where a save pass reports its steps: a percentage and the line of the product being written.
 class PassProgress
@@ -55,13 +74,18 @@ struct PassInput
     // Product rows: the product line whose unread products are reset (0: every line).
     double line = 0;
     std::vector<ShownRow> rows; // in the grid's order
+    // Asked once with every conflict before anything is written; without it the stored values
+    // are kept.
+    ConflictChoice resolveConflicts;
 };
 
 // The save pass of the quota detail. It lists the items whose quota is below what is sold (or
 // sold and reserved) in the inconsistency list, fills scratch lists 10 (rows rewritten) and 11
 // (rows looked at), resets or deletes what the pass did not rewrite and writes every readable
 // row through the stored statements. A row whose values cannot be read is left out; an error
-// of a statement ends the pass.
+// of a statement ends the pass. A value someone else stored after the rows were read is never
+// overwritten unawares: a row not changed here keeps it, a row changed on both sides is a
+// conflict the caller decides.
 class SavePass
 {
 public:
@@ -71,7 +95,9 @@ public:
 private:
     struct Read;
     std::optional<Read> read(const ShownRow &row, Distribution distribution) const;
+    QMap<std::pair<double, double>, Amount> readStored(const PassInput &input) const;
 
+    db::Database &m_db;
     QuotaStore m_store;
     db::DataSet &m_inconsistencies;
 };

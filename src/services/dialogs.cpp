@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -111,6 +116,57 @@ Button QtDialogs::message(MessageKind kind, const QString &text, const QList<But
     return Button::Cancel;
 }
 
+std::vector<bool> QtDialogs::chooseRows(const QString &text, const QStringList &columns,
+                                        const QList<QStringList> &rows, const QString &choice)
+{
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(caption(MessageKind::Confirmation));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(text, &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto *table = new QTableWidget(int(rows.size()), int(columns.size()) + 1, &dialog);
+    table->setHorizontalHeaderLabels(QStringList(columns) << choice);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < columns.size(); ++c)
+            table->setItem(r, c, new QTableWidgetItem(rows[r].value(c)));
+        auto *check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        check->setCheckState(Qt::Unchecked);
+        table->setItem(r, int(columns.size()), check);
+    }
+    table->resizeColumnsToContents();
+    layout->addWidget(table);
+    auto *buttons = new QDialogButtonBox(&dialog);
+    QPushButton *none =
+        buttons->addButton(QDialog::tr("Manter todos"), QDialogButtonBox::ActionRole);
+    QPushButton *all =
+        buttons->addButton(QDialog::tr("Marcar todos"), QDialogButtonBox::ActionRole);
+    QPushButton *ok = buttons->addButton(QDialogButtonBox::Ok);
+    ok->setText(buttonText(Button::Ok));
+    ok->setDefault(true);
+    const auto checkAll = [table, column = int(columns.size())](Qt::CheckState state) {
+        for (int r = 0; r < table->rowCount(); ++r)
+            table->item(r, column)->setCheckState(state);
+    };
+    QObject::connect(none, &QPushButton::clicked, &dialog, [&] {
+        checkAll(Qt::Unchecked);
+        dialog.accept();
+    });
+    QObject::connect(all, &QPushButton::clicked, &dialog, [&] { checkAll(Qt::Checked); });
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.resize(760, 360);
+    std::vector<bool> chosen(size_t(rows.size()), false);
+    if (dialog.exec() != QDialog::Accepted)
+        return chosen;
+    for (int r = 0; r < rows.size(); ++r)
+        chosen[size_t(r)] = table->item(r, int(columns.size()))->checkState() == Qt::Checked;
+    return chosen;
+}
+
 QString QtDialogs::qtFilter(const QString &erpFilter)
 {
     const QStringList parts = erpFilter.split(u'|');
@@ -182,6 +238,20 @@ Button ScriptedDialogs::message(MessageKind kind, const QString &text, const QLi
     if (m_answers.isEmpty())
         throw std::logic_error("unanswered question: " + text.toStdString());
     return m_answers.takeFirst();
+}
+
+std::vector<bool> ScriptedDialogs::chooseRows(const QString &text, const QStringList &,
+                                              const QList<QStringList> &rows, const QString &)
+{
+    QStringList lines{text};
+    for (const QStringList &row : rows)
+        lines.append(row.join(u" | "_s));
+    m_shown.append({MessageKind::Confirmation, lines.join(u'\n'), {}});
+    if (onMessage)
+        onMessage(m_shown.last());
+    if (m_rowAnswers.isEmpty())
+        throw std::logic_error("unanswered row question: " + text.toStdString());
+    return m_rowAnswers.takeFirst();
 }
 
 QString ScriptedDialogs::openFileName(const QString &title, const QString &)

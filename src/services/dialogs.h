@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace cota::services {
 
@@ -30,6 +31,10 @@ public:
     virtual QString saveFileName(const QString &title, const QString &filter) = 0;
     virtual void setClipboardText(const QString &text) = 0;
     virtual QString clipboardText() = 0;
+    // A question over the rows of a table: for each row, true when the user chose the row's
+    // offered action (choice names it), false to leave it; closing the window leaves every row.
+    virtual std::vector<bool> chooseRows(const QString &text, const QStringList &columns,
+                                         const QList<QStringList> &rows, const QString &choice) = 0;
 
     void error(const QString &text) { message(MessageKind::Error, text, {Button::Ok}); }
     void warning(const QString &text) { message(MessageKind::Warning, text, {Button::Ok}); }
@@ -55,6 +60,8 @@ public:
     QString saveFileName(const QString &title, const QString &filter) override;
     void setClipboardText(const QString &text) override;
     QString clipboardText() override;
+    std::vector<bool> chooseRows(const QString &text, const QStringList &columns,
+                                 const QList<QStringList> &rows, const QString &choice) override;
 
     // "Excel XLSX (*.xlsx)|*.XLSX|..." in Qt's notation "Excel XLSX (*.xlsx *.XLSX);;...".
     static QString qtFilter(const QString &erpFilter);
@@ -78,6 +85,9 @@ public:
     void answer(Button button) { m_answers.append(button); }
     // Paths for the next file questions, in order; an empty text means "cancelled".
     void chooseFile(const QString &path) { m_files.append(path); }
+    // Answers for the next row questions, in order; each row question is also recorded as a
+    // shown message whose text is the question, then one line per row ("a | b | c").
+    void chooseRows(std::vector<bool> answer) { m_rowAnswers.append(std::move(answer)); }
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList texts() const;
@@ -91,12 +101,15 @@ public:
     QString saveFileName(const QString &title, const QString &filter) override;
     void setClipboardText(const QString &text) override { m_clipboard = text; }
     QString clipboardText() override { return m_clipboard; }
+    std::vector<bool> chooseRows(const QString &text, const QStringList &columns,
+                                 const QList<QStringList> &rows, const QString &choice) override;
 
     QStringList fileTitles() const { return m_fileTitles; }
 
 private:
     QList<Shown> m_shown;
     QList<Button> m_answers;
+    QList<std::vector<bool>> m_rowAnswers;
     QStringList m_files;
     QStringList m_fileTitles;
     QString m_clipboard;

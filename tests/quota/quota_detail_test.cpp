@@ -673,6 +673,91 @@ TEST_P(QuotaDetailTest, GravaStoresEveryShownProductAndCloses)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
 }
 
+TEST_P(QuotaDetailTest, TwoPlannersDoNotOverwriteEachOther)
+{
+    struct Case
+    {
+        const char *what;
+        QString paletaTyped; // empty: this planner leaves PALETA alone
+        std::optional<bool> writeTyped;
+        QString paletaStored;
+    };
+    const std::vector<Case> cases = {
+        {"PALETA left alone here keeps the other planner's 100", QString(), std::nullopt,
+         u"101|100|250|4|10"_s},
+        {"both changed PALETA: the stored 100 is kept", u"50"_s, false, u"101|100|250|4|10"_s},
+        {"both changed PALETA: the typed 50 is written", u"50"_s, true, u"101|50|125|4|10"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        productRow(101, 8, 20, 4, 10);
+        productRow(103, 5, 5, 7, 7);
+        dialogs.clear();
+        if (c.writeTyped)
+            dialogs.chooseRows({*c.writeTyped});
+        list.reset();
+        edit(1, [&](Detail &d) {
+            // another planner stores PALETA after this screen read it
+            const auto other = erp->connect();
+            other->db().execute(
+                u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = 100, PESO = 250"
+                " WHERE ID_DISPONIBILIDADE_VENDA = 9001 AND SEQUENCIAL_PRODUTO = 101"_s);
+            typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s),
+                     u"QUANTIDADE"_s, u"9"_s);
+            if (!c.paletaTyped.isEmpty()) {
+                typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+                         u"QUANTIDADE"_s, c.paletaTyped);
+            }
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        });
+        const auto other = erp->connect();
+        const QStringList stored = products(9001, &other->db());
+        EXPECT_EQ(stored.filter(u"101|"_s), QStringList{c.paletaStored});
+        EXPECT_EQ(stored.filter(u"103|"_s), QStringList{u"103|9|9|7|7"_s});
+        if (c.writeTyped) {
+            ASSERT_EQ(dialogs.texts().size(), 1);
+            EXPECT_TRUE(dialogs.texts().first().endsWith(u"\n101 | PALETA | 8 | 100 | 50"_s))
+                << dialogs.texts().first().toStdString();
+        } else {
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+        }
+    }
+}
+
+TEST_P(QuotaDetailTest, ARegionQuotaStoredMeanwhileIsNotOverwrittenUnawares)
+{
+    mode(u"R"_s);
+    const double paleta = productRow(101, 8, 20, 4, 10);
+    regionRow(paleta, 11, 6, 4);
+    for (const bool writeTyped : {false, true}) {
+        SCOPED_TRACE(writeTyped);
+        db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_REGIAO SET QUANTIDADE_INICIAL = 6"_s);
+        dialogs.clear();
+        dialogs.chooseRows({writeTyped});
+        list.reset();
+        edit(1, [&](Detail &d) {
+            clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+                      u"DESCRICAO"_s);
+            // stored after the screen read it (on its own connection: SQLite lets no other
+            // connection write while the screen's transaction reads)
+            db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_REGIAO SET QUANTIDADE_INICIAL = 30"_s);
+            typeCell(d.grdRegiaoVenda, rowOf(d.grdRegiaoVenda, u"NOME"_s, u"PORTO ALEGRE"_s),
+                     u"QUANTIDADE_INICIAL"_s, u"7"_s);
+            EXPECT_EQ(shown(d.grdRegiaoVenda, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s}).value(1),
+                      writeTyped ? u"PORTO ALEGRE|7"_s : u"PORTO ALEGRE|30"_s);
+            close(d);
+        });
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(
+            dialogs.texts().first().endsWith(u"\n101 | PALETA | PORTO ALEGRE | 6 | 30 | 7"_s))
+            << dialogs.texts().first().toStdString();
+        const auto other = erp->connect();
+        EXPECT_EQ(regions(&other->db()),
+                  QStringList{writeTyped ? u"101|11|7|0|4"_s : u"101|11|30|0|4"_s});
+    }
+}
+
 TEST_P(QuotaDetailTest, DynamicFiltersKeepZeroQuotasOutOfTheSave)
 {
     for (const bool filters : {true, false}) {

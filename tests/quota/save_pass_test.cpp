@@ -55,25 +55,42 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     db::Database &db() { return erp->db(); }
-    // A product row as the grid holds it: quota, weight, sold, campaign.
+    // A product row as the grid holds it: quota, weight, sold, campaign; read unknown.
     static ShownRow product(double key, const char *description, QVariant quantity, QVariant weight,
                             double sold = 0, double campaign = 0)
     {
-        return {ProductKey{key},
-                key,
-                QString::fromLatin1(description),
-                {},
-                quantity,
-                weight,
-                sold,
-                sold,
-                campaign,
-                campaign * 2};
+        ShownRow r;
+        r.product = ProductKey{key};
+        r.code = key;
+        r.description = QString::fromLatin1(description);
+        r.quantity = quantity;
+        r.weight = weight;
+        r.sold = sold;
+        r.soldWeight = sold;
+        r.campaign = campaign;
+        r.campaignWeight = campaign * 2;
+        return r;
+    }
+    // The same, read with the given quota and weight.
+    static ShownRow productRead(double key, double quantity, double read)
+    {
+        ShownRow r = product(key, "PRODUTO", quantity, quantity);
+        r.readQuantity = read;
+        r.readWeight = read;
+        return r;
     }
     static ShownRow area(double productKey, double areaKey, QVariant quantity, double sold)
     {
-        return {ProductKey{productKey}, productKey, u"PALETA"_s, areaKey,    quantity,
-                number(quantity) * 2.5, sold,       sold * 2.5,  QVariant(), QVariant()};
+        ShownRow r;
+        r.product = ProductKey{productKey};
+        r.code = productKey;
+        r.description = u"PALETA"_s;
+        r.area = areaKey;
+        r.quantity = quantity;
+        r.weight = number(quantity) * 2.5;
+        r.sold = sold;
+        r.soldWeight = sold * 2.5;
+        return r;
     }
     // "code|quantity|sold|campaign|area" of every listed item
     QStringList listed()
@@ -194,6 +211,80 @@ TEST_P(SavePassTest, AFailingStatementEndsThePass)
     input.rows = {product(101, "PALETA", 5.0, 12.5)};
     EXPECT_ANY_THROW(SavePass(db(), inconsistencies).run(input));
     EXPECT_TRUE(test::storedProducts(db(), 999).isEmpty());
+}
+
+TEST_P(SavePassTest, WhatOthersStoredAfterTheReadIsNeverOverwrittenUnawares)
+{
+    struct Case
+    {
+        const char *what;
+        double read;        // the quota when the rows were read
+        double storedLater; // what another planner stored before the save
+        double typed;
+        std::optional<bool> answer; // the planner's choice when asked; none: not asked
+        double stored;              // what the save leaves
+    };
+    const std::vector<Case> cases = {
+        {"untouched here, changed there", 5, 100, 5, std::nullopt, 100},
+        {"changed here only", 5, 5, 7, std::nullopt, 7},
+        {"changed on both sides to the same value", 5, 9, 9, std::nullopt, 9},
+        {"changed on both sides, the typed value chosen", 5, 20, 8, true, 8},
+        {"changed on both sides, the stored value kept", 5, 20, 8, false, 20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        storeProduct(102, c.storedLater);
+        std::vector<Conflict> asked;
+        PassInput input;
+        input.quota = Q;
+        input.rows = {productRead(102, c.typed, c.read)};
+        input.resolveConflicts = [&](const std::vector<Conflict> &conflicts) {
+            asked = conflicts;
+            return std::vector<bool>(conflicts.size(), c.answer.value_or(false));
+        };
+        SavePass(db(), inconsistencies).run(input);
+        EXPECT_EQ(asked.size(), c.answer ? 1u : 0u);
+        if (!asked.empty()) {
+            EXPECT_EQ(asked[0].read.quantity, c.read);
+            EXPECT_EQ(asked[0].stored.quantity, c.storedLater);
+            EXPECT_EQ(asked[0].typed.quantity, c.typed);
+            EXPECT_EQ(asked[0].description, u"PRODUTO"_s);
+        }
+        const QString q = QString::number(c.stored);
+        EXPECT_EQ(test::storedProducts(db(), 500),
+                  QStringList{u"102|"_s + q + u'|' + q + u"|0|0"_s});
+    }
+    // without anyone to ask, what is stored stays
+    storeProduct(102, 30);
+    PassInput input;
+    input.quota = Q;
+    input.rows = {productRead(102, 8, 5)};
+    SavePass(db(), inconsistencies).run(input);
+    EXPECT_EQ(test::storedProducts(db(), 500), QStringList{u"102|30|30|0|0"_s});
+}
+
+TEST_P(SavePassTest, ARegionRowChangedOnBothSidesIsAsked)
+{
+    QuotaStore(db()).Q_AtualizaRegiao(Q, ProductKey{101}, AreaKey{11}, 12); // stored meanwhile
+    QuotaStore(db()).Q_AtualizaRegiao(Q, ProductKey{101}, AreaKey{12}, 9);
+    PassInput input;
+    input.quota = Q;
+    input.distribution = Distribution::Region;
+    ShownRow typed = area(101, 11, 6.0, 4);
+    typed.readQuantity = 5.0;
+    ShownRow untouched = area(101, 12, 5.0, 3);
+    untouched.readQuantity = 5.0; // another planner made it 9 meanwhile
+    input.rows = {typed, untouched};
+    std::vector<Conflict> asked;
+    input.resolveConflicts = [&](const std::vector<Conflict> &conflicts) {
+        asked = conflicts;
+        return std::vector<bool>{true};
+    };
+    SavePass(db(), inconsistencies).run(input);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].area.toDouble(), 11);
+    EXPECT_EQ(test::storedDistribution(db(), u"REGIAO"_s),
+              (QStringList{u"101|11|6|0|4"_s, u"101|12|9|0|3"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SavePassTest, testing::ValuesIn(test::backends()),

@@ -6,6 +6,7 @@
 #include "quota/statements/tables.h"
 
 #include "db/database.h"
+#include "db/display_format.h"
 #include "db/error.h"
 #include "db/query.h"
 #include "services/dialogs.h"
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QToolButton>
 
@@ -30,6 +32,34 @@ namespace cota::quota {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Asks the planner, for each row someone else stored anew meanwhile, whether the typed value is
+// written over it.
+std::vector<bool> perguntaConflitos(const std::vector<Conflict> &conflitos)
+{
+    const QLocale locale;
+    const auto numero = [&](double v) { return locale.toString(v, 'f', 0); };
+    QList<QStringList> linhas;
+    bool comArea = false;
+    for (const Conflict &c : conflitos) {
+        comArea = comArea || c.area.isValid();
+        QStringList linha{db::displayText(c.code, {}), c.description};
+        if (c.area.isValid())
+            linha.append(db::displayText(c.area, {}));
+        linha << numero(c.read.quantity) << numero(c.stored.quantity) << numero(c.typed.quantity);
+        linhas.append(linha);
+    }
+    QStringList colunas{QObject::tr("Produto"), QObject::tr("Descrição")};
+    if (comArea)
+        colunas.append(QObject::tr("Região/Setor"));
+    colunas << QObject::tr("Valor lido") << QObject::tr("Gravado por outro usuário")
+            << QObject::tr("Valor digitado");
+    return services::dialogs().chooseRows(
+        QObject::tr("Outro usuário gravou estas cotas depois que a tela as leu. Marque as linhas "
+                    "em que o valor digitado deve substituir o valor gravado; as demais mantêm o "
+                    "valor gravado."),
+        colunas, linhas, QObject::tr("Gravar o valor digitado"));
+}
 
 // Runs body, then final also when body fails; the error goes on after final.
 template<typename Body, typename Final> void comFinal(Body &&body, Final &&final)
@@ -292,16 +322,35 @@ void TF_CotaEstoqueComercialDetalhe::distribuicaoBeforePost(Distribution distrib
     const QuotaRef cota = cotaGravada();
     const ProductKey produto{number(Q_Produto->value(u"SEQUENCIAL_PRODUTO"_s))};
     const AreaKey area{number(linha.value(chave))};
+    db::Field &quantidade = linha.fieldByName(u"QUANTIDADE_INICIAL"_s);
+    // what this screen last knew stored: as read, or as it wrote it since
+    const std::pair<double, double> chaveGravada{produto.sequential, area.sequential};
+    const double lida = m_distribuicaoGravada.value(chaveGravada, number(quantidade.oldValue()));
+    const auto gravada = readStoredArea(linha.database(), distribution, cota.quota, produto, area);
+    const double agora = gravada ? number(gravada->at(0)) : 0.0;
+    double digitada = number(quantidade.value());
+    if (agora != lida && agora != digitada) {
+        const Conflict conflito{Q_Produto->value(u"CODIGO_PRODUTO"_s),
+                                Q_Produto->value(u"DESCRICAO"_s).toString(),
+                                linha.value(u"NOME"_s),
+                                {lida, 0},
+                                {agora, 0},
+                                {digitada, 0}};
+        if (!perguntaConflitos({conflito}).at(0)) {
+            digitada = agora;
+            quantidade.setValue(agora);
+        }
+    }
     QuotaStore(linha.database())
-        .Q_AtualizaDistribuicao(cota, distribution, produto, area,
-                                number(linha.value(u"QUANTIDADE_INICIAL"_s)));
+        .Q_AtualizaDistribuicao(cota, distribution, produto, area, digitada);
+    m_distribuicaoGravada.insert(chaveGravada, digitada);
     AtualizaTotaisProduto(produto, cota.quota);
 
     // the stored row, with the sold quantity the order book gave it
-    const auto lida = readStoredArea(linha.database(), distribution, cota.quota, produto, area);
-    if (!lida)
+    const auto depois = readStoredArea(linha.database(), distribution, cota.quota, produto, area);
+    if (!depois)
         return;
-    const QList<QVariant> &r = *lida;
+    const QList<QVariant> &r = *depois;
     linha.setValue(u"PESO_INICIAL"_s, r.at(2));
     linha.setValue(u"VENDIDO"_s, r.at(1));
     linha.setValue(u"PESO_VENDIDO"_s, r.at(3));
@@ -428,6 +477,9 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
             const int iPesoVenda = indice(u"PESO_VENDA"_s);
             const int iQtdCampanha = indice(u"QUANTIDADE_CAMPANHA"_s);
             const int iPesoCampanha = indice(u"PESO_CAMPANHA"_s);
+            // in region and sector mode a product's quota is the total of its areas, which are
+            // checked against what others stored as they are typed
+            const bool porProduto = distributionOfMode(modoCota()) == Distribution::None;
             PassInput input;
             input.quota = cotaGravada();
             input.onlyPositive = ckbFiltrosDinamicos->isChecked();
@@ -442,8 +494,11 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
                                 p.valueAt(r, iQtdVenda),
                                 p.valueAt(r, iPesoVenda),
                                 p.valueAt(r, iQtdCampanha),
-                                p.valueAt(r, iPesoCampanha)};
+                                p.valueAt(r, iPesoCampanha),
+                                porProduto ? p.originalValueAt(r, iQtd) : QVariant(),
+                                porProduto ? p.originalValueAt(r, iPeso) : QVariant()};
             });
+            input.resolveConflicts = &perguntaConflitos;
             PanelProgress progress(pnlAguarde);
             SavePass(p.database(), *cds_Inconsistencias).run(input, &progress);
         },
@@ -493,8 +548,11 @@ void TF_CotaEstoqueComercialDetalhe::gravaDistribuicao(Distribution distribution
                                 q.valueAt(r, iVendido),
                                 q.valueAt(r, iPesoVendido),
                                 QVariant(),
+                                QVariant(),
+                                q.originalValueAt(r, iQtd),
                                 QVariant()};
             });
+            input.resolveConflicts = &perguntaConflitos;
             SavePass(q.database(), *cds_Inconsistencias).run(input);
         },
         [grid] { grid->clearRowFilter(); });

@@ -7,6 +7,7 @@
 #include "forms/detail_grid.h"
 
 #include <QDateTime>
+#include <QMap>
 
 #include <optional>
 
@@ -164,6 +165,8 @@ private:
     bool m_filtroLinhaAtivo = false;
     int m_linhaSelecionada = 0;
     QDateTime m_vDataCota;
+    // The region (sector) quotas this screen stored, by product and area.
+    QMap<std::pair<double, double>, double> m_distribuicaoGravada;
     // The screen started the open transaction (and commits what it stored when it closes).
     bool m_transacaoPropria = false;
 };

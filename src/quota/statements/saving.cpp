@@ -51,6 +51,41 @@ QStringList refreshProductSold(const db::Dialect &dialect)
         {u":EMPRESA"_s, u":DATA_COTA"_s, u":PRODUTO"_s, u"0"_s, u"0"_s, u":VENDA"_s})};
 }
 
+QStringList storedProductQuotas()
+{
+    return {
+        u"SELECT DP.SEQUENCIAL_PRODUTO, DP.QUANTIDADE, DP.PESO"_s,
+        u"  FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u" WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
+    };
+}
+
+QStringList storedAreaQuotas(Distribution distribution)
+{
+    const DistributionTable &t = distributionTable(distribution);
+    return {
+        u"SELECT DP.SEQUENCIAL_PRODUTO, D."_s + t.area + u" AREA, D.QUANTIDADE_INICIAL"_s,
+        u"  FROM "_s + t.table + u" D"_s,
+        u"  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"    ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"_s,
+        u" WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
+    };
+}
+
+QStringList insertMissingProduct(const db::Dialect &dialect)
+{
+    return {
+        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO,"_s,
+        u" ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO,"_s,
+        u" QUANTIDADE_VENDA, PESO_VENDA, QUANTIDADE_CAMPANHA, PESO_CAMPANHA)"_s,
+        u" SELECT "_s + dialect.nextValue(NewProductRow) +
+            u", :VENDA, :PRODUTO, 0, 0, 0, 0, 0, 0"_s,
+        u" WHERE NOT EXISTS (SELECT 1 FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"                    WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
+        u"                      AND DP.SEQUENCIAL_PRODUTO = :PRODUTO)"_s,
+    };
+}
+
 QStringList productRowAndAreaSold(const db::Dialect &dialect, Distribution distribution)
 {
     return {

@@ -18,6 +18,14 @@ QStringList updateProduct();
 QStringList insertProduct(const db::Dialect &dialect);
 QStringList refreshProductSold(const db::Dialect &dialect);
 
+// What is stored now: the quota and weight of every product of quota :VENDA (SEQUENCIAL_PRODUTO,
+// QUANTIDADE, PESO), or the quota of every region or sector row (SEQUENCIAL_PRODUTO, AREA,
+// QUANTIDADE_INICIAL).
+QStringList storedProductQuotas();
+QStringList storedAreaQuotas(Distribution distribution);
+// A product row with quota 0 unless the product has one (:VENDA, :PRODUTO).
+QStringList insertMissingProduct(const db::Dialect &dialect);
+
 // The product row of a quota (ID) and the sold quantity of one region or sector (VENDIDO).
 QStringList productRowAndAreaSold(const db::Dialect &dialect, Distribution distribution);
 QStringList newProductKey(const db::Dialect &dialect);
