@@ -247,9 +247,9 @@ int show(const std::vector<std::string> &args)
                                                {cQtdCampanha, cPesoCampanha},
                                                {cQtdVenda, cPesoVenda},
                                                {cQtdDispo, cPesoDispo}};
-        out.reserve(products.rows.size() * 96 + 128);
         out = "codigo\tdescricao\tquantidade\tpeso\tcampanha_quantidade\tcampanha_peso\t"
               "vendido_quantidade\tvendido_peso\tdisponivel_quantidade\tdisponivel_peso\n";
+        out.reserve(products.rows.size() * 96 + 128);
         for (const auto &row : products.rows) {
             key(out, row.at(cCodigo));
             out += '\t';
