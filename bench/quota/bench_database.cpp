@@ -26,6 +26,7 @@ BenchDatabase::BenchDatabase(db::Backend backend)
     m_db = std::make_unique<db::Database>(name, name + u"_alias"_s);
     if (backend == db::Backend::SQLite) {
         const QString folder = m_dir.filePath(u"erp"_s);
+        m_location = folder;
         m_sqlite = erpdb::openSqlite(folder, true);
         erpdb::createSqliteSchema(m_sqlite);
         m_db->adopt({db::Backend::SQLite, m_sqlite});
@@ -36,6 +37,7 @@ BenchDatabase::BenchDatabase(db::Backend backend)
     admin->execute(u"CREATE DATABASE "_s + m_pgName, {});
     const QString conninfo = clusterConninfo() + u" dbname="_s + m_pgName;
     erpdb::createPostgresSchema(conninfo);
+    m_location = conninfo;
     m_pg = db::openPostgres(conninfo);
     m_db->adopt(m_pg->native());
 }
@@ -64,6 +66,11 @@ double BenchDatabase::fill(int size)
     options.size = size;
     erpdb::fillDemoData(*m_db, options);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+QString BenchDatabase::location() const
+{
+    return m_location;
 }
 
 db::NativeHandle BenchDatabase::native() const

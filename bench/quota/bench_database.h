@@ -31,6 +31,8 @@ public:
     db::Database &db() { return *m_db; }
     // The native handle the library adopts.
     db::NativeHandle native() const;
+    // The SQLite folder or the PostgreSQL connection string, for a program of its own.
+    QString location() const;
 
     // The admin connection string of the cluster, empty when COTA_TEST_PG is not set.
     static QString clusterConninfo();
@@ -39,6 +41,7 @@ private:
     db::Backend m_backend;
     QTemporaryDir m_dir;
     QString m_pgName;
+    QString m_location;
     sqlite3 *m_sqlite = nullptr;
     std::unique_ptr<db::Connection> m_pg;
     std::unique_ptr<db::Database> m_db;

@@ -1,0 +1,118 @@
+#include "erp_connection.h"
+
+#include "db/database.h"
+#include "db/error.h"
+#include "erpdb/erpdb.h"
+
+#include <sqlite3.h>
+
+#include <iostream>
+
+namespace cota::cli {
+
+using namespace Qt::Literals::StringLiterals;
+
+QString optionValue(const std::vector<std::string> &args, std::size_t &i)
+{
+    if (i + 1 >= args.size())
+        throw Refused(QString::fromStdString(args[i]) + u" pede um valor"_s);
+    return QString::fromStdString(args[++i]);
+}
+
+bool takeCommonOption(const std::vector<std::string> &args, std::size_t &i,
+                      ConnectionOptions &options)
+{
+    const std::string &a = args[i];
+    if (a == "--sqlite")
+        options.sqliteDir = optionValue(args, i);
+    else if (a == "--postgres")
+        options.conninfo = optionValue(args, i);
+    else if (a == "--user")
+        options.user = optionValue(args, i);
+    else if (a == "--help" || a == "-h")
+        options.help = true;
+    else
+        return false;
+    return true;
+}
+
+const char *commonUsage()
+{
+    return "  --sqlite DIR          a pasta do banco de dados SQLite do ERP\n"
+           "  --postgres CONNINFO   a conexão PostgreSQL (a senha vem do arquivo de senhas do\n"
+           "                        libpq, nunca da linha de comando)\n"
+           "  --user NOME           o usuário do ERP cujas permissões valem (padrão: o da "
+           "conexão)\n"
+           "Saída: linhas separadas por tabulação com uma linha de cabeçalho. Situação de "
+           "saída:\n"
+           "0 feito, 2 recusado ou entrada inválida, 3 falha do banco de dados.\n";
+}
+
+QString quotedIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', u"\"\""_s);
+    return u'"' + quoted + u'"';
+}
+
+ErpConnection::ErpConnection(const ConnectionOptions &options)
+{
+    if (options.sqliteDir.isEmpty() == options.conninfo.isEmpty())
+        throw Refused(u"indique um banco de dados: --sqlite PASTA ou --postgres CONEXAO"_s);
+    if (options.user.contains(QChar(0)))
+        throw Refused(u"nome de usuário inválido"_s);
+    m_db = std::make_unique<db::Database>(u"cota"_s, u"cota_alias"_s);
+    if (!options.sqliteDir.isEmpty()) {
+        m_sqlite = erpdb::openSqlite(options.sqliteDir);
+        if (!options.user.isEmpty())
+            erpdb::setSqliteUser(m_sqlite, options.user);
+        m_db->adopt({db::Backend::SQLite, m_sqlite});
+        return;
+    }
+    m_pg = db::openPostgres(options.conninfo);
+    m_db->adopt(m_pg->native());
+    try {
+        // the name is bound as an identifier, never pasted as it came
+        if (!options.user.isEmpty())
+            m_db->execute(u"SET SESSION AUTHORIZATION "_s + quotedIdentifier(options.user));
+        // the ERP's programs work under this role (its rights come with the membership)
+        m_db->execute(u"SET ROLE VARGO_USER"_s);
+    } catch (const db::DbError &e) {
+        // 22023: no such role; 42501: the connection may not act for it
+        if (e.code() != u"22023"_s && e.code() != u"42501"_s)
+            throw;
+        throw Refused(u"o usuário "_s + (options.user.isEmpty() ? u"da conexão"_s : options.user) +
+                      u" não pode ser usado: "_s + e.message());
+    }
+}
+
+ErpConnection::~ErpConnection()
+{
+    m_db.reset();
+    m_pg.reset();
+    if (m_sqlite)
+        sqlite3_close(m_sqlite);
+}
+
+int runGuarded(const char *command, int (*body)(const std::vector<std::string> &),
+               const std::vector<std::string> &args)
+{
+    try {
+        return body(args);
+    } catch (const Refused &e) {
+        std::cerr << "cota " << command << ": " << e.what() << '\n';
+        return 2;
+    } catch (const db::DbError &e) {
+        std::cerr << "cota " << command
+                  << ": falha no banco de dados: " << e.message().toStdString() << '\n';
+        return 3;
+    } catch (const erpdb::SetupError &e) {
+        std::cerr << "cota " << command << ": falha no banco de dados: " << e.what() << '\n';
+        return 3;
+    } catch (const std::exception &e) {
+        std::cerr << "cota " << command << ": falha: " << e.what() << '\n';
+        return 3;
+    }
+}
+
+} // namespace cota::cli

@@ -1,0 +1,311 @@
+// cota quotas / cota show: the quota list of a company and the product grid of a quota, read by
+// the same domain code as the screens, under the permissions of the ERP user.
+
+#include "commands.h"
+#include "erp_connection.h"
+
+#include "db/database.h"
+#include "quota/quota_reads.h"
+#include "quota/quota_view.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+namespace cota::cli {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Tabs, line breaks and backslashes inside a text would break the one-row-per-line output.
+void appendText(std::string &out, const QString &text)
+{
+    for (char c : text.toStdString()) {
+        switch (c) {
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+// A number with `decimals` places ('.' separator, no grouping); with trim, trailing zeros go.
+// Null prints nothing.
+void appendNumber(std::string &out, const QVariant &v, int decimals, bool trim)
+{
+    if (isNull(v))
+        return;
+    double d = v.toDouble();
+    if (!std::isfinite(d)) {
+        out += "NaN";
+        return;
+    }
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
+    std::string s = ec == std::errc() ? std::string(buf, end) : std::to_string(d);
+    if (trim && s.find('.') != std::string::npos) {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.')
+            s.pop_back();
+    }
+    // a negative value that rounds to zero prints as zero
+    if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos)
+        s.erase(0, 1);
+    out += s;
+}
+
+// Quantities to three places at most, trailing zeros cut ("7", "2.5"); weights always to three,
+// as the screen shows them ("17.500"); keys and codes as whole numbers.
+void quantity(std::string &out, const QVariant &v)
+{
+    appendNumber(out, v, 3, true);
+}
+void weight(std::string &out, const QVariant &v)
+{
+    appendNumber(out, v, 3, false);
+}
+void key(std::string &out, const QVariant &v)
+{
+    appendNumber(out, v, 0, false);
+}
+
+// The index of a column of a result, by name in any letter case.
+int column(const db::Result &result, const QString &name)
+{
+    for (std::size_t i = 0; i < result.columns.size(); ++i) {
+        if (result.columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    throw std::runtime_error("column " + name.toStdString() + " missing from the result");
+}
+
+double wholeNumber(const QString &option, const QString &text)
+{
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (!ok || n <= 0)
+        throw Refused(option + u": número inválido: "_s + text);
+    return double(n);
+}
+
+QDate dayOf(const QString &option, const QString &text)
+{
+    QDate day = QDate::fromString(text, u"dd/MM/yyyy"_s);
+    if (!day.isValid())
+        day = QDate::fromString(text, u"d/M/yyyy"_s);
+    if (!day.isValid())
+        throw Refused(option + u": data inválida: "_s + text + u" (use DD/MM/AAAA)"_s);
+    return day;
+}
+
+void write(const std::string &out)
+{
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}
+
+void usage(const char *lines)
+{
+    std::fputs(lines, stdout);
+    std::fputs(commonUsage(), stdout);
+}
+
+const char QuotasUsage[] =
+    "uso: cota quotas (--sqlite DIR | --postgres CONNINFO) [--user NOME] --company N\n"
+    "                 [--from DD/MM/AAAA] [--to DD/MM/AAAA]\n"
+    "As cotas da empresa no período (padrão: de hoje a hoje + 6), como a lista as mostra.\n"
+    "Colunas: codigo data dia_semana campanha\n";
+
+const char ShowUsage[] =
+    "uso: cota show (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID "
+    "[--distribution]\n"
+    "Os produtos da cota como a tela de detalhe os calcula no modo da empresa. Colunas: codigo\n"
+    "descricao quantidade peso campanha_quantidade campanha_peso vendido_quantidade\n"
+    "vendido_peso disponivel_quantidade disponivel_peso\n"
+    "Com --distribution (empresas que dividem por região ou setor): uma linha por produto e\n"
+    "região ou setor com cota gravada, entre os que o usuário vê. Colunas: codigo\n"
+    "regiao_ou_setor nome quantidade vendido disponivel\n";
+
+int quotas(const std::vector<std::string> &args)
+{
+    ConnectionOptions options;
+    QString company, from, to;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (takeCommonOption(args, i, options))
+            continue;
+        if (args[i] == "--company")
+            company = optionValue(args, i);
+        else if (args[i] == "--from")
+            from = optionValue(args, i);
+        else if (args[i] == "--to")
+            to = optionValue(args, i);
+        else
+            throw Refused(u"argumento inesperado: "_s + QString::fromStdString(args[i]));
+    }
+    if (options.help) {
+        usage(QuotasUsage);
+        return 0;
+    }
+    if (company.isEmpty())
+        throw Refused(u"indique a empresa: --company N"_s);
+    const quota::CompanyKey companyKey{wholeNumber(u"--company"_s, company)};
+    const QDate today = QDate::currentDate();
+    const QDate first = from.isEmpty() ? today : dayOf(u"--from"_s, from);
+    const QDate last = to.isEmpty() ? first.addDays(6) : dayOf(u"--to"_s, to);
+    if (first > last)
+        throw Refused(u"a data inicial "_s + first.toString(u"dd/MM/yyyy"_s) +
+                      u" é posterior à final "_s + last.toString(u"dd/MM/yyyy"_s));
+
+    ErpConnection connection(options);
+    db::Database &db = connection.db();
+    if (!quota::companyVisible(db, companyKey))
+        throw Refused(u"a empresa "_s + company +
+                      u" não existe ou o usuário não tem acesso a ela"_s);
+    const db::Result rows = quota::quotaRows(db, companyKey, first, last);
+    const int cCodigo = column(rows, u"Código"_s), cData = column(rows, u"Data"_s),
+              cDia = column(rows, u"Dia_Semana"_s), cCampanha = column(rows, u"Campanha"_s);
+    std::string out = "codigo\tdata\tdia_semana\tcampanha\n";
+    for (const auto &row : rows.rows) {
+        key(out, row.at(cCodigo));
+        out += '\t';
+        out += quota::dateOf(row.at(cData)).toString(Qt::ISODate).toStdString();
+        out += '\t';
+        appendText(out, row.at(cDia).toString());
+        out += '\t';
+        appendText(out, row.at(cCampanha).toString());
+        out += '\n';
+    }
+    write(out);
+    return 0;
+}
+
+int show(const std::vector<std::string> &args)
+{
+    ConnectionOptions options;
+    QString id;
+    bool distribution = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (takeCommonOption(args, i, options))
+            continue;
+        if (args[i] == "--quota")
+            id = optionValue(args, i);
+        else if (args[i] == "--distribution")
+            distribution = true;
+        else
+            throw Refused(u"argumento inesperado: "_s + QString::fromStdString(args[i]));
+    }
+    if (options.help) {
+        usage(ShowUsage);
+        return 0;
+    }
+    if (id.isEmpty())
+        throw Refused(u"indique a cota: --quota ID"_s);
+    const quota::QuotaKey quotaKey{wholeNumber(u"--quota"_s, id)};
+
+    ErpConnection connection(options);
+    db::Database &db = connection.db();
+    const auto header = quota::readQuotaHeader(db, quotaKey);
+    // a quota of a company the user may not see is as unknown to them as one that is not there
+    if (!header || !quota::companyVisible(db, header->company))
+        throw Refused(u"a cota "_s + id +
+                      u" não existe ou o usuário não tem acesso à sua empresa"_s);
+    const auto parameters = quota::readCompanyParameters(db, header->company);
+    const QString mode = parameters ? parameters->mode : QString();
+    const quota::Distribution split = quota::distributionOfMode(mode);
+    if (distribution && split == quota::Distribution::None)
+        throw Refused(u"a empresa da cota "_s + id +
+                      u" não divide suas cotas por região nem por setor"_s);
+
+    const db::Result products = quota::productRows(db, *header, mode);
+    const auto c = [&](const char *name) { return column(products, QString::fromLatin1(name)); };
+    const int cCodigo = c("CODIGO_PRODUTO"), cDescricao = c("DESCRICAO");
+    std::string out;
+    if (!distribution) {
+        const int cQtd = c("QUANTIDADE"), cPeso = c("PESO"),
+                  cQtdCampanha = c("QUANTIDADE_CAMPANHA"), cPesoCampanha = c("PESO_CAMPANHA"),
+                  cQtdVenda = c("QUANTIDADE_VENDA"), cPesoVenda = c("PESO_VENDA"),
+                  cQtdDispo = c("QUANTIDADE_DISPO"), cPesoDispo = c("PESO_DISPO");
+        const std::pair<int, int> amounts[] = {{cQtd, cPeso},
+                                               {cQtdCampanha, cPesoCampanha},
+                                               {cQtdVenda, cPesoVenda},
+                                               {cQtdDispo, cPesoDispo}};
+        out = "codigo\tdescricao\tquantidade\tpeso\tcampanha_quantidade\tcampanha_peso\t"
+              "vendido_quantidade\tvendido_peso\tdisponivel_quantidade\tdisponivel_peso\n";
+        out.reserve(products.rows.size() * 96 + 128);
+        for (const auto &row : products.rows) {
+            key(out, row.at(cCodigo));
+            out += '\t';
+            appendText(out, row.at(cDescricao).toString());
+            for (const auto &[qty, wgt] : amounts) {
+                out += '\t';
+                quantity(out, row.at(qty));
+                out += '\t';
+                weight(out, row.at(wgt));
+            }
+            out += '\n';
+        }
+        write(out);
+        return 0;
+    }
+
+    // the areas of each product row that holds a stored row, those with a stored amount only
+    const int cLinha = c("ID_DISPONIBILIDADE_PRODUTO");
+    out = "codigo\tregiao_ou_setor\tnome\tquantidade\tvendido\tdisponivel\n";
+    for (const auto &row : products.rows) {
+        if (isNull(row.at(cLinha)))
+            continue;
+        const db::Result areas =
+            quota::areaRows(db, split, row.at(cLinha).toDouble(), header->company);
+        const auto a = [&](const char *name) { return column(areas, QString::fromLatin1(name)); };
+        const int cInicial = a("QUANTIDADE_INICIAL"), cVendido = a("VENDIDO"),
+                  cDisponivel = a("QUANTIDADE_DISPONIVEL");
+        for (const auto &area : areas.rows) {
+            if (isNull(area.at(cInicial)) && isNull(area.at(cVendido)))
+                continue;
+            key(out, row.at(cCodigo));
+            out += '\t';
+            key(out, area.at(0));
+            out += '\t';
+            appendText(out, area.at(1).toString());
+            for (const int col : {cInicial, cVendido, cDisponivel}) {
+                out += '\t';
+                quantity(out, area.at(col));
+            }
+            out += '\n';
+        }
+    }
+    write(out);
+    return 0;
+}
+
+} // namespace
+
+int quotasCommand(const std::vector<std::string> &args)
+{
+    return runGuarded("quotas", quotas, args);
+}
+
+int showCommand(const std::vector<std::string> &args)
+{
+    return runGuarded("show", show, args);
+}
+
+} // namespace cota::cli
