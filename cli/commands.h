@@ -6,9 +6,11 @@
 namespace cota::cli {
 
 // A subcommand gets its arguments (after its name) and returns the exit status:
-// 0 success, 1 wrong usage, 2 input that cannot be read.
+// 0 done, 2 refused or bad input, 3 database failure (cells answers wrong usage with 1).
 using Command = int (*)(const std::vector<std::string> &args);
 
 int cellsCommand(const std::vector<std::string> &args);
+int servicesCommand(const std::vector<std::string> &args);
+int jsonMapsCommand(const std::vector<std::string> &args);
 
 } // namespace cota::cli

@@ -19,6 +19,10 @@ struct Entry
 const Entry kCommands[] = {
     {"cells", cota::cli::cellsCommand,
      "cota cells FILE [--sheet N] [--range A1:H20]   the reads an import sees, cell by cell"},
+    {"services", cota::cli::servicesCommand,
+     "cota services [--settings FILE]   the operations registered for the outside services"},
+    {"json-maps", cota::cli::jsonMapsCommand,
+     "cota json-maps   the boleto field maps: query column, API field and kind"},
 };
 
 void usage(std::FILE *to)
