@@ -1,6 +1,7 @@
 #include "message_object.h"
 
 #include "soap_registry.h"
+#include "variant_kinds_p.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -24,39 +25,17 @@ std::atomic<long long> g_live{0};
         p.name, expected, value.isValid() ? QString::fromLatin1(value.typeName()) : u"nulo"_s));
 }
 
-bool isIntegral(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isFloating(const QVariant &v)
-{
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
-}
-
 // An integer within [low, high] from an integer or an integral double.
 bool toRangedInteger(const QVariant &v, qint64 low, qint64 high, qint64 *out)
 {
-    if (isIntegral(v)) {
+    if (isIntegerValue(v)) {
         if (v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::ULong) {
             const qulonglong u = v.toULongLong();
             if (u > qulonglong(std::numeric_limits<qint64>::max()))
                 return false;
         }
         *out = v.toLongLong();
-    } else if (isFloating(v)) {
+    } else if (isFloatingValue(v)) {
         const double d = v.toDouble();
         if (!std::isfinite(d) || d != std::trunc(d) || d < -9.2e18 || d > 9.2e18)
             return false;
@@ -96,7 +75,7 @@ QVariant normalizedScalar(const Property &p, const QVariant &value)
             wrongValue(p, value, u"um lógico"_s);
         return value;
     case Kind::Double:
-        if (!isFloating(value) && !isIntegral(value))
+        if (!isNumberValue(value))
             wrongValue(p, value, u"um número"_s);
         return QVariant(value.toDouble());
     case Kind::Decimal: {
@@ -106,9 +85,9 @@ QVariant normalizedScalar(const Property &p, const QVariant &value)
                 wrongValue(p, value, u"um decimal"_s);
             return value;
         }
-        if (isIntegral(value))
+        if (isIntegerValue(value))
             return QVariant(QString::number(value.toLongLong()));
-        if (isFloating(value) && std::isfinite(value.toDouble()))
+        if (isFloatingValue(value) && std::isfinite(value.toDouble()))
             return QVariant(QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest));
         wrongValue(p, value, u"um decimal"_s);
     }

@@ -1,6 +1,7 @@
 #include "row_json.h"
 
 #include "db/dataset.h"
+#include "variant_kinds_p.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -38,30 +39,6 @@ bool isNull(const QVariant &v)
     }
 }
 
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isIntegerType(const QVariant &v)
-{
-    return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
-}
-
 // A number as plain decimal text without exponent, shortest that reads back the same.
 QString numberText(double d)
 {
@@ -78,7 +55,7 @@ const QRegularExpression &decimalPattern()
 double numberOf(const QVariant &v, const QString &expected)
 {
     double d = 0;
-    if (isNumber(v)) {
+    if (isNumberValue(v)) {
         d = v.toDouble();
     } else if (v.typeId() == QMetaType::QString) {
         bool ok = false;
@@ -125,7 +102,7 @@ QString roundedDecimal(const QString &text, int decimals, const QVariant &origin
 
 QString integerText(const QVariant &v)
 {
-    if (isIntegerType(v))
+    if (isIntegerValue(v))
         return v.typeId() == QMetaType::ULongLong ? QString::number(v.toULongLong())
                                                   : QString::number(v.toLongLong());
     const double d = numberOf(v, u"um número inteiro"_s);
@@ -138,7 +115,7 @@ QByteArray booleanText(const QVariant &v)
 {
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? "true" : "false";
-    if (isNumber(v)) {
+    if (isNumberValue(v)) {
         const double d = v.toDouble();
         if (d == 1)
             return "true";
@@ -193,7 +170,7 @@ QString textOf(const QVariant &v)
     case QMetaType::Bool:
         return v.toBool() ? u"true"_s : u"false"_s;
     default:
-        if (isIntegerType(v))
+        if (isIntegerValue(v))
             return integerText(v);
         if (!v.canConvert<QString>())
             cannot(v, u"um texto"_s);
@@ -268,9 +245,9 @@ QByteArray jsonValue(TJSONTipoCampo tipo, const QVariant &value)
     }
     case TJSONTipoCampo::tpMoney: {
         QString text;
-        if (isIntegerType(value))
+        if (isIntegerValue(value))
             text = integerText(value);
-        else if (isNumber(value))
+        else if (isNumberValue(value))
             text = numberText(numberOf(value, u"um valor em dinheiro"_s));
         else if (value.typeId() == QMetaType::QString)
             text = value.toString();
