@@ -6,12 +6,13 @@
 namespace cota::cli {
 
 // A subcommand gets its arguments (after its name) and returns the exit status:
-// 0 success, 1 wrong usage, 2 input that cannot be read. The database commands answer 2 also
-// for wrong usage and refused input, 3 for a database failure.
+// 0 done, 2 refused or bad input, 3 database failure (cells answers wrong usage with 1).
 using Command = int (*)(const std::vector<std::string> &args);
 
 int cellsCommand(const std::vector<std::string> &args);
 int quotasCommand(const std::vector<std::string> &args);
 int showCommand(const std::vector<std::string> &args);
+int servicesCommand(const std::vector<std::string> &args);
+int jsonMapsCommand(const std::vector<std::string> &args);
 
 } // namespace cota::cli

@@ -25,6 +25,10 @@ const Entry kCommands[] = {
     {"show", cota::cli::showCommand,
      "cota show (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--distribution]   "
      "os produtos da cota, ou suas regiões e setores"},
+    {"services", cota::cli::servicesCommand,
+     "cota services [--settings FILE]   the operations registered for the outside services"},
+    {"json-maps", cota::cli::jsonMapsCommand,
+     "cota json-maps   the boleto field maps: query column, API field and kind"},
 };
 
 void usage(std::FILE *to)

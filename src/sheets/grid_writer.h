@@ -63,7 +63,7 @@ std::unique_ptr<GridWriter> createGridWriter(ExportFormat format, const std::str
                                              const std::vector<GridColumn> &columns,
                                              const std::string &sheetName = "Planilha1");
 
-// The Excel number format for a column: the display format with Delphi's "nn" minutes as
+// The Excel number format for a column: the display format with the ERP's "nn" minutes as
 // "mm"; "dd/mm/yyyy" (dates) or "dd/mm/yyyy hh:mm:ss" (date-times) when it is empty.
 std::string excelNumberFormat(const GridColumn &column);
 

@@ -7,6 +7,7 @@
 #include "db/database.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "integration/integration.h"
 #include "quota/screens/quota_list.h"
 #include "search/search_dialogs.h"
 
@@ -70,6 +71,8 @@ void startUp()
         return;
     pinLibraryOf(&QApplication::staticMetaObject);
     pinLibraryOf(&QGuiApplication::staticMetaObject);
+    // first, so that a settings error leaves nothing made
+    integration::load();
     if (!QCoreApplication::instance())
         s.ownApplication = new Application(g_argc, g_argv);
     search::F_PesquisaGlobal = new search::TF_PesquisaGlobal();
@@ -156,6 +159,7 @@ void unload()
     release(search::F_PesquisaGlobal5Report);
     release(F_Erro);
     release(DataModule_Library);
+    integration::unload();
     delete s.ownApplication;
     s.ownApplication = nullptr;
     s.started = false;

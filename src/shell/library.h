@@ -10,8 +10,9 @@ class QWidget;
 // shut-down. The plug-in's exports call these; tests call them in-process.
 namespace cota::shell::library {
 
-// Creates the application object when the process has none, then the shared objects in order:
-// the lookup dialogs, the error form and the data module; short dates as "dd/mm/yyyy".
+// Registers the integration clients, creates the application object when the process has none,
+// then the shared objects in order: the lookup dialogs, the error form and the data module;
+// short dates as "dd/mm/yyyy".
 // Runs once; later calls do nothing until finish().
 void startUp();
 bool started();
@@ -26,8 +27,8 @@ QWidget *latestQuotaList();
 
 // Frees the lookup dialogs (not the report one), the error form and the data module.
 void LibExit();
-// What unloading releases besides: the remaining shared objects, every quota list still alive
-// and the application object when the library created it.
+// What unloading releases besides: the remaining shared objects, every quota list still alive,
+// the integration clients and the application object when the library created it.
 void unload();
 
 } // namespace cota::shell::library

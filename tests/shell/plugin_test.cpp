@@ -1,10 +1,14 @@
 #include "cotaestoque.h"
 #include "erp_fixture.h"
+#include "integration/census.h"
 #include "test_support.h"
 
 #include <dlfcn.h>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace cota;
 using namespace Qt::Literals::StringLiterals;
@@ -33,7 +37,26 @@ struct Loaded
     CotaLibExitFn libExit = nullptr;
 };
 
+struct IntegrationEvent
+{
+    std::string event;
+    CotaIntegrationCensus census;
+};
+
+std::vector<IntegrationEvent> &integrationEvents()
+{
+    static std::vector<IntegrationEvent> events;
+    return events;
+}
+
 } // namespace
+
+// What the plug-in reports when it registers and releases its integration clients.
+extern "C" __attribute__((visibility("default"))) void
+cota_integration_observer(const char *event, const CotaIntegrationCensus *census)
+{
+    integrationEvents().push_back({event, *census});
+}
 
 // The host's whole sequence, twice in one process: load, DBSync, LibExit, unload.
 TEST(Plugin, LoadsUsesAndUnloadsTwice)
@@ -63,4 +86,36 @@ TEST(Plugin, LibExitWithoutDBSync)
     Loaded plugin;
     ASSERT_NE(plugin.handle, nullptr) << dlerror();
     plugin.libExit();
+}
+
+// The integration clients are registered at start-up and released when the library unloads,
+// on each of two loads in one process.
+TEST(Plugin, IntegrationRegisteredAndReleasedOnEachLoad)
+{
+    integrationEvents().clear();
+    for (int round = 0; round < 2; ++round) {
+        Loaded plugin;
+        ASSERT_NE(plugin.handle, nullptr) << dlerror();
+        plugin.libExit(); // starts the library when nothing else did
+        ASSERT_EQ(integrationEvents().size(), size_t(2 * round + 1)) << "round " << round;
+        const IntegrationEvent &load = integrationEvents().back();
+        EXPECT_EQ(load.event, "load");
+        EXPECT_EQ(load.census.interfaces, 14);
+        EXPECT_EQ(load.census.operations, 269);
+        EXPECT_EQ(load.census.messageTypes, 20);
+        EXPECT_EQ(load.census.maps, 5);
+        EXPECT_EQ(load.census.mapEntries, 95);
+        EXPECT_EQ(load.census.liveMapEntries, 95) << "a fresh library";
+    } // each round unloads the library
+    ASSERT_EQ(integrationEvents().size(), 4u);
+    for (int round = 0; round < 2; ++round) {
+        const IntegrationEvent &unload = integrationEvents()[size_t(2 * round + 1)];
+        EXPECT_EQ(unload.event, "unload") << "round " << round;
+        EXPECT_EQ(unload.census.interfaces, 0);
+        EXPECT_EQ(unload.census.operations, 0);
+        EXPECT_EQ(unload.census.messageTypes, 0);
+        EXPECT_EQ(unload.census.maps, 0);
+        EXPECT_EQ(unload.census.liveMapEntries, 0);
+        EXPECT_EQ(unload.census.liveMessages, 0);
+    }
 }
