@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class QPrinter;
+
 namespace cota::services {
 
 enum class MessageKind { Error, Warning, Information, Confirmation };
@@ -30,6 +32,15 @@ public:
     virtual QString saveFileName(const QString &title, const QString &filter) = 0;
     virtual void setClipboardText(const QString &text) = 0;
     virtual QString clipboardText() = 0;
+
+    // Paints the pages of a print job on the printer it is handed.
+    using PaintPages = std::function<void(QPrinter *printer)>;
+    // The modal print preview of a report: it paints the pages whenever it needs them; printing
+    // and saving (PDF by default) happen from it.
+    virtual void printPreview(const QString &title, QPrinter &printer, const PaintPages &paint) = 0;
+    // The print question before printing straight away: true when the user chose where to print
+    // (set up in printer), false when cancelled.
+    virtual bool askPrinter(QPrinter &printer) = 0;
 
     void error(const QString &text) { message(MessageKind::Error, text, {Button::Ok}); }
     void warning(const QString &text) { message(MessageKind::Warning, text, {Button::Ok}); }
@@ -55,6 +66,8 @@ public:
     QString saveFileName(const QString &title, const QString &filter) override;
     void setClipboardText(const QString &text) override;
     QString clipboardText() override;
+    void printPreview(const QString &title, QPrinter &printer, const PaintPages &paint) override;
+    bool askPrinter(QPrinter &printer) override;
 
     // "Excel XLSX (*.xlsx)|*.XLSX|..." in Qt's notation "Excel XLSX (*.xlsx *.XLSX);;...".
     static QString qtFilter(const QString &erpFilter);
@@ -78,6 +91,13 @@ public:
     void answer(Button button) { m_answers.append(button); }
     // Paths for the next file questions, in order; an empty text means "cancelled".
     void chooseFile(const QString &path) { m_files.append(path); }
+    // PDF files the next previews print to, in order; a preview without one paints its pages
+    // into a scratch file.
+    void previewTo(const QString &pdf) { m_previewFiles.append(pdf); }
+    // Answers for the next print questions: the PDF file to print to, empty for "cancelled".
+    void printTo(const QString &pdf) { m_printFiles.append(pdf); }
+    // The titles of the previews shown, in order.
+    QStringList previewTitles() const { return m_previewTitles; }
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList texts() const;
@@ -91,6 +111,8 @@ public:
     QString saveFileName(const QString &title, const QString &filter) override;
     void setClipboardText(const QString &text) override { m_clipboard = text; }
     QString clipboardText() override { return m_clipboard; }
+    void printPreview(const QString &title, QPrinter &printer, const PaintPages &paint) override;
+    bool askPrinter(QPrinter &printer) override;
 
     QStringList fileTitles() const { return m_fileTitles; }
 
@@ -100,6 +122,9 @@ private:
     QStringList m_files;
     QStringList m_fileTitles;
     QString m_clipboard;
+    QStringList m_previewFiles;
+    QStringList m_printFiles;
+    QStringList m_previewTitles;
 };
 
 } // namespace cota::services
