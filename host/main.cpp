@@ -13,7 +13,13 @@
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -27,6 +33,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace cota;
@@ -48,6 +55,7 @@ struct Options
     double company = 1;
     int language = 1;
     bool modal = true;
+    bool postAccounting = false;
 };
 
 // The host's own connection, closed when the host is done.
@@ -144,9 +152,130 @@ void render(QWidget *window, const QString &dir)
     }
 }
 
+// Runs step on the modal window that wanted picks, once that window's own event loop runs;
+// gives up after 30 seconds.
+// The poll is gone once it ran or gave up.
+QPointer<QTimer> whenModal(std::function<bool(QWidget *)> wanted,
+                           std::function<void(QWidget *)> step)
+{
+    const int level = QThread::currentThread()->loopLevel();
+    auto *poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [=, tries = 0]() mutable {
+        QWidget *modal = QApplication::activeModalWidget();
+        const bool up = modal && wanted(modal) && QThread::currentThread()->loopLevel() > level;
+        if (!up && ++tries < 1500)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (up)
+            step(modal);
+    });
+    poll->start();
+    return poll;
+}
+
+// The ERP's accounting routine as its menu runs it: posts the company's pending entries. It runs
+// in an event of the application, so a failure is presented like any error escaping a screen
+// event: by the library's error form.
+class Accounting : public QObject
+{
+public:
+    static constexpr QEvent::Type Post = QEvent::User;
+
+    explicit Accounting(db::NativeHandle handle)
+        : m_handle(handle)
+    {}
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != Post)
+            return QObject::event(event);
+        QString failure;
+        try {
+            db::Database session(u"host-accounting"_s, u"host-accounting"_s);
+            session.adopt(m_handle);
+            const double posted = session
+                                      .scalar(session.dialect().callStatement(
+                                          u"VARGO_FIS.PKG_INCONSISTENCIA_CONTABIL.CONTABILIZA"_s))
+                                      .toDouble();
+            print(stdout, u"contabilização: %1 lançamento(s) contabilizado(s)"_s.arg(posted));
+            return true;
+        } catch (const std::exception &e) {
+            failure = db::errorText(e);
+        }
+        // the host's session is gone before the error leaves the event
+        throw std::runtime_error(failure.toStdString());
+    }
+
+private:
+    db::NativeHandle m_handle;
+};
+
+// Prints the listing of a list as its Ctrl+P does, from the print preview into DIR/Listagem.pdf.
+void snapshotListing(QWidget *list, const QString &dir)
+{
+    auto *imprime = list->findChild<QAction *>(u"Imprime1"_s);
+    if (!imprime || !imprime->isEnabled())
+        return;
+    const QString file = QDir(dir).absoluteFilePath(u"Listagem.pdf"_s);
+    const QPointer<QTimer> poll =
+        whenModal([](QWidget *w) { return qobject_cast<QPrintPreviewDialog *>(w) != nullptr; },
+                  [file](QWidget *w) {
+                      auto *preview = static_cast<QPrintPreviewDialog *>(w);
+                      preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+                      preview->printer()->setOutputFileName(file);
+                      if (auto *pages = preview->findChild<QPrintPreviewWidget *>()) {
+                          pages->print();
+                          print(stdout, u"listagem: "_s + file);
+                      }
+                      preview->reject();
+                  });
+    imprime->trigger();
+    delete poll.data(); // no preview came up
+}
+
+// Runs the accounting; when it fails for unbalanced entries, renders the inconsistency window and
+// prints its report through its print button into DIR/Inconsistencias.pdf.
+void snapshotAccounting(Accounting &accounting, const QString &dir)
+{
+    const QString file = QDir(dir).absoluteFilePath(u"Inconsistencias.pdf"_s);
+    auto shown = std::make_shared<bool>(false);
+    const QPointer<QTimer> poll = whenModal(
+        [](QWidget *w) { return w->objectName() == u"F_ProcessarContabilizacaoInconsistencia"_s; },
+        [dir, file, shown](QWidget *window) {
+            *shown = true;
+            auto *form = static_cast<QDialog *>(window);
+            form->resize(1100, 600);
+            QCoreApplication::processEvents();
+            render(form, dir);
+            auto *button = form->findChild<QAbstractButton *>(u"B_Imprime"_s);
+            if (button) {
+                // the user picks printing to a PDF file in the print dialog
+                whenModal([](QWidget *w) { return qobject_cast<QPrintDialog *>(w) != nullptr; },
+                          [file](QWidget *w) {
+                              auto *dialog = static_cast<QPrintDialog *>(w);
+                              dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                              dialog->printer()->setOutputFileName(file);
+                              dialog->done(QDialog::Accepted);
+                          });
+                button->click();
+                if (QFileInfo::exists(file))
+                    print(stdout, u"inconsistências: "_s + file);
+            }
+            form->reject();
+        });
+    QEvent post(Accounting::Post);
+    QCoreApplication::sendEvent(&accounting, &post);
+    delete poll.data(); // gone or given up
+    if (!*shown)
+        print(stdout, u"inconsistências: nenhuma; "_s + file + u" não foi gravado"_s);
+}
+
 // Renders every visible window, then opens the current record of each list (its B_Altera
-// button) and renders the detail screen that comes up before closing it unchanged.
-void snapshot(const QString &dir)
+// button) and renders the detail screen that comes up before closing it unchanged; prints the
+// listing of each list and runs the accounting to show its inconsistencies.
+void snapshot(const QString &dir, Accounting &accounting)
 {
     QDir().mkpath(dir);
     QCoreApplication::processEvents();
@@ -162,28 +291,26 @@ void snapshot(const QString &dir)
             continue;
         // the detail is rendered once its own event loop runs: it lets events through while it
         // loads, before it is the modal window
-        const int level = QThread::currentThread()->loopLevel();
-        auto *poll = new QTimer;
-        poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, [poll, dir, level, tries = 0]() mutable {
-            auto *detail = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if ((!detail || QThread::currentThread()->loopLevel() <= level) && ++tries < 1500)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            if (detail) {
-                // a maximised screen has the size of a usual desktop, not of the offscreen one
-                if (detail->windowState() & Qt::WindowMaximized)
-                    detail->setWindowState(Qt::WindowNoState);
-                detail->resize(std::max(detail->width(), 1366), std::max(detail->height(), 768));
-                QCoreApplication::processEvents();
-                render(detail, dir);
-                detail->reject();
-            }
-        });
-        poll->start();
+        whenModal([](QWidget *w) { return qobject_cast<QDialog *>(w) != nullptr; },
+                  [dir](QWidget *w) {
+                      auto *detail = static_cast<QDialog *>(w);
+                      // a maximised screen has the size of a usual desktop, not of the
+                      // offscreen one
+                      if (detail->windowState() & Qt::WindowMaximized)
+                          detail->setWindowState(Qt::WindowNoState);
+                      detail->resize(std::max(detail->width(), 1366),
+                                     std::max(detail->height(), 768));
+                      QCoreApplication::processEvents();
+                      render(detail, dir);
+                      detail->reject();
+                  });
         open->click();
     }
+    for (QWidget *window : windows) {
+        if (window->isVisible())
+            snapshotListing(window, dir);
+    }
+    snapshotAccounting(accounting, dir);
 }
 
 class Plugin
@@ -233,10 +360,18 @@ int run(const Options &options)
                                         : COTA_BACKEND_SQLITE,
                                     connection.handle.handle};
         check(plugin.dbSync(nullptr, &handle, nullptr));
+        Accounting accounting(connection.handle);
         if (!options.snapshotDir.isEmpty()) {
             check(plugin.open(nullptr, 0));
-            snapshot(options.snapshotDir);
+            snapshot(options.snapshotDir, accounting);
         } else {
+            if (options.postAccounting) {
+                // once the quota list is up, as a user would pick it from the ERP's menu
+                QTimer::singleShot(500, &accounting, [&accounting] {
+                    QEvent post(Accounting::Post);
+                    QCoreApplication::sendEvent(&accounting, &post);
+                });
+            }
             check(plugin.open(nullptr, options.modal ? 1 : 0));
             if (!options.modal && QCoreApplication::instance()) {
                 // the list runs in the host's event loop until its last window closes
@@ -273,7 +408,8 @@ int main(int argc, char *argv[])
         return args[++i];
     };
     const QString usage = u"usage: cota-host (--sqlite DIR | --postgres CONNINFO) [--company N] "
-                          "[--language 1|2|3] [--modeless] [--snapshot DIR] [--library PATH]"_s;
+                          "[--language 1|2|3] [--modeless] [--post-accounting] [--snapshot DIR] "
+                          "[--library PATH]"_s;
     try {
         for (qsizetype i = 0; i < args.size(); ++i) {
             const QString &a = args[i];
@@ -287,6 +423,8 @@ int main(int argc, char *argv[])
                 options.language = value(i).toInt();
             else if (a == u"--modeless"_s)
                 options.modal = false;
+            else if (a == u"--post-accounting"_s)
+                options.postAccounting = true;
             else if (a == u"--snapshot"_s)
                 options.snapshotDir = value(i);
             else if (a == u"--library"_s)

@@ -1,5 +1,6 @@
 #include "entry_grid.h"
 
+#include "listing_report.h"
 #include "permissions.h"
 #include "title_order.h"
 
@@ -28,22 +29,11 @@ FilterDialogFactory &filterFactory()
     return factory;
 }
 
-ListingPrinter &listingPrinter()
-{
-    static ListingPrinter printer;
-    return printer;
-}
-
 } // namespace
 
 void setFilterDialogFactory(FilterDialogFactory factory)
 {
     filterFactory() = std::move(factory);
-}
-
-void setListingPrinter(ListingPrinter printer)
-{
-    listingPrinter() = std::move(printer);
 }
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
@@ -264,12 +254,17 @@ void TF_EntryGrid5::B_FiltroClick()
 
 void TF_EntryGrid5::B_PrintClick()
 {
-    widgets::DataGrid *grid = Grid ? Grid : (cxGridTV ? cxGridTV : cxGridBandTV);
+    using Kind = TF_Listagem5::GridKind;
+    const auto [grid, kind] = Grid       ? std::pair(Grid, Kind::Grid)
+                              : cxGridTV ? std::pair(cxGridTV, Kind::TableView)
+                                         : std::pair(cxGridBandTV, Kind::BandedTableView);
     if (!grid)
         return;
-    if (!listingPrinter())
-        throw db::UsageError(u"A listagem não está disponível."_s);
-    listingPrinter()(*this, *grid, listingTitle());
+    // the report lives for this one preview, also when it fails
+    TF_Listagem5 report;
+    report.CriaRelatorio(grid, kind);
+    report.QRLabel1->text = listingTitle();
+    report.Preview();
 }
 
 void TF_EntryGrid5::B_SairClick()

@@ -35,11 +35,6 @@ public:
 using FilterDialogFactory = std::function<std::unique_ptr<FilterDialog>(TF_EntryGrid5 &owner)>;
 void setFilterDialogFactory(FilterDialogFactory factory);
 
-// Prints a grid as a listing with the given title, provided by the reports layer.
-using ListingPrinter =
-    std::function<void(TF_EntryGrid5 &owner, widgets::DataGrid &grid, const QString &title)>;
-void setListingPrinter(ListingPrinter printer);
-
 // The base of screens that list the records of one table: toolbar and its menu, the user's
 // permissions read at every show, button states, the criteria kept for the filter dialog,
 // re-ordering by a column title and printing the grid. A descendant supplies MainTable's

@@ -7,8 +7,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -209,6 +214,24 @@ QString QtDialogs::clipboardText()
     return QApplication::clipboard()->text();
 }
 
+void QtDialogs::printPreview(const QString &title, QPrinter &printer, const PaintPages &paint)
+{
+    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter *target) { paint(target); });
+    dialog.setWindowState(Qt::WindowMaximized);
+    if (auto *pages = dialog.findChild<QPrintPreviewWidget *>())
+        pages->setZoomMode(QPrintPreviewWidget::FitInView);
+    dialog.exec();
+}
+
+bool QtDialogs::askPrinter(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
 ScriptedDialogs::ScriptedDialogs()
 {
     setDialogs(this);
@@ -260,6 +283,29 @@ QString ScriptedDialogs::openFileName(const QString &title, const QString &)
     if (m_files.isEmpty())
         throw std::logic_error("unanswered file question: " + title.toStdString());
     return m_files.takeFirst();
+}
+
+void ScriptedDialogs::printPreview(const QString &title, QPrinter &printer, const PaintPages &paint)
+{
+    m_previewTitles.append(title);
+    // the pages are painted as the preview would paint them
+    QTemporaryDir scratch;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_previewFiles.isEmpty() ? scratch.filePath(u"preview.pdf"_s)
+                                                       : m_previewFiles.takeFirst());
+    paint(&printer);
+}
+
+bool ScriptedDialogs::askPrinter(QPrinter &printer)
+{
+    if (m_printFiles.isEmpty())
+        throw std::logic_error("unanswered print question");
+    const QString file = m_printFiles.takeFirst();
+    if (file.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return true;
 }
 
 QString ScriptedDialogs::saveFileName(const QString &title, const QString &filter)

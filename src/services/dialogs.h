@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class QPrinter;
+
 namespace cota::services {
 
 enum class MessageKind { Error, Warning, Information, Confirmation };
@@ -36,6 +38,15 @@ public:
     virtual std::vector<bool> chooseRows(const QString &text, const QStringList &columns,
                                          const QList<QStringList> &rows, const QString &choice) = 0;
 
+    // Paints the pages of a print job on the printer it is handed.
+    using PaintPages = std::function<void(QPrinter *printer)>;
+    // The modal print preview of a report: it paints the pages whenever it needs them; printing
+    // and saving (PDF by default) happen from it.
+    virtual void printPreview(const QString &title, QPrinter &printer, const PaintPages &paint) = 0;
+    // The print question before printing straight away: true when the user chose where to print
+    // (set up in printer), false when cancelled.
+    virtual bool askPrinter(QPrinter &printer) = 0;
+
     void error(const QString &text) { message(MessageKind::Error, text, {Button::Ok}); }
     void warning(const QString &text) { message(MessageKind::Warning, text, {Button::Ok}); }
     void information(const QString &text) { message(MessageKind::Information, text, {Button::Ok}); }
@@ -62,6 +73,8 @@ public:
     QString clipboardText() override;
     std::vector<bool> chooseRows(const QString &text, const QStringList &columns,
                                  const QList<QStringList> &rows, const QString &choice) override;
+    void printPreview(const QString &title, QPrinter &printer, const PaintPages &paint) override;
+    bool askPrinter(QPrinter &printer) override;
 
     // "Excel XLSX (*.xlsx)|*.XLSX|..." in Qt's notation "Excel XLSX (*.xlsx *.XLSX);;...".
     static QString qtFilter(const QString &erpFilter);
@@ -88,6 +101,13 @@ public:
     // Answers for the next row questions, in order; each row question is also recorded as a
     // shown message whose text is the question, then one line per row ("a | b | c").
     void chooseRows(std::vector<bool> answer) { m_rowAnswers.append(std::move(answer)); }
+    // PDF files the next previews print to, in order; a preview without one paints its pages
+    // into a scratch file.
+    void previewTo(const QString &pdf) { m_previewFiles.append(pdf); }
+    // Answers for the next print questions: the PDF file to print to, empty for "cancelled".
+    void printTo(const QString &pdf) { m_printFiles.append(pdf); }
+    // The titles of the previews shown, in order.
+    QStringList previewTitles() const { return m_previewTitles; }
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList texts() const;
@@ -103,6 +123,8 @@ public:
     QString clipboardText() override { return m_clipboard; }
     std::vector<bool> chooseRows(const QString &text, const QStringList &columns,
                                  const QList<QStringList> &rows, const QString &choice) override;
+    void printPreview(const QString &title, QPrinter &printer, const PaintPages &paint) override;
+    bool askPrinter(QPrinter &printer) override;
 
     QStringList fileTitles() const { return m_fileTitles; }
 
@@ -113,6 +135,9 @@ private:
     QStringList m_files;
     QStringList m_fileTitles;
     QString m_clipboard;
+    QStringList m_previewFiles;
+    QStringList m_printFiles;
+    QStringList m_previewTitles;
 };
 
 } // namespace cota::services

@@ -117,8 +117,8 @@ void TF_Erro::changeEvent(QEvent *event)
 
 void TF_Erro::Translate(QObject *, const QString &message)
 {
-    if (message.contains(u"CTB_ONLINE"_s) && m_accountingHandler) {
-        m_accountingHandler(message);
+    if (message.contains(u"CTB_ONLINE"_s)) {
+        TrataContabilizacao(); // not shown as an error; the technical text stays as it was
         return;
     }
     sMensagemTecnica = message;
@@ -130,6 +130,30 @@ void TF_Erro::Translate(QObject *, const QString &message)
         {{u"1"_s, message}});
     Memo1->setPlainText(text.toString());
     exec();
+}
+
+void TF_Erro::TrataContabilizacao()
+{
+    db::Database &database = db::Database::byName(u"Data_Base"_s);
+    const db::Dialect dialect = database.dialect();
+    // a failure to record leaves before anything is shown
+    database.execute(
+        dialect.callStatement(u"VARGO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"_s));
+    const auto clear = [&] {
+        db::AtomicBlock block(database);
+        database.execute(
+            dialect.callStatement(u"VARGO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"_s));
+        database.execute(u"DELETE FROM VARGO_FIS.INCONSISTENCIA_CONTABILIZACAO"_s);
+        block.commit();
+    };
+    try {
+        if (m_accountingReport)
+            m_accountingReport();
+    } catch (...) {
+        clear();
+        throw;
+    }
+    clear();
 }
 
 void TF_Erro::SpeedButton1Click()

@@ -24,10 +24,12 @@ public:
     // The handler of every error that escapes a screen event.
     void Translate(QObject *sender, const QString &message);
 
-    // Handles errors of the online accounting ("CTB_ONLINE" in the text) instead of the form.
-    void setAccountingHandler(std::function<void(const QString &)> handler)
+    // Shows the report of the accounting inconsistencies just recorded, when there are any
+    // (provided by the reports layer). It runs for errors of the online accounting ("CTB_ONLINE"
+    // in the text), between recording the inconsistencies and clearing them.
+    void setAccountingReport(std::function<void()> report)
     {
-        m_accountingHandler = std::move(handler);
+        m_accountingReport = std::move(report);
     }
 
     QString sMensagemTecnica;
@@ -48,7 +50,10 @@ protected:
 
 private:
     void retranslate();
-    std::function<void(const QString &)> m_accountingHandler;
+    // An error of the online accounting: record the inconsistencies, show them, clear them
+    // (also when showing failed).
+    void TrataContabilizacao();
+    std::function<void()> m_accountingReport;
 };
 
 // The error form of the library while it is loaded; null before start-up and after LibExit.

@@ -9,6 +9,7 @@
 #include "db/query.h"
 #include "integration/integration.h"
 #include "quota/screens/quota_list.h"
+#include "reports/inconsistency_report.h"
 #include "search/search_dialogs.h"
 
 #include <QGuiApplication>
@@ -80,6 +81,7 @@ void startUp()
     search::F_PesquisaGlobal5 = new search::TF_PesquisaGlobal5();
     search::F_PesquisaGlobal5Report = new search::TF_PesquisaGlobal5Report();
     F_Erro = new TF_Erro();
+    F_Erro->setAccountingReport(&reports::MostraInconsistencias);
     DataModule_Library = new TDataModule_Library();
     // dates the library turns into text read "dd/mm/yyyy"
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -220,32 +221,32 @@ TEST_P(ListTest, KeptCriteriaLiveFromShowToClose)
 
 TEST_P(ListTest, PrintTitleInEachLanguage)
 {
-    QString printed;
-    forms::setListingPrinter(
-        [&](forms::TF_EntryGrid5 &, widgets::DataGrid &grid, const QString &title) {
-            printed = grid.objectName() + u':' + title;
-        });
     services::LanguageDispatcher languages;
     struct Case
     {
         int language;
         QString title, novo, sair;
     };
-    const Case cases[] = {{2, u"grdProdutos:Listado Produtos"_s, u"&Nuevo"_s, u"&Salir"_s},
-                          {3, u"grdProdutos:Report Produtos"_s, u"&New"_s, u"E&xit"_s},
-                          {1, u"grdProdutos:Listagem Produtos"_s, u"&Novo"_s, u"&Sair"_s}};
+    const Case cases[] = {{2, u"Listado Produtos"_s, u"&Nuevo"_s, u"&Salir"_s},
+                          {3, u"Report Produtos"_s, u"&New"_s, u"E&xit"_s},
+                          {1, u"Listagem Produtos"_s, u"&Novo"_s, u"&Sair"_s}};
+    QTemporaryDir dir;
     demo::TF_DemoProdutos list;
     list.show();
     for (const Case &c : cases) {
         languages.setActiveLanguage(c.language);
         QApplication::processEvents();
+        const QString file = dir.filePath(QString::number(c.language) + u".pdf"_s);
+        dialogs->previewTo(file);
         list.B_Print->click();
-        EXPECT_EQ(printed, c.title);
+        const PdfFile pdf = readPdf(file);
+        EXPECT_TRUE(pdf.text.contains(c.title)) << qPrintable(pdf.text);
         EXPECT_EQ(list.B_Novo->text(), c.novo);
         EXPECT_EQ(list.Sair1->text(), c.sair);
         EXPECT_EQ(list.B_Novo->toolTip(), u"Cria um novo registro"_s) << "hints stay Portuguese";
     }
-    forms::setListingPrinter({});
+    EXPECT_EQ(dialogs->previewTitles(), QStringList(3, u"Visualização"_s));
+    EXPECT_EQ(errors, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ListTest, testing::ValuesIn(backends()), backendName);

@@ -3,7 +3,9 @@
 #include "db/error.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace cota::test {
 
@@ -74,6 +76,35 @@ std::unique_ptr<db::Connection> ScratchDatabase::openAnother() const
     if (m_backend == db::Backend::PostgreSQL)
         return db::openPostgres(m_pg->conninfo());
     return db::openSqlite(m_dir.filePath(u"test.db"_s));
+}
+
+PdfFile readPdf(const QString &file)
+{
+    PdfFile pdf;
+    const auto run = [&](const QString &tool, const QStringList &args) {
+        QProcess process;
+        process.start(tool, args);
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0) {
+            ADD_FAILURE() << tool.toStdString() << " cannot read " << file.toStdString() << ": "
+                          << process.readAllStandardError().toStdString();
+            return QString();
+        }
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    pdf.text = run(u"pdftotext"_s, {u"-layout"_s, u"-enc"_s, u"UTF-8"_s, file, u"-"_s});
+    const QString info = run(u"pdfinfo"_s, {file});
+    static const QRegularExpression pages(u"^Pages:\\s+(\\d+)"_s,
+                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression size(u"^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"_s,
+                                         QRegularExpression::MultilineOption);
+    if (const auto m = pages.match(info); m.hasMatch())
+        pdf.pages = m.captured(1).toInt();
+    if (const auto m = size.match(info); m.hasMatch()) {
+        pdf.width = m.captured(1).toDouble();
+        pdf.height = m.captured(2).toDouble();
+    }
+    return pdf;
 }
 
 } // namespace cota::test

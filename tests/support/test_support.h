@@ -71,4 +71,17 @@ private:
     std::unique_ptr<db::Database> m_database;
 };
 
+// What a PDF file says, as poppler's tools read it: its text (pdftotext, the layout kept, pages
+// separated by form feeds), its number of pages and the size of its first page in points (pdfinfo).
+// A file the tools cannot read fails the test.
+struct PdfFile
+{
+    QString text;
+    int pages = 0;
+    double width = 0;
+    double height = 0;
+    bool landscape() const { return width > height; }
+};
+PdfFile readPdf(const QString &file);
+
 } // namespace cota::test
