@@ -8,6 +8,7 @@
 #include "db/error.h"
 #include "db/query.h"
 #include "quota/screens/quota_list.h"
+#include "search/filter_dialog.h"
 #include "search/search_dialogs.h"
 
 #include <QGuiApplication>
@@ -76,6 +77,7 @@ void startUp()
     search::F_PesquisaGlobal2 = new search::TF_PesquisaGlobal2();
     search::F_PesquisaGlobal5 = new search::TF_PesquisaGlobal5();
     search::F_PesquisaGlobal5Report = new search::TF_PesquisaGlobal5Report();
+    search::registerFilterDialog();
     F_Erro = new TF_Erro();
     DataModule_Library = new TDataModule_Library();
     // dates the library turns into text read "dd/mm/yyyy"
@@ -138,6 +140,7 @@ void LibExit()
     release(search::F_PesquisaGlobal);
     release(search::F_PesquisaGlobal2);
     release(search::F_PesquisaGlobal5);
+    release(search::F_PesquisaGlobal5Report);
     release(F_Erro);
     release(DataModule_Library);
 }
