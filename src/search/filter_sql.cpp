@@ -134,7 +134,7 @@ ComposedFilter composeFilter(const QStringList &statement, const std::vector<Res
     // criterion values take names that the rest of the statement does not use
     const db::ParsedStatement rest((working + tail).join(u'\n'));
     int counter = 0;
-    auto nextName = [&] {
+    auto nextName = [&]() -> QString {
         QString name;
         do
             name = u"FILTRO_"_s + QString::number(++counter);
@@ -143,7 +143,7 @@ ComposedFilter composeFilter(const QStringList &statement, const std::vector<Res
     };
 
     ComposedFilter result;
-    auto bind = [&](const QVariant &value) {
+    auto bind = [&](const QVariant &value) -> QString {
         const QString name = nextName();
         result.values.emplace_back(name, value);
         return u':' + name;

@@ -50,11 +50,13 @@ QDate readDate(const QString &text)
 std::optional<double> readNumber(const QString &text)
 {
     QString trimmed = text.trimmed();
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    double value = QLocale::c().toDouble(trimmed, &ok);
+    double value = c.toDouble(trimmed, &ok);
     if (!ok && trimmed.count(u',') == 1 && !trimmed.contains(u'.')) {
         trimmed.replace(u',', u'.');
-        value = QLocale::c().toDouble(trimmed, &ok);
+        value = c.toDouble(trimmed, &ok);
     }
     if (!ok || !std::isfinite(value))
         return std::nullopt;
@@ -63,7 +65,8 @@ std::optional<double> readNumber(const QString &text)
 
 QStringList lookupStatement(const QString &callerSql, const QString &orderField)
 {
-    QStringList lines{u"SELECT * FROM ("_s, callerSql, u")"_s,
+    // the derived table needs a name on PostgreSQL
+    QStringList lines{u"SELECT * FROM ("_s, callerSql, u") PESQUISA"_s,
                       QStringView(db::WhereMarker).toString(),
                       QStringView(db::OrderByMarker).toString()};
     if (!orderField.trimmed().isEmpty())
