@@ -10,6 +10,7 @@
 #include "integration/integration.h"
 #include "quota/screens/quota_list.h"
 #include "reports/inconsistency_report.h"
+#include "search/filter_dialog.h"
 #include "search/search_dialogs.h"
 
 #include <QGuiApplication>
@@ -80,6 +81,7 @@ void startUp()
     search::F_PesquisaGlobal2 = new search::TF_PesquisaGlobal2();
     search::F_PesquisaGlobal5 = new search::TF_PesquisaGlobal5();
     search::F_PesquisaGlobal5Report = new search::TF_PesquisaGlobal5Report();
+    search::registerFilterDialog();
     F_Erro = new TF_Erro();
     F_Erro->setAccountingReport(&reports::MostraInconsistencias);
     DataModule_Library = new TDataModule_Library();
@@ -143,6 +145,7 @@ void LibExit()
     release(search::F_PesquisaGlobal);
     release(search::F_PesquisaGlobal2);
     release(search::F_PesquisaGlobal5);
+    release(search::F_PesquisaGlobal5Report);
     release(F_Erro);
     release(DataModule_Library);
 }
