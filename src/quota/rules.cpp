@@ -4,6 +4,8 @@
 
 #include "db/database.h"
 
+#include <cmath>
+
 namespace cota::quota {
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,6 +39,18 @@ std::optional<double> zeroQuotaReplacement(const QVariant &before, const QVarian
     if (number(before) > 0 && typedZero && sold > 0)
         return sold;
     return std::nullopt;
+}
+
+EntryProblem checkQuantity(double quantity)
+{
+    if (quantity < 0)
+        return EntryProblem::Negative;
+    return quantity == std::floor(quantity) ? EntryProblem::None : EntryProblem::Fraction;
+}
+
+EntryProblem checkWeight(double weight)
+{
+    return weight < 0 ? EntryProblem::Negative : EntryProblem::None;
 }
 
 QDate referenceDay(bool validatesByDay, const QDate &quotaDay, const QDate &serverDay)

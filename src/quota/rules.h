@@ -40,6 +40,12 @@ bool isReadOnly(DateVerdict verdict, bool stored, bool campaign);
 std::optional<double> zeroQuotaReplacement(const QVariant &before, const QVariant &typed,
                                            double sold);
 
+// What a quota column refuses: quantities are counted units, whole and not negative; weights
+// keep three decimals and are not negative.
+enum class EntryProblem { None, Negative, Fraction };
+EntryProblem checkQuantity(double quantity);
+EntryProblem checkWeight(double weight);
+
 // The day whose order book gives a quota's sold amounts: the quota's own day when the company
 // validates day by day, else the server's day.
 QDate referenceDay(bool validatesByDay, const QDate &quotaDay, const QDate &serverDay);

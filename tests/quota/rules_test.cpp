@@ -130,3 +130,15 @@ TEST(QuotaRules, ValuesAreReadAsTheGridShowsThem)
     }
     QLocale::setDefault(before);
 }
+
+TEST(QuotaRules, QuantitiesAreWholeAndWeightsNotNegative)
+{
+    EXPECT_EQ(checkQuantity(0), EntryProblem::None);
+    EXPECT_EQ(checkQuantity(1500), EntryProblem::None);
+    EXPECT_EQ(checkQuantity(1.5), EntryProblem::Fraction);
+    EXPECT_EQ(checkQuantity(-1), EntryProblem::Negative);
+    EXPECT_EQ(checkQuantity(-0.5), EntryProblem::Negative);
+    EXPECT_EQ(checkWeight(1.234), EntryProblem::None);
+    EXPECT_EQ(checkWeight(0), EntryProblem::None);
+    EXPECT_EQ(checkWeight(-0.001), EntryProblem::Negative);
+}
