@@ -34,10 +34,9 @@ db::Result productRows(db::Database &database, const QuotaHeader &header, const 
 db::Result areaRows(db::Database &database, Distribution distribution, double productRow,
                     CompanyKey company)
 {
-    db::ParamValues values = {{u"ID_DISPONIBILIDADE_PRODUTO"_s, productRow}};
-    if (distribution == Distribution::Sector)
-        values.emplace_back(u"CODIGO_EMPRESA"_s, company.code);
-    return database.execute(statements::detail::areas(database.dialect(), distribution), values);
+    return database.execute(
+        statements::detail::areas(database.dialect(), distribution),
+        {{u"ID_DISPONIBILIDADE_PRODUTO"_s, productRow}, {u"CODIGO_EMPRESA"_s, company.code}});
 }
 
 } // namespace cota::quota

@@ -20,6 +20,8 @@ DateFacts readDateFacts(db::Database &database, CompanyKey company, QuotaKey quo
 
 DateVerdict dateVerdict(const DateFacts &facts, const QDate &date)
 {
+    if (!date.isValid())
+        return DateVerdict::InvalidDate;
     if (facts.latestOtherOrdinary.isValid() && facts.latestOtherOrdinary >= date)
         return DateVerdict::LaterQuotaExists;
     if (facts.validatesByDay && facts.serverDay > date)

@@ -24,6 +24,7 @@ DateFacts readDateFacts(db::Database &database, CompanyKey company, QuotaKey quo
 
 enum class DateVerdict {
     Allowed,
+    InvalidDate,      // no date, or an impossible one
     LaterQuotaExists, // an ordinary quota of the company lies on that date or later
     BeforeToday,      // day-by-day validation and the date lies before the server's day
 };

@@ -162,8 +162,19 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
     const QString areaField = input.distribution == Distribution::Region
                                   ? u"SEQUENCIAL_REGIAO_VENDA"_s
                                   : u"SEQUENCIAL_SETOR_VENDA"_s;
+    // a region or sector of another company is never written into this quota
+    QSet<double> areasOfCompany;
+    if (!products) {
+        const db::Result areas =
+            m_db.execute(statements::saving::visibleAreas(m_db.dialect(), input.distribution),
+                         {{u"CODIGO_EMPRESA"_s, input.quota.company.code}});
+        for (const auto &area : areas.rows)
+            areasOfCompany.insert(number(area.at(0)));
+    }
     for (const ShownRow &row : input.rows) {
         if (!passes(row.quantity, products ? input.onlyPositive : true))
+            continue;
+        if (!products && !areasOfCompany.contains(number(row.area)))
             continue;
         const double product = row.product.sequential;
         const double area = number(row.area);

@@ -96,6 +96,8 @@ public:
 
     // Answers for the next message boxes, in order; boxes with only an OK button need none.
     void answer(Button button) { m_answers.append(button); }
+    // Forgets the answers not used yet.
+    void clearAnswers() { m_answers.clear(); }
     // Paths for the next file questions, in order; an empty text means "cancelled".
     void chooseFile(const QString &path) { m_files.append(path); }
     // Answers for the next row questions, in order; each row question is also recorded as a

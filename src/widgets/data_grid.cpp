@@ -2,7 +2,11 @@
 
 #include "band_header.h"
 
+#include "db/error.h"
+#include "services/dialogs.h"
+
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QScrollBar>
@@ -32,6 +36,27 @@ public:
         return editor;
     }
 
+    // Enter, Tab and leaving the editor hand its text over only when the column takes it;
+    // otherwise the message is shown and the editor stays, with the focus.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (m_grid->m_cancelling)
+            return false;
+        auto *editor = qobject_cast<QWidget *>(object);
+        const auto *key =
+            event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+        const bool handsOver =
+            (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                     key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) ||
+            event->type() == QEvent::FocusOut;
+        if (editor && handsOver && !m_grid->m_refusing) {
+            const QModelIndex index = m_grid->currentIndex();
+            if (index.isValid() && refuse(editor, index.column()))
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override
     {
@@ -39,6 +64,16 @@ public:
         // never unwinds through the toolkit's own frames
         const QByteArray property = editor->metaObject()->userProperty().name();
         const QVariant value = editor->property(property.constData());
+        m_grid->m_refused = false;
+        if (!m_grid->refusal(index.column(), value).isEmpty()) {
+            // handed over by a move of the grid or a save: the value stays out of the record and
+            // the cell is opened again with it
+            m_grid->m_refused = true;
+            if (!m_grid->m_refusing)
+                refuse(editor, index.column());
+            reopen(index, value);
+            return;
+        }
         try {
             model->setData(index, value, Qt::EditRole);
         } catch (...) {
@@ -50,6 +85,38 @@ public:
     }
 
 private:
+    // Shows why the editor's text is refused; true when it is.
+    bool refuse(QWidget *editor, int column) const
+    {
+        const QByteArray property = editor->metaObject()->userProperty().name();
+        const QString message = m_grid->refusal(column, editor->property(property.constData()));
+        if (message.isEmpty())
+            return false;
+        m_grid->m_refusing = true;
+        services::dialogs().warning(message);
+        m_grid->m_refusing = false;
+        if (editor->isVisible())
+            editor->setFocus();
+        return true;
+    }
+
+    void reopen(const QModelIndex &index, const QVariant &typed) const
+    {
+        const QPersistentModelIndex cell(index);
+        QPointer<DataGrid> grid = m_grid;
+        QMetaObject::invokeMethod(
+            m_grid,
+            [grid, cell, typed] {
+                if (!grid || !cell.isValid())
+                    return;
+                grid->setCurrentIndex(cell);
+                grid->edit(cell);
+                if (auto *line = qobject_cast<QLineEdit *>(grid->m_editor.data()))
+                    line->setText(typed.toString());
+            },
+            Qt::QueuedConnection);
+    }
+
     DataGrid *m_grid;
 };
 
@@ -357,10 +424,48 @@ void DataGrid::setColumnEditable(int column, bool editable, const QColor &color)
 void DataGrid::commitEditor()
 {
     if (QWidget *editor = m_editor.data(); editor && state() == QAbstractItemView::EditingState) {
+        const QByteArray property = editor->metaObject()->userProperty().name();
+        const QString message =
+            refusal(currentIndex().column(), editor->property(property.constData()));
+        if (!message.isEmpty()) {
+            services::dialogs().warning(message);
+            editor->setFocus();
+            throw db::AbortSilently();
+        }
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     m_editor = nullptr;
+}
+
+void DataGrid::cancelEditor()
+{
+    if (QWidget *editor = m_editor.data(); editor && state() == QAbstractItemView::EditingState) {
+        m_cancelling = true; // its focus leaving hands nothing over
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        m_cancelling = false;
+    }
+    m_editor = nullptr;
+}
+
+QString DataGrid::columnTitle(int column) const
+{
+    const QString caption = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int band = column >= 0 && column < columnCount() ? gridColumn(column).band : -1;
+    const QString bandCaption =
+        band >= 0 && band < m_bands.size() ? m_bands[band].caption : QString();
+    return bandCaption.isEmpty() ? caption : bandCaption + u" - "_s + caption;
+}
+
+QString DataGrid::refusal(int column, const QVariant &typed) const
+{
+    const std::optional<QVariant> value = m_model->typedValue(column, typed);
+    if (!value) {
+        const QString text = typed.toString().trimmed();
+        return tr("Valor inválido em \"%1\": \"%2\".")
+            .arg(columnTitle(column), text.size() > 40 ? text.left(40) + u"…"_s : text);
+    }
+    return m_cellCheck ? m_cellCheck(column, *value) : QString();
 }
 
 void DataGrid::postLater()

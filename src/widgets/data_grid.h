@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <functional>
+
 namespace cota::widgets {
 
 class BandHeader;
@@ -59,8 +61,23 @@ public:
     void setPostOnEdit(bool post) { m_postOnEdit = post; }
     bool postOnEdit() const { return m_postOnEdit; }
     // An editor still open hands its text to the data set and closes (the post, when the grid
-    // posts its edits, follows on the next turn of the event loop).
+    // posts its edits, follows on the next turn of the event loop). Text the column refuses
+    // stays in the open editor after its message, and AbortSilently is thrown.
     void commitEditor();
+
+    // An editor still open closes without handing its text over.
+    void cancelEditor();
+    // A cell editor is open.
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+
+    // Checks a value typed into a column before it reaches the record: the message to show, or
+    // empty when the value stands. Text the field cannot take at all is refused before.
+    using CellCheck = std::function<QString(int column, const QVariant &value)>;
+    void setCellCheck(CellCheck check) { m_cellCheck = std::move(check); }
+    // A column's title as the user reads it: its band's caption and its own.
+    QString columnTitle(int column) const;
+    // Why typed text is refused in a column (shown to the user), empty when it is taken.
+    QString refusal(int column, const QVariant &typed) const;
     // Changes one column's background colour and read-only state.
     void setColumnEditable(int column, bool editable, const QColor &color = {});
 
@@ -125,6 +142,10 @@ private:
     bool m_fitGrid = false;
     bool m_postOnEdit = false;
     QPointer<QWidget> m_editor; // the cell editor last opened
+    CellCheck m_cellCheck;
+    bool m_refusing = false; // a refusal's message is up
+    bool m_refused = false;  // the last text handed over was refused
+    bool m_cancelling = false;
 };
 
 } // namespace cota::widgets

@@ -5,20 +5,23 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace cota::widgets {
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Text typed into a cell as the value of a field of the given type.
-QVariant parseCell(const QVariant &input, db::FieldType type)
+// Text typed into a cell as the value of a field of the given type; nothing when the field
+// cannot take it.
+std::optional<QVariant> readCell(const QVariant &input, db::FieldType type)
 {
     if (input.typeId() != QMetaType::QString)
         return input;
     const QString text = input.toString().trimmed();
     if (text.isEmpty())
-        return {};
+        return QVariant();
     bool ok = false;
     switch (type) {
     case db::FieldType::Number: {
@@ -28,15 +31,15 @@ QVariant parseCell(const QVariant &input, db::FieldType type)
         double v = locale.toDouble(plain, &ok);
         if (!ok)
             v = QLocale::c().toDouble(text, &ok);
-        if (!ok)
-            throw db::UsageError(DataSetModel::tr("'%1' não é um valor numérico válido").arg(text));
+        if (!ok || !std::isfinite(v))
+            return std::nullopt;
         return v;
     }
     case db::FieldType::Date:
     case db::FieldType::DateTime: {
         const QDate d = QDate::fromString(text, u"dd/MM/yyyy"_s);
         if (!d.isValid())
-            throw db::UsageError(DataSetModel::tr("'%1' não é uma data válida").arg(text));
+            return std::nullopt;
         return type == db::FieldType::Date ? QVariant(d) : QVariant(QDateTime(d, QTime(0, 0)));
     }
     default:
@@ -258,13 +261,26 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     }
 }
 
+std::optional<QVariant> DataSetModel::typedValue(int column, const QVariant &input) const
+{
+    const int field = fieldIndex(column);
+    if (!m_dataSet || field < 0)
+        return input;
+    return readCell(input, m_dataSet->field(field).type());
+}
+
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) || !m_dataSet ||
         !(flags(index) & Qt::ItemIsEditable))
         return false;
     db::Field &field = m_dataSet->field(m_fieldIndex[size_t(index.column())]);
-    const QVariant parsed = parseCell(value, field.type());
+    const std::optional<QVariant> read = readCell(value, field.type());
+    if (!read) {
+        throw db::UsageError(tr("'%1' não é um valor válido para %2")
+                                 .arg(value.toString().left(40), captionOf(index.column())));
+    }
+    const QVariant parsed = *read;
     if (m_dataSet->recNo() != index.row())
         m_dataSet->setRecNo(index.row());
     if (m_dataSet->state() == db::DataSet::State::Browse) {

@@ -47,6 +47,8 @@ public:
     GridColumn &column(int index) { return m_columns[index]; }
     // The data set field index of a column, -1 when the data set has no such field.
     int fieldIndex(int column) const;
+    // What typed text means to the column's field; nothing when the field cannot take it.
+    std::optional<QVariant> typedValue(int column, const QVariant &input) const;
     int columnOfField(const QString &fieldName) const; // -1 when not shown
 
     void setFetchMode(Fetch mode);

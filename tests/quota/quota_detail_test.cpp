@@ -166,6 +166,13 @@ protected:
         onModalClosedByBody<Detail>(std::move(body));
     }
     static void close(Detail &detail) { QTest::mouseClick(detail.B_Sair, Qt::LeftButton); }
+    // Leaves the screen dropping what was typed and not saved (Não, when it asks).
+    void closeDropping(Detail &detail)
+    {
+        dialogs.answer(services::Button::No);
+        close(detail);
+        dialogs.clearAnswers();
+    }
 
     static QStringList productRows(const Detail &d)
     {
@@ -439,6 +446,46 @@ TEST_P(QuotaDetailTest, ProductQuotaRules)
         EXPECT_EQ(products(),
                   (QStringList{u"101|10|25|4|10"_s, u"103|0|0|7|7"_s, u"105|5|5|3|3"_s}))
             << "nothing is written before the save";
+        closeDropping(d);
+    });
+}
+
+TEST_P(QuotaDetailTest, ValuesAQuotaColumnRefusesAreAskedAgain)
+{
+    mode(u"R"_s);
+    const double paleta = productRow(101, 10, 25, 4, 10);
+    regionRow(paleta, 11, 6, 4);
+    const QString pasted = QString(u"planilha colada "_s).repeated(6);
+    struct Case
+    {
+        const char *what;
+        QString typed;
+        QString message;
+    };
+    const QString column = u"\"Cota Estoque - Qtde.\""_s;
+    const std::vector<Case> cases = {
+        {"negative", u"-5"_s, column + u" não aceita valor negativo."_s},
+        {"fraction", u"1,5"_s, column + u" aceita somente quantidades inteiras."_s},
+        {"a word", u"abc"_s, u"Valor inválido em "_s + column + u": \"abc\"."_s},
+        {"too large", u"1e309"_s, u"Valor inválido em "_s + column + u": \"1e309\"."_s},
+        {"pasted text", pasted,
+         u"Valor inválido em "_s + column + u": \""_s + pasted.left(40) + u"…\"."_s},
+    };
+    edit(1, [&](Detail &d) {
+        clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
+        DataGrid *grid = d.grdRegiaoVenda;
+        const int portoAlegre = rowOf(grid, u"NOME"_s, u"PORTO ALEGRE"_s);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            dialogs.clear();
+            typeCell(grid, portoAlegre, u"QUANTIDADE_INICIAL"_s, c.typed);
+            EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+            EXPECT_TRUE(grid->isEditing()) << "the cell stays open";
+            EXPECT_EQ(grid->currentIndex().row(), portoAlegre);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(regions(), QStringList{u"101|11|6|0|4"_s}) << "nothing is stored";
+        }
         close(d);
     });
 }
@@ -476,7 +523,7 @@ TEST_P(QuotaDetailTest, RowsWithANegativeBalanceAreRed)
         typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
                  u"3"_s);
         EXPECT_EQ(redRows(), QStringList{u"PALETA"_s});
-        close(d);
+        closeDropping(d);
     });
 }
 
@@ -919,9 +966,11 @@ TEST_P(QuotaDetailTest, ClosingCommitsRegionWritesAndDropsProductEdits)
     const auto other = erp->connect();
     EXPECT_EQ(regions(&other->db()), QStringList{u"101|11|6|0|4"_s}) << "committed";
 
-    // product edits without the Grava button are dropped, without a question
+    // product edits without the Grava button are dropped when the planner answers No
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
     mode(u"P"_s);
     list.reset();
+    dialogs.answer(services::Button::No);
     edit(1, [&](Detail &d) {
         typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
                  u"12"_s);
@@ -930,7 +979,80 @@ TEST_P(QuotaDetailTest, ClosingCommitsRegionWritesAndDropsProductEdits)
     EXPECT_EQ(products(), QStringList{u"101|8|20|4|10"_s});
     EXPECT_EQ(products(9001, &other->db()), QStringList{u"101|8|20|4|10"_s});
     EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction());
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Deseja gravar as alterações?"_s});
+}
+
+TEST_P(QuotaDetailTest, ClosingWithUnsavedEditsAsks)
+{
+    productRow(101, 8, 20, 4, 10);
+    struct Case
+    {
+        const char *what;
+        services::Button answer;
+        bool how; // true: Esc, false: Sair
+        bool closes;
+        QString stored;
+    };
+    const std::vector<Case> cases = {
+        {"Sim saves as Grava does", services::Button::Yes, true, true, u"101|12|30|4|10"_s},
+        {"Não drops the edit", services::Button::No, false, true, u"101|8|20|4|10"_s},
+        {"Cancelar stays on the screen", services::Button::Cancel, false, false,
+         u"101|8|20|4|10"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = 8, PESO = 20"_s);
+        dialogs.clear();
+        dialogs.answer(c.answer);
+        list.reset();
+        bool open = true;
+        edit(1, [&](Detail &d) {
+            typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+                     u"QUANTIDADE"_s, u"12"_s);
+            if (c.how)
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                close(d);
+            open = d.isVisible();
+            if (open) {
+                // still there: what was typed is kept; leave without saving
+                EXPECT_EQ(productRows(d).value(rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s)),
+                          u"101|PALETA|12|30,000|4|0|8"_s);
+                dialogs.answer(services::Button::No);
+                close(d);
+            }
+        });
+        EXPECT_EQ(open, !c.closes);
+        EXPECT_EQ(dialogs.texts().value(0), u"Deseja gravar as alterações?"_s);
+        EXPECT_EQ(dialogs.shown().value(0).buttons,
+                  (QList<services::Button>{services::Button::Yes, services::Button::No,
+                                           services::Button::Cancel}));
+        const auto other = erp->connect();
+        EXPECT_EQ(products(9001, &other->db()).filter(u"101|"_s), QStringList{c.stored});
+    }
+}
+
+TEST_P(QuotaDetailTest, ANewQuotaTakesTheSoldAmountsOfTheDayTyped)
+{
+    mode(u"P"_s, u"D"_s); // sold amounts are those of the quota's own day
+    openList(Today, Today.addDays(30));
+    QString key;
+    onDetail([&](Detail &d) {
+        EXPECT_EQ(d.edtData->date(), Today.addDays(1)) << "the day after the latest quota";
+        d.edtData->setFocus();
+        d.edtData->selectAll();
+        QTest::keyClicks(d.edtData, Today.toString(u"ddMMyyyy"_s));
+        QTest::keyClick(d.edtData, Qt::Key_Tab);
+        EXPECT_EQ(d.vDataCota().date(), Today);
+        key = d.edtCodigo->text();
+        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+                 u"10"_s);
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->B_Novo, Qt::LeftButton);
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_EQ(products(key.toDouble()).filter(u"101|"_s), QStringList{u"101|10|25|4|10"_s})
+        << "PALETA sold 4 on the day typed, none on the day proposed";
 }
 
 TEST_P(QuotaDetailTest, NovoStoresPendingEditsForTheQuotaLeft)
@@ -1096,7 +1218,7 @@ TEST_P(QuotaDetailTest, EnterInTheQuotaColumnMovesDown)
         EXPECT_EQ(grid->currentIndex().row(), rowOf(grid, u"DESCRICAO"_s, u"PERNIL"_s));
         EXPECT_EQ(shown(grid, {u"DESCRICAO"_s, u"QUANTIDADE"_s}),
                   (QStringList{u"COSTELA|2"_s, u"LOMBO|0"_s, u"PALETA|11"_s, u"PERNIL|0"_s}));
-        close(d);
+        closeDropping(d);
     });
 }
 
@@ -1166,6 +1288,7 @@ TEST_P(QuotaDetailTest, ASaveErrorIsShownAfterWhatWasWrittenIsKept)
     productRow(101, 10, 25, 4, 10);
     productRow(103, 20, 20, 7, 7);
     refuseUpdatesOf(103, u"COTA BLOQUEADA"_s);
+    dialogs.answer(services::Button::No); // what the failed save left unsaved is dropped
     bool open = true;
     edit(1, [&](Detail &d) {
         typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
@@ -1221,7 +1344,7 @@ TEST_P(QuotaDetailTest, AQuotaTypedBeforeClickingAnotherProductStaysWithItsProdu
             EXPECT_EQ(shown(grid, {u"DESCRICAO"_s, u"QUANTIDADE"_s, u"PESO"_s}),
                       (QStringList{u"COSTELA|0|0,000"_s, u"LOMBO|0|0,000"_s, u"PALETA|6|15,000"_s,
                                    u"PERNIL|0|0,000"_s}));
-            close(d);
+            closeDropping(d);
         });
     }
 }

@@ -178,15 +178,15 @@ TEST_P(QuotaListTest, ShowsTheSessionCompanyForSevenDays)
     EXPECT_EQ(rows(), (QStringList{row(1, Today), row(2, Today.addDays(6))}));
     EXPECT_EQ(widths(), (QList<int>{64, 159, 372})) << "no campaign: three columns";
 
-    // another company and a period typed, applied only by Localiza
+    // the rows follow another company and a period as they are chosen
     chooseCompany(2);
-    EXPECT_EQ(rows().size(), 2);
+    EXPECT_EQ(rows(), (QStringList{row(9, Today)}));
     list->AdrockDateTimeEdit2->setDate(Today.addDays(-3));
-    list->B_Localiza->click();
     EXPECT_TRUE(rows().isEmpty()) << "a period whose start is after its end lists nothing";
     list->AdrockDateTimeEdit2->setDate(Today);
-    list->B_Localiza->click();
     EXPECT_EQ(rows(), (QStringList{row(9, Today)}));
+    list->B_Localiza->click();
+    EXPECT_EQ(rows(), (QStringList{row(9, Today)})) << "Localiza reloads the same";
 }
 
 TEST_P(QuotaListTest, CampaignColumnOnlyWithACampaignInForce)
@@ -275,6 +275,64 @@ TEST_P(QuotaListTest, DayByDayValidationRefusesDaysPast)
     EXPECT_EQ(dialogs.shown().first().kind, services::MessageKind::Warning);
     EXPECT_EQ(stored(2).size(), 1);
     EXPECT_TRUE(stored(1).isEmpty());
+}
+
+TEST_P(QuotaListTest, AnImpossibleDateIsRefusedAsSuch)
+{
+    open();
+    chooseCompany(2); // day by day: a date rule would speak first
+    onDetail([&](quota::TF_CotaEstoqueComercialDetalhe &detail) {
+        detail.edtData->setFocus();
+        detail.edtData->selectAll();
+        QTest::keyClicks(detail.edtData, u"31022027"_s);
+        QTest::mouseClick(detail.B_Grava, Qt::LeftButton);
+        EXPECT_TRUE(detail.isVisible());
+        typeDate(detail, Today);
+        QTest::mouseClick(detail.B_Grava, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->B_Novo, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Data Inválida!"_s});
+    EXPECT_EQ(stored(2).size(), 1);
+}
+
+TEST_P(QuotaListTest, TheListFollowsTheCompanyAndTheCursorItsQuota)
+{
+    quota(1, Today, 1);
+    quota(2, Today.addDays(1), 1);
+    quota(3, Today.addDays(2), 1);
+    quota(4, Today, 2);
+    open();
+    ASSERT_EQ(rows().size(), 3);
+    // choosing company 2 shows its quotas, and its quota opens under its own name
+    chooseCompany(2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rows().size(), 1);
+    QString header;
+    onDetail([&](quota::TF_CotaEstoqueComercialDetalhe &detail) {
+        header = detail.edtEmpresa->text();
+        QTest::mouseClick(detail.B_Sair, Qt::LeftButton);
+    });
+    QApplication::setActiveWindow(list.get());
+    list->DBGrid1->setFocus();
+    QTest::keyClick(list->DBGrid1, Qt::Key_Return); // Enter opens the quota
+    EXPECT_EQ(header, u"( 02) FRIGORIFICO DOIS"_s);
+
+    // back to company 1: after the detail closes the cursor stays on the quota edited
+    chooseCompany(1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rows().size(), 3);
+    ASSERT_TRUE(list->MainTable->locate(u"Código"_s, 9002));
+    EXPECT_EQ(list->DBGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
+    onDetail([&](quota::TF_CotaEstoqueComercialDetalhe &detail) {
+        QTest::mouseClick(detail.B_Sair, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->B_Altera, Qt::LeftButton);
+    EXPECT_EQ(list->MainTable->value(u"Código"_s).toDouble(), 9002);
+    dialogs.answer(services::Button::Yes);
+    QTest::mouseClick(list->B_Exclui, Qt::LeftButton);
+    EXPECT_EQ(stored(1).size(), 2);
+    EXPECT_FALSE(stored(1).join(u' ').contains(u"9002|"_s)) << "the quota under the cursor went";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 TEST_P(QuotaListTest, DoubleClickOnAnEmptyListStartsANewQuotaAndDeleteAsks)

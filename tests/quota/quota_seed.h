@@ -24,8 +24,8 @@ struct SeedOrder
 // weight), LOMBO 105 (line 2, net 1), PALETA 101 (line 1, net 2.5), PERNIL 103 (line 2, net 1);
 // OSSO 104 is no quota product (material 2). Lines 1 SUINOS and 2 BOVINOS are active, 3 AVES is
 // not. Sectors 1 SUL and 2 NORTE; regions 11 PORTO ALEGRE and 12 CURITIBA (sector 1) and 21 BELEM
-// (sector 2). The connected user (returned) sees regions 11 and 21 only. The orders are
-// delivered on day.
+// (sector 2); company 2 "FRIGORIFICO DOIS" has region 31 CAMPO GRANDE (sector 2). The connected
+// user (returned) sees regions 11, 21 and 31, not 12. The orders are delivered on day.
 QString seedQuotaCompany(db::Database &db, const QDate &day, const std::vector<SeedOrder> &orders);
 
 // "product|quantity|weight|sold|sold weight" of the stored product rows of a quota.

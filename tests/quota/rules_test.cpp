@@ -34,7 +34,8 @@ TEST(QuotaRules, DateVerdict)
         {"by day, today", {}, true, Today, DateVerdict::Allowed},
         {"by day, tomorrow", {}, true, Today.addDays(1), DateVerdict::Allowed},
         {"by day, yesterday", {}, true, Today.addDays(-1), DateVerdict::BeforeToday},
-        {"no date at all", Today, false, QDate(), DateVerdict::LaterQuotaExists},
+        {"no date at all", Today, false, QDate(), DateVerdict::InvalidDate},
+        {"no date, by day", {}, true, QDate(), DateVerdict::InvalidDate},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

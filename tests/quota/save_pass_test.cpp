@@ -189,14 +189,16 @@ TEST_P(SavePassTest, RegionPassStoresQuotasAboveZeroAndListsThoseBelowSold)
     input.rows = {
         area(101, 11, 2.0, 4),    // below sold: listed, stored
         area(101, 21, 0.0, 0),    // quota 0: left out
-        area(101, 12, 6.0, 3),    // not below sold
+        area(101, 12, 6.0, 3),    // a region the user does not see: left out
+        area(101, 31, 6.0, 0),    // a region of another company: left out
+        area(101, 21, 6.0, 0),    // not below sold
         area(101, 11, 3.0, 4),    // the same region is listed once
         area(101, 21, u"x"_s, 0), // unreadable: left out
     };
     SavePass(db(), inconsistencies).run(input);
     EXPECT_EQ(listed(), QStringList{u"101|2|4||11"_s});
     EXPECT_EQ(test::storedDistribution(db(), u"REGIAO"_s),
-              (QStringList{u"101|11|3|0|4"_s, u"101|12|6|0|3"_s}))
+              (QStringList{u"101|11|3|0|4"_s, u"101|21|6|0|0"_s}))
         << "region 11 is written twice, the second quota stands";
     EXPECT_EQ(test::storedProducts(db(), 500), (QStringList{u"101|0|0||"_s, u"103|8|8|7|7"_s}))
         << "the product row is created with quota 0; COSTELA's unsold row is gone";
@@ -266,13 +268,13 @@ TEST_P(SavePassTest, WhatOthersStoredAfterTheReadIsNeverOverwrittenUnawares)
 TEST_P(SavePassTest, ARegionRowChangedOnBothSidesIsAsked)
 {
     QuotaStore(db()).Q_AtualizaRegiao(Q, ProductKey{101}, AreaKey{11}, 12); // stored meanwhile
-    QuotaStore(db()).Q_AtualizaRegiao(Q, ProductKey{101}, AreaKey{12}, 9);
+    QuotaStore(db()).Q_AtualizaRegiao(Q, ProductKey{101}, AreaKey{21}, 9);
     PassInput input;
     input.quota = Q;
     input.distribution = Distribution::Region;
     ShownRow typed = area(101, 11, 6.0, 4);
     typed.readQuantity = 5.0;
-    ShownRow untouched = area(101, 12, 5.0, 3);
+    ShownRow untouched = area(101, 21, 5.0, 0);
     untouched.readQuantity = 5.0; // another planner made it 9 meanwhile
     input.rows = {typed, untouched};
     std::vector<Conflict> asked;
@@ -284,7 +286,7 @@ TEST_P(SavePassTest, ARegionRowChangedOnBothSidesIsAsked)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].area.toDouble(), 11);
     EXPECT_EQ(test::storedDistribution(db(), u"REGIAO"_s),
-              (QStringList{u"101|11|6|0|4"_s, u"101|12|9|0|3"_s}));
+              (QStringList{u"101|11|6|0|4"_s, u"101|21|9|0|0"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SavePassTest, testing::ValuesIn(test::backends()),

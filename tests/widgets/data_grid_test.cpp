@@ -3,6 +3,7 @@
 #include "db/dataset.h"
 #include "db/error.h"
 #include "services/application.h"
+#include "services/dialogs.h"
 #include "widgets/band_header.h"
 #include "widgets/data_grid.h"
 
@@ -368,32 +369,56 @@ TEST_F(GridTest, ColumnsFitTheGridOrTheirContents)
     EXPECT_LT(grid.columnWidth(0), grid.columnWidth(1)) << "a short code, a longer description";
 }
 
-TEST_F(GridTest, ARefusedTypedValueLeavesTheFieldAndTheGridUsable)
+TEST_F(GridTest, ARefusedTypedValueKeepsTheEditorAndLeavesTheField)
 {
+    services::ScriptedDialogs dialogs;
     QStringList reported;
     services::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
+    // a column's own check speaks after the field took the text
+    grid.setCellCheck(
+        [](int, const QVariant &v) { return v.toDouble() < 0 ? u"negativo"_s : QString(); });
     grid.show();
     QApplication::setActiveWindow(&grid);
     grid.setFocus();
     grid.setCurrentIndex(grid.model()->index(0, 2));
-    QTest::keyClick(&grid, 'x');
+    const QString title = grid.columnTitle(2);
+    EXPECT_EQ(title, u"PESO"_s);
+    struct Case
+    {
+        QString typed;
+        QString message;
+    };
+    const QString longText = QString(u'9').repeated(30) + QString(u'x').repeated(30);
+    const std::vector<Case> cases = {
+        {u"xyz"_s, u"Valor inválido em \"PESO\": \"xyz\"."_s},
+        {u"1e309"_s, u"Valor inválido em \"PESO\": \"1e309\"."_s},
+        {longText, u"Valor inválido em \"PESO\": \""_s + longText.left(40) + u"…\"."_s},
+        {u"-3"_s, u"negativo"_s},
+    };
+    QTest::keyClick(&grid, 'x'); // typing opens the editor
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        dialogs.clear();
+        auto *editor = grid.findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        EXPECT_TRUE(grid.isEditing()) << "the editor stays open";
+        EXPECT_DOUBLE_EQ(ds.fieldByName(u"PESO"_s).asFloat(), 1234.5) << "the value is not taken";
+    }
+    EXPECT_TRUE(reported.isEmpty()) << "no error form: " << reported.join(u'\n').toStdString();
+
+    // the value fixed is taken
     auto *editor = grid.findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, u"yz"_s);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(reported, QStringList{u"'xyz' não é um valor numérico válido"_s});
-    EXPECT_DOUBLE_EQ(ds.fieldByName(u"PESO"_s).asFloat(), 1234.5) << "the value is not taken";
-    EXPECT_EQ(grid.findChildren<QLineEdit *>().size(), 0) << "the editor is closed";
-
-    // the next value typed is taken
-    QTest::keyClick(&grid, '7');
-    editor = grid.findChild<QLineEdit *>();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), u"7"_s);
+    editor->selectAll();
+    QTest::keyClicks(editor, u"7"_s);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(ds.fieldByName(u"PESO"_s).asFloat(), 7.0);
+    EXPECT_FALSE(grid.isEditing());
     services::Application::instance()->setErrorHandler({});
 }

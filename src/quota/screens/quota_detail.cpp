@@ -144,9 +144,8 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
     db::Database &database = Q_Produto->database();
     const QuotaHeader quota = cabecalho();
     m_parametros = readCompanyParameters(database, quota.company);
-    const bool porDia = m_parametros && m_parametros->validatesByDay();
-    m_vDataCota = QDateTime(referenceDay(porDia, quota.date, services::DataHoraServidor().date()),
-                            QTime(0, 0));
+    m_diaServidor = services::DataHoraServidor().date();
+    segueDataDaCota(quota.date);
 
     const DateVerdict verdict =
         dateVerdict(readDateFacts(database, quota.company, quota.quota), quota.date);
@@ -227,8 +226,7 @@ void TF_CotaEstoqueComercialDetalhe::abreDistribuicao()
                                  ? Q_Produto->value(u"ID_DISPONIBILIDADE_PRODUTO"_s)
                                  : QVariant();
     q->setParam(u"ID_DISPONIBILIDADE_PRODUTO"_s, number(produto));
-    if (q == Q_SetorVenda)
-        q->setParam(u"CODIGO_EMPRESA"_s, MainTable->value(u"Empresa"_s));
+    q->setParam(u"CODIGO_EMPRESA"_s, MainTable->value(u"Empresa"_s));
     q->open();
     q->first();
 }
@@ -650,6 +648,56 @@ void TF_CotaEstoqueComercialDetalhe::B_NovoClick()
     TF_DetailGrid5::B_NovoClick();
 }
 
+bool TF_CotaEstoqueComercialDetalhe::FormClose()
+{
+    if (!MainTable || NO_Update || m_somenteLeitura)
+        return TF_DetailGrid5::FormClose();
+    bool editorAberto = false;
+    for (widgets::DataGrid *grid : {grdProdutos, grdRegiaoVenda, grdSetorVenda})
+        editorAberto = editorAberto || grid->isEditing();
+    const bool cabecalhoAlterado = MainTable->state() == db::DataSet::State::Insert ||
+                                   (MainTable->isActive() && MainTable->updatesPending()) ||
+                                   services::RegistroAlterado(MainTable);
+    // in region and sector mode the product rows only show the totals of areas already stored
+    const bool porProduto = distributionOfMode(modoCota()) == Distribution::None;
+    const bool pendente =
+        editorAberto || cabecalhoAlterado || editando(Q_RegiaoVenda) || editando(Q_SetorVenda) ||
+        (porProduto &&
+         (editando(Q_Produto) || (Q_Produto->isActive() && Q_Produto->updatesPending())));
+    if (!pendente)
+        return TF_DetailGrid5::FormClose();
+    switch (services::dialogs().message(
+        services::MessageKind::Confirmation, tr("Deseja gravar as alterações?"),
+        {services::Button::Yes, services::Button::No, services::Button::Cancel})) {
+    case services::Button::Yes: {
+        // saved as Grava saves; a save that fails or is refused keeps the screen open
+        bool gravou = false;
+        forms::runHandler([&] {
+            B_GravaClick(nullptr);
+            gravou = true;
+        });
+        if (gravou && editando(MainTable))
+            forms::runHandler([&] { MainTable->cancel(); }); // stored: nothing left to ask
+        return gravou;
+    }
+    case services::Button::No:
+        for (widgets::DataGrid *grid : {grdProdutos, grdRegiaoVenda, grdSetorVenda})
+            grid->cancelEditor();
+        for (db::Query *q : {Q_RegiaoVenda, Q_SetorVenda, Q_Produto}) {
+            if (editando(q))
+                q->cancel();
+        }
+        if (Q_Produto->isActive() && Q_Produto->updatesPending())
+            Q_Produto->cancelUpdates();
+        if (editando(MainTable))
+            MainTable->cancel();
+        Cancela();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TF_CotaEstoqueComercialDetalhe::done(int result)
 {
     TF_DetailGrid5::done(result);
@@ -672,6 +720,15 @@ void TF_CotaEstoqueComercialDetalhe::dataParaRegistro()
     const QDate date = edtData->date();
     if (date != MainTable->fieldByName(u"Data"_s).asDate())
         MainTable->setValue(u"Data"_s, date.isValid() ? QVariant(date) : QVariant());
+    // the sold amounts of a quota not yet stored are those of the day now typed
+    if (date.isValid())
+        segueDataDaCota(date);
+}
+
+void TF_CotaEstoqueComercialDetalhe::segueDataDaCota(const QDate &date)
+{
+    const bool porDia = m_parametros && m_parametros->validatesByDay();
+    m_vDataCota = QDateTime(referenceDay(porDia, date, m_diaServidor), QTime(0, 0));
 }
 
 void TF_CotaEstoqueComercialDetalhe::Grava()

@@ -122,6 +122,8 @@ protected:
     void B_NovoClick() override;
     void B_GravaClick() override;
     bool FormKeyPress(QKeyEvent *event) override;
+    // Asks before unsaved changes of the header or the grids are dropped.
+    bool FormClose() override;
     void done(int result) override;
 
 private:
@@ -136,8 +138,10 @@ private:
     // The header row as stored, and the quota the passes write.
     QuotaHeader cabecalho() const;
     QuotaRef cotaGravada() const;
-    // Hands the typed date to the header row (only a new quota takes one).
+    // Hands the typed date to the header row (only a new quota takes one), and the reference
+    // day follows it.
     void dataParaRegistro();
+    void segueDataDaCota(const QDate &date);
     bool cabecalhoEditando() const;
     // Open cell editors hand their text over and the rows being edited are accepted, the
     // distribution row first (it rewrites its product row).
@@ -165,6 +169,7 @@ private:
     bool m_filtroLinhaAtivo = false;
     int m_linhaSelecionada = 0;
     QDateTime m_vDataCota;
+    QDate m_diaServidor;
     // The region (sector) quotas this screen stored, by product and area.
     QMap<std::pair<double, double>, double> m_distribuicaoGravada;
     // The screen started the open transaction (and commits what it stored when it closes).

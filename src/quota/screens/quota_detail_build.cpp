@@ -281,6 +281,26 @@ void TF_CotaEstoqueComercialDetalhe::buildGrids()
     negativo(grdRegiaoVenda, u"QUANTIDADE_DISPONIVEL"_s);
     negativo(grdSetorVenda, u"QUANTIDADE_DISPONIVEL"_s);
     for (widgets::DataGrid *grid : {grdProdutos, grdRegiaoVenda, grdSetorVenda}) {
+        // quantities are counted units, whole and not negative; weights are not negative
+        grid->setCellCheck([grid](int column, const QVariant &value) -> QString {
+            if (!value.isValid() || value.isNull())
+                return {};
+            const QString field = grid->gridColumn(column).fieldName;
+            const bool quantidade = field == u"QUANTIDADE"_s || field == u"QUANTIDADE_INICIAL"_s;
+            const bool peso = field == u"PESO"_s || field == u"PESO_INICIAL"_s;
+            if (!quantidade && !peso)
+                return {};
+            switch (quantidade ? checkQuantity(value.toDouble()) : checkWeight(value.toDouble())) {
+            case EntryProblem::None:
+                return {};
+            case EntryProblem::Negative:
+                return tr("\"%1\" não aceita valor negativo.").arg(grid->columnTitle(column));
+            case EntryProblem::Fraction:
+                return tr("\"%1\" aceita somente quantidades inteiras.")
+                    .arg(grid->columnTitle(column));
+            }
+            return {};
+        });
         grid->setPostOnEdit(true);
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this,

@@ -15,7 +15,10 @@
 #include "widgets/date_edit.h"
 #include "widgets/lookup_combo.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace cota::quota {
@@ -68,11 +71,26 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
     Q_Empresa->setObjectName(u"Q_Empresa"_s);
     Q_Empresa->setSql(statements::list::companies(dialect));
     DBLookupComboBox1->setListSource(Q_Empresa, u"codigo_empresa"_s, u"razao_social"_s);
+    // the rows follow the company and the period as they are chosen
+    const auto recarrega = [this] {
+        // not while showing, nor under a quota being edited
+        const bool editando = MainTable->state() == db::DataSet::State::Edit ||
+                              MainTable->state() == db::DataSet::State::Insert;
+        if (isVisible() && !m_mostrando && !editando)
+            B_Localiza->click();
+    };
+    for (widgets::DateEdit *edit : {AdrockDateTimeEdit1, AdrockDateTimeEdit2}) {
+        connect(edit, &QLineEdit::textChanged, this, [edit, recarrega] {
+            if (edit->date().isValid())
+                recarrega();
+        });
+    }
     connect(DBLookupComboBox1, &widgets::LookupCombo::keyValueChanged, this,
-            [this](const QVariant &key) {
+            [this, recarrega](const QVariant &key) {
                 forms::runHandler([&] {
                     if (Q_Empresa->isActive() && key.isValid())
                         Q_Empresa->locate(u"codigo_empresa"_s, key);
+                    recarrega();
                 });
             });
 
@@ -82,6 +100,7 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
         column(u"Dia_Semana"_s, u"Dia da Semana"_s, 220),
         column(u"Campanha"_s, u"Campanha"_s, 233),
     });
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
             forms::guarded([this] { B_AlteraClick(); }));
 }
@@ -100,6 +119,19 @@ QString TF_CotaEstoqueComercial::nomeEmpresaEscolhida() const
     if (!Q_Empresa->isActive() || Q_Empresa->isEmpty())
         return {};
     return Q_Empresa->value(u"razao_social"_s).toString();
+}
+
+QString TF_CotaEstoqueComercial::nomeEmpresa(const QVariant &codigo) const
+{
+    if (!Q_Empresa->isActive())
+        return {};
+    const int iCodigo = Q_Empresa->fieldByName(u"codigo_empresa"_s).index();
+    const int iNome = Q_Empresa->fieldByName(u"razao_social"_s).index();
+    for (int r = 0; r < Q_Empresa->recordCount(); ++r) {
+        if (number(Q_Empresa->valueAt(r, iCodigo)) == number(codigo))
+            return Q_Empresa->valueAt(r, iNome).toString();
+    }
+    return {};
 }
 
 QVariant TF_CotaEstoqueComercial::empresaEscolhida() const
@@ -129,6 +161,8 @@ bool TF_CotaEstoqueComercial::MostraTela(bool Modal)
 
 void TF_CotaEstoqueComercial::FormShow()
 {
+    m_mostrando = true;
+    const auto fim = qScopeGuard([this] { m_mostrando = false; });
     TCF_Disponibilidade::FormShow();
     Q_Empresa->close();
     Q_Empresa->open();
@@ -168,12 +202,26 @@ void TF_CotaEstoqueComercial::B_ExcluiClick()
 
 void TF_CotaEstoqueComercial::abreDetalhe(Operation operation)
 {
-    auto reload = [this] { B_Localiza->click(); };
+    // the cursor comes back to the quota just changed or created
+    QVariant chave;
+    const auto reload = [this, &chave] {
+        B_Localiza->click();
+        if (chave.isValid() && MainTable->isActive())
+            MainTable->locate(u"Código"_s, chave);
+    };
+    const bool temLinha = MainTable->isActive() && !MainTable->isEmpty();
+    const QString empresa = operation == Operation::Novo || !temLinha
+                                ? nomeEmpresaEscolhida()
+                                : nomeEmpresa(MainTable->value(u"Empresa"_s));
+    if (operation == Operation::Altera && temLinha)
+        chave = MainTable->value(u"Código"_s);
     try {
-        TF_CotaEstoqueComercialDetalhe detail(this, nomeEmpresaEscolhida());
+        TF_CotaEstoqueComercialDetalhe detail(this, empresa);
         switch (operation) {
         case Operation::Novo:
             detail.NovoRegistro(MainTable);
+            if (MainTable->isActive() && !MainTable->isEmpty())
+                chave = MainTable->value(u"Código"_s);
             break;
         case Operation::Altera:
             detail.AlteraRegistro(MainTable);
@@ -188,6 +236,20 @@ void TF_CotaEstoqueComercial::abreDetalhe(Operation operation)
         throw;
     }
     reload();
+}
+
+bool TF_CotaEstoqueComercial::FormKeyPress(QKeyEvent *event)
+{
+    // Enter on a quota opens it, as Alt+Enter does
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       event->modifiers() == Qt::NoModifier;
+    QWidget *focus = QApplication::focusWidget();
+    if (enter && focus && (focus == DBGrid1 || DBGrid1->isAncestorOf(focus))) {
+        if (B_Altera->isEnabled() && B_Altera->isVisible())
+            B_Altera->click();
+        return true;
+    }
+    return TCF_Disponibilidade::FormKeyPress(event);
 }
 
 void TF_CotaEstoqueComercial::MainTableAfterOpen()
@@ -222,6 +284,10 @@ void TF_CotaEstoqueComercial::MainTableBeforePost()
     switch (dateVerdict(facts, date)) {
     case DateVerdict::Allowed:
         return;
+    case DateVerdict::InvalidDate:
+        // an impossible or incomplete date is refused as such, before any date rule
+        services::dialogs().error(u"Data Inválida!"_s);
+        break;
     case DateVerdict::LaterQuotaExists:
         services::dialogs().error(
             u"Operação não permitida! Já existe(m) cota(s) cadastra(s) com Data maior ou igual a "

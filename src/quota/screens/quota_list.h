@@ -33,6 +33,8 @@ public:
     QVariant empresaEscolhida() const;
     // Its name as the drop-down shows it, "( 05) NAME".
     QString nomeEmpresaEscolhida() const;
+    // The name of any company of the drop-down, empty when it is not there.
+    QString nomeEmpresa(const QVariant &codigo) const;
 
 protected:
     void FormShow() override;
@@ -41,6 +43,7 @@ protected:
     void B_AlteraClick() override;
     void B_ExcluiClick() override;
     void MainTableAfterOpen() override;
+    bool FormKeyPress(QKeyEvent *event) override;
     void MainTableAfterInsert();
     void MainTableBeforePost();
 
@@ -49,6 +52,7 @@ private:
     void abreDetalhe(Operation operation);
 
     db::Query *Q_Empresa;
+    bool m_mostrando = false; // FormShow sets the company and the period
     std::function<QDateTime()> m_serverClock;
     std::function<QDateTime()> m_localClock;
 };

@@ -168,9 +168,9 @@ QStringList products()
 QStringList areas(const db::Dialect &dialect, Distribution distribution)
 {
     if (distribution == Distribution::Region) {
-        // the detail's region list does not restrict the regions by company
+        // only the regions of the quota's company
         return {u"SELECT RV.SEQUENCIAL_REGIAO_VENDA, RV.NOME,"_s + distribuicaoColunas(u"DR"_s),
-                u" FROM ("_s + visibleRegions(dialect, false).join(u'\n') + u") RV"_s,
+                u" FROM ("_s + visibleRegions(dialect, true).join(u'\n') + u") RV"_s,
                 distribuicaoJuncao(distribution, u"DR"_s, u"RV"_s), u" ORDER BY RV.NOME"_s};
     }
     return {u"SELECT SV.SEQUENCIAL_SETOR_VENDA, SV.NOME,"_s + distribuicaoColunas(u"DS"_s),

@@ -17,8 +17,8 @@ QStringList companyParameters();
 // :ID_CAMPANHA_FIFO (0: none), :VIGENCIA_FINAL (the quota's day), :CODIGO_EMPRESA,
 // :TIPO_COTACAO (the mode as stored) and :SEQUENCIAL_LINHA (0: every line).
 QStringList products();
-// The regions (sectors) visible to the user with the quota of product row
-// :ID_DISPONIBILIDADE_PRODUTO in each; sectors also take :CODIGO_EMPRESA.
+// The regions (sectors) of company :CODIGO_EMPRESA visible to the user, with the quota of product
+// row :ID_DISPONIBILIDADE_PRODUTO in each.
 QStringList areas(const db::Dialect &dialect, Distribution distribution);
 // The active product lines.
 QStringList productLines();
