@@ -12,6 +12,8 @@ using Command = int (*)(const std::vector<std::string> &args);
 int cellsCommand(const std::vector<std::string> &args);
 int quotasCommand(const std::vector<std::string> &args);
 int showCommand(const std::vector<std::string> &args);
+int exportCommand(const std::vector<std::string> &args);
+int historyCommand(const std::vector<std::string> &args);
 int servicesCommand(const std::vector<std::string> &args);
 int jsonMapsCommand(const std::vector<std::string> &args);
 

@@ -25,6 +25,12 @@ const Entry kCommands[] = {
     {"show", cota::cli::showCommand,
      "cota show (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--distribution]   "
      "os produtos da cota, ou suas regiões e setores"},
+    {"export", cota::cli::exportCommand,
+     "cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID ARQUIVO   a grade "
+     "de produtos da cota em .xlsx ou .xls"},
+    {"history", cota::cli::historyCommand,
+     "cota history (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID   o histórico "
+     "de alterações da cota"},
     {"services", cota::cli::servicesCommand,
      "cota services [--settings FILE]   the operations registered for the outside services"},
     {"json-maps", cota::cli::jsonMapsCommand,

@@ -1,6 +1,14 @@
 #include "grid_writer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace cota::sheets {
 
@@ -20,6 +28,99 @@ std::unique_ptr<GridWriter> createGridWriter(ExportFormat format, const std::str
     if (format == ExportFormat::Xlsx)
         return createXlsxWriter(path, columns, sheetName);
     return createXlsWriter(path, columns, sheetName);
+}
+
+std::vector<std::pair<std::size_t, std::string>>
+bandCaptions(const std::vector<GridColumn> &columns)
+{
+    std::vector<std::pair<std::size_t, std::string>> out;
+    const bool anyBand = std::any_of(columns.begin(), columns.end(),
+                                     [](const GridColumn &c) { return !c.band.empty(); });
+    if (!anyBand)
+        return out;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (!columns[c].band.empty() && (c == 0 || columns[c - 1].band != columns[c].band))
+            out.emplace_back(c, columns[c].band);
+    }
+    return out;
+}
+
+std::optional<ExportFormat> exportFormatOf(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return std::nullopt;
+    std::string ext(name.substr(dot + 1));
+    for (char &ch : ext) {
+        if (ch >= 'a' && ch <= 'z')
+            ch = char(ch - 'a' + 'A');
+    }
+    if (ext == "XLSX")
+        return ExportFormat::Xlsx;
+    if (ext == "XLS")
+        return ExportFormat::Xls;
+    return std::nullopt;
+}
+
+namespace {
+
+// A new, empty file next to path that no one else uses (created with the usual permissions).
+std::string createScratchFile(const std::string &path)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
+                      static_cast<unsigned long long>(random()));
+        const fs::path scratch = folder / ("." + target.filename().string() + suffix);
+        const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return scratch.string();
+        }
+        if (errno != EEXIST)
+            throw WriteError("não foi possível criar o arquivo " + path + ": " +
+                             std::strerror(errno));
+    }
+    throw WriteError("não foi possível criar o arquivo " + path);
+}
+
+} // namespace
+
+void writeGridFile(ExportFormat format, const std::string &path,
+                   const std::vector<GridColumn> &columns,
+                   const std::function<void(GridWriter &)> &writeRows, const std::string &sheetName)
+{
+    const std::string scratch = createScratchFile(path);
+    try {
+        {
+            std::unique_ptr<GridWriter> writer =
+                createGridWriter(format, scratch, columns, sheetName);
+            writeRows(*writer);
+            writer->finish();
+        }
+        // the file's contents reach the disk before it takes the target's name
+        const int fd = ::open(scratch.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            throw WriteError("erro ao gravar o arquivo " + path + ": " + std::strerror(error));
+        }
+        ::close(fd);
+        if (std::rename(scratch.c_str(), path.c_str()) != 0)
+            throw WriteError("não foi possível gravar o arquivo " + path + ": " +
+                             std::strerror(errno));
+    } catch (...) {
+        std::remove(scratch.c_str());
+        throw;
+    }
 }
 
 std::string excelNumberFormat(const GridColumn &column)

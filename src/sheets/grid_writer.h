@@ -3,7 +3,9 @@
 // Writing a grid as the user sees it (ExportaGridExcel): a caption row, then the
 // rows, cells in their native types and the columns' display formats.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -28,6 +30,9 @@ struct GridColumn
     // general for numbers, dd/mm/yyyy for dates.
     std::string displayFormat;
     double width = 0; // in characters; 0: from the caption
+    // The caption of the band over the column (empty: none). When any column has one, a band
+    // row comes before the caption row, the caption in the first column of each run.
+    std::string band = {};
 };
 
 struct GridCell
@@ -62,6 +67,23 @@ public:
 std::unique_ptr<GridWriter> createGridWriter(ExportFormat format, const std::string &path,
                                              const std::vector<GridColumn> &columns,
                                              const std::string &sheetName = "Planilha1");
+
+// The band captions to write, by column: the first column of each run of adjacent columns
+// under the same band; empty when no column has a band.
+std::vector<std::pair<std::size_t, std::string>>
+bandCaptions(const std::vector<GridColumn> &columns);
+
+// The format of an export file from its extension, in any letter case (".xlsx", ".XLS");
+// nullopt for any other extension or none.
+std::optional<ExportFormat> exportFormatOf(std::string_view path);
+
+// Writes a whole grid file at once: the rows are written into a new file in the target's
+// folder, which replaces the target only when complete. On any failure, the target is left as
+// it was, the new file is removed and WriteError says why.
+void writeGridFile(ExportFormat format, const std::string &path,
+                   const std::vector<GridColumn> &columns,
+                   const std::function<void(GridWriter &)> &writeRows,
+                   const std::string &sheetName = "Planilha1");
 
 // The Excel number format for a column: the display format with the ERP's "nn" minutes as
 // "mm"; "dd/mm/yyyy" (dates) or "dd/mm/yyyy hh:mm:ss" (date-times) when it is empty.

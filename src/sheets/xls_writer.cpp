@@ -204,9 +204,13 @@ public:
         std::ofstream probe(path, std::ios::binary | std::ios::trunc);
         if (!probe)
             throw WriteError("não foi possível criar o arquivo " + path);
+        const auto bands = bandCaptions(columns);
+        for (const auto &[c, text] : bands)
+            textCell(0, c, text, kCaptionXf);
+        const std::size_t captions = bands.empty() ? 0 : 1;
         for (std::size_t c = 0; c < columns.size(); ++c)
-            textCell(0, c, columns[c].caption, kCaptionXf);
-        m_row = 1;
+            textCell(captions, c, columns[c].caption, kCaptionXf);
+        m_row = captions + 1;
     }
 
     void addRow(std::span<const GridCell> cells) override

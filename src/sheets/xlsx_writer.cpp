@@ -107,9 +107,13 @@ public:
             worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), columnWidth(columns[c]),
                                  nullptr);
         }
+        const auto bands = bandCaptions(columns);
+        for (const auto &[c, text] : bands)
+            writeText(0, c, text, caption);
+        const lxw_row_t captions = bands.empty() ? 0 : 1;
         for (std::size_t c = 0; c < columns.size(); ++c)
-            writeText(0, c, columns[c].caption, caption);
-        m_row = 1;
+            writeText(captions, c, columns[c].caption, caption);
+        m_row = captions + 1;
     }
 
     ~XlsxWriter() override

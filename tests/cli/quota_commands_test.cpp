@@ -4,11 +4,14 @@
 #include "test_support.h"
 
 #include "db/error.h"
+#include "sheets/workbook.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -356,6 +359,105 @@ TEST(CotaCommand, helpDescribesTheColumns)
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).contains(u"regiao_ou_setor"_s));
+}
+
+TEST_P(CotaCommandTest, exportWritesTheProductGridOrNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // any letter case of .xlsx and .xls
+    for (const QString name : {u"grade.XlSx"_s, u"grade.XLS"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const Outcome o = cota(u"export"_s, {u"--quota"_s, u"500"_s, dir.filePath(name)});
+        ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+        const auto book = sheets::Workbook::loadFile(dir.filePath(name).toStdString());
+        const sheets::Sheet &sheet = book->sheet(0);
+        EXPECT_EQ(sheet.lastRow(), 4); // bands, captions, three products
+        EXPECT_EQ(sheet.text(2, 0), "Cota Estoque");
+        // quota 503 lies later, so 500 may not change: the screen shows no balance
+        EXPECT_EQ(sheet.text(6, 0), "Vendido");
+        EXPECT_EQ(sheet.usedRange().lastCol, 7);
+        EXPECT_EQ(sheet.text(1, 1), "Descrição");
+        EXPECT_EQ(sheet.text(1, 3), "PALETA");
+        EXPECT_EQ(sheet.text(2, 3), "10");
+        EXPECT_EQ(sheet.text(6, 3), "7");
+        EXPECT_EQ(sheet.text(7, 3), "17.5");
+    }
+    struct Case
+    {
+        const char *what;
+        QStringList args;
+        QString message;
+    };
+    const Case refused[] = {
+        {"another extension",
+         {u"--quota"_s, u"500"_s, dir.filePath(u"grade.csv"_s)},
+         u"Extensão de arquivo não suportada!"_s},
+        {"no extension",
+         {u"--quota"_s, u"500"_s, dir.filePath(u"grade"_s)},
+         u"Extensão de arquivo não suportada!"_s},
+        {"no file", {u"--quota"_s, u"500"_s}, u"indique o arquivo"_s},
+        {"a quota of a company the user may not see",
+         {u"--quota"_s, u"530"_s, dir.filePath(u"outra.xlsx"_s)},
+         u"não existe"_s},
+        {"a folder that does not exist",
+         {u"--quota"_s, u"500"_s, dir.filePath(u"faltando/grade.xlsx"_s)},
+         u"não foi possível gravar"_s},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = cota(u"export"_s, c.args);
+        EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(c.message)) << o.err.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{u"grade.XLS"_s, u"grade.XlSx"_s}));
+}
+
+TEST_P(CotaCommandTest, historyPrintsTheChangesOfEachMode)
+{
+    auto &db = erp->db();
+    db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = 12 "
+               "WHERE ID_DISPONIBILIDADE_PRODUTO = 1"_s);
+    db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_REGIAO SET QUANTIDADE_INICIAL = 7 "
+               "WHERE ID_DISPONIBILIDADE_REGIAO = 1"_s);
+    const QString tail = u"\t"_s + user + u"\t"_s;
+    struct Case
+    {
+        const char *quota;
+        QStringList rows; // the date column left out
+    };
+    const Case cases[] = {
+        {"500",
+         {u"linha\tproduto\tusuario\tcampo\tanterior\tatual"_s,
+          u"SUINOS\tPALETA"_s + tail + u"QUANTIDADE\t10\t12"_s,
+          u"SUINOS\tPALETA"_s + tail + u"Quantidade\t10\t12"_s}},
+        {"510",
+         {u"linha\tproduto\tregiao\tusuario\tcampo\tanterior\tatual"_s,
+          u"SUINOS\tPALETA\tPORTO ALEGRE"_s + tail + u"QUANTIDADE_INICIAL\t6\t7"_s}},
+        {"520", {u"linha\tproduto\tsetor\tusuario\tcampo\tanterior\tatual"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.quota);
+        const Outcome o = cota(u"history"_s, {u"--quota"_s, QString::fromLatin1(c.quota)});
+        ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+        QStringList rows = o.out.split(u'\n', Qt::SkipEmptyParts);
+        const int dateColumn = rows.value(0).split(u'\t').indexOf(u"data"_s);
+        ASSERT_GT(dateColumn, 0);
+        for (int r = 0; r < rows.size(); ++r) {
+            QStringList cells = rows[r].split(u'\t');
+            if (r > 0)
+                EXPECT_TRUE(QDateTime::fromString(cells[dateColumn], Qt::ISODate).isValid())
+                    << cells[dateColumn].toStdString();
+            cells.removeAt(dateColumn);
+            rows[r] = cells.join(u'\t');
+        }
+        std::sort(rows.begin() + 1, rows.end()); // rows of one moment in either order
+        EXPECT_EQ(rows, c.rows);
+    }
+    const Outcome hidden = cota(u"history"_s, {u"--quota"_s, u"530"_s});
+    EXPECT_EQ(hidden.exitCode, 2);
+    EXPECT_TRUE(hidden.out.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CotaCommandTest, testing::ValuesIn(test::backends()),

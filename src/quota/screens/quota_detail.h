@@ -160,6 +160,9 @@ private:
     void cmbLinhaProdutoCloseUp();
     void abreMenuGrade(widgets::DataGrid *grid, const QPoint &pos);
     void btnVisualizarClick();
+    // The product grid into a workbook, and the history of the quota's changes.
+    void btnExportarClick();
+    void btnHistoricoClick();
 
     QString m_nomeEmpresa;
     std::optional<CompanyParameters> m_parametros;

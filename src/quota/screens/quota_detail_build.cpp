@@ -81,8 +81,12 @@ void TF_CotaEstoqueComercialDetalhe::buildToolbar()
     btnImportar->setToolTip(u"Importar planilha do Excel"_s);
     btnExportar = addToolButton(u"btnExportar"_s, 75, 26);
     btnExportar->setText(u"Exportar"_s);
+    connect(btnExportar, &QToolButton::clicked, this,
+            forms::guarded([this] { btnExportarClick(); }));
     btnHistorico = addToolButton(u"btnHistorico"_s, 130, 26);
     btnHistorico->setText(u"&Histórico Alteração"_s);
+    connect(btnHistorico, &QToolButton::clicked, this,
+            forms::guarded([this] { btnHistoricoClick(); }));
     btnVisualizar = addToolButton(u"btnVisualizar"_s, 75, 26);
     btnVisualizar->setText(u"&Visualizar"_s);
     btnVisualizar->hide();

@@ -1,0 +1,194 @@
+// cota export / cota history: the product grid of a quota into a workbook, and the history of
+// its changes, through the same domain code as the detail screen and its history window.
+
+#include "commands.h"
+#include "erp_connection.h"
+
+#include "db/database.h"
+#include "quota/history.h"
+#include "quota/product_export.h"
+#include "quota/quota_reads.h"
+#include "quota/quota_view.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace cota::cli {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const char ExportUsage[] =
+    "uso: cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID ARQUIVO\n"
+    "Grava em ARQUIVO (.xlsx ou .xls) a grade de produtos da cota como a tela de detalhe a\n"
+    "mostra e a exporta: títulos das faixas e das colunas, uma linha por produto.\n";
+
+const char HistoryUsage[] =
+    "uso: cota history (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID\n"
+    "O histórico de alterações da cota como a janela de histórico o mostra. Colunas, por produto:\n"
+    "linha produto data usuario campo anterior atual; por região (setor): linha produto regiao\n"
+    "(setor) data usuario campo anterior atual\n";
+
+// Tabs, line breaks and backslashes inside a text would break the one-row-per-line output.
+void appendText(std::string &out, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return;
+    QString text;
+    if (value.typeId() == QMetaType::QDateTime)
+        text = value.toDateTime().toString(u"yyyy-MM-ddTHH:mm:ss"_s);
+    else if (value.typeId() == QMetaType::QDate)
+        text = value.toDate().toString(Qt::ISODate);
+    else
+        text = value.toString();
+    for (char c : text.toStdString()) {
+        switch (c) {
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+double quotaId(const QString &text)
+{
+    if (text.isEmpty())
+        throw Refused(u"indique a cota: --quota ID"_s);
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (!ok || n <= 0)
+        throw Refused(u"--quota: número inválido: "_s + text);
+    return double(n);
+}
+
+// The quota's header and its company's mode, refused when the user may not see it.
+std::pair<quota::QuotaHeader, QString> visibleQuota(db::Database &db, const QString &id)
+{
+    const auto header = quota::readQuotaHeader(db, quota::QuotaKey{quotaId(id)});
+    // a quota of a company the user may not see is as unknown to them as one that is not there
+    if (!header || !quota::companyVisible(db, header->company))
+        throw Refused(u"a cota "_s + id +
+                      u" não existe ou o usuário não tem acesso à sua empresa"_s);
+    const auto parameters = quota::readCompanyParameters(db, header->company);
+    return {*header, parameters ? parameters->mode : QString()};
+}
+
+int exportGrid(const std::vector<std::string> &args)
+{
+    ConnectionOptions options;
+    QString id, file;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (takeCommonOption(args, i, options))
+            continue;
+        if (args[i] == "--quota")
+            id = optionValue(args, i);
+        else if (file.isEmpty() && !args[i].starts_with("--"))
+            file = QString::fromStdString(args[i]);
+        else
+            throw Refused(u"argumento inesperado: "_s + QString::fromStdString(args[i]));
+    }
+    if (options.help) {
+        std::fputs(ExportUsage, stdout);
+        std::fputs(commonUsage(), stdout);
+        return 0;
+    }
+    quotaId(id);
+    if (file.isEmpty())
+        throw Refused(u"indique o arquivo a gravar (.xlsx ou .xls)"_s);
+    const auto format = sheets::exportFormatOf(file.toStdString());
+    if (!format)
+        throw Refused(u"Extensão de arquivo não suportada! Use .xlsx ou .xls: "_s + file);
+
+    ErpConnection connection(options);
+    db::Database &db = connection.db();
+    const auto [header, mode] = visibleQuota(db, id);
+    std::size_t rows = 0;
+    try {
+        rows = quota::exportProductGrid(db, header, mode, *format, file);
+    } catch (const sheets::WriteError &e) {
+        throw Refused(u"não foi possível gravar "_s + file + u": "_s + QString::fromUtf8(e.what()));
+    }
+    std::cerr << "cota export: " << rows << " produtos gravados em " << file.toStdString() << '\n';
+    return 0;
+}
+
+int history(const std::vector<std::string> &args)
+{
+    ConnectionOptions options;
+    QString id;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (takeCommonOption(args, i, options))
+            continue;
+        if (args[i] == "--quota")
+            id = optionValue(args, i);
+        else
+            throw Refused(u"argumento inesperado: "_s + QString::fromStdString(args[i]));
+    }
+    if (options.help) {
+        std::fputs(HistoryUsage, stdout);
+        std::fputs(commonUsage(), stdout);
+        return 0;
+    }
+    quotaId(id);
+
+    ErpConnection connection(options);
+    db::Database &db = connection.db();
+    const auto [header, mode] = visibleQuota(db, id);
+    const QString letter = mode.left(1);
+    const std::optional<quota::Distribution> page = quota::historyPage(letter);
+
+    std::string out;
+    const auto print = [&out](const db::Result &rows, std::initializer_list<int> columns) {
+        for (const auto &row : rows.rows) {
+            bool first = true;
+            for (const int c : columns) {
+                if (!first)
+                    out += '\t';
+                first = false;
+                appendText(out, row.at(c));
+            }
+            out += '\n';
+        }
+    };
+    if (page && *page != quota::Distribution::None) {
+        out = *page == quota::Distribution::Region ? "linha\tproduto\tregiao"
+                                                   : "linha\tproduto\tsetor";
+        out += "\tdata\tusuario\tcampo\tanterior\tatual\n";
+        // LINHA_DESCRICAO, PRODUTO, DESCRICAO, DATA_ALTERACAO, NOME_CAMPO, USUARIO, before, after
+        print(quota::areaHistory(db, header.quota, letter), {0, 1, 2, 3, 5, 4, 6, 7});
+    } else {
+        out = "linha\tproduto\tdata\tusuario\tcampo\tanterior\tatual\n";
+        // ..., DESCRICAO (2), LINHA_DESCRICAO (4), DATA_ALTERACAO, NOME_CAMPO, USUARIO, ...
+        if (page)
+            print(quota::productHistory(db, header.quota), {4, 2, 5, 7, 6, 8, 9});
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int exportCommand(const std::vector<std::string> &args)
+{
+    return runGuarded("export", exportGrid, args);
+}
+
+int historyCommand(const std::vector<std::string> &args)
+{
+    return runGuarded("history", history, args);
+}
+
+} // namespace cota::cli

@@ -1,0 +1,96 @@
+#include "product_export.h"
+
+#include "quota_view.h"
+#include "rules.h"
+
+#include "db/database.h"
+
+namespace cota::quota {
+
+using namespace Qt::Literals::StringLiterals;
+
+std::vector<ProductGridColumn> productGridColumns(bool showAvailable)
+{
+    using sheets::ColumnKind;
+    const QString quantidade = QStringView(QuantityFormat).toString();
+    const QString peso = QStringView(WeightFormat).toString();
+    std::vector<ProductGridColumn> columns = {
+        {u"CODIGO_PRODUTO"_s, u"Produto"_s, {}, {}, ColumnKind::Number, 70},
+        {u"DESCRICAO"_s, u"Descrição"_s, {}, {}, ColumnKind::Text, 260},
+        {u"QUANTIDADE"_s, u"Quantidade"_s, u"Cota Estoque"_s, quantidade, ColumnKind::Number, 80},
+        {u"PESO"_s, u"Peso"_s, u"Cota Estoque"_s, peso, ColumnKind::Number, 90},
+        {u"QUANTIDADE_CAMPANHA"_s, u"Quantidade"_s, u"Campanha"_s, quantidade, ColumnKind::Number,
+         80},
+        {u"PESO_CAMPANHA"_s, u"Peso"_s, u"Campanha"_s, peso, ColumnKind::Number, 90},
+        {u"QUANTIDADE_VENDA"_s, u"Quantidade"_s, u"Vendido"_s, quantidade, ColumnKind::Number, 80},
+        {u"PESO_VENDA"_s, u"Peso"_s, u"Vendido"_s, peso, ColumnKind::Number, 90},
+    };
+    if (showAvailable) {
+        columns.push_back({u"QUANTIDADE_DISPO"_s, u"Quantidade"_s, u"Disponível"_s, quantidade,
+                           ColumnKind::Number, 80});
+        columns.push_back(
+            {u"PESO_DISPO"_s, u"Peso"_s, u"Disponível"_s, peso, ColumnKind::Number, 90});
+    }
+    return columns;
+}
+
+bool showsAvailable(db::Database &database, const QuotaHeader &header, const QString &mode)
+{
+    if (distributionOfMode(mode) != Distribution::None)
+        return false;
+    // the balance column is laid out by the date rule, before a campaign makes the quota
+    // read-only
+    const DateVerdict verdict =
+        dateVerdict(readDateFacts(database, header.company, header.quota), header.date);
+    return !isReadOnly(verdict, true, false);
+}
+
+std::size_t exportProductGrid(db::Database &database, const QuotaHeader &header,
+                              const QString &mode, sheets::ExportFormat format, const QString &path)
+{
+    const std::vector<ProductGridColumn> shown =
+        productGridColumns(showsAvailable(database, header, mode));
+    const db::Result rows = productRows(database, header, mode);
+
+    std::vector<sheets::GridColumn> columns;
+    std::vector<int> fields;
+    for (const ProductGridColumn &c : shown) {
+        int field = -1;
+        for (std::size_t i = 0; i < rows.columns.size(); ++i) {
+            if (rows.columns[i].name.compare(c.field, Qt::CaseInsensitive) == 0)
+                field = int(i);
+        }
+        if (field < 0)
+            throw std::logic_error("product rows without " + c.field.toStdString());
+        fields.push_back(field);
+        sheets::GridColumn g;
+        g.caption = c.caption.toStdString();
+        g.band = c.band.toStdString();
+        g.kind = c.kind;
+        g.displayFormat = c.displayFormat.toStdString();
+        g.width = c.width / 7.0;
+        columns.push_back(std::move(g));
+    }
+
+    sheets::writeGridFile(format, path.toStdString(), columns, [&](sheets::GridWriter &writer) {
+        std::vector<sheets::GridCell> cells(fields.size());
+        std::vector<std::string> texts(fields.size());
+        for (const QList<QVariant> &row : rows.rows) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const QVariant &v = row.at(fields[i]);
+                if (!v.isValid() || v.isNull()) {
+                    cells[i] = sheets::GridCell::empty();
+                } else if (shown[i].kind == sheets::ColumnKind::Number) {
+                    cells[i] = sheets::GridCell::ofNumber(v.toDouble());
+                } else {
+                    texts[i] = v.toString().toStdString();
+                    cells[i] = sheets::GridCell::ofText(texts[i]);
+                }
+            }
+            writer.addRow(cells);
+        }
+    });
+    return rows.rows.size();
+}
+
+} // namespace cota::quota

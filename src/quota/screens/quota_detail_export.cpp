@@ -1,0 +1,24 @@
+#include "history_window.h"
+#include "quota_detail.h"
+
+#include "db/query.h"
+#include "forms/grid_export.h"
+
+// The detail screen's export of its product grid and its change history.
+
+namespace cota::quota {
+
+void TF_CotaEstoqueComercialDetalhe::btnExportarClick()
+{
+    if (!Q_Produto->isActive() || Q_Produto->isEmpty())
+        return;
+    forms::ExportaGridExcel(grdProdutos);
+}
+
+void TF_CotaEstoqueComercialDetalhe::btnHistoricoClick()
+{
+    TF_HistoricoAlteracaoCotaComercial historico(this, cabecalho().quota.id, modoCota().left(1));
+    historico.exec();
+}
+
+} // namespace cota::quota

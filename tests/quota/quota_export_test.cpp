@@ -1,0 +1,371 @@
+// The detail screen's export of its product grid and its history window, driven as a user
+// drives them.
+
+#include "erp_fixture.h"
+#include "gui_helpers.h"
+#include "quota_seed.h"
+#include "test_support.h"
+
+#include "quota/product_export.h"
+#include "quota/quota_reads.h"
+#include "quota/screens/history_window.h"
+#include "quota/screens/quota_detail.h"
+#include "quota/screens/quota_list.h"
+#include "services/application.h"
+#include "services/dialogs.h"
+#include "sheets/workbook.h"
+#include "shell/library.h"
+#include "widgets/data_grid.h"
+#include "widgets/date_edit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace cota;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QDate Today = QDate::currentDate();
+using Detail = quota::TF_CotaEstoqueComercialDetalhe;
+using History = quota::TF_HistoricoAlteracaoCotaComercial;
+using namespace test::gui;
+
+const QString Unsupported = u"Extensão de arquivo não suportada!"_s;
+const QString Done = u"Exportação do grid concluída."_s;
+const QString Replace = u"Arquivo já existe. Deseja substituí-lo?"_s;
+
+// Company 1 with quota 9001 dated today and product rows of PALETA 101 (line SUINOS, 10 typed,
+// 4 sold) and PERNIL 103 (line BOVINOS, 1.234.567 typed, 2 sold); COSTELA 102 and LOMBO 105 are
+// listed without a row. Orders delivered today: PALETA 4 and PERNIL 2 in region 11.
+class QuotaExportTest : public testing::TestWithParam<db::Backend>
+{
+protected:
+    void SetUp() override
+    {
+        erp = std::make_unique<test::ErpDatabase>(GetParam());
+        auto &db = erp->db();
+        test::seedQuotaCompany(db, Today, {{1, 11, "A", {{101, 4}, {103, 2}}}});
+        db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (9001, :d, 1, NULL)"_s,
+                   {{u"d"_s, Today}});
+        productRow(101, 10, 25, 4, 10);
+        productRow(103, 1234567, 1234567, 2, 2);
+        shell::library::startUp();
+        shell::library::DBSync(db.connection().native());
+        db.execute(db.dialect().callStatement(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u"1"_s}));
+        services::Application::instance()->setErrorHandler(
+            [this](const QString &m) { errors.append(m); });
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override
+    {
+        list.reset();
+        shell::library::LibExit();
+        shell::library::unload();
+    }
+
+    db::Database &db() { return erp->db(); }
+    void mode(const QString &segmentation)
+    {
+        db().execute(u"UPDATE VARGO_VEN.PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = :m "
+                     "WHERE CODIGO_EMPRESA = 1"_s,
+                     {{u"m"_s, segmentation}});
+    }
+    void productRow(double product, double q, double p, double v, double pv)
+    {
+        db().execute(
+            u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO VALUES (:k, 9001, :s, :a, :b, :c, :d, 0, 0)"_s,
+            {{u"k"_s, 90000 + product},
+             {u"s"_s, product},
+             {u"a"_s, q},
+             {u"b"_s, p},
+             {u"c"_s, v},
+             {u"d"_s, pv}});
+    }
+    // Opens quota 9001 through the list's Altera button and runs body on the detail screen,
+    // then closes it.
+    void edit(std::function<void(Detail &)> body)
+    {
+        list = std::make_unique<quota::TF_CotaEstoqueComercial>();
+        list->show();
+        QCoreApplication::processEvents();
+        list->AdrockDateTimeEdit1->setDate(Today.addDays(-3));
+        list->AdrockDateTimeEdit2->setDate(Today.addDays(30));
+        list->B_Localiza->click();
+        ASSERT_TRUE(list->MainTable->locate(u"Código"_s, 9001));
+        bool ran = false;
+        onModalClosedByBody<Detail>([&](Detail &d) {
+            ran = true;
+            body(d);
+            QTest::mouseClick(d.B_Sair, Qt::LeftButton);
+        });
+        QTest::mouseClick(list->B_Altera, Qt::LeftButton);
+        EXPECT_TRUE(ran);
+    }
+    // Clicks Exportar on the detail screen, the file question answered with path.
+    void exportTo(Detail &d, const QString &path)
+    {
+        dialogs.chooseFile(path);
+        QTest::mouseClick(d.btnExportar, Qt::LeftButton);
+    }
+    QString file(const QString &name) const { return dir.filePath(name); }
+
+    std::unique_ptr<test::ErpDatabase> erp;
+    std::unique_ptr<quota::TF_CotaEstoqueComercial> list;
+    services::ScriptedDialogs dialogs;
+    QStringList errors;
+    QTemporaryDir dir;
+};
+
+// Every cell of a workbook's first sheet, "A1=text" row by row, with the row count.
+QStringList cells(const QString &path)
+{
+    const auto book = sheets::Workbook::loadFile(path.toStdString());
+    const sheets::Sheet &sheet = book->sheet(0);
+    QStringList out;
+    sheet.forEachCell([&](int col, int row, const sheets::CellValue &) {
+        out.append(QChar(u'A' + col) + QString::number(row + 1) + u'=' +
+                   QString::fromStdString(sheet.text(col, row)));
+    });
+    return out;
+}
+
+} // namespace
+
+TEST_P(QuotaExportTest, ExportWritesTheGridAsTheUserSeesIt)
+{
+    edit([&](Detail &d) {
+        const QStringList grid =
+            shown(d.grdProdutos, {u"CODIGO_PRODUTO"_s, u"DESCRICAO"_s, u"QUANTIDADE"_s});
+        ASSERT_EQ(grid.size(), 4);
+        for (const QString name : {u"grade.xlsx"_s, u"grade.XlS"_s}) {
+            SCOPED_TRACE(name.toStdString());
+            dialogs.clear();
+            exportTo(d, file(name));
+            EXPECT_EQ(dialogs.texts(), QStringList{Done});
+            EXPECT_EQ(dialogs.fileTitles().last(), u"Exportar dados do grid"_s);
+            const QStringList got = cells(file(name));
+            // band row, caption row, then every product in the grid's order
+            const QStringList head = got.mid(0, 14);
+            EXPECT_EQ(head, (QStringList{u"C1=Cota Estoque"_s, u"E1=Campanha"_s, u"G1=Vendido"_s,
+                                         u"I1=Disponível"_s, u"A2=Produto"_s, u"B2=Descrição"_s,
+                                         u"C2=Quantidade"_s, u"D2=Peso"_s, u"E2=Quantidade"_s,
+                                         u"F2=Peso"_s, u"G2=Quantidade"_s, u"H2=Peso"_s,
+                                         u"I2=Quantidade"_s, u"J2=Peso"_s}));
+            EXPECT_TRUE(got.contains(u"A3=102"_s)) << got.join(u' ').toStdString();
+            EXPECT_TRUE(got.contains(u"B3=COSTELA"_s));
+            EXPECT_TRUE(got.contains(u"B6=PERNIL"_s));
+            EXPECT_TRUE(got.contains(u"C6=1234567"_s)); // a number, not its shown text
+            EXPECT_TRUE(got.contains(u"G5=4"_s));       // PALETA sold
+            EXPECT_TRUE(got.contains(u"I5=6"_s));       // PALETA available
+            EXPECT_FALSE(got.filter(QRegularExpression(u"^[A-J]7="_s)).size());
+        }
+        // the command line writes the same workbook for the quota
+        const auto header = quota::readQuotaHeader(db(), quota::QuotaKey{9001});
+        ASSERT_TRUE(header);
+        quota::exportProductGrid(db(), *header, u"P"_s, sheets::ExportFormat::Xlsx,
+                                 file(u"dominio.xlsx"_s));
+        EXPECT_EQ(cells(file(u"dominio.xlsx"_s)), cells(file(u"grade.xlsx"_s)));
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_P(QuotaExportTest, PeersReadTheSameValuesAndFormats)
+{
+    QString xlsx = file(u"peer.xlsx"_s), xls = file(u"peer.xls"_s);
+    edit([&](Detail &d) {
+        exportTo(d, xlsx);
+        exportTo(d, xls);
+    });
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    const QString script =
+        u"import sys\n"
+        "p = sys.argv[1]\n"
+        "if p.endswith('.xlsx'):\n"
+        "  import openpyxl\n"
+        "  ws = openpyxl.load_workbook(p).worksheets[0]\n"
+        "  rows = [[(c.value, c.number_format) for c in r] for r in ws.iter_rows()]\n"
+        "else:\n"
+        "  import xlrd\n"
+        "  b = xlrd.open_workbook(p, formatting_info=True); s = b.sheet_by_index(0)\n"
+        "  f = lambda r, c: b.format_map[b.xf_list[s.cell_xf_index(r, c)].format_key].format_str\n"
+        "  rows = [[(s.cell(r, c).value, f(r, c)) for c in range(s.ncols)] for r in "
+        "range(s.nrows)]\n"
+        "print(len(rows))\n"
+        "print(rows[1][2][0], rows[1][9][0])\n"
+        "print(rows[5][1][0], float(rows[5][2][0]), rows[5][2][1], rows[5][3][1])\n"_s;
+    for (const QString &path : {xlsx, xls}) {
+        SCOPED_TRACE(path.toStdString());
+        const QString module = path.endsWith(u".xlsx"_s) ? u"openpyxl"_s : u"xlrd"_s;
+        if (QProcess::execute(u"/usr/bin/python3"_s, {u"-c"_s, u"import "_s + module}) != 0) {
+            ADD_FAILURE() << "python3-" << module.toStdString() << " is not installed";
+            continue;
+        }
+        QProcess python;
+        python.start(u"/usr/bin/python3"_s, {u"-c"_s, script, path});
+        ASSERT_TRUE(python.waitForFinished(60000));
+        const QString out = QString::fromUtf8(python.readAllStandardOutput());
+        EXPECT_EQ(out, u"6\nQuantidade Peso\nPERNIL 1234567.0 ###,###,##0 ###,###,##0.000\n"_s)
+            << python.readAllStandardError().toStdString();
+    }
+}
+
+TEST_P(QuotaExportTest, FilesTheUserChoseAgainst)
+{
+    QFile old(file(u"existente.xlsx"_s));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("conteudo antigo");
+    old.close();
+    QFile notAFolder(file(u"arquivo"_s));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    struct Case
+    {
+        const char *what;
+        QString path;
+        std::optional<services::Button> answer;
+        QStringList messages;
+        QString error; // start of the error raised
+    };
+    const std::vector<Case> cases = {
+        {"no extension", file(u"grade"_s), {}, {}, Unsupported},
+        {"another extension", file(u"grade.csv"_s), {}, {}, Unsupported},
+        {"cancelled", QString(), {}, {}, {}},
+        {"existing file kept", file(u"existente.xlsx"_s), services::Button::No, {Replace}, {}},
+        {"missing folder",
+         file(u"faltando/grade.xlsx"_s),
+         {},
+         {},
+         u"Não foi possível exportar o grid para o arquivo "_s + file(u"faltando/grade.xlsx"_s)},
+        {"a file where the folder should be",
+         file(u"arquivo/grade.xls"_s),
+         {},
+         {},
+         u"Não foi possível exportar o grid para o arquivo "_s + file(u"arquivo/grade.xls"_s)},
+    };
+    edit([&](Detail &d) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            dialogs.clear();
+            errors.clear();
+            if (c.answer)
+                dialogs.answer(*c.answer);
+            exportTo(d, c.path);
+            EXPECT_EQ(dialogs.texts(), c.messages);
+            if (c.error.isEmpty()) {
+                EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+            } else {
+                ASSERT_EQ(errors.size(), 1);
+                EXPECT_TRUE(errors[0].startsWith(c.error)) << errors[0].toStdString();
+            }
+        }
+        // nothing was written beside the files that were there
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{u"arquivo"_s, u"existente.xlsx"_s}));
+        QFile kept(file(u"existente.xlsx"_s));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "conteudo antigo");
+        kept.close();
+
+        // answered Sim, the file is replaced by the export
+        dialogs.clear();
+        dialogs.answer(services::Button::Yes);
+        exportTo(d, file(u"existente.xlsx"_s));
+        EXPECT_EQ(dialogs.texts(), (QStringList{Replace, Done}));
+        EXPECT_TRUE(cells(file(u"existente.xlsx"_s)).contains(u"B6=PERNIL"_s));
+    });
+    errors.clear();
+}
+
+TEST_P(QuotaExportTest, AnEmptyGridExportsNothing)
+{
+    db().execute(u"UPDATE VARGO_MAT.MATERIAL SET SITUACAO = 'X'"_s); // no quota product left
+    edit([&](Detail &d) {
+        EXPECT_EQ(d.grdProdutos->dataSet()->recordCount(), 0);
+        QTest::mouseClick(d.btnExportar, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.fileTitles().isEmpty());
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_P(QuotaExportTest, HistoryWindowShowsThePageOfTheMode)
+{
+    // changes of the product quota and of the region and sector quotas, logged by the database
+    db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = 20 "
+                 "WHERE ID_DISPONIBILIDADE_PRODUTO = 90101"_s);
+    db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_REGIAO (ID_DISPONIBILIDADE_REGIAO, "
+                 "ID_DISPONIBILIDADE_PRODUTO, SEQUENCIAL_REGIAO_VENDA, QUANTIDADE_INICIAL, "
+                 "QUANTIDADE_REALOCADA, VENDIDO) VALUES (800, 90103, 11, 4, 0, 0)"_s);
+    db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_REGIAO SET QUANTIDADE_INICIAL = 6"_s);
+    const QString user = db().scalar(u"SELECT "_s + db().dialect().currentUser()).toString();
+    struct Case
+    {
+        QString mode;
+        bool productPage;
+        QString caption;
+        QStringList lines; // of the shown page, without date and user
+    };
+    const std::vector<Case> cases = {
+        {u"P"_s, true, {}, {u"Linha: SUINOS"_s, u"  PALETA|10|20"_s, u"  PALETA|10|20"_s}},
+        {u"R"_s,
+         false,
+         u"Região"_s,
+         {u"Linha: BOVINOS"_s, u"  Produto: PERNIL"_s, u"    PORTO ALEGRE|4|6"_s}},
+        {u"S"_s, false, QString(), {}},
+        {u"X"_s, true, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode.toStdString());
+        mode(c.mode);
+        edit([&](Detail &d) {
+            bool shownWindow = false;
+            onModal<History>([&](History &h) {
+                shownWindow = true;
+                EXPECT_EQ(h.windowTitle(), u"Histórico Alteração Cota Estoque Comercial"_s);
+                EXPECT_FALSE(h.pgctrlGrids->tabBar()->isVisible());
+                EXPECT_EQ(h.pgctrlGrids->currentWidget(),
+                          c.productPage ? h.tbProdutos : h.tbRegiaoSetor);
+                quota::GroupedGrid *grid =
+                    c.productPage ? h.grdHistoricoProduto : h.grdHistoricoRegiao_e_Setor;
+                EXPECT_EQ(grid->header()->defaultAlignment(), Qt::AlignCenter);
+                if (!c.productPage)
+                    EXPECT_EQ(grid->columnCaption(u"DESCRICAO"_s), c.caption);
+                // the date and the user (who ran the statements) are checked apart
+                QStringList lines;
+                for (QString line : grid->shownLines()) {
+                    QStringList cells = line.split(u'|');
+                    if (cells.size() == 5) {
+                        EXPECT_TRUE(
+                            QDateTime::fromString(cells[1], u"dd/MM/yyyy hh:mm:ss"_s).isValid())
+                            << cells[1].toStdString();
+                        EXPECT_EQ(cells[2], user);
+                        cells.remove(1, 2);
+                        line = cells.join(u'|');
+                    }
+                    lines.append(line);
+                }
+                EXPECT_EQ(lines, c.lines);
+                if (!qEnvironmentVariableIsEmpty("COTA_TEST_SNAPSHOTS"))
+                    h.grab().save(qEnvironmentVariable("COTA_TEST_SNAPSHOTS") + u"/historico_"_s +
+                                  c.mode + u".png"_s);
+            });
+            QTest::mouseClick(d.btnHistorico, Qt::LeftButton);
+            EXPECT_TRUE(shownWindow);
+        });
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, QuotaExportTest, testing::ValuesIn(test::backends()),
+                         test::backendName);
