@@ -21,7 +21,8 @@ const Entry kCommands[] = {
      "cota cells FILE [--sheet N] [--range A1:H20]   the reads an import sees, cell by cell"},
     {"quotas", cota::cli::quotasCommand,
      "cota quotas (--sqlite DIR | --postgres CONNINFO) [--user NOME] --company N [--from "
-     "DD/MM/AAAA] [--to DD/MM/AAAA]   as cotas da empresa no período"},
+     "DD/MM/AAAA] [--to DD/MM/AAAA] [--filter \"CAMPO|OPERADOR|VALOR1[|VALOR2]\"]...   as cotas "
+     "da empresa no período"},
     {"show", cota::cli::showCommand,
      "cota show (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--distribution]   "
      "os produtos da cota, ou suas regiões e setores"},

@@ -7,6 +7,7 @@
 #include "db/database.h"
 #include "quota/quota_reads.h"
 #include "quota/quota_view.h"
+#include "search/filter_sql.h"
 
 #include <charconv>
 #include <cmath>
@@ -116,6 +117,38 @@ QDate dayOf(const QString &option, const QString &text)
     return day;
 }
 
+// A --filter value, "CAMPO|OPERADOR|VALOR1[|VALOR2]", as a criterion joined with "E": a field of
+// the list, an operator of the filter dialog and the values it takes ("NULO" none, "ENTRE" two,
+// the others one, which may hold a "|").
+search::Criterion criterionOf(const QString &text)
+{
+    const QStringList parts = text.split(u'|');
+    search::Criterion c;
+    c.CONECTOR = u"E"_s;
+    c.CAMPO = parts.value(0).trimmed();
+    c.OPERADOR = parts.value(1).trimmed().toUpper();
+    const QStringList fields = quota::quotaListFields();
+    if (!fields.contains(c.CAMPO))
+        throw Refused(u"--filter: campo desconhecido: "_s + c.CAMPO + u" (campos: "_s +
+                      fields.join(u", "_s) + u')');
+    if (!search::filterOperators().contains(c.OPERADOR))
+        throw Refused(u"--filter: operador desconhecido: "_s + parts.value(1).trimmed() +
+                      u" (operadores: "_s + search::filterOperators().join(u", "_s) + u')');
+    if (c.OPERADOR == u"NULO"_s)
+        return c; // the values typed are ignored, as in the dialog
+    if (c.OPERADOR == u"ENTRE"_s) {
+        if (parts.size() != 4)
+            throw Refused(u"--filter: ENTRE pede dois valores: CAMPO|ENTRE|VALOR1|VALOR2"_s);
+        c.VALOR1 = parts[2];
+        c.VALOR2 = parts[3];
+        return c;
+    }
+    if (parts.size() < 3)
+        throw Refused(u"--filter: falta o valor: CAMPO|"_s + c.OPERADOR + u"|VALOR"_s);
+    c.VALOR1 = parts.mid(2).join(u'|');
+    return c;
+}
+
 void write(const std::string &out)
 {
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -131,8 +164,13 @@ void usage(const char *lines)
 const char QuotasUsage[] =
     "uso: cota quotas (--sqlite DIR | --postgres CONNINFO) [--user NOME] --company N\n"
     "                 [--from DD/MM/AAAA] [--to DD/MM/AAAA]\n"
+    "                 [--filter \"CAMPO|OPERADOR|VALOR1[|VALOR2]\"]...\n"
     "As cotas da empresa no período (padrão: de hoje a hoje + 6), como a lista as mostra.\n"
-    "Colunas: codigo data dia_semana campanha\n";
+    "Colunas: codigo data dia_semana campanha\n"
+    "--filter, repetível (os critérios se juntam com E), filtra como o Filtro da lista.\n"
+    "Campos: Código, Data, Dia_Semana, Campanha. Operadores: CONTENDO, DENTRO (VALOR1 com\n"
+    "vírgulas), DIFERENTE, ENTRE (VALOR1 e VALOR2), FINALIZADO, IGUAL, INICIADO, MAIOR,\n"
+    "MAIOR IGUAL, MENOR, MENOR IGUAL, NULO (sem valor). Datas como DD/MM/AAAA.\n";
 
 const char ShowUsage[] =
     "uso: cota show (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID "
@@ -148,10 +186,13 @@ int quotas(const std::vector<std::string> &args)
 {
     ConnectionOptions options;
     QString company, from, to;
+    std::vector<search::Criterion> criteria;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (takeCommonOption(args, i, options))
             continue;
-        if (args[i] == "--company")
+        if (args[i] == "--filter")
+            criteria.push_back(criterionOf(optionValue(args, i)));
+        else if (args[i] == "--company")
             company = optionValue(args, i);
         else if (args[i] == "--from")
             from = optionValue(args, i);
@@ -179,7 +220,12 @@ int quotas(const std::vector<std::string> &args)
     if (!quota::companyVisible(db, companyKey))
         throw Refused(u"a empresa "_s + company +
                       u" não existe ou o usuário não tem acesso a ela"_s);
-    const db::Result rows = quota::quotaRows(db, companyKey, first, last);
+    db::Result rows;
+    try {
+        rows = quota::quotaRows(db, companyKey, first, last, criteria);
+    } catch (const search::FilterError &e) {
+        throw Refused(e.message());
+    }
     const int cCodigo = column(rows, u"Código"_s), cData = column(rows, u"Data"_s),
               cDia = column(rows, u"Dia_Semana"_s), cCampanha = column(rows, u"Campanha"_s);
     std::string out = "codigo\tdata\tdia_semana\tcampanha\n";

@@ -4,8 +4,12 @@
 #include "quota_reads.h"
 
 #include "db/backend.h"
+#include "search/filter_sql.h"
 
 #include <QDate>
+#include <QStringList>
+
+#include <vector>
 
 namespace cota::db {
 class Database;
@@ -18,10 +22,18 @@ namespace cota::quota {
 // Whether the connected user may see the company (it is among the list's companies).
 bool companyVisible(db::Database &database, CompanyKey company);
 
+// The result columns of the list that carry its column titles, the fields a filter may name:
+// "Código", "Data", "Dia_Semana" (titled "Dia da Semana") and "Campanha".
+QStringList quotaListFields();
+
 // The quotas of a company from one day to another, as the list shows them: "Código", "Data",
-// "Dia_Semana", "Empresa", ..., "Campanha".
-db::Result quotaRows(db::Database &database, CompanyKey company, const QDate &from,
-                     const QDate &to);
+// "Dia_Semana", "Empresa", ..., "Campanha". With criteria, narrowed as the list's filter narrows
+// it: the filter builder composes the WHERE block over the list's statement (the criteria may
+// name quotaListFields() only), the trial must open, then the filtered statement runs. Throws
+// search::FilterError when the criteria are refused or the database rejects them, and
+// db::DbError when the database fails.
+db::Result quotaRows(db::Database &database, CompanyKey company, const QDate &from, const QDate &to,
+                     const std::vector<search::Criterion> &criteria = {});
 
 // The product rows of a quota for its company's mode (as stored), every product line, as the
 // detail screen lists them (statements::detail::products()).

@@ -310,6 +310,190 @@ TEST_P(CotaCommandTest, refusesBadInputAndWhatTheUserMayNotSeeWritingNothing)
               6);
 }
 
+const QString ListHeader = u"codigo\tdata\tdia_semana\tcampanha"_s;
+const QString DateMessage = u"Data Inválida!\nFormato válido : DD/MM/AAAA"_s;
+const QString CriterionMessage = u"Erro no Critério de Seleção!"_s;
+
+// cota quotas of company 1 from Day to a week later (quotas 500, 502 and 503) with filters.
+QStringList filtered(const QStringList &filters)
+{
+    QStringList args = {u"--company"_s,  u"1"_s,    u"--from"_s,
+                        u"20/12/2026"_s, u"--to"_s, u"27/12/2026"_s};
+    for (const QString &f : filters)
+        args << u"--filter"_s << f;
+    return args;
+}
+
+TEST_P(CotaCommandTest, quotasFilterAsTheListsFilterWithCriteriaJoinedByE)
+{
+    const QString q500 = u"500\t2026-12-20\tDomingo\t"_s;
+    const QString q502 = u"502\t2026-12-21\tSegunda-Feira\tNATAL"_s;
+    const QString q503 = u"503\t2026-12-27\tDomingo\t"_s;
+    struct Case
+    {
+        QStringList filters;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {{u"Campanha|IGUAL|NATAL"_s}, {q502}},
+        {{u"Código|DIFERENTE|500"_s}, {q502, q503}},
+        {{u"Dia_Semana|CONTENDO|omin"_s}, {q500, q503}},
+        {{u"Dia_Semana|INICIADO|Seg"_s}, {q502}},
+        {{u"Dia_Semana|FINALIZADO|Feira"_s}, {q502}},
+        {{u"Data|MAIOR|20/12/2026"_s}, {q502, q503}},
+        {{u"Código|MAIOR IGUAL|502"_s}, {q502, q503}},
+        {{u"Data|MENOR|21/12/2026"_s}, {q500}},
+        {{u"Código|MENOR IGUAL|502"_s}, {q500, q502}},
+        {{u"Data|ENTRE|21/12/2026|27/12/2026"_s}, {q502, q503}},
+        {{u"Código|DENTRO|500, 503,999"_s}, {q500, q503}},
+        {{u"Campanha|NULO"_s}, {q500, q503}},
+        {{u"Campanha|NULO|NATAL"_s}, {q500, q503}}, // a value after NULO is ignored
+        {{u" Campanha | igual |  NATAL "_s}, {q502}},
+        {{u"Campanha|IGUAL|NATAL|X"_s}, {}}, // the value holds everything after the operator
+        // joined by E: by OU the first would also give 500 and 502
+        {{u"Dia_Semana|IGUAL|Domingo"_s, u"Código|MAIOR|500"_s}, {q503}},
+        {{u"Data|ENTRE|1/12/2026|31/12/2026"_s, u"Campanha|NULO"_s, u"Código|DIFERENTE|503"_s},
+         {q500}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.filters.join(u" && "_s).toStdString());
+        const Outcome o = cota(u"quotas"_s, filtered(c.filters));
+        EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+        EXPECT_EQ(o.out, lines(QStringList{ListHeader} + c.rows));
+        EXPECT_EQ(o.err, QString());
+    }
+}
+
+TEST_P(CotaCommandTest, quotasRefusesFiltersTheListCannotApply)
+{
+    // a value the database cannot compare only when it meets a row: on SQLite a pattern longer
+    // than it takes, on PostgreSQL a pattern that ends in its escape character ("%\")
+    const QString uncomparable = GetParam() == db::Backend::SQLite ? QString(60000, u'x') : u"\\"_s;
+    struct Case
+    {
+        const char *what;
+        QStringList filters;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a result column the list does not show", {u"Empresa|IGUAL|1"_s}, u"campo desconhecido"_s},
+        {"a column title instead of its field",
+         {u"Dia da Semana|IGUAL|Domingo"_s},
+         u"Dia_Semana"_s},
+        {"a field in other letters", {u"codigo|IGUAL|500"_s}, u"campo desconhecido: codigo"_s},
+        {"an unknown operator", {u"Código|PARECIDO|500"_s}, u"operador desconhecido: PARECIDO"_s},
+        {"no value", {u"Campanha|IGUAL"_s}, u"falta o valor"_s},
+        {"ENTRE with one value", {u"Código|ENTRE|500"_s}, u"ENTRE pede dois valores"_s},
+        {"a day that does not exist", {u"Data|IGUAL|31/02/2026"_s}, DateMessage},
+        {"an ISO date", {u"Data|MAIOR|2026-12-20"_s}, DateMessage},
+        {"a pattern on a date", {u"Data|INICIADO|20/12"_s}, DateMessage},
+        {"ENTRE with a bad second date", {u"Data|ENTRE|20/12/2026|32/12/2026"_s}, DateMessage},
+        {"a bad date after a good filter",
+         {u"Campanha|NULO"_s, u"Data|DENTRO|20/12/2026,x"_s},
+         DateMessage},
+        {"a number column and a text", {u"Código|IGUAL|quinhentos"_s}, CriterionMessage},
+        {"a pattern on a number column", {u"Código|CONTENDO|50"_s}, CriterionMessage},
+        {"a value the database rejects",
+         {u"Dia_Semana|FINALIZADO|"_s + uncomparable},
+         CriterionMessage},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = cota(u"quotas"_s, filtered(c.filters));
+        EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
+        EXPECT_EQ(o.out, QString());
+        EXPECT_TRUE(o.err.contains(c.message)) << o.err.toStdString();
+        EXPECT_FALSE(o.err.contains(u"banco de dados"_s)) << o.err.toStdString();
+    }
+}
+
+TEST_P(CotaCommandTest, quotasWithAFilterOnAFailingDatabaseIsAFailure)
+{
+    erp->db().execute(u"ALTER TABLE VARGO_VEN.CAMPANHA_FIFO RENAME TO CAMPANHA_FIFO_X"_s);
+    const Outcome o = cota(u"quotas"_s, filtered({u"Campanha|IGUAL|NATAL"_s}));
+    EXPECT_EQ(o.exitCode, 3) << o.err.toStdString();
+    EXPECT_EQ(o.out, QString());
+    EXPECT_TRUE(o.err.contains(u"falha no banco de dados"_s)) << o.err.toStdString();
+}
+
+TEST_P(CotaCommandTest, hostileFilterValuesStayValues)
+{
+    const auto snapshot = [&] {
+        auto &db = erp->db();
+        QStringList out;
+        for (const auto &row : db.execute(u"SELECT ID_DISPONIBILIDADE_VENDA, DATA, CODIGO_EMPRESA, "
+                                          "ID_CAMPANHA_FIFO FROM VARGO_VEN.DISPONIBILIDADE_VENDA "
+                                          "ORDER BY ID_DISPONIBILIDADE_VENDA"_s)
+                                   .rows) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells << v.toString();
+            out << cells.join(u'|');
+        }
+        for (const QString &table : {u"VARGO_VEN.PRODUTO"_s, u"VARGO_VEN.CAMPANHA_FIFO"_s,
+                                     u"VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s})
+            out << db.scalar(u"SELECT COUNT(*) FROM "_s + table).toString();
+        return out;
+    };
+    const QStringList before = snapshot();
+    // without "|", "," or LIKE wildcards, which the filter's syntax gives their own meaning
+    const QStringList hostile = {
+        u"'"_s,
+        u"''"_s,
+        u"\""_s,
+        u"'; DROP TABLE VARGO_VEN.DISPONIBILIDADE_VENDA; --"_s,
+        u"\"; DELETE FROM VARGO_VEN.PRODUTO; --"_s,
+        u"' OR 1=1 --"_s,
+        u"Domingo' OR 'a'='a"_s,
+        u"OR 1=1"_s,
+        u"1 OR 1=1"_s,
+        u") OR (1=1"_s,
+        u"/* Clausula WHERE */"_s,
+        u"*/ OR 1=1 /*"_s,
+        u"--"_s,
+        u";"_s,
+        u":FILTRO_1"_s,
+        u":CODIGO_EMPRESA"_s,
+        u"?"_s,
+        u"$1"_s,
+        u"::text"_s,
+        u"\u2019 OR 1=1 --"_s,
+        u"\uFF07\uFF2F\uFF32\u3000\uFF11\uFF1D\uFF11"_s, // full-width ' OR 1=1
+    };
+    const QStringList fields = {ListHeader};
+    const QStringList sundays = {ListHeader, u"500\t2026-12-20\tDomingo\t"_s,
+                                 u"503\t2026-12-27\tDomingo\t"_s};
+    for (const QString &v : hostile) {
+        SCOPED_TRACE(v.toStdString());
+        struct Position
+        {
+            QString filter;
+            int exitCode;
+            QString expected; // the output, or a part of the message
+        };
+        const Position positions[] = {
+            {u"Campanha|IGUAL|"_s + v, 0, lines(fields)},
+            {u"Campanha|CONTENDO|"_s + v, 0, lines(fields)},
+            {u"Dia_Semana|DENTRO|"_s + v + u",Domingo"_s, 0, lines(sundays)},
+            {u"Código|IGUAL|"_s + v, 2, CriterionMessage},
+            {u"Data|MENOR|"_s + v, 2, DateMessage},
+            {v + u"|IGUAL|x"_s, 2, u"campo desconhecido"_s},
+        };
+        for (const Position &p : positions) {
+            SCOPED_TRACE(p.filter.toStdString());
+            const Outcome o = cota(u"quotas"_s, filtered({p.filter}));
+            EXPECT_EQ(o.exitCode, p.exitCode) << o.err.toStdString();
+            if (p.exitCode == 0) {
+                EXPECT_EQ(o.out, p.expected);
+            } else {
+                EXPECT_EQ(o.out, QString());
+                EXPECT_TRUE(o.err.contains(p.expected)) << o.err.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_P(CotaCommandTest, userChoosesWhosePermissionsApply)
 {
     const QStringList as = {u"--user"_s, otherUser};
@@ -366,7 +550,7 @@ TEST_P(CotaCommandTest, exportWritesTheProductGridOrNothing)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // any letter case of .xlsx and .xls
-    for (const QString name : {u"grade.XlSx"_s, u"grade.XLS"_s}) {
+    for (const QString &name : {u"grade.XlSx"_s, u"grade.XLS"_s}) {
         SCOPED_TRACE(name.toStdString());
         const Outcome o = cota(u"export"_s, {u"--quota"_s, u"500"_s, dir.filePath(name)});
         ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
@@ -446,9 +630,10 @@ TEST_P(CotaCommandTest, historyPrintsTheChangesOfEachMode)
         ASSERT_GT(dateColumn, 0);
         for (int r = 0; r < rows.size(); ++r) {
             QStringList cells = rows[r].split(u'\t');
-            if (r > 0)
+            if (r > 0) {
                 EXPECT_TRUE(QDateTime::fromString(cells[dateColumn], Qt::ISODate).isValid())
                     << cells[dateColumn].toStdString();
+            }
             cells.removeAt(dateColumn);
             rows[r] = cells.join(u'\t');
         }
@@ -458,6 +643,31 @@ TEST_P(CotaCommandTest, historyPrintsTheChangesOfEachMode)
     const Outcome hidden = cota(u"history"_s, {u"--quota"_s, u"530"_s});
     EXPECT_EQ(hidden.exitCode, 2);
     EXPECT_TRUE(hidden.out.isEmpty());
+}
+
+TEST(CotaCommand, helpNamesTheFilterItsFieldsAndOperators)
+{
+    struct Case
+    {
+        QStringList args;
+        QStringList mentions;
+    };
+    const Case cases[] = {
+        {{u"--help"_s}, {u"--filter \"CAMPO|OPERADOR|VALOR1[|VALOR2]\""_s}},
+        {{u"quotas"_s, u"--help"_s},
+         {u"--filter"_s, u"Código, Data, Dia_Semana, Campanha"_s, u"MAIOR IGUAL"_s, u"NULO"_s,
+          u"juntam com E"_s}},
+    };
+    for (const Case &c : cases) {
+        QProcess process;
+        process.start(QStringLiteral(COTA_BINARY), c.args);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        for (const QString &m : c.mentions)
+            EXPECT_TRUE(out.contains(m)) << m.toStdString() << " missing from\n"
+                                         << out.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CotaCommandTest, testing::ValuesIn(test::backends()),

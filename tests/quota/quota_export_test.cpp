@@ -148,7 +148,7 @@ TEST_P(QuotaExportTest, ExportWritesTheGridAsTheUserSeesIt)
         const QStringList grid =
             shown(d.grdProdutos, {u"CODIGO_PRODUTO"_s, u"DESCRICAO"_s, u"QUANTIDADE"_s});
         ASSERT_EQ(grid.size(), 4);
-        for (const QString name : {u"grade.xlsx"_s, u"grade.XlS"_s}) {
+        for (const QString &name : {u"grade.xlsx"_s, u"grade.XlS"_s}) {
             SCOPED_TRACE(name.toStdString());
             dialogs.clear();
             exportTo(d, file(name));
@@ -339,8 +339,9 @@ TEST_P(QuotaExportTest, HistoryWindowShowsThePageOfTheMode)
                 quota::GroupedGrid *grid =
                     c.productPage ? h.grdHistoricoProduto : h.grdHistoricoRegiao_e_Setor;
                 EXPECT_EQ(grid->header()->defaultAlignment(), Qt::AlignCenter);
-                if (!c.productPage)
+                if (!c.productPage) {
                     EXPECT_EQ(grid->columnCaption(u"DESCRICAO"_s), c.caption);
+                }
                 // the date and the user (who ran the statements) are checked apart
                 QStringList lines;
                 for (QString line : grid->shownLines()) {

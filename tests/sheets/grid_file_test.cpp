@@ -93,7 +93,11 @@ TEST(GridFile, BandRowOverTheCaptions)
         EXPECT_EQ(folder.names().size(), 1u); // no scratch file left
     }
     // without bands the captions come first, as before
-    EXPECT_TRUE(bandCaptions({GridColumn{"A"}, GridColumn{"B"}}).empty());
+    GridColumn a;
+    a.caption = "A";
+    GridColumn b;
+    b.caption = "B";
+    EXPECT_TRUE(bandCaptions({a, b}).empty());
 }
 
 TEST(GridFile, AFailedWriteLeavesTheTargetAsItWas)
