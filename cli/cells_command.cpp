@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "sheets/workbook.h"
+#include "tsv.h"
 
 #include <cstdio>
 #include <iostream>
@@ -16,24 +17,7 @@ std::string escaped(std::string_view s)
 {
     std::string out;
     out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
+    appendEscaped(out, s);
     return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "erp_connection.h"
+#include "tsv.h"
 
 #include "db/database.h"
 #include "quota/history.h"
@@ -42,24 +43,7 @@ void appendText(std::string &out, const QVariant &value)
         text = value.toDate().toString(Qt::ISODate);
     else
         text = value.toString();
-    for (char c : text.toStdString()) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
+    appendEscaped(out, text.toStdString());
 }
 
 double quotaId(const QString &text)

@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "erp_connection.h"
+#include "tsv.h"
 
 #include "db/database.h"
 #include "quota/quota_reads.h"
@@ -23,24 +24,7 @@ namespace {
 // Tabs, line breaks and backslashes inside a text would break the one-row-per-line output.
 void appendText(std::string &out, const QString &text)
 {
-    for (char c : text.toStdString()) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
+    appendEscaped(out, text.toStdString());
 }
 
 bool isNull(const QVariant &v)
