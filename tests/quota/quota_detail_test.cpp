@@ -490,6 +490,36 @@ TEST_P(QuotaDetailTest, ValuesAQuotaColumnRefusesAreAskedAgain)
     });
 }
 
+TEST_P(QuotaDetailTest, TheZeroQuotaWarningComesOnceWhicheverKeyLeavesTheCell)
+{
+    productRow(101, 10, 25, 4, 10);
+    // a message box runs its own event loop: what the grid queued runs inside it
+    dialogs.onMessage = [](const services::ScriptedDialogs::Shown &) {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down}) {
+        SCOPED_TRACE(int(key));
+        dialogs.clear();
+        list.reset();
+        edit(1, [&](Detail &d) {
+            const int paleta = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+            clickCell(d.grdProdutos, paleta, u"QUANTIDADE"_s);
+            d.grdProdutos->setFocus();
+            QTest::keyClick(d.grdProdutos, Qt::Key_0); // typing opens the editor
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, key);
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(dialogs.texts(), QStringList{ZeroWarning});
+            EXPECT_EQ(productRows(d).value(paleta), u"101|PALETA|4|10,000|4|0|0"_s);
+            closeDropping(d);
+        });
+    }
+    dialogs.onMessage = {};
+}
+
 TEST_P(QuotaDetailTest, RowsWithANegativeBalanceAreRed)
 {
     productRow(101, 10, 25, 4, 10);

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace cota::quota {
@@ -291,6 +292,11 @@ void TF_CotaEstoqueComercialDetalhe::Q_ProdutoBeforeOpen()
 
 void TF_CotaEstoqueComercialDetalhe::Q_ProdutoBeforePost()
 {
+    // a message below runs its own event loop, in which the grid may post the same row again
+    if (m_validandoLinha)
+        throw db::AbortSilently();
+    m_validandoLinha = true;
+    const auto fim = qScopeGuard([this] { m_validandoLinha = false; });
     db::Query &p = *Q_Produto;
     db::Field &quantidade = p.fieldByName(u"QUANTIDADE"_s);
     if (const auto vendido = zeroQuotaReplacement(quantidade.oldValue(), quantidade.value(),
@@ -313,6 +319,11 @@ void TF_CotaEstoqueComercialDetalhe::Q_ProdutoBeforePost()
 
 void TF_CotaEstoqueComercialDetalhe::distribuicaoBeforePost(Distribution distribution)
 {
+    // the conflict question runs its own event loop, in which the grid may post the row again
+    if (m_validandoArea)
+        throw db::AbortSilently();
+    m_validandoArea = true;
+    const auto fim = qScopeGuard([this] { m_validandoArea = false; });
     db::Query &linha = distribution == Distribution::Region ? *Q_RegiaoVenda : *Q_SetorVenda;
     const QString chave = statements::distributionTable(distribution).area;
     if (cabecalhoEditando())

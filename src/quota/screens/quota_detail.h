@@ -168,6 +168,9 @@ private:
     std::optional<CompanyParameters> m_parametros;
     bool m_somenteLeitura = false;
     bool m_abrindoQueryProduto = false;
+    // a product row's (a region or sector row's) checks, and their messages, are running
+    bool m_validandoLinha = false;
+    bool m_validandoArea = false;
     bool m_filtrosDinamicosAtivos = false;
     bool m_filtroLinhaAtivo = false;
     int m_linhaSelecionada = 0;
