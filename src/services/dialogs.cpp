@@ -281,7 +281,7 @@ std::vector<bool> ScriptedDialogs::chooseRows(const QString &text, const QString
     QStringList lines{text};
     for (const QStringList &row : rows)
         lines.append(row.join(u" | "_s));
-    m_shown.append({MessageKind::Confirmation, lines.join(u'\n'), {}});
+    m_shown.append({MessageKind::Confirmation, lines.join(u'\n'), {}, {}});
     if (onMessage)
         onMessage(m_shown.last());
     if (m_rowAnswers.isEmpty())
