@@ -14,6 +14,7 @@ int quotasCommand(const std::vector<std::string> &args);
 int showCommand(const std::vector<std::string> &args);
 int exportCommand(const std::vector<std::string> &args);
 int historyCommand(const std::vector<std::string> &args);
+int importCommand(const std::vector<std::string> &args);
 int servicesCommand(const std::vector<std::string> &args);
 int jsonMapsCommand(const std::vector<std::string> &args);
 

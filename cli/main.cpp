@@ -32,6 +32,9 @@ const Entry kCommands[] = {
     {"history", cota::cli::historyCommand,
      "cota history (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID   o histórico "
      "de alterações da cota"},
+    {"import", cota::cli::importCommand,
+     "cota import (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--overwrite] "
+     "ARQUIVO   preenche a cota com a planilha"},
     {"services", cota::cli::servicesCommand,
      "cota services [--settings FILE]   the operations registered for the outside services"},
     {"json-maps", cota::cli::jsonMapsCommand,

@@ -31,9 +31,6 @@ std::optional<double> readShown(const QVariant &value, QStringView format)
     return read;
 }
 
-namespace {
-
-// Appends one item; fields not given stay empty, texts are kept to the list's 60 characters.
 void addInconsistency(db::DataSet &list, std::initializer_list<std::pair<QString, QVariant>> fields)
 {
     list.append();
@@ -49,6 +46,8 @@ void addInconsistency(db::DataSet &list, std::initializer_list<std::pair<QString
         throw;
     }
 }
+
+namespace {
 
 // Whether a row passes the pass's condition on its quota, as the grid holds it.
 bool passes(const QVariant &quantity, bool strictlyPositive)

@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -104,5 +105,9 @@ private:
 
 // The fields of the inconsistency list (cds_Inconsistencias), on an empty data set.
 void defineInconsistencies(db::DataSet &list);
+// Appends one item to the inconsistency list; fields not given stay empty, texts are kept to
+// the list's 60 characters.
+void addInconsistency(db::DataSet &list,
+                      std::initializer_list<std::pair<QString, QVariant>> fields);
 
 } // namespace cota::quota

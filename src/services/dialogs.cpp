@@ -91,8 +91,14 @@ void setDialogs(Dialogs *service)
 
 Button QtDialogs::message(MessageKind kind, const QString &text, const QList<Button> &buttons)
 {
+    return titledMessage(kind, caption(kind), text, buttons);
+}
+
+Button QtDialogs::titledMessage(MessageKind kind, const QString &title, const QString &text,
+                                const QList<Button> &buttons)
+{
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(caption(kind));
+    box.setWindowTitle(title);
     box.setText(text);
     switch (kind) {
     case MessageKind::Error:
@@ -253,7 +259,13 @@ QStringList ScriptedDialogs::texts() const
 
 Button ScriptedDialogs::message(MessageKind kind, const QString &text, const QList<Button> &buttons)
 {
-    m_shown.append({kind, text, buttons});
+    return titledMessage(kind, QString(), text, buttons);
+}
+
+Button ScriptedDialogs::titledMessage(MessageKind kind, const QString &title, const QString &text,
+                                      const QList<Button> &buttons)
+{
+    m_shown.append({kind, text, buttons, title});
     if (onMessage)
         onMessage(m_shown.last());
     if (buttons.size() <= 1 && m_answers.isEmpty())
@@ -269,7 +281,7 @@ std::vector<bool> ScriptedDialogs::chooseRows(const QString &text, const QString
     QStringList lines{text};
     for (const QStringList &row : rows)
         lines.append(row.join(u" | "_s));
-    m_shown.append({MessageKind::Confirmation, lines.join(u'\n'), {}});
+    m_shown.append({MessageKind::Confirmation, lines.join(u'\n'), {}, {}});
     if (onMessage)
         onMessage(m_shown.last());
     if (m_rowAnswers.isEmpty())
@@ -277,9 +289,10 @@ std::vector<bool> ScriptedDialogs::chooseRows(const QString &text, const QString
     return m_rowAnswers.takeFirst();
 }
 
-QString ScriptedDialogs::openFileName(const QString &title, const QString &)
+QString ScriptedDialogs::openFileName(const QString &title, const QString &filter)
 {
     m_fileTitles.append(title);
+    m_fileFilters.append(filter);
     if (m_files.isEmpty())
         throw std::logic_error("unanswered file question: " + title.toStdString());
     return m_files.takeFirst();

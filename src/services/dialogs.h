@@ -27,6 +27,9 @@ public:
     // A modal message box with the captions and button texts of the active language; returns
     // the button pressed (Cancel when closed without a button).
     virtual Button message(MessageKind kind, const QString &text, const QList<Button> &buttons) = 0;
+    // The same with a window title of the caller's instead of the kind's caption.
+    virtual Button titledMessage(MessageKind kind, const QString &title, const QString &text,
+                                 const QList<Button> &buttons) = 0;
     // Filters in the ERP's notation, "Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS".
     // The chosen path, or empty when the user cancels.
     virtual QString openFileName(const QString &title, const QString &filter) = 0;
@@ -67,6 +70,8 @@ class QtDialogs : public Dialogs
 {
 public:
     Button message(MessageKind kind, const QString &text, const QList<Button> &buttons) override;
+    Button titledMessage(MessageKind kind, const QString &title, const QString &text,
+                         const QList<Button> &buttons) override;
     QString openFileName(const QString &title, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &filter) override;
     void setClipboardText(const QString &text) override;
@@ -89,6 +94,7 @@ public:
         MessageKind kind;
         QString text;
         QList<Button> buttons;
+        QString title; // empty: the kind's caption
     };
 
     ScriptedDialogs();           // installs itself
@@ -119,6 +125,8 @@ public:
     std::function<void(const Shown &)> onMessage;
 
     Button message(MessageKind kind, const QString &text, const QList<Button> &buttons) override;
+    Button titledMessage(MessageKind kind, const QString &title, const QString &text,
+                         const QList<Button> &buttons) override;
     QString openFileName(const QString &title, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &filter) override;
     void setClipboardText(const QString &text) override { m_clipboard = text; }
@@ -129,6 +137,8 @@ public:
     bool askPrinter(QPrinter &printer) override;
 
     QStringList fileTitles() const { return m_fileTitles; }
+    // The filters of the file questions, in order.
+    QStringList fileFilters() const { return m_fileFilters; }
 
 private:
     QList<Shown> m_shown;
@@ -136,6 +146,7 @@ private:
     QList<std::vector<bool>> m_rowAnswers;
     QStringList m_files;
     QStringList m_fileTitles;
+    QStringList m_fileFilters;
     QString m_clipboard;
     QStringList m_previewFiles;
     QStringList m_printFiles;

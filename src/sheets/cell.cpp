@@ -83,6 +83,9 @@ std::string shortestDecimal(double value)
 {
     if (value == 0)
         return "0"; // also -0
+    // whole numbers as their digits: a product code 100000000 is no "1e+08"
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return std::to_string(static_cast<long long>(value));
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);

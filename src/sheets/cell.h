@@ -50,7 +50,8 @@ bool parseCellAddress(std::string_view text, int *col, int *row);
 bool parseRange(std::string_view text, Range *range);
 std::string rangeAddress(const Range &range);
 
-// The shortest decimal text that reads back as the same double: 1234, 12.5, 1e+21.
+// The shortest decimal text that reads back as the same double: 1234, 12.5, 1e+21; whole
+// numbers below 10^15 in plain digits (100000000, not 1e+08).
 std::string shortestDecimal(double value);
 
 // A text read as a number with the given decimal point: blanks around it, an optional

@@ -1,5 +1,6 @@
 #include "erp_fixture.h"
 #include "gui_helpers.h"
+#include "import_workbook.h"
 #include "quota_seed.h"
 #include "test_support.h"
 
@@ -18,8 +19,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -1421,4 +1424,180 @@ TEST_P(QuotaDetailTest, SoldQuantitiesAreForTheQuotaDayOnlyWhenValidatedDayByDay
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuotaDetailTest, testing::ValuesIn(test::backends()),
+                         test::backendName);
+
+// The import button, driven as the planner drives it: the file question answered by the scripted
+// dialogs, a workbook written for the test.
+class QuotaDetailImportTest : public QuotaDetailTest
+{
+protected:
+    QString workbook(const QString &name, const test::SheetRows &rows)
+    {
+        return test::writeWorkbook(dir.filePath(name), rows);
+    }
+    static QStringList startingWith(const QStringList &rows, const QString &prefix)
+    {
+        QStringList out;
+        for (const QString &r : rows) {
+            if (r.startsWith(prefix))
+                out.append(r);
+        }
+        return out;
+    }
+    QTemporaryDir dir;
+};
+
+const QString ImportQuestion = u"Existem produtos com Cota de Estoque informada.\r"
+                               "Deseja sobrepor as quantidades da Cota de Estoque?"_s;
+const QString ImportNotice =
+    u"Alguns itens da planilha possuem quantidade menor que a quantidade vendida.\r\n"
+    "Clique no botão Visualizar para identificar os itens da planilha nesta situação."_s;
+
+TEST_P(QuotaDetailImportTest, ProductWorkbookFillsTheQuota)
+{
+    productRow(101, 10, 25, 4, 10);
+    dialogs.chooseFile(workbook(u"cota.xlsx"_s, {{"Código", "Descrição", "Quantidade", "Peso"},
+                                                 {101, "PALETA", 2, 0},
+                                                 {103, "PERNIL", 7, 0},
+                                                 {105, "LOMBO", 1, 0},
+                                                 {102, "COSTELA", 2.5, 0}}));
+    dialogs.answer(services::Button::Yes);
+    edit(1, [&](Detail &d) {
+        QStringList captions;
+        QObject::connect(d.pnlAguarde, &widgets::ProgressPanel::stepped, [&] {
+            if (!captions.contains(d.pnlAguarde->caption()))
+                captions.append(d.pnlAguarde->caption());
+        });
+        QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+        EXPECT_EQ(captions.mid(0, 3),
+                  (QStringList{u"Aguarde, iniciando processo de importação... "_s,
+                               u"Aguarde, filtrando os produtos ..."_s,
+                               u"Aguarde, atualizando os produtos ..."_s}));
+        EXPECT_FALSE(d.pnlAguarde->isVisible());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(d.btnVisualizar->isVisible());
+        EXPECT_EQ(d.cds_Inconsistencias->recordCount(), 1);
+        // the grid shows what was imported
+        EXPECT_TRUE(productRows(d).contains(u"101|PALETA|2|5,000|4|0|-2"_s))
+            << productRows(d).join(u'\n').toStdString();
+        close(d);
+    });
+    EXPECT_EQ(dialogs.fileFilters(),
+              QStringList{u"Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm|"
+                          "Arquivos do Excel(xlsx)|*.xlsx"_s});
+    ASSERT_EQ(dialogs.texts().size(), 3) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.texts().at(0), ImportQuestion);
+    EXPECT_EQ(dialogs.shown().at(0).kind, services::MessageKind::Confirmation);
+    EXPECT_EQ(dialogs.texts().at(1), ImportNotice);
+    EXPECT_EQ(dialogs.texts().at(2),
+              u"As quantidades abaixo não foram importadas: a cota aceita apenas quantidades "
+              "inteiras e não negativas.\nLinha 5: produto 102, quantidade 2,5"_s);
+    const auto other = erp->connect();
+    EXPECT_EQ(products(9001, &other->db()),
+              (QStringList{u"101|2|5|4|10"_s, u"103|7|7|7|7"_s, u"105|1|1|3|3"_s}));
+}
+
+TEST_P(QuotaDetailImportTest, AWorkbookThatCannotBeReadReachesTheErrorForm)
+{
+    productRow(101, 10, 25, 4, 10);
+    QFile text(dir.filePath(u"cota.xls"_s));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("101;PALETA;50\n");
+    text.close();
+    dialogs.chooseFile(text.fileName());
+    edit(1, [&](Detail &d) {
+        QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+        EXPECT_FALSE(d.pnlAguarde->isVisible());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        close(d);
+    });
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(u"arquivo não é uma planilha do Excel"_s))
+        << errors.first().toStdString();
+    errors.clear();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(products(), (QStringList{u"101|10|25|4|10"_s, u"103|0|0|7|7"_s, u"105|0|0|3|3"_s}));
+}
+
+TEST_P(QuotaDetailImportTest, SectorWorkbookWritesTheListedProductsAndSectors)
+{
+    mode(u"S"_s);
+    // the line filter on its first line, BOVINOS: the grid lists PERNIL and LOMBO, not PALETA
+    dialogs.chooseFile(
+        workbook(u"setores.xls"_s,
+                 {{"Código", "Descrição", "Quantidade", "Peso", "Setor", "Nome", "Região", "Nome"},
+                  {101, "PALETA", 6, 0, 1, "SUL", 11, "PORTO ALEGRE"},
+                  {103, "PERNIL", 0, 0, 2, "NORTE", 21, "BELEM"},
+                  {105, "LOMBO", 9, 0, 1, "SUL", 11, "PORTO ALEGRE"}}));
+    edit(1, [&](Detail &d) {
+        QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
+        ASSERT_EQ(shown(d.grdProdutos, {u"DESCRICAO"_s}), (QStringList{u"LOMBO"_s, u"PERNIL"_s}));
+        QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+        EXPECT_FALSE(d.abrindoQueryProduto());
+        close(d);
+    });
+    EXPECT_EQ(dialogs.fileFilters().value(0),
+              u"Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm|"
+              "Arquivos do Excel(xlsx)|*.xlsx"_s);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    const QStringList stored = sectors();
+    EXPECT_TRUE(startingWith(stored, u"101|1|6|"_s).isEmpty()) << stored.join(u'\n').toStdString();
+    EXPECT_EQ(startingWith(stored, u"103|2|"_s).size(), 1) << stored.join(u'\n').toStdString();
+    EXPECT_EQ(startingWith(stored, u"103|2|"_s).value(0).section(u'|', 2, 2), u"0"_s);
+    EXPECT_EQ(startingWith(stored, u"105|"_s), QStringList{u"105|1|9|0|3"_s});
+}
+
+TEST_P(QuotaDetailImportTest, RegionWorkbookAsksAndEndsWithItsNotice)
+{
+    mode(u"R"_s);
+    productRow(101, 0, 0, 4, 10);
+    const QString path =
+        workbook(u"regioes.xlsm"_s, {{"Código", "Descrição", "Peso", 11, 21, "Total"},
+                                     {},
+                                     {},
+                                     {101, "PALETA", 0, 7, 3, 10},
+                                     {"Total"}});
+    dialogs.chooseFile(path);
+    dialogs.chooseFile(path);
+    dialogs.chooseFile(dir.filePath(u"nao_existe.xlsx"_s));
+    edit(1, [&](Detail &d) {
+        dialogs.answer(services::Button::No);
+        QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+        // No reads nothing; the closing refresh gives PALETA its sold row in 11
+        EXPECT_EQ(startingWith(regions(), u"101|"_s), QStringList{u"101|11|0|0|4"_s});
+        dialogs.answer(services::Button::Yes);
+        QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+        // the grids show what was imported
+        clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
+        EXPECT_EQ(startingWith(regionRows(d), u"PORTO ALEGRE|"_s).value(0).section(u'|', 0, 1),
+                  u"PORTO ALEGRE|7"_s)
+            << regionRows(d).join(u'\n').toStdString();
+        QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+        close(d);
+    });
+    const QString done = u"Processo Concluído!"_s;
+    EXPECT_EQ(dialogs.texts(), (QStringList{ImportQuestion, done, ImportQuestion, done,
+                                            u"Planilha não encontrada!"_s}));
+    EXPECT_EQ(dialogs.shown().at(1).title, u".:: Advertência ::."_s);
+    EXPECT_EQ(dialogs.shown().at(1).kind, services::MessageKind::Information);
+    EXPECT_EQ(dialogs.shown().at(4).kind, services::MessageKind::Error);
+    EXPECT_EQ(dialogs.fileFilters().value(0),
+              u"Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|"
+              "Arquivos do Excel(xlsx)|*.xlsx"_s);
+    EXPECT_EQ(startingWith(regions(), u"101|"_s),
+              (QStringList{u"101|11|7|0|4"_s, u"101|21|3|0|0"_s}));
+}
+
+TEST_P(QuotaDetailImportTest, AnotherQuotaModeOnlyStoresTheHeader)
+{
+    mode(u"X"_s);
+    edit(1, [&](Detail &d) {
+        QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+        close(d);
+    });
+    EXPECT_TRUE(dialogs.fileTitles().isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, QuotaDetailImportTest, testing::ValuesIn(test::backends()),
                          test::backendName);

@@ -38,6 +38,16 @@ std::vector<Variant> variants()
          {{"C2", "linha|linha|0"}, {"D2", "ab|ab|0"}, {"A1", "0||!"}},
          "C2:D2",
          1},
+        {"LargeWholeCodes", // product codes of nine and ten digits read as their digits
+         sheetXml(
+             R"(<row r="1"><c r="A1"><v>100000000</v></c><c r="B1"><v>1000000000</v></c><c r="C1"><v>1E+9</v></c><c r="D1"><v>2500000000.5</v></c></row>)"),
+         "",
+         {{"A1", "100000000|100000000|100000000"},
+          {"B1", "1000000000|1000000000|1000000000"},
+          {"C1", "1000000000|1000000000|1000000000"},
+          {"D1", "2500000000.5|2500000000.5|2500000000.5"}},
+         "A1:D1",
+         0},
         {"NoReferences", // rows and cells without r, as some streaming writers do
          sheetXml(
              R"(<row><c><v>1</v></c><c><v>2</v></c></row><row><c t="inlineStr"><is><t>x</t></is></c></row><row r="5"><c><v>5</v></c><c r="D5"><v>4</v></c><c><v>6</v></c></row>)"),

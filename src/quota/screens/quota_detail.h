@@ -31,6 +31,8 @@ class ProgressPanel;
 namespace cota::quota {
 
 class TF_CotaEstoqueComercialPlanilhaItens;
+struct ImportInput;
+class QuotaImport;
 
 // The screen on which one quota is edited, opened by the quota list on its current row: the
 // header (key, company, date), the product quotas in a banded grid and, for companies that
@@ -114,6 +116,11 @@ public:
 
     // After an import: shows the Visualizar button and tells the user when items were listed.
     void AvisaInconsistencias();
+    // Fills the quota from a workbook laid out for the company's quota mode.
+    void btnImportarClick(QObject *Sender);
+    void ImportarPlanilhaProdutos();
+    void ImportarPlanilhaSetores();
+    void ImportarPlanilhaRegioes();
 
     void Grava() override;
 
@@ -163,6 +170,9 @@ private:
     // The product grid into a workbook, and the history of the quota's changes.
     void btnExportarClick();
     void btnHistoricoClick();
+    // imports (quota_detail_import.cpp)
+    ImportInput entradaImportacao(const QString &arquivo, Distribution distribution);
+    void avisaRecusadas(const QuotaImport &importacao);
 
     QString m_nomeEmpresa;
     std::optional<CompanyParameters> m_parametros;

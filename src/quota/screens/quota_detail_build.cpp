@@ -79,6 +79,8 @@ void TF_CotaEstoqueComercialDetalhe::buildToolbar()
     btnImportar = addToolButton(u"btnImportar"_s, 75, 26);
     btnImportar->setText(u"&Importar"_s);
     btnImportar->setToolTip(u"Importar planilha do Excel"_s);
+    connect(btnImportar, &QToolButton::clicked, this,
+            forms::guarded([this] { btnImportarClick(btnImportar); }));
     btnExportar = addToolButton(u"btnExportar"_s, 75, 26);
     btnExportar->setText(u"Exportar"_s);
     connect(btnExportar, &QToolButton::clicked, this,

@@ -1,0 +1,469 @@
+// Filling a quota from a workbook: the product, sector and region layouts, read from small
+// workbooks each test writes, on both backends.
+#include "erp_fixture.h"
+#include "import_workbook.h"
+#include "quota_seed.h"
+#include "test_support.h"
+
+#include "db/dataset.h"
+#include "quota/imports.h"
+#include "quota/quota_store.h"
+#include "quota/save_pass.h"
+#include "sheets/workbook.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace cota;
+using namespace cota::quota;
+using namespace Qt::Literals::StringLiterals;
+using test::SheetCell;
+using test::SheetRows;
+
+namespace {
+
+const QDate Day(2026, 12, 20);
+const QuotaRef Q{QuotaKey{500}, CompanyKey{1}, Day};
+const SheetCell _; // an empty cell
+
+// Quota 500 of the seed company on Day. The order book sells PALETA 101 8 in region 11 (sector
+// 1 SUL) and PERNIL 103 8 in region 21 (sector 2 NORTE).
+class ImportTest : public testing::TestWithParam<db::Backend>
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        erp = std::make_unique<test::ErpDatabase>(GetParam());
+        test::seedQuotaCompany(db(), Day, {{1, 11, "A", {{101, 8}}}, {2, 21, "A", {{103, 8}}}});
+        db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (500, :d, 1, NULL)"_s,
+                     {{u"d"_s, Day}});
+        defineInconsistencies(inconsistencies);
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    db::Database &db() { return erp->db(); }
+    QString file(const QString &name, const SheetRows &rows)
+    {
+        return test::writeWorkbook(dir.filePath(name), rows);
+    }
+    // The products of the quota with their sold amounts from the order book (quota 0).
+    void soldRows(std::initializer_list<double> products)
+    {
+        for (double p : products)
+            QuotaStore(db()).Q_AtualizaVendidoProduto(Q, ProductKey{p});
+    }
+    // The input of an import; the overwrite question is answered by answer and counted.
+    ImportInput input(const QString &path, bool answer = true)
+    {
+        ImportInput in;
+        in.quota = Q;
+        in.file = path;
+        in.overwrite = [this, answer] {
+            ++asked;
+            return answer;
+        };
+        in.decimals = sheets::DecimalSettings{','};
+        return in;
+    }
+    // Every quota product of the screen's list but LOMBO 105 (another line filtered out).
+    static QHash<QString, ProductKey> shownProducts()
+    {
+        return {
+            {u"101"_s, ProductKey{101}}, {u"102"_s, ProductKey{102}}, {u"103"_s, ProductKey{103}}};
+    }
+    QStringList products() { return test::storedProducts(db(), 500); }
+    // How many rows of the quota tables hold a quota other than 0.
+    QString quotasWritten()
+    {
+        return test::rowsAsText(db(), u"SELECT (SELECT COUNT(*) FROM "
+                                      u"VARGO_VEN.DISPONIBILIDADE_PRODUTO WHERE QUANTIDADE <> 0)"
+                                      " + (SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_SETOR "
+                                      "WHERE QUANTIDADE_INICIAL <> 0)"
+                                      " + (SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_REGIAO"
+                                      " WHERE QUANTIDADE_INICIAL <> 0)"_s)
+            .value(0);
+    }
+    QStringList sectors() { return test::storedDistribution(db(), u"SETOR"_s); }
+    QStringList regions() { return test::storedDistribution(db(), u"REGIAO"_s); }
+    // "code|quantity|weight|sold|sold weight|region|sector" of every listed item
+    QStringList listed()
+    {
+        QStringList out;
+        for (inconsistencies.first(); !inconsistencies.eof(); inconsistencies.next()) {
+            QStringList cells;
+            for (const char *f :
+                 {"CODIGO_PRODUTO", "QUANTIDADE", "PESO", "QUANTIDADE_VENDA", "PESO_VENDA",
+                  "SEQUENCIAL_REGIAO_VENDA", "SEQUENCIAL_SETOR_VENDA"}) {
+                const QVariant v = inconsistencies.value(QString::fromLatin1(f));
+                cells.append(v.isValid() && !v.isNull() ? QString::number(v.toDouble())
+                                                        : QString());
+            }
+            out.append(cells.join(u'|'));
+        }
+        return out;
+    }
+
+    std::unique_ptr<test::ErpDatabase> erp;
+    db::DataSet inconsistencies;
+    QTemporaryDir dir;
+    int asked = 0;
+};
+
+} // namespace
+
+TEST_P(ImportTest, ProductLayoutsAreToldByCellA2)
+{
+    // PERNIL weighs 1,5 a unit here
+    db().execute(
+        u"UPDATE VARGO_VEN.PRODUTO SET PESO_LIQUIDO = 1.5 WHERE SEQUENCIAL_PRODUTO = 103"_s);
+    struct Case
+    {
+        const char *what;
+        SheetRows rows;
+        QStringList stored; // product|quantity|weight|sold|sold weight
+    };
+    const Case cases[] = {
+        {"A2 holding a code: plain layout, codes in A from row 2",
+         {{"Código", "Descrição", "Quantidade", "Peso"},
+          {101, "PALETA", 10, 0},      // weight from the net weight: 25
+          {102, "COSTELA", 4, 0},      // no net weight: 0
+          {103, "PERNIL", 10, 7.5},    // the sheet's weight
+          {0, "ZERO", 3, 3},           // code 0: skipped
+          {105.5, "FRACAO", 3, 3},     // a fraction: skipped
+          {"LOMBO", "PALAVRA", 3, 3},  // a word: skipped
+          {999, "DESCONHECIDO", 3, 3}, // no such product: skipped silently
+          {104, "OSSO", 0, 0}},        // quantity 0: written as 0, and no quota product is needed
+         {u"101|10|25|8|20"_s, u"102|4|0|0|0"_s, u"103|10|7.5|8|12"_s, u"104|0|0|0|0"_s}},
+        {"A2 empty: titled layout, codes in B from row 4, quantity in D, weight in E",
+         {{"COTA DE ESTOQUE"},
+          {},
+          {"", "Código", "Descrição", "Quantidade", "Peso"},
+          {"x", 103, "PERNIL", 10, 0}, // weight 0 of 10 at 1,5: 15
+          {_, 101, "PALETA", 2, 5}},
+         {u"101|2|5|8|20"_s, u"103|10|15|8|12"_s}},
+        {"A2 holding a word: titled layout; column A is not read",
+         {{"Planilha"}, {"Produtos"}, {}, {101, 102, "COSTELA", 7, 0}},
+         // the closing refresh gives the products sold a row of their own
+         {u"101|0|0|8|20"_s, u"102|7|0|0|0"_s, u"103|0|0|8|12"_s}},
+        {"A2 holding a fraction: titled layout",
+         {{"Planilha"}, {101.5, 103}, {}, {_, 103, "PERNIL", 1, 0}},
+         {u"101|0|0|8|20"_s, u"103|1|1.5|8|12"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        QuotaImport import(db(), inconsistencies);
+        import.run(ImportLayout::Products, input(file(u"produtos.xlsx"_s, c.rows)));
+        EXPECT_EQ(products(), c.stored);
+        EXPECT_FALSE(db().inTransaction()) << "the product import commits what it wrote";
+        EXPECT_EQ(asked, 0) << "a quota without product rows asks nothing";
+        EXPECT_TRUE(import.refused().empty());
+    }
+}
+
+TEST_P(ImportTest, EveryWorkbookFormatReadsAlike)
+{
+    const SheetRows rows = {{"Código", "Descrição", "Quantidade", "Peso"},
+                            {101, "PALETA", 12, 0},
+                            {103, "PERNIL", 3, 4}};
+    for (const char *name : {"cota.xls", "cota.xlsx", "cota.xlsm"}) {
+        SCOPED_TRACE(name);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        QuotaImport import(db(), inconsistencies);
+        import.run(ImportLayout::Products, input(file(QString::fromLatin1(name), rows)));
+        EXPECT_EQ(products(), (QStringList{u"101|12|30|8|20"_s, u"103|3|4|8|8"_s}));
+        EXPECT_EQ(import.written(), 2);
+    }
+}
+
+TEST_P(ImportTest, CodesOfNineAndTenDigitsAreFound)
+{
+    db().execute(u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO,"
+                 " SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (201, '100000000', "
+                 "'CARRE', 1, 1, 1),"
+                 " (202, '1000000000', 'FILE', 1, 1, 2)"_s);
+    QuotaImport import(db(), inconsistencies);
+    import.run(ImportLayout::Products, input(file(u"codigos.xlsx"_s, {{"Código", "", "Qtd", "Peso"},
+                                                                      {100000000, "CARRE", 5, 0},
+                                                                      { 1000000000,
+                                                                        "FILE",
+                                                                        6,
+                                                                        0 }})));
+    EXPECT_EQ(products(), (QStringList{u"101|0|0|8|20"_s, u"103|0|0|8|8"_s, u"201|5|5|0|0"_s,
+                                       u"202|6|12|0|0"_s}));
+}
+
+TEST_P(ImportTest, ItemsImportedBelowWhatIsSoldAreListedAndStillWritten)
+{
+    soldRows({101, 103, 102});
+    const SheetRows rows = {{"Código", "Descrição", "Quantidade", "Peso"},
+                            {101, "PALETA", 5, 0},   // sold 8: listed
+                            {103, "PERNIL", 8, 0},   // sold 8: not listed
+                            {102, "COSTELA", 1, 0}}; // nothing sold: never listed
+    QuotaImport import(db(), inconsistencies);
+    import.run(ImportLayout::Products, input(file(u"vendido.xlsx"_s, rows)));
+    EXPECT_EQ(asked, 1) << "the quota had product rows";
+    EXPECT_FALSE(import.declined());
+    EXPECT_EQ(listed(), (QStringList{u"101|5|12.5|8|20||"_s}));
+    EXPECT_EQ(products(), (QStringList{u"101|5|12.5|8|20"_s, u"102|1|0|0|0"_s, u"103|8|8|8|8"_s}));
+}
+
+TEST_P(ImportTest, AnsweringNoReadsNothingButTheClosingStepsRun)
+{
+    soldRows({101});
+    db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE_VENDA = 0"_s);
+    QuotaImport import(db(), inconsistencies);
+    import.run(ImportLayout::Products, input(file(u"nao.xlsx"_s, {{"Código"},
+                                                                  { 101,
+                                                                    "PALETA",
+                                                                    50,
+                                                                    0 }}),
+                                             false));
+    EXPECT_TRUE(import.declined());
+    EXPECT_EQ(import.written(), 0);
+    // the quota is left as it was, its sold amounts brought up to date from the order book
+    EXPECT_EQ(products(), (QStringList{u"101|0|0|8|20"_s, u"103|0|0|8|8"_s}));
+    EXPECT_FALSE(db().inTransaction());
+}
+
+TEST_P(ImportTest, FractionalAndNegativeQuantitiesAreRefusedAndReported)
+{
+    QuotaImport import(db(), inconsistencies);
+    import.run(ImportLayout::Products, input(file(u"fracao.xlsx"_s, {{"Código"},
+                                                                     {101, "PALETA", 2.5, 0},
+                                                                     {102, "COSTELA", "3,5", 0},
+                                                                     {103, "PERNIL", -2, 0},
+                                                                     { 105,
+                                                                       "LOMBO",
+                                                                       4,
+                                                                       0 }})));
+    EXPECT_EQ(products(), (QStringList{u"101|0|0|8|20"_s, u"103|0|0|8|8"_s, u"105|4|4|0|0"_s}));
+    ASSERT_EQ(import.refused().size(), 3u);
+    EXPECT_EQ(refusedQuantitiesText(import.refused()),
+              u"As quantidades abaixo não foram importadas: a cota aceita apenas quantidades "
+              "inteiras e não negativas.\n"
+              "Linha 2: produto 101, quantidade 2,5\n"
+              "Linha 3: produto 102, quantidade 3,5\n"
+              "Linha 4: produto 103, quantidade -2"_s);
+}
+
+TEST_P(ImportTest, ARowWithoutAQuantityIsNotWritten)
+{
+    QuotaImport import(db(), inconsistencies);
+    import.run(ImportLayout::Products, input(file(u"vazio.xlsx"_s, {{"Código"},
+                                                                    {101, "PALETA", _, 5},
+                                                                    {102, "COSTELA", "muitos", 0},
+                                                                    { 103,
+                                                                      "PERNIL",
+                                                                      2 }})));
+    // an empty quantity cell fails the number read; a word reads 0; an empty weight is computed
+    EXPECT_EQ(products(), (QStringList{u"101|0|0|8|20"_s, u"102|0|0|0|0"_s, u"103|2|2|8|8"_s}));
+}
+
+TEST_P(ImportTest, AFailingRowEndsOnlyThatRow)
+{
+    soldRows({101, 103});
+    // every change of PALETA's quota fails
+    if (GetParam() == db::Backend::SQLite) {
+        db().execute(
+            u"CREATE TRIGGER VARGO_VEN.TESTE_RECUSA BEFORE UPDATE ON DISPONIBILIDADE_PRODUTO"
+            " WHEN NEW.SEQUENCIAL_PRODUTO = 101 AND NEW.QUANTIDADE <> OLD.QUANTIDADE"
+            " BEGIN SELECT RAISE(ABORT, 'recusado'); END"_s);
+    } else {
+        db().execute(
+            u"CREATE FUNCTION VARGO_VEN.TESTE_RECUSA() RETURNS trigger LANGUAGE plpgsql AS $$"
+            " BEGIN IF NEW.SEQUENCIAL_PRODUTO = 101 AND NEW.QUANTIDADE <> OLD.QUANTIDADE"
+            " THEN RAISE EXCEPTION 'recusado'; END IF;"
+            " RETURN NEW; END $$"_s);
+        db().execute(
+            u"CREATE TRIGGER TESTE_RECUSA BEFORE UPDATE ON VARGO_VEN.DISPONIBILIDADE_PRODUTO"
+            " FOR EACH ROW EXECUTE FUNCTION VARGO_VEN.TESTE_RECUSA()"_s);
+    }
+    db().startTransaction(); // as the detail screen keeps one open
+    QuotaImport import(db(), inconsistencies);
+    EXPECT_NO_THROW(import.run(
+        ImportLayout::Products,
+        input(file(
+            u"falha.xlsx"_s,
+            {{"Código"}, {101, "PALETA", 5, 0}, {103, "PERNIL", 9, 0}, {102, "COSTELA", 1, 0}}))));
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(import.written(), 2);
+    EXPECT_EQ(products(), (QStringList{u"101|0|0|8|20"_s, u"102|1|0|0|0"_s, u"103|9|9|8|8"_s}));
+}
+
+TEST_P(ImportTest, AFileThatIsNoWorkbookWritesNothing)
+{
+    soldRows({101});
+    QFile text(dir.filePath(u"texto.xlsx"_s));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("101;PALETA;50;0\n");
+    text.close();
+    QFile zip(dir.filePath(u"zip.xlsx"_s));
+    ASSERT_TRUE(zip.open(QIODevice::WriteOnly));
+    zip.write(QByteArray("PK\x03\x04", 4) + QByteArray(200, '\x7f'));
+    zip.close();
+    struct Case
+    {
+        QString path;
+        const char *message;
+    };
+    const Case cases[] = {
+        {dir.filePath(u"nao_existe.xlsx"_s), "não foi possível ler o arquivo"},
+        {text.fileName(), "arquivo não é uma planilha do Excel"},
+        {zip.fileName(), "planilha corrompida"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        for (ImportLayout layout :
+             {ImportLayout::Products, ImportLayout::Sectors, ImportLayout::Regions}) {
+            QuotaImport import(db(), inconsistencies);
+            ImportInput in = input(c.path);
+            in.products = shownProducts();
+            in.areas = {1, 2, 11, 21};
+            try {
+                import.run(layout, in);
+                ADD_FAILURE() << "no error";
+            } catch (const sheets::WorkbookError &e) {
+                EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            }
+            // the closing refresh may give sold products rows, none holds a quota
+            EXPECT_EQ(quotasWritten(), u"0"_s);
+            EXPECT_FALSE(db().inTransaction());
+        }
+    }
+}
+
+TEST_P(ImportTest, SectorLayoutStopsAtARowWithoutACode)
+{
+    const SheetRows rows = {
+        {"Código", "Descrição", "Quantidade", "Peso", "Setor", "Nome", "Região", "Nome"},
+        {101, "PALETA", 5, 12.5, 1, "SUL", 11, "PORTO ALEGRE"}, // sold 8 in SUL: listed
+        {103, "PERNIL", 0, 0, 2, "NORTE", 21, "BELEM"},         // 0 is written
+        {101, "PALETA", 3, 7.5, 2, "NORTE", 21, "BELEM"},
+        {105, "LOMBO", 4, 4, 1, "SUL", 11, ""},        // not listed by the screen
+        {102, "COSTELA", 4, 0, 9, "?", 0, ""},         // no such sector
+        {"COSTELA", "PALAVRA", 4, 0, 1, "SUL", 0, ""}, // a word reads 0: skipped
+        {_, "VAZIA", 4, 0, 1, "SUL", 0, ""},           // ends the import
+        {102, "COSTELA", 6, 0, 1, "SUL", 11, ""},
+    };
+    soldRows({101, 103});
+    // PALETA's row in SUL, with the 8 sold there
+    QuotaStore(db()).Q_AtualizaSetor(Q, ProductKey{101}, AreaKey{1}, 0);
+    QuotaImport import(db(), inconsistencies);
+    ImportInput in = input(file(u"setores.xlsx"_s, rows));
+    in.products = shownProducts();
+    in.areas = {1, 2};
+    db().startTransaction();
+    try {
+        import.run(ImportLayout::Sectors, in);
+        ADD_FAILURE() << "no error";
+    } catch (const sheets::CellReadError &e) {
+        EXPECT_STREQ(e.what(), "a célula A8 está vazia");
+    }
+    EXPECT_TRUE(db().inTransaction()) << "the sector import leaves the transaction to the screen";
+    db().commit();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(sectors(), (QStringList{u"101|1|5|0|8"_s, u"101|2|3|0|0"_s, u"103|2|0|0|8"_s}));
+    EXPECT_EQ(listed(), (QStringList{u"101|5|12.5|8|20|11|1"_s}));
+    inconsistencies.first();
+    EXPECT_EQ(inconsistencies.value(u"NOME_SETOR_VENDA"_s).toString(), u"SUL"_s);
+    EXPECT_EQ(inconsistencies.value(u"NOME_REGIAO_VENDA"_s).toString(), u"PORTO ALEGRE"_s);
+    EXPECT_EQ(inconsistencies.value(u"DESCRICAO_PRODUTO"_s).toString(), u"PALETA"_s);
+}
+
+TEST_P(ImportTest, RegionCrossTableLeavesOutItsTotals)
+{
+    // sold 8 of PALETA in 11 and 8 of PERNIL in 21; the user sees regions 11 and 21
+    struct Case
+    {
+        const char *what;
+        SheetRows rows;
+        QStringList stored; // product|region|initial|reallocated|sold
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {"a used range of 10 rows and 6 columns: rows 4 to 9, columns A to E",
+         {{"Código", "Descrição", "Peso", 11, 21, 11},
+          {101, "LINHA 2 NÃO LIDA", 0, 40, 40, 80},
+          {101, "LINHA 3 NÃO LIDA", 0, 40, 40, 80},
+          {101, "PALETA", 12.5, 5, 0, 5}, // 0 in 21: skipped; 5 in 11 is below 8 sold
+          {103, "PERNIL", 9, 2, 9, 11},
+          {0, "SEM CÓDIGO", 0, 7, 7, 14},
+          {"PALAVRA", "PALAVRA", 0, 7, 7, 14},
+          {105, "LOMBO", 0, 7, 7, 14}, // not listed by the screen
+          {102, "COSTELA", 0, _, 3, 3},
+          {103, "TOTAL", 0, 99, 99, 198}}, // the last row holds totals
+         {u"101|11|5|0|8"_s, u"102|21|3|0|0"_s, u"103|11|2|0|0"_s, u"103|21|9|0|8"_s},
+         {u"101|5|12.5|8|20|11|0"_s}},
+        {"one region column",
+         {{"Código", "Descrição", "Peso", 21, "Total"},
+          {},
+          {},
+          {103, "PERNIL", 0, 6, 6},
+          {101, "PALETA", 0, 4, 4},
+          {"Total", "", 0, 10, 10}},
+         {u"101|11|0|0|8"_s, u"101|21|4|0|0"_s, u"103|21|6|0|8"_s},
+         {u"103|6|0|8|8|21|0"_s}},
+        {"a header that is no region of the user inside the span",
+         {{"Código", "Descrição", "Peso", 11, 12, 21, "Total"},
+          {},
+          {},
+          {101, "PALETA", 1, 9, 1, 9, 19},
+          {"Total"}},
+         {u"101|11|9|0|8"_s, u"101|21|9|0|0"_s, u"103|21|0|0|8"_s},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        // what is sold: PALETA in 11, PERNIL in 21
+        soldRows({101, 103});
+        QuotaStore(db()).Q_AtualizaRegiao(Q, ProductKey{101}, AreaKey{11}, 0);
+        QuotaStore(db()).Q_AtualizaRegiao(Q, ProductKey{103}, AreaKey{21}, 0);
+        inconsistencies.close();
+        inconsistencies.createDataSet();
+        QuotaImport import(db(), inconsistencies);
+        ImportInput in = input(file(u"regioes.xlsx"_s, c.rows));
+        in.products = shownProducts();
+        in.areas = {11, 21};
+        import.run(ImportLayout::Regions, in);
+        EXPECT_EQ(regions(), c.stored);
+        EXPECT_EQ(listed(), c.listed);
+    }
+}
+
+TEST_P(ImportTest, RegionQuantityZeroKeepsTheRegionalQuota)
+{
+    QuotaStore(db()).Q_AtualizaRegiao(Q, ProductKey{101}, AreaKey{11}, 30);
+    QuotaImport import(db(), inconsistencies);
+    ImportInput in = input(file(u"zero.xlsx"_s, {{"a", "b", "c", 11, 21, "T"},
+                                                 {},
+                                                 {},
+                                                 {101, "PALETA", 0, 0, 2.5, 1},
+                                                 {101, "PALETA", 0, _, 4, 1},
+                                                 {"Total"}}));
+    in.products = shownProducts();
+    in.areas = {11, 21};
+    import.run(ImportLayout::Regions, in);
+    EXPECT_EQ(asked, 1);
+    // PERNIL's row in 21 comes from the closing refresh
+    EXPECT_EQ(regions(), (QStringList{u"101|11|30|0|8"_s, u"101|21|4|0|0"_s, u"103|21|0|0|8"_s}));
+    ASSERT_EQ(import.refused().size(), 1u);
+    EXPECT_EQ(import.refused()[0].row, 4);
+    EXPECT_EQ(import.refused()[0].quantity, 2.5);
+}
+
+TEST(ImportLayoutOfMode, OnlyPSAndRImport)
+{
+    EXPECT_EQ(importLayoutOfMode(u"P"_s), ImportLayout::Products);
+    EXPECT_EQ(importLayoutOfMode(u"S"_s), ImportLayout::Sectors);
+    EXPECT_EQ(importLayoutOfMode(u"R "_s), ImportLayout::Regions);
+    for (const QString &other : {u""_s, u"X"_s, u"p"_s, u"PR"_s})
+        EXPECT_FALSE(importLayoutOfMode(other)) << other.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ImportTest, testing::ValuesIn(test::backends()),
+                         test::backendName);
