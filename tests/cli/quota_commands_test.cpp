@@ -672,3 +672,41 @@ TEST(CotaCommand, helpNamesTheFilterItsFieldsAndOperators)
 
 INSTANTIATE_TEST_SUITE_P(Backends, CotaCommandTest, testing::ValuesIn(test::backends()),
                          test::backendName);
+
+// A password on the command line is readable by anyone on the machine: cota and cota-host refuse
+// a connection string or URI that holds one before they connect, and point to the safe places.
+TEST(CotaCommand, aPasswordOnTheCommandLineIsRefused)
+{
+    const QStringList withPassword = {
+        u"host=/nonexistent dbname=erp password=segredo"_s,
+        u"host=/nonexistent dbname=erp password='segredo com espaço'"_s,
+        u"postgresql://vendas:segredo@localhost/erp"_s,
+        u"postgresql://localhost/erp?password=segredo"_s,
+    };
+    const std::vector<std::pair<QString, QStringList>> programs = {
+        {QStringLiteral(COTA_BINARY), {u"quotas"_s, u"--company"_s, u"1"_s}},
+#ifdef COTA_HOST_BINARY
+        {QStringLiteral(COTA_HOST_BINARY), {u"--snapshot"_s, u"/nonexistent"_s}},
+#endif
+    };
+    for (const auto &[program, args] : programs) {
+        for (const QString &conninfo : withPassword) {
+            QProcess process;
+            process.start(program, args + QStringList{u"--postgres"_s, conninfo});
+            ASSERT_TRUE(process.waitForFinished(60000));
+            const QString err = QString::fromUtf8(process.readAllStandardError());
+            const std::string what = program.toStdString() + " " + conninfo.toStdString();
+            EXPECT_EQ(process.exitCode(), program == QStringLiteral(COTA_BINARY) ? 2 : 1) << what;
+            EXPECT_TRUE(err.contains(u"PGPASSWORD"_s) && err.contains(u".pgpass"_s))
+                << what << ": " << err.toStdString();
+            EXPECT_FALSE(err.contains(u"segredo"_s)) << what << ": the password is not repeated";
+        }
+    }
+    // without a password the connection is tried (and fails here: no such server)
+    QProcess plain;
+    plain.start(
+        QStringLiteral(COTA_BINARY),
+        {u"quotas"_s, u"--postgres"_s, u"host=/nonexistent dbname=erp"_s, u"--company"_s, u"1"_s});
+    ASSERT_TRUE(plain.waitForFinished(60000));
+    EXPECT_EQ(plain.exitCode(), 3) << plain.readAllStandardError().toStdString();
+}
