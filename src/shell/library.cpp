@@ -21,6 +21,9 @@
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <pthread.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <memory>
 #include <vector>
@@ -67,6 +70,9 @@ pthread_mutex_t *exitMark()
     static pthread_mutex_t *mark = [] {
         auto *m = new pthread_mutex_t;
         pthread_mutex_init(m, nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_ignore_object(m); // kept on purpose: only the C library's exit list holds it
+#endif
         // through void (*)(): the C calling convention passes the pointer alike
         const auto lock =
             reinterpret_cast<void (*)(void *)>(reinterpret_cast<void (*)()>(&pthread_mutex_lock));

@@ -151,7 +151,14 @@ TEST(Plugin, ProcessExitsCleanlyWithOrWithoutLibExitAndUnloading)
     };
     for (const Case &c : cases) {
         QProcess host;
-        host.setProcessEnvironment(environment);
+        QProcessEnvironment forHost = environment;
+        if (!c.unload) {
+            // a library never unloaded leaves its objects to the process's end on purpose: leak
+            // checking needs the unload; every other check of the sanitizers stays on
+            forHost.insert(u"ASAN_OPTIONS"_s,
+                           environment.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+        }
+        host.setProcessEnvironment(forHost);
         host.start(QStringLiteral(EXIT_PROBE),
                    {QStringLiteral(COTA_PLUGIN_PATH), c.sync ? erp.location() : u"-"_s,
                     c.libExit ? u"1"_s : u"0"_s, c.unload ? u"1"_s : u"0"_s});
