@@ -1,5 +1,5 @@
-// cota cells: prints what the spreadsheet reader gives for each cell of a range, so that a
-// planner or support engineer sees what an import will read.
+// cota cells: prints what the spreadsheet reader gives for each cell of a range that holds
+// something, so that a planner or support engineer sees what an import will read.
 
 #include "commands.h"
 #include "sheets/workbook.h"
@@ -71,28 +71,30 @@ int cellsCommand(const std::vector<std::string> &args)
         const sheets::Range used = sheet.usedRange();
         if (!haveRange)
             range = used;
+        // only the cells that hold something: a used range may reach the sheet's last cell
         std::string out;
-        for (int r = range.firstRow; !range.empty() && r <= range.lastRow; ++r) {
-            for (int c = range.firstCol; c <= range.lastCol; ++c) {
-                out += sheets::cellAddress(c, r);
-                out += '\t';
-                out += escaped(sheets::valueText(sheet.value(c, r)));
-                out += '\t';
-                out += escaped(sheet.text(c, r));
-                out += '\t';
-                try {
-                    out += sheets::shortestDecimal(sheet.number(c, r, decimals));
-                } catch (const sheets::CellReadError &e) {
-                    out += '!';
-                    out += e.what();
-                }
-                out += '\n';
+        sheet.forEachCell([&](int c, int r, const sheets::CellValue &) {
+            if (range.empty() || r < range.firstRow || r > range.lastRow || c < range.firstCol ||
+                c > range.lastCol)
+                return;
+            out += sheets::cellAddress(c, r);
+            out += '\t';
+            out += escaped(sheets::valueText(sheet.value(c, r)));
+            out += '\t';
+            out += escaped(sheet.text(c, r));
+            out += '\t';
+            try {
+                out += sheets::shortestDecimal(sheet.number(c, r, decimals));
+            } catch (const sheets::CellReadError &e) {
+                out += '!';
+                out += e.what();
             }
+            out += '\n';
             if (out.size() > (1 << 16)) {
                 std::fwrite(out.data(), 1, out.size(), stdout);
                 out.clear();
             }
-        }
+        });
         out +=
             "used range: " + (used.empty() ? std::string("(vazio)") : sheets::rangeAddress(used)) +
             '\n';

@@ -1,5 +1,6 @@
 #include "erp_connection.h"
 
+#include "db/conninfo.h"
 #include "db/database.h"
 #include "db/error.h"
 #include "erpdb/erpdb.h"
@@ -68,6 +69,11 @@ ErpConnection::ErpConnection(const ConnectionOptions &options)
             erpdb::setSqliteUser(m_sqlite, options.user);
         m_db->adopt({db::Backend::SQLite, m_sqlite});
         return;
+    }
+    try {
+        db::refusePasswordInConninfo(options.conninfo);
+    } catch (const db::UsageError &e) {
+        throw Refused(e.message());
     }
     m_pg = db::openPostgres(options.conninfo);
     m_db->adopt(m_pg->native());

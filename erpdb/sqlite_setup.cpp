@@ -723,6 +723,27 @@ QString crossSchemaKeyTriggers()
 // the cache only grows as far as pages are read.
 constexpr int PageCacheKiB = -65536;
 
+SetupError damagedFile(const QString &file, const QString &error)
+{
+    return SetupError(
+        u"%1 is damaged or is no SQLite database file (%2); nothing was changed"_s.arg(file,
+                                                                                       error));
+}
+
+// A damaged file, or one that is no SQLite database, is named before anything is done with it.
+void checkReadable(sqlite3 *db, const char *schema, const QString &file)
+{
+    const QByteArray sql = "SELECT COUNT(*) FROM \"" + QByteArray(schema) + "\".sqlite_master";
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW)
+        throw damagedFile(file, error);
+}
+
 void installTriggers(sqlite3 *db)
 {
     exec(db, detail::script(u":/erpdb/sqlite/triggers.sql"_s));
@@ -748,12 +769,13 @@ void setupSqlite(sqlite3 *db, const QString &dir, bool create)
     if (!create) {
         for (const QString &schema : schemas) {
             if (!QFileInfo::exists(folder.filePath(sqliteFileName(schema))))
-                throw SetupError(
-                    u"%1 holds no ERP database (%2 is missing)"_s.arg(dir, sqliteFileName(schema)));
+                throw SetupError(u"the ERP database in %1 is incomplete: %2 is missing; nothing "
+                                 "was opened or changed"_s.arg(dir, sqliteFileName(schema)));
         }
     }
 
     sqlite3_busy_timeout(db, 10000);
+    checkReadable(db, "main", QString::fromUtf8(mainFile));
     exec(db, u"PRAGMA foreign_keys = ON"_s);
     registerFunctions(db);
     for (const QString &schema : schemas) {
@@ -768,9 +790,13 @@ void setupSqlite(sqlite3 *db, const QString &dir, bool create)
             rc = sqlite3_step(stmt);
         }
         const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+        const int code = sqlite3_errcode(db);
         sqlite3_finalize(stmt);
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+            throw damagedFile(QString::fromUtf8(file), error);
         if (rc != SQLITE_DONE)
             throw SetupError(u"cannot attach %1: %2"_s.arg(QString::fromUtf8(file), error));
+        checkReadable(db, name.constData(), QString::fromUtf8(file));
         // Rollback journals (not WAL) keep a commit over several files atomic.
         exec(db, u"PRAGMA %1.journal_mode = DELETE"_s.arg(schema));
         exec(db, u"PRAGMA %1.cache_size = %2"_s.arg(schema).arg(PageCacheKiB));
@@ -794,6 +820,8 @@ sqlite3 *openSqlite(const QString &dir, bool create)
     if (create && !QDir().mkpath(dir))
         throw SetupError(u"cannot create the folder %1"_s.arg(dir));
     const QString mainFile = QDir(dir).absoluteFilePath(u"erp.db"_s);
+    if (!create && !QFileInfo(dir).isDir())
+        throw SetupError(u"the folder %1 does not exist; no ERP database was opened"_s.arg(dir));
     if (!create && !QFileInfo::exists(mainFile))
         throw SetupError(u"%1 holds no ERP database (erp.db is missing)"_s.arg(dir));
     sqlite3 *db = nullptr;

@@ -3,6 +3,7 @@
 // calls its three exports in order and unloads it.
 #include "cotaestoque.h"
 
+#include "db/conninfo.h"
 #include "db/database.h"
 #include "db/error.h"
 #include "erpdb/erpdb.h"
@@ -94,8 +95,21 @@ void prepareConnection(db::NativeHandle handle, const Options &options)
     db::Database session(u"host"_s, u"host"_s);
     session.adopt(handle);
     const db::Dialect dialect = session.dialect();
-    if (handle.backend == db::Backend::PostgreSQL)
-        session.execute(u"SET ROLE VARGO_USER"_s);
+    if (handle.backend == db::Backend::PostgreSQL) {
+        try {
+            session.execute(u"SET ROLE VARGO_USER"_s);
+        } catch (const db::DbError &e) {
+            // 22023: no such role; 42501: the login is no member of it
+            if (e.code() != u"22023"_s && e.code() != u"42501"_s)
+                throw;
+            throw db::DbError(u"O usuário "_s +
+                                  QString::fromUtf8(PQuser(static_cast<PGconn *>(handle.handle))) +
+                                  u" não pode trabalhar como VARGO_USER, o papel dos programas "
+                                  "do ERP; nada foi alterado. ["_s +
+                                  e.message() + u']',
+                              e.code());
+        }
+    }
     session.execute(dialect.callStatement(u"VARGO.SET_NLS_PARAMETERS"_s));
     session.execute(dialect.callStatement(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u":empresa"_s}),
                     {{u"empresa"_s, options.company}});
@@ -437,6 +451,12 @@ int main(int argc, char *argv[])
         }
         if (options.sqliteDir.isEmpty() == options.conninfo.isEmpty())
             throw db::UsageError(usage);
+        if (!options.conninfo.isEmpty())
+            db::refusePasswordInConninfo(options.conninfo);
+        // a snapshot is rendered offscreen, where no one could answer a message box: the
+        // library's messages go to standard error and end the run
+        if (!options.snapshotDir.isEmpty())
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         return run(options);
     } catch (const std::exception &e) {
         print(stderr, u"cota-host: "_s + db::errorText(e));

@@ -1,8 +1,11 @@
 #include "backend.h"
+#include "conninfo.h"
 #include "error.h"
 #include "values_p.h"
 
 #include <libpq-fe.h>
+
+#include <cstring>
 
 #include <utility>
 
@@ -408,6 +411,30 @@ std::unique_ptr<Connection> openPostgres(const QString &conninfo)
     }
     PQsetClientEncoding(conn, "UTF8");
     return std::make_unique<PostgresConnection>(conn, true);
+}
+
+void refusePasswordInConninfo(const QString &conninfo)
+{
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+    if (!options) {
+        const QString reason =
+            error ? QString::fromUtf8(error).trimmed() : u"memória insuficiente"_s;
+        PQfreemem(error);
+        throw UsageError(u"conexão PostgreSQL inválida: "_s + reason);
+    }
+    bool password = false;
+    for (const PQconninfoOption *o = options; o->keyword; ++o) {
+        if (std::strcmp(o->keyword, "password") == 0 && o->val)
+            password = true;
+    }
+    PQconninfoFree(options);
+    if (password)
+        throw UsageError(
+            u"a conexão traz uma senha, e qualquer usuário da máquina lê os argumentos de um "
+            "processo: tire-a da linha de comando e deixe-a no arquivo de senhas do libpq "
+            "(~/.pgpass, ou o arquivo que PGPASSFILE indicar) ou na variável de ambiente "
+            "PGPASSWORD"_s);
 }
 
 std::unique_ptr<Connection> adoptPostgres(void *handle)

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <unordered_map>
@@ -21,6 +22,78 @@ struct StmtDeleter
     void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
 };
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+// A quick check of one database of the connection (only run once an error said one is damaged).
+bool isSound(sqlite3 *db, const char *schema)
+{
+    const QByteArray sql = "PRAGMA \"" + QByteArray(schema) + "\".quick_check(1)";
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &raw, nullptr) != SQLITE_OK)
+        return false;
+    const StmtPtr stmt(raw);
+    return sqlite3_step(raw) == SQLITE_ROW &&
+           qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)), "ok") == 0;
+}
+
+enum class Pick { All, ReadOnly, Damaged };
+
+// The files of the connection's databases (main and attached) that answer pick: all of them,
+// those SQLite could open for reading only, those whose check finds damage.
+QStringList databaseFiles(sqlite3 *db, Pick pick)
+{
+    QStringList files;
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &raw, nullptr) != SQLITE_OK)
+        return files;
+    const StmtPtr stmt(raw);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(raw, 1));
+        const auto *file = reinterpret_cast<const char *>(sqlite3_column_text(raw, 2));
+        if (!name || !file || !*file)
+            continue;
+        if (pick == Pick::ReadOnly && sqlite3_db_readonly(db, name) != 1)
+            continue;
+        if (pick == Pick::Damaged && isSound(db, name))
+            continue;
+        files.append(QString::fromUtf8(file));
+    }
+    return files;
+}
+
+// The error of the last call on the connection, saying which database and that nothing was
+// changed where SQLite's own text names no file: a database that cannot be written, a damaged
+// file or one that is no database.
+QString failureText(sqlite3 *db, const char *message = nullptr)
+{
+    const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+    const int code = sqlite3_extended_errcode(db);
+    switch (code & 0xff) {
+    case SQLITE_READONLY: {
+        const QString main = QString::fromUtf8(sqlite3_db_filename(db, "main"));
+        const QString folder = QFileInfo(main).absolutePath();
+        const QStringList files = databaseFiles(db, Pick::ReadOnly);
+        QString what;
+        if (files.isEmpty())
+            what = u"sem permissão de gravação na pasta "_s + folder;
+        else if (files.size() == databaseFiles(db, Pick::All).size())
+            what = u"todos os seus arquivos são somente leitura"_s;
+        else
+            what = u"somente leitura: "_s + files.join(u", "_s);
+        return u"O banco de dados em %1 não pode ser gravado (%2); nada foi alterado. [%3]"_s.arg(
+            folder, what, text);
+    }
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: {
+        QStringList files = databaseFiles(db, Pick::Damaged);
+        if (files.isEmpty())
+            files = databaseFiles(db, Pick::All);
+        return u"O banco de dados está danificado ou não é um banco de dados SQLite (%1); nada foi "
+               "alterado. [%2]"_s.arg(files.join(u", "_s), text);
+    }
+    default:
+        return text;
+    }
+}
 
 FieldType typeFromDeclaration(const char *declared)
 {
@@ -240,17 +313,17 @@ private:
     {
         char *message = nullptr;
         if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-            const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
+            const QString code = QString::number(sqlite3_extended_errcode(m_db));
+            const QString text = failureText(m_db, message);
             sqlite3_free(message);
-            throw DbError(text, QString::number(sqlite3_extended_errcode(m_db)),
-                          QString::fromUtf8(sql));
+            throw DbError(text, code, QString::fromUtf8(sql));
         }
     }
 
     [[noreturn]] void fail(const QString &sql)
     {
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)),
-                      QString::number(sqlite3_extended_errcode(m_db)), sql);
+        const QString code = QString::number(sqlite3_extended_errcode(m_db));
+        throw DbError(failureText(m_db), code, sql);
     }
 
     static constexpr qsizetype MaxCached = 128;

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace cota::services {
@@ -80,8 +82,39 @@ QMessageBox::ButtonRole role(Button button)
 
 Dialogs &dialogs()
 {
+    if (installed())
+        return *installed();
+    if (QGuiApplication::platformName() == u"offscreen"_s) {
+        static HeadlessDialogs headless;
+        return headless;
+    }
     static QtDialogs qt;
-    return installed() ? *installed() : qt;
+    return qt;
+}
+
+Button HeadlessDialogs::message(MessageKind kind, const QString &text, const QList<Button> &)
+{
+    end(caption(kind) + u": "_s + text);
+}
+
+std::vector<bool> HeadlessDialogs::chooseRows(const QString &text, const QStringList &columns,
+                                              const QList<QStringList> &rows, const QString &)
+{
+    QString lines =
+        caption(MessageKind::Confirmation) + u": "_s + text + u"\n"_s + columns.join(u" | "_s);
+    for (const QStringList &row : rows)
+        lines += u"\n"_s + row.join(u" | "_s);
+    end(lines);
+}
+
+void HeadlessDialogs::end(const QString &text)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    // nothing of the process is torn down: the run stops where it stood, as if killed, and the
+    // databases keep what was committed
+    std::_Exit(1);
 }
 
 void setDialogs(Dialogs *service)

@@ -49,6 +49,8 @@ public:
     // The print question before printing straight away: true when the user chose where to print
     // (set up in printer), false when cancelled.
     virtual bool askPrinter(QPrinter &printer) = 0;
+    // True where no one can answer a message: the messages go to standard error instead.
+    virtual bool headless() const { return false; }
 
     void error(const QString &text) { message(MessageKind::Error, text, {Button::Ok}); }
     void warning(const QString &text) { message(MessageKind::Warning, text, {Button::Ok}); }
@@ -60,7 +62,8 @@ public:
     }
 };
 
-// The service in use: the Qt one unless a test installed another.
+// The service in use: the one installed (tests), else the headless one on the offscreen
+// platform, else the Qt one.
 Dialogs &dialogs();
 // Installs a service (not owned; null restores the Qt one).
 void setDialogs(Dialogs *service);
@@ -83,6 +86,22 @@ public:
 
     // "Excel XLSX (*.xlsx)|*.XLSX|..." in Qt's notation "Excel XLSX (*.xlsx *.XLSX);;...".
     static QString qtFilter(const QString &erpFilter);
+};
+
+// Where no one sees the screen (the offscreen platform): a message box, or a question over
+// rows, is written to standard error and the process ends at once with status 1, rather than
+// waiting on a window nobody can answer. File and print questions stay Qt's: a program that
+// renders offscreen answers those itself.
+class HeadlessDialogs : public QtDialogs
+{
+public:
+    Button message(MessageKind kind, const QString &text, const QList<Button> &buttons) override;
+    std::vector<bool> chooseRows(const QString &text, const QStringList &columns,
+                                 const QList<QStringList> &rows, const QString &choice) override;
+    bool headless() const override { return true; }
+
+    // Writes the text to standard error and ends the process with status 1.
+    [[noreturn]] static void end(const QString &text);
 };
 
 // For tests: records every message and answers from queues; an unexpected question fails loudly.

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 
 #include "db/database.h"
+#include "db/error.h"
 
 #include <QAction>
 #include <QEvent>
@@ -122,13 +123,27 @@ void TF_Erro::Translate(QObject *, const QString &message)
         return;
     }
     sMensagemTecnica = message;
+    const auto readable = [&message] {
+        db::Database &database = db::Database::byName(u"Data_Base"_s);
+        return database
+            .scalar(u"SELECT "_s +
+                        database.dialect().routine(u"vargo.pkg_erro.mensagem_erro"_s, {u":1"_s}) +
+                        u" mensagem"_s,
+                    {{u"1"_s, message}})
+            .toString();
+    };
+    if (dialogs().headless()) {
+        // no one would see the form: both texts go to standard error and the run ends
+        QString text;
+        try {
+            text = readable();
+        } catch (const std::exception &e) {
+            text = db::errorText(e);
+        }
+        HeadlessDialogs::end(windowTitle() + u": "_s + text + u"\n"_s + message);
+    }
     // a failure of the message function leaves without showing anything
-    db::Database &database = db::Database::byName(u"Data_Base"_s);
-    const QVariant text = database.scalar(
-        u"SELECT "_s + database.dialect().routine(u"vargo.pkg_erro.mensagem_erro"_s, {u":1"_s}) +
-            u" mensagem"_s,
-        {{u"1"_s, message}});
-    Memo1->setPlainText(text.toString());
+    Memo1->setPlainText(readable());
     exec();
 }
 

@@ -4,8 +4,12 @@
 #include "readers_p.h"
 #include "sheet_data.h"
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cota::sheets {
 
@@ -142,16 +146,77 @@ std::unique_ptr<Workbook> Workbook::load(std::string bytes, const ReadLimits &li
     return open(std::move(owner), view, limits);
 }
 
+namespace {
+
+struct FileCloser
+{
+    int fd;
+    ~FileCloser() { ::close(fd); }
+};
+
+std::string sizeText(std::uint64_t bytes)
+{
+    if (bytes >= (1ull << 30) && bytes % (1ull << 30) == 0)
+        return std::to_string(bytes >> 30) + " GiB";
+    if (bytes >= (1ull << 20) && bytes % (1ull << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// Reads up to size bytes at the file's current position; false on a read error.
+bool readFully(int fd, char *to, std::size_t size, std::size_t *got)
+{
+    *got = 0;
+    while (*got < size) {
+        const ssize_t n = ::read(fd, to + *got, size - *got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        *got += std::size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
 std::unique_ptr<Workbook> Workbook::loadFile(const std::string &path, const ReadLimits &limits)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-    if (size < 0)
+    // non-blocking, so that opening a FIFO does not wait for a writer; what it is comes next
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            throw WorkbookError("o arquivo não existe");
+        throw WorkbookError(std::string("não foi possível abrir o arquivo: ") +
+                            std::strerror(errno));
+    }
+    const FileCloser closer{fd};
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
         throw WorkbookError("não foi possível ler o arquivo");
+    if (S_ISDIR(info.st_mode))
+        throw WorkbookError("é uma pasta, não um arquivo de planilha");
+    if (!S_ISREG(info.st_mode))
+        throw WorkbookError("não é um arquivo comum (FIFO, dispositivo ou soquete): "
+                            "só se lê uma planilha de um arquivo");
+    const std::uint64_t size = std::uint64_t(info.st_size);
+    if (size > limits.maxFileBytes)
+        throw WorkbookError("o arquivo tem " + std::to_string(size) +
+                            " bytes, mais que o limite do leitor de planilhas (" +
+                            sizeText(limits.maxFileBytes) + ")");
+    // the signature first: a file of another kind is refused without reading the rest
+    char head[8];
+    std::size_t got = 0;
+    if (!readFully(fd, head, sizeof head, &got))
+        throw WorkbookError("não foi possível ler o arquivo");
+    detectFormat(std::string_view(head, got));
     std::shared_ptr<char> buffer(static_cast<char *>(allocateLarge(std::size_t(size))),
                                  FreeDeleter());
-    in.seekg(0);
-    if (!in.read(buffer.get(), size))
+    std::memcpy(buffer.get(), head, got);
+    std::size_t rest = 0;
+    if (!readFully(fd, buffer.get() + got, std::size_t(size) - got, &rest) || got + rest != size)
         throw WorkbookError("não foi possível ler o arquivo");
     const std::string_view view(buffer.get(), std::size_t(size));
     return open(std::move(buffer), view, limits);

@@ -34,6 +34,7 @@ struct ReadLimits
     std::uint64_t maxInflateRatio = 500;         // decompressed / compressed, checked...
     std::uint64_t ratioCheckAfter = 16ull << 20; // ...once an entry gave this many bytes
     std::uint64_t maxCells = 50'000'000;         // cells stored in one sheet
+    std::uint64_t maxFileBytes = 1ull << 30;     // bytes of the file itself (loadFile)
 };
 
 enum class Format { Xlsx, Xls };
@@ -88,8 +89,10 @@ class Workbook
 public:
     // Takes the bytes of the file; throws WorkbookError when they are no readable workbook.
     static std::unique_ptr<Workbook> load(std::string bytes, const ReadLimits &limits = {});
-    // Reads the whole file into memory, then load(); a file that cannot be read is a
-    // WorkbookError too ("não foi possível ler o arquivo").
+    // Reads the whole file into memory, then load(). Refused with a WorkbookError before anything
+    // is read: a path that is no regular file (folder, FIFO, device), a file larger than
+    // limits.maxFileBytes (the limit named) and one whose first bytes are no workbook's; a file
+    // that cannot be read is one too ("não foi possível ler o arquivo").
     static std::unique_ptr<Workbook> loadFile(const std::string &path,
                                               const ReadLimits &limits = {});
 

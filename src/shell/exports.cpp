@@ -33,8 +33,13 @@ template<typename F> const char *guarded(F &&call)
 }
 
 // Unloading the library releases what LibExit leaves and the application object it created.
+// When the process exits with the library still loaded, the C++ objects of the process (ours and
+// Qt's) are already destroyed by the time this runs: nothing is torn down then, the process's end
+// releases it all.
 __attribute__((destructor)) void unloadLibrary()
 {
+    if (cota::shell::library::processExiting())
+        return;
     guarded([] { cota::shell::library::unload(); });
 }
 

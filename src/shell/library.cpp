@@ -7,6 +7,7 @@
 #include "db/database.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "erpdb/erpdb.h"
 #include "integration/integration.h"
 #include "quota/screens/quota_list.h"
 #include "reports/inconsistency_report.h"
@@ -17,7 +18,12 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <cxxabi.h>
 #include <dlfcn.h>
+#include <pthread.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <memory>
 #include <vector>
@@ -56,6 +62,26 @@ void pinLibraryOf(const void *symbol)
         dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+// Locked by the C library's exit handlers when the process exits. The handler is the C library's
+// own pthread_mutex_lock, registered for the whole process (not for this library), so it stays
+// valid after the library is unloaded; the mutex is never freed for the same reason.
+pthread_mutex_t *exitMark()
+{
+    static pthread_mutex_t *mark = [] {
+        auto *m = new pthread_mutex_t;
+        pthread_mutex_init(m, nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_ignore_object(m); // kept on purpose: only the C library's exit list holds it
+#endif
+        // through void (*)(): the C calling convention passes the pointer alike
+        const auto lock =
+            reinterpret_cast<void (*)(void *)>(reinterpret_cast<void (*)()>(&pthread_mutex_lock));
+        abi::__cxa_atexit(lock, m, nullptr);
+        return m;
+    }();
+    return mark;
+}
+
 template<typename T> void release(T *&shared)
 {
     // the library-wide reference is cleared before its object goes
@@ -71,6 +97,7 @@ void startUp()
     State &s = state();
     if (s.started)
         return;
+    exitMark();
     pinLibraryOf(&QApplication::staticMetaObject);
     pinLibraryOf(&QGuiApplication::staticMetaObject);
     // first, so that a settings error leaves nothing made
@@ -85,9 +112,29 @@ void startUp()
     F_Erro = new TF_Erro();
     F_Erro->setAccountingReport(&reports::MostraInconsistencias);
     DataModule_Library = new TDataModule_Library();
+    // On SQLite the ERP's routines live in the connection: one the library opens itself gets
+    // them as every program that opens the ERP database does.
+    db::Database::setSqliteSetup([](void *handle, const QString &folder) {
+        auto *sqlite = static_cast<sqlite3 *>(handle);
+        erpdb::setupSqlite(sqlite, folder);
+        const QString user = DataModule_Library
+                                 ? DataModule_Library->Database1->param(u"USER NAME"_s).trimmed()
+                                 : QString();
+        if (!user.isEmpty())
+            erpdb::setSqliteUser(sqlite, user);
+    });
     // dates the library turns into text read "dd/mm/yyyy"
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     s.started = true;
+}
+
+bool processExiting()
+{
+    pthread_mutex_t *mark = exitMark();
+    if (pthread_mutex_trylock(mark) != 0)
+        return true;
+    pthread_mutex_unlock(mark);
+    return false;
 }
 
 bool started()
@@ -165,6 +212,7 @@ void unload()
     release(F_Erro);
     release(DataModule_Library);
     integration::unload();
+    db::Database::setSqliteSetup(nullptr);
     delete s.ownApplication;
     s.ownApplication = nullptr;
     s.started = false;

@@ -30,5 +30,8 @@ void LibExit();
 // What unloading releases besides: the remaining shared objects, every quota list still alive,
 // the integration clients and the application object when the library created it.
 void unload();
+// True once the process has begun to exit (exit() or a return from main), as opposed to the
+// library being unloaded while the process goes on. Known from the first startUp() on.
+bool processExiting();
 
 } // namespace cota::shell::library

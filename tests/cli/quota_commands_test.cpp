@@ -13,6 +13,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -672,3 +678,144 @@ TEST(CotaCommand, helpNamesTheFilterItsFieldsAndOperators)
 
 INSTANTIATE_TEST_SUITE_P(Backends, CotaCommandTest, testing::ValuesIn(test::backends()),
                          test::backendName);
+
+// A password on the command line is readable by anyone on the machine: cota and cota-host refuse
+// a connection string or URI that holds one before they connect, and point to the safe places.
+TEST(CotaCommand, aPasswordOnTheCommandLineIsRefused)
+{
+    const QStringList withPassword = {
+        u"host=/nonexistent dbname=erp password=segredo"_s,
+        u"host=/nonexistent dbname=erp password='segredo com espaço'"_s,
+        u"postgresql://vendas:segredo@localhost/erp"_s,
+        u"postgresql://localhost/erp?password=segredo"_s,
+    };
+    const std::vector<std::pair<QString, QStringList>> programs = {
+        {QStringLiteral(COTA_BINARY), {u"quotas"_s, u"--company"_s, u"1"_s}},
+#ifdef COTA_HOST_BINARY
+        {QStringLiteral(COTA_HOST_BINARY), {u"--snapshot"_s, u"/nonexistent"_s}},
+#endif
+    };
+    for (const auto &[program, args] : programs) {
+        for (const QString &conninfo : withPassword) {
+            QProcess process;
+            process.start(program, args + QStringList{u"--postgres"_s, conninfo});
+            ASSERT_TRUE(process.waitForFinished(60000));
+            const QString err = QString::fromUtf8(process.readAllStandardError());
+            const std::string what = program.toStdString() + " " + conninfo.toStdString();
+            EXPECT_EQ(process.exitCode(), program == QStringLiteral(COTA_BINARY) ? 2 : 1) << what;
+            EXPECT_TRUE(err.contains(u"PGPASSWORD"_s) && err.contains(u".pgpass"_s))
+                << what << ": " << err.toStdString();
+            EXPECT_FALSE(err.contains(u"segredo"_s)) << what << ": the password is not repeated";
+        }
+    }
+    // without a password the connection is tried (and fails here: no such server)
+    QProcess plain;
+    plain.start(
+        QStringLiteral(COTA_BINARY),
+        {u"quotas"_s, u"--postgres"_s, u"host=/nonexistent dbname=erp"_s, u"--company"_s, u"1"_s});
+    ASSERT_TRUE(plain.waitForFinished(60000));
+    EXPECT_EQ(plain.exitCode(), 3) << plain.readAllStandardError().toStdString();
+}
+
+#ifdef COTA_HOST_BINARY
+// The first contact of a program with a database that is not as it should be: the message says
+// which database, what is wrong with it and that nothing was changed, and the run ends (status
+// 1) before the quota screen.
+TEST(FirstContact, aBadDatabaseIsNamedAndLeftUnchanged)
+{
+    const test::ErpDatabase sqlite(db::Backend::SQLite);
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    QFile::setPermissions(scratch.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::ExeOther);
+    const auto copy = [&](const QString &name) {
+        const QString dir = scratch.filePath(name);
+        QDir().mkpath(dir);
+        for (const QFileInfo &f : QDir(sqlite.location()).entryInfoList(QDir::Files))
+            QFile::copy(f.absoluteFilePath(), dir + u'/' + f.fileName());
+        return dir;
+    };
+    const QString missingFile = copy(u"missing-file"_s);
+    QFile::remove(missingFile + u"/vargo_ven.db"_s);
+    const QString damaged = copy(u"damaged"_s);
+    {
+        QFile file(damaged + u"/vargo_fis.db"_s);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(8192, 'x'));
+    }
+    const QString readOnly = copy(u"read-only"_s);
+    for (const QFileInfo &f : QDir(readOnly).entryInfoList(QDir::Files))
+        QFile::setPermissions(f.absoluteFilePath(), QFile::ReadOwner | QFile::ReadOther);
+    QFile::setPermissions(readOnly,
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+
+    struct Case
+    {
+        const char *what;
+        QStringList database;
+        QStringList says;
+        bool asOtherUser = false;
+    };
+    std::vector<Case> cases = {
+        {"missing folder",
+         {u"--sqlite"_s, scratch.filePath(u"none"_s)},
+         {u"the folder "_s + scratch.filePath(u"none"_s) + u" does not exist"_s}},
+        {"missing schema file",
+         {u"--sqlite"_s, missingFile},
+         {u"the ERP database in "_s + missingFile + u" is incomplete: vargo_ven.db is missing"_s,
+          u"nothing was opened or changed"_s}},
+        {"damaged file",
+         {u"--sqlite"_s, damaged},
+         {damaged + u"/vargo_fis.db is damaged or is no SQLite database file"_s,
+          u"nothing was changed"_s}},
+        // root may write anything: the host runs as nobody then
+        {"read-only database",
+         {u"--sqlite"_s, readOnly},
+         {u"O banco de dados em "_s + readOnly + u" não pode ser gravado"_s,
+          u"nada foi alterado"_s},
+         true},
+        {"unreachable server",
+         {u"--postgres"_s, u"host=/nonexistent-cota-socket port=5432 dbname=erp"_s},
+         {u"Não foi possível conectar ao banco de dados"_s,
+          u"/nonexistent-cota-socket/.s.PGSQL.5432"_s}},
+    };
+    std::unique_ptr<test::ErpDatabase> pg;
+    const QString roleless = u"cota_sem_papel"_s;
+    if (!qEnvironmentVariableIsEmpty("COTA_TEST_PG")) {
+        pg = std::make_unique<test::ErpDatabase>(db::Backend::PostgreSQL);
+        auto admin = db::openPostgres(test::TempPgDatabase::adminConninfo());
+        admin->execute(u"DROP ROLE IF EXISTS "_s + roleless, {});
+        admin->execute(u"CREATE ROLE "_s + roleless + u" LOGIN"_s, {});
+        cases.push_back({"login without the ERP's role",
+                         {u"--postgres"_s, pg->location() + u" user="_s + roleless},
+                         {u"O usuário "_s + roleless + u" não pode trabalhar como VARGO_USER"_s,
+                          u"nada foi alterado"_s}});
+    }
+    for (const Case &c : cases) {
+        QProcess host;
+        QStringList args = QStringList{QStringLiteral(COTA_HOST_BINARY)} + c.database +
+                           QStringList{u"--snapshot"_s, scratch.filePath(u"snap"_s)};
+        if (c.asOtherUser && getuid() == 0)
+            args = QStringList{u"setpriv"_s, u"--reuid=65534"_s, u"--regid=65534"_s,
+                               u"--clear-groups"_s} +
+                   args;
+        host.start(args.takeFirst(), args);
+        ASSERT_TRUE(host.waitForFinished(120000)) << c.what;
+        const QString err = QString::fromUtf8(host.readAllStandardError());
+        EXPECT_EQ(host.exitCode(), 1) << c.what << ": " << err.toStdString();
+        for (const QString &text : c.says)
+            EXPECT_TRUE(err.contains(text)) << c.what << ": " << err.toStdString();
+    }
+    // nothing was changed: the read-only copy's files are as they were
+    for (const QFileInfo &f : QDir(readOnly).entryInfoList(QDir::Files)) {
+        QFile copied(f.absoluteFilePath()), original(sqlite.location() + u'/' + f.fileName());
+        ASSERT_TRUE(copied.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(copied.readAll() == original.readAll()) << f.fileName().toStdString();
+    }
+    if (pg) {
+        pg.reset();
+        auto admin = db::openPostgres(test::TempPgDatabase::adminConninfo());
+        admin->execute(u"DROP ROLE IF EXISTS "_s + roleless, {});
+    }
+}
+#endif

@@ -89,3 +89,25 @@ TEST(Dialogs, FiltersInQtNotation)
         services::QtDialogs::qtFilter(u"Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"_s),
         u"Excel XLSX (*.XLSX *.xlsx);;Excel XLS (*.XLS *.xls)"_s);
 }
+
+// On the offscreen platform no one can answer: without a service of its own the library's
+// messages go to standard error and end the process with status 1, never waiting on a window.
+TEST(Dialogs, HeadlessMessagesGoToStandardErrorAndEndTheRun)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), u"offscreen"_s);
+    EXPECT_TRUE(services::dialogs().headless());
+    {
+        services::ScriptedDialogs scripted;
+        EXPECT_FALSE(services::dialogs().headless()) << "an installed service answers";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using K = services::MessageKind;
+    using B = services::Button;
+    EXPECT_EXIT(services::dialogs().error(u"Banco de dados danificado."_s),
+                testing::ExitedWithCode(1), "Erro: Banco de dados danificado.");
+    EXPECT_EXIT(services::dialogs().message(K::Confirmation, u"Deseja gravar?"_s, {B::Yes, B::No}),
+                testing::ExitedWithCode(1), "Confirmação: Deseja gravar\\?");
+    EXPECT_EXIT(services::dialogs().chooseRows(u"Substituir?"_s, {u"Produto"_s, u"Cota"_s},
+                                               {{u"PALETA"_s, u"40"_s}}, u"Substituir"_s),
+                testing::ExitedWithCode(1), "Substituir\\?\nProduto \\| Cota\nPALETA \\| 40");
+}

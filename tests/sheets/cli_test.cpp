@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -66,7 +70,7 @@ TEST(SheetsCli, DefaultRangeSheetsAndErrors)
     EXPECT_EQ(all.status, 0);
     EXPECT_NE(all.out.find("D5\t#DIV/0!\t#DIV/0!\t!a célula D5 contém o erro #DIV/0!\n"),
               std::string::npos);
-    EXPECT_NE(all.out.find("A6\t0\t\t!a célula A6 está vazia\n"), std::string::npos);
+    EXPECT_EQ(all.out.find("A6\t"), std::string::npos) << "an empty cell is not listed";
     EXPECT_NE(all.out.find("H7\tfim\tfim\t0\nused range: A1:H7\nlast row: 6\n"), std::string::npos);
     EXPECT_EQ(run("LC_ALL=C", kFixture + " --sheet 2").out,
               "A1\tsegunda\tsegunda\t0\nused range: A1:A1\nlast row: 0\n");
@@ -78,4 +82,74 @@ TEST(SheetsCli, DefaultRangeSheetsAndErrors)
     EXPECT_EQ(run("LC_ALL=C", kFixture + " --sheet 3").status, 2);
     EXPECT_EQ(run("LC_ALL=C", kFixture + " --range 1A").status, 1);
     EXPECT_EQ(run("LC_ALL=C", "").status, 1);
+}
+
+// What is no workbook file is refused at once, with a message that says why: a folder, a FIFO
+// (opening it must not wait for a writer), a file larger than the reader's limit (refused before
+// it is read, the limit named) and a file whose first bytes are no workbook's.
+TEST(SheetsCli, OddInputsAreRefusedAtOnce)
+{
+    char tmpl[] = "/tmp/cota-cells-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    const std::string fifo = dir + "/fifo.xlsx";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // sparse: 2 GiB on paper, nothing on disk
+    const std::string big = dir + "/big.xlsx";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out.write("PK\x03\x04", 4);
+    }
+    std::filesystem::resize_file(big, std::uintmax_t(2) << 30);
+    const std::string text = dir + "/text.xlsx";
+    {
+        std::ofstream out(text, std::ios::binary);
+        out << "codigo;quantidade\n1234;40\n";
+    }
+    struct Case
+    {
+        std::string path;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {dir, "é uma pasta, não um arquivo de planilha"},
+        {fifo, "não é um arquivo comum (FIFO, dispositivo ou soquete): só se lê uma planilha de "
+               "um arquivo"},
+        {big, "o arquivo tem 2147483648 bytes, mais que o limite do leitor de planilhas (1 GiB)"},
+        {text, "arquivo não é uma planilha do Excel"},
+        {dir + "/none.xlsx", "o arquivo não existe"},
+    };
+    for (const Case &c : cases) {
+        // the guard only stops a run that would hang
+        const CliRun r = run("LC_ALL=C timeout 60", c.path);
+        EXPECT_EQ(r.status, 2) << c.path << ": " << r.out;
+        EXPECT_EQ(r.out, "cota cells: " + c.path + ": " + c.message + "\n") << c.path;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A used range that reaches the sheet's last cell lists the cells that hold something, not the
+// seventeen billion of the rectangle.
+TEST(SheetsCli, OnlyCellsThatHoldSomethingAreListed)
+{
+    char tmpl[] = "/tmp/cota-cells-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string file = std::string(tmpl) + "/corners.xlsx";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << cota::sheets::test::makeXlsx(cota::sheets::test::sheetXml(
+            "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+            "<row r=\"1048576\"><c r=\"XFD1048576\"><v>7</v></c></row>"));
+    }
+    const CliRun r = run("LC_ALL=C timeout 60", file);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "A1\t1\t1\t1\n"
+                     "XFD1048576\t7\t7\t7\n"
+                     "used range: A1:XFD1048576\n"
+                     "last row: 1048575\n");
+    const CliRun inRange = run("LC_ALL=C timeout 60", file + " --range XFA1048570:XFD1048576");
+    EXPECT_EQ(inRange.out, "XFD1048576\t7\t7\t7\n"
+                           "used range: A1:XFD1048576\n"
+                           "last row: 1048575\n");
+    std::filesystem::remove_all(tmpl);
 }

@@ -1,7 +1,10 @@
 #include "cotaestoque.h"
 #include "erp_fixture.h"
+#include "erpdb/demo_data.h"
 #include "integration/census.h"
 #include "test_support.h"
+
+#include <QProcess>
 
 #include <dlfcn.h>
 
@@ -117,5 +120,55 @@ TEST(Plugin, IntegrationRegisteredAndReleasedOnEachLoad)
         EXPECT_EQ(unload.census.maps, 0);
         EXPECT_EQ(unload.census.liveMapEntries, 0);
         EXPECT_EQ(unload.census.liveMessages, 0);
+    }
+}
+
+// Many hosts never unload their plug-ins, and some never call LibExit: the process must end
+// cleanly either way, after a quota list was opened on the host's connection and after a failed
+// open without DBSync. Each host is a child process that returns from main.
+TEST(Plugin, ProcessExitsCleanlyWithOrWithoutLibExitAndUnloading)
+{
+    test::ErpDatabase erp(db::Backend::SQLite);
+    erpdb::fillDemoData(erp.db());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    // the library's own connection, for the open without DBSync: a database that is not there
+    environment.insert(u"COTA_DRIVER"_s, u"SQLITE"_s);
+    environment.insert(u"COTA_SERVER_NAME"_s, erp.location() + u"/missing/erp.db"_s);
+    struct Case
+    {
+        bool sync;
+        bool libExit;
+        bool unload;
+        QString output;
+    };
+    const QString synced = u"DBSync: ok\nEx_F_CotaEstoqueComercial: ok\n"_s;
+    const QString failed = u"Ex_F_CotaEstoqueComercial: falhou\n"_s;
+    const std::vector<Case> cases = {
+        {true, true, true, synced},   {true, true, false, synced},   {true, false, true, synced},
+        {true, false, false, synced}, {false, true, true, failed},   {false, true, false, failed},
+        {false, false, true, failed}, {false, false, false, failed},
+    };
+    for (const Case &c : cases) {
+        QProcess host;
+        QProcessEnvironment forHost = environment;
+        if (!c.unload) {
+            // a library never unloaded leaves its objects to the process's end on purpose: leak
+            // checking needs the unload; every other check of the sanitizers stays on
+            forHost.insert(u"ASAN_OPTIONS"_s,
+                           environment.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+        }
+        host.setProcessEnvironment(forHost);
+        host.start(QStringLiteral(EXIT_PROBE),
+                   {QStringLiteral(COTA_PLUGIN_PATH), c.sync ? erp.location() : u"-"_s,
+                    c.libExit ? u"1"_s : u"0"_s, c.unload ? u"1"_s : u"0"_s});
+        const std::string what = std::string(c.sync ? "after DBSync" : "without DBSync") +
+                                 (c.libExit ? ", LibExit" : ", no LibExit") +
+                                 (c.unload ? ", unloaded" : ", never unloaded");
+        ASSERT_TRUE(host.waitForFinished(120000)) << what;
+        const QString errors = QString::fromLocal8Bit(host.readAllStandardError());
+        EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << what << "\n" << errors.toStdString();
+        EXPECT_EQ(host.exitCode(), 0) << what << "\n" << errors.toStdString();
+        EXPECT_EQ(QString::fromLocal8Bit(host.readAllStandardOutput()), c.output) << what;
     }
 }

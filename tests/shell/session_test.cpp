@@ -145,5 +145,31 @@ TEST_P(SessionTest, OwnConnectionMakesTheDefaultCompanyCurrent)
     EXPECT_EQ(services::EmpresaAtual().toInt(), 5);
 }
 
+// Without DBSync the library opens a connection of its own from the installation's settings in
+// the environment, prepared as every program of the ERP prepares its connections.
+TEST_P(SessionTest, OwnConnectionFromTheEnvironment)
+{
+    erp->db().execute(
+        u"INSERT INTO VARGO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM')"_s);
+    shell::library::LibExit();
+    shell::library::unload();
+    const bool sqlite = GetParam() == db::Backend::SQLite;
+    qputenv("COTA_DRIVER", sqlite ? "SQLITE" : "POSTGRES");
+    qputenv("COTA_SERVER_NAME",
+            (sqlite ? erp->location() + u"/erp.db"_s : erp->location()).toUtf8());
+    shell::library::startUp();
+    qunsetenv("COTA_DRIVER");
+    qunsetenv("COTA_SERVER_NAME");
+    EXPECT_EQ(services::EmpresaAtual().toInt(), 1);
+    EXPECT_FALSE(library().adopted());
+    EXPECT_EQ(library()
+                  .scalar(u"SELECT RAZAO_SOCIAL FROM VARGO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"_s)
+                  .toString(),
+              u"UM"_s);
+    // the quota list opens on it, without a host
+    shell::library::Ex_F_CotaEstoqueComercial(false);
+    EXPECT_NE(shell::library::latestQuotaList(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SessionTest, testing::ValuesIn(test::backends()),
                          test::backendName);
