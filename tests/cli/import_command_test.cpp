@@ -150,7 +150,7 @@ TEST_P(CotaImportTest, RefusesWhatTheScreenWouldNotImport)
          u"P"_s,
          u"X"_s,
          {u"--quota"_s, u"500"_s, u"--overwrite"_s, dir.filePath(u"nenhum.xlsx"_s)},
-         u"não foi possível ler o arquivo"_s},
+         u"o arquivo não existe"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -311,7 +311,7 @@ TEST_P(ImportTest, AFileThatIsNoWorkbookWritesNothing)
         const char *message;
     };
     const Case cases[] = {
-        {dir.filePath(u"nao_existe.xlsx"_s), "não foi possível ler o arquivo"},
+        {dir.filePath(u"nao_existe.xlsx"_s), "o arquivo não existe"},
         {text.fileName(), "arquivo não é uma planilha do Excel"},
         {zip.fileName(), "planilha corrompida"},
     };
