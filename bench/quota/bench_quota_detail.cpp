@@ -438,6 +438,7 @@ double timeSavePass(LibrarySession &session, db::Database &db, double quota, int
             Stopwatch t;
             d.GravaProdutos();
             ms.push_back(t.ms());
+            d.Q_Produto->commitUpdates(); // stored, as the Grava button leaves the grid
             spent += ms.back();
             const int n = rowsWithBenchQuotas(db, quota);
             if (n != products)
