@@ -1,5 +1,7 @@
 #include "inconsistency_report.h"
 
+#include "services/accounting_statements.h"
+
 #include "report_engine.h"
 
 #include "db/display_format.h"
@@ -95,12 +97,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     connect(B_Imprime, &QToolButton::clicked, this, forms::guarded([this] { B_ImprimeClick(); }));
 
     Q_Inconsistencia->setObjectName(u"Q_Inconsistencia"_s);
-    Q_Inconsistencia->setSql(QStringList{
-        u"SELECT i.*,"_s,
-        u"       substr(i.descricao_erro, 1, 250) descricao"_s,
-        u"  FROM VARGO_FIS.INCONSISTENCIA_CONTABILIZACAO i"_s,
-        u" ORDER BY i.DATA, i.ESPECIE"_s,
-    });
+    Q_Inconsistencia->setSql(services::accounting::inconsistencies());
 
     cxGrid1 = new widgets::DataGrid(this);
     cxGrid1->setObjectName(u"cxGrid1"_s);

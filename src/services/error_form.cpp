@@ -1,5 +1,7 @@
 #include "error_form.h"
 
+#include "accounting_statements.h"
+
 #include "dialogs.h"
 
 #include "db/database.h"
@@ -152,13 +154,11 @@ void TF_Erro::TrataContabilizacao()
     db::Database &database = db::Database::byName(u"Data_Base"_s);
     const db::Dialect dialect = database.dialect();
     // a failure to record leaves before anything is shown
-    database.execute(
-        dialect.callStatement(u"VARGO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"_s));
+    database.execute(accounting::record(dialect));
     const auto clear = [&] {
         db::AtomicBlock block(database);
-        database.execute(
-            dialect.callStatement(u"VARGO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"_s));
-        database.execute(u"DELETE FROM VARGO_FIS.INCONSISTENCIA_CONTABILIZACAO"_s);
+        database.execute(accounting::zero(dialect));
+        database.execute(accounting::clear());
         block.commit();
     };
     try {
