@@ -23,7 +23,7 @@ for target in "$build"/fuzz/fuzz_*; do
     echo "fuzz: $name for ${seconds}s (log: $build/fuzz/$name.log)"
     ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "$target" "$corpus" "$root/fuzz/seeds/$name" "${dict[@]}" \
+        /usr/bin/time -o "$build/fuzz/$name.cpu" -f '%U %S' "$target" "$corpus" "$root/fuzz/seeds/$name" "${dict[@]}" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
         -artifact_prefix="$artifacts/" -print_final_stats=1 >"$build/fuzz/$name.log" 2>&1 &
     pids+=($!) names+=("$name")
@@ -36,7 +36,8 @@ for i in "${!pids[@]}"; do
     name=${names[$i]}
     log=$build/fuzz/$name.log
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-    echo "fuzz: $name: $runs runs, corpus $(ls "$root/fuzz/corpus-$name" | wc -l) files"
+    cpu=$(tail -n1 "$build/fuzz/$name.cpu" 2>/dev/null | awk '{ printf "%.2f", ($1 + $2) / 3600 }')
+    echo "fuzz: $name: $runs runs, $cpu CPU hours, corpus $(ls "$root/fuzz/corpus-$name" | wc -l) files"
     for f in "$build/fuzz/artifacts-$name"/*; do
         [ -f "$f" ] || continue
         cp "$f" "$regressions/$name-${f##*/}"
