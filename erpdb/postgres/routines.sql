@@ -190,11 +190,14 @@ DECLARE
     v_peso_liquido numeric := COALESCE((SELECT pr.peso_liquido FROM vargo_ven.produto pr
                                          WHERE pr.sequencial_produto = p_produto), 0);
 BEGIN
+    -- a row whose sold amounts stand as they are is not written (nor logged)
     UPDATE vargo_ven.disponibilidade_produto dp
        SET quantidade_venda = v_quantidade,
-           peso_venda = v_quantidade * v_peso_liquido
+           peso_venda = round(v_quantidade * v_peso_liquido, 3)
      WHERE dp.id_disponibilidade_venda = p_disponibilidade
-       AND dp.sequencial_produto = p_produto;
+       AND dp.sequencial_produto = p_produto
+       AND (dp.quantidade_venda IS DISTINCT FROM v_quantidade
+            OR dp.peso_venda IS DISTINCT FROM round(v_quantidade * v_peso_liquido, 3));
 END
 $$;
 
@@ -209,7 +212,7 @@ LANGUAGE sql VOLATILE AS $$
            (id_disponibilidade_produto, id_disponibilidade_venda, sequencial_produto, quantidade,
             peso, quantidade_venda, peso_venda, quantidade_campanha, peso_campanha)
     SELECT nextval('vargo_ven.sq_disponibilidade_produto'), p_disponibilidade, v.sequencial_produto,
-           0, 0, v.quantidade, v.quantidade * v.peso_liquido, 0, 0
+           0, 0, v.quantidade, round(v.quantidade * v.peso_liquido, 3), 0, 0
       FROM (SELECT i.sequencial_produto, sum(i.quantidade) AS quantidade,
                    COALESCE(pr.peso_liquido, 0) AS peso_liquido
               FROM vargo_ven.pedido p
@@ -229,7 +232,7 @@ LANGUAGE sql VOLATILE AS $$
 
     UPDATE vargo_ven.disponibilidade_produto dp
        SET quantidade_venda = v.quantidade,
-           peso_venda = v.quantidade * v.peso_liquido
+           peso_venda = round(v.quantidade * v.peso_liquido, 3)
       FROM (SELECT d.id_disponibilidade_produto, COALESCE(s.quantidade, 0) AS quantidade,
                    COALESCE(pr.peso_liquido, 0) AS peso_liquido
               FROM vargo_ven.disponibilidade_produto d
@@ -245,7 +248,7 @@ LANGUAGE sql VOLATILE AS $$
              WHERE d.id_disponibilidade_venda = p_disponibilidade) v
      WHERE dp.id_disponibilidade_produto = v.id_disponibilidade_produto
        AND (dp.quantidade_venda IS DISTINCT FROM v.quantidade
-            OR dp.peso_venda IS DISTINCT FROM v.quantidade * v.peso_liquido);
+            OR dp.peso_venda IS DISTINCT FROM round(v.quantidade * v.peso_liquido, 3));
 
     UPDATE vargo_ven.disponibilidade_regiao dr
        SET vendido = v.quantidade

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <cmath>
+
 namespace cota::quota {
 
 // How a company splits its quotas: per product only, or per product and sales region or sector.
@@ -47,6 +49,13 @@ struct Amount
     double quantity = 0;
     double weight = 0;
 };
+
+// A weight as it is stored: to the gram (three decimals), without what binary fractions add
+// behind them (7 x 1,1 = 7,700000000000001).
+inline double storedWeight(double weight)
+{
+    return std::round(weight * 1000) / 1000;
+}
 
 // The display formats of quantities and weights.
 inline constexpr auto QuantityFormat = u"###,###,##0";

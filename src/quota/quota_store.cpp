@@ -21,7 +21,7 @@ void QuotaStore::Q_AtualizaProduto(const QuotaRef &quota, ProductKey product, Am
     const db::ParamValues row = {{u"VENDA"_s, quota.quota.id},
                                  {u"PRODUTO"_s, product.sequential},
                                  {u"QUANTIDADE"_s, amount.quantity},
-                                 {u"PESO"_s, amount.weight}};
+                                 {u"PESO"_s, storedWeight(amount.weight)}};
     db::AtomicBlock block(m_db);
     if (m_db.execute(saving::updateProduct(), row).rowsAffected == 0)
         m_db.execute(saving::insertProduct(dialect), row);
@@ -122,7 +122,7 @@ void QuotaStore::Q_AtualizaCotaVaziaDistribuicao(const QuotaRef &quota, Distribu
             m_db.execute(productRow, {{u"VENDA"_s, quota.quota.id},
                                       {u"PRODUTO"_s, p.at(0)},
                                       {u"VENDIDO"_s, sold},
-                                      {u"PESO_VENDA"_s, sold * number(p.at(1))}});
+                                      {u"PESO_VENDA"_s, storedWeight(sold * number(p.at(1)))}});
             m_db.execute(areaRow, {{u"AREA"_s, area.at(0)},
                                    {u"VENDIDO"_s, sold},
                                    {u"VENDA"_s, quota.quota.id},

@@ -234,9 +234,13 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
         for (size_t i = 0; i < conflicting.size(); ++i)
             conflicting[i]->keepStored = i >= write.size() || !write[i];
     }
-    // a row not changed here keeps what is stored now
+    // a row not changed here keeps what is stored now; a row typed as it is stored is not
+    // written again (its sold amounts are still brought up to date)
     for (Write &w : writes) {
         if (w.read && same(*w.read, w.amount, products))
+            w.keepStored = true;
+        else if (products && stored.contains({w.row->product.sequential, 0.0}) &&
+                 same(storedOf(w), w.amount, true))
             w.keepStored = true;
     }
 

@@ -753,6 +753,84 @@ TEST_P(QuotaDetailTest, GravaStoresEveryShownProductAndCloses)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
 }
 
+TEST_P(QuotaDetailTest, SavingAnUntouchedQuotaWritesNothingToTheChangeLogs)
+{
+    // a net weight whose multiples are not exact binary fractions (3 x 1,1 = 3,3000000000000003)
+    db().execute(
+        u"UPDATE VARGO_VEN.PRODUTO SET PESO_LIQUIDO = 1.1 WHERE SEQUENCIAL_PRODUTO IN (101, 105)"_s);
+    // the keys of every row of both change logs
+    const auto logged = [this] {
+        return test::rowsAsText(db(), u"SELECT ID_PARAMETRO_LOG FROM VARGO.PARAMETRO_LOG"_s) +
+               test::rowsAsText(db(), u"SELECT ID_LOG_AUDITORIA FROM CORVANTA$AUD.LOG_AUDITORIA"_s);
+    };
+    // the rows logged since, as "field old » new" and "operation values"
+    const auto changes = [this](const QStringList &before) {
+        QStringList out;
+        const auto rows =
+            db().execute(u"SELECT ID_PARAMETRO_LOG, NOME_CAMPO, VALOR_ANTERIOR, VALOR_ATUAL"
+                         "  FROM VARGO.PARAMETRO_LOG"
+                         " UNION ALL SELECT ID_LOG_AUDITORIA, OPERACAO, VALORES1, ''"
+                         "  FROM CORVANTA$AUD.LOG_AUDITORIA"_s);
+        for (const auto &r : rows.rows) {
+            if (!before.contains(QString::number(r.at(0).toDouble())))
+                out.append(r.at(1).toString() + u' ' + r.at(2).toString() + u" » "_s +
+                           r.at(3).toString());
+        }
+        return out;
+    };
+    struct Case
+    {
+        const char *what;
+        QString mode;
+        DataGrid *Detail::*areas; // the distribution grid the quota is typed into, if any
+        QString area;             // and its row
+    };
+    const std::vector<Case> cases = {
+        {"by product", u"P"_s, nullptr, QString()},
+        {"by region", u"R"_s, &Detail::grdRegiaoVenda, u"PORTO ALEGRE"_s},
+        {"by sector", u"S"_s, &Detail::grdSetorVenda, u"SUL"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        mode(c.mode);
+        // PALETA 7 (and PERNIL 3 where the product grid takes quotas), as the planner types it
+        const auto type = [&](Detail &d) {
+            const int paleta = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+            if (!c.areas) {
+                typeCell(d.grdProdutos, paleta, u"QUANTIDADE"_s, u"7"_s);
+                typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s),
+                         u"QUANTIDADE"_s, u"3"_s);
+                return;
+            }
+            clickCell(d.grdProdutos, paleta, u"DESCRICAO"_s);
+            DataGrid *grid = d.*c.areas;
+            typeCell(grid, rowOf(grid, u"NOME"_s, c.area), u"QUANTIDADE_INICIAL"_s, u"7"_s);
+        };
+        const auto typeAndSave = [&](bool typing) {
+            edit(1, [&](Detail &d) {
+                if (typing)
+                    type(d);
+                QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+            });
+        };
+        typeAndSave(true);
+        // weights are stored to the gram, with no noise behind the third decimal (LOMBO sold 3)
+        EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"
+                              " WHERE ID_DISPONIBILIDADE_VENDA = 9001"
+                              "   AND (SEQUENCIAL_PRODUTO = 101 AND PESO = 7.7 AND PESO_VENDA = 4.4"
+                              "     OR SEQUENCIAL_PRODUTO = 105 AND PESO_VENDA = 3.3)"_s)
+                      .toInt(),
+                  2)
+            << products().join(u' ').toStdString();
+        const QStringList before = logged();
+        typeAndSave(false);
+        EXPECT_EQ(changes(before), QStringList()) << "an untouched quota saved again";
+        typeAndSave(true);
+        EXPECT_EQ(changes(before), QStringList()) << "a quota typed again as it was";
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+    }
+}
+
 TEST_P(QuotaDetailTest, TwoPlannersDoNotOverwriteEachOther)
 {
     struct Case
