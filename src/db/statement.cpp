@@ -71,9 +71,11 @@ ParsedStatement::ParsedStatement(const QString &sql)
                 continue;
             }
             const QString name = sql.mid(i + 1, j - i - 1);
-            int index = indexOf(name);
+            const QString key = name.toCaseFolded();
+            int index = m_index.value(key, -1);
             if (index < 0) {
                 index = int(m_names.size());
+                m_index.insert(key, index);
                 m_names.push_back(name);
             }
             m_uses.push_back({i, j - i, index});
@@ -86,11 +88,7 @@ ParsedStatement::ParsedStatement(const QString &sql)
 
 int ParsedStatement::indexOf(const QString &name) const
 {
-    for (size_t i = 0; i < m_names.size(); ++i) {
-        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    return -1;
+    return m_index.value(name.toCaseFolded(), -1);
 }
 
 } // namespace cota::db

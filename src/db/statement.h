@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,7 @@ private:
     };
     QString m_sql;
     std::vector<QString> m_names;
+    QHash<QString, int> m_index; // by case-folded name: statements may carry hundreds
     std::vector<Use> m_uses;
 };
 

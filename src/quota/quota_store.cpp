@@ -3,6 +3,9 @@
 #include "statements/saving.h"
 
 #include "db/database.h"
+#include "db/error.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -43,6 +46,85 @@ void QuotaStore::Q_AtualizaVendidoProduto(const QuotaRef &quota, ProductKey prod
                                                        {u"PRODUTO"_s, product.sequential},
                                                        {u"VENDA"_s, quota.quota.id}});
     block.commit();
+}
+
+void QuotaStore::Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<ProductWrite> &rows,
+                                    const RowFailure &failed, const RowsWritten &written)
+{
+    constexpr size_t PerStatement = 200;
+    const db::Dialect dialect = m_db.dialect();
+    const db::ParamValues venda = {{u"VENDA"_s, quota.quota.id}};
+    const auto oneByOne = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            try {
+                if (rows[i].amount)
+                    Q_AtualizaProduto(quota, rows[i].product, *rows[i].amount);
+                else
+                    Q_AtualizaVendidoProduto(quota, rows[i].product);
+            } catch (const std::exception &e) {
+                failed(i, e);
+            }
+        }
+    };
+    // the statements of a chunk with the number of rows they were made for
+    struct Statements
+    {
+        int size = -1;
+        QStringList update, insert, refresh;
+    } sql;
+    size_t start = 0;
+    while (start < rows.size()) {
+        // a chunk ends before a product it already holds: the later row must win, as one by one
+        QSet<double> products;
+        size_t end = start;
+        while (end < rows.size() && end - start < PerStatement &&
+               !products.contains(rows[end].product.sequential))
+            products.insert(rows[end++].product.sequential);
+        const int n = int(end - start);
+        if (sql.size != n)
+            sql = {n, saving::updateProducts(n), saving::insertMissingProducts(dialect, n),
+                   saving::refreshProductsSold(dialect, n)};
+        db::ParamValues changed = venda, all = venda,
+                        sold = {{u"VENDA"_s, quota.quota.id},
+                                {u"EMPRESA"_s, quota.company.code},
+                                {u"DATA_COTA"_s, quota.referenceDay}};
+        int nChanged = 0;
+        for (size_t i = start; i < end; ++i) {
+            const ProductWrite &row = rows[i];
+            const Amount amount = row.amount.value_or(Amount{});
+            const QString k = QString::number(i - start);
+            const QVariant product = row.product.sequential;
+            const QVariant quantity = amount.quantity;
+            const QVariant weight = storedWeight(amount.weight);
+            all.insert(all.end(),
+                       {{u"P"_s + k, product}, {u"Q"_s + k, quantity}, {u"W"_s + k, weight}});
+            sold.emplace_back(u"P"_s + k, product);
+            if (row.amount) {
+                const QString c = QString::number(nChanged++);
+                changed.insert(
+                    changed.end(),
+                    {{u"P"_s + c, product}, {u"Q"_s + c, quantity}, {u"W"_s + c, weight}});
+            }
+        }
+        bool chunkWritten = false;
+        try {
+            db::AtomicBlock block(m_db);
+            if (nChanged > 0)
+                m_db.execute(nChanged == n ? sql.update : saving::updateProducts(nChanged),
+                             changed);
+            m_db.execute(sql.insert, all);
+            m_db.execute(sql.refresh, sold);
+            block.commit();
+            chunkWritten = true;
+        } catch (const db::DbError &) {
+            // undone: written again row by row, so that only the failing row fails
+        }
+        if (!chunkWritten)
+            oneByOne(start, end);
+        if (written)
+            written(end);
+        start = end;
+    }
 }
 
 void QuotaStore::Q_AtualizaDistribuicao(const QuotaRef &quota, Distribution distribution,

@@ -2,6 +2,9 @@
 
 #include "keys.h"
 
+#include <exception>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace cota::db {
@@ -25,6 +28,23 @@ public:
     // Leaves the quota of one product as stored (a row with quota 0 when it has none) and brings
     // its sold amounts up to date from the order book.
     void Q_AtualizaVendidoProduto(const QuotaRef &quota, ProductKey product);
+    // One product of a batch: its quota to write, or none to leave the stored one as it is (as
+    // Q_AtualizaVendidoProduto does).
+    struct ProductWrite
+    {
+        ProductKey product;
+        std::optional<Amount> amount;
+    };
+    // Told of a row of a batch that failed, by its index; rethrowing ends the batch there.
+    using RowFailure = std::function<void(size_t index, const std::exception &error)>;
+    // Called after rows [0, count) of a batch are written.
+    using RowsWritten = std::function<void(size_t count)>;
+    // Q_AtualizaProduto or Q_AtualizaVendidoProduto of every row, in order, with the same
+    // stored results and change-log rows, a few hundred rows per statement. A chunk that fails
+    // is undone and written again row by row, so a failing row stops only itself (or the batch,
+    // when failed rethrows) and every row before it stays written.
+    void Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<ProductWrite> &rows,
+                            const RowFailure &failed, const RowsWritten &written = {});
     // Writes the quota of one product in one region or sector with the area's sold quantity,
     // creating the product row with quota 0 when it is missing.
     void Q_AtualizaDistribuicao(const QuotaRef &quota, Distribution distribution,

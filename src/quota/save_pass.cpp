@@ -261,19 +261,26 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
         progress->step(33, QString());
     }
     m_store.Q_ExcluiProduto(input.quota.quota, input.line);
-    const QLocale locale;
+    std::vector<QuotaStore::ProductWrite> batch;
+    batch.reserve(writes.size());
     for (const Write &w : writes) {
-        if (w.keepStored)
-            m_store.Q_AtualizaVendidoProduto(input.quota, w.row->product);
-        else
-            m_store.Q_AtualizaProduto(input.quota, w.row->product, w.amount);
-        if (progress) {
-            progress->step(
-                33, db::displayText(w.row->code, {}) + u" - "_s + w.row->description +
-                        u" - Quantidade: "_s +
-                        locale.toString(w.amount.quantity, 'g', QLocale::FloatingPointShortest));
-        }
+        batch.push_back({w.row->product, w.keepStored ? std::nullopt : std::optional(w.amount)});
     }
+    const QLocale locale;
+    size_t told = 0;
+    m_store.Q_AtualizaProdutos(
+        input.quota, batch,
+        // an error of one row ends the pass; the rows before it stay written
+        [](size_t, const std::exception &) { throw; },
+        [&](size_t written) {
+            for (; progress && told < written; ++told) {
+                const Write &w = writes[told];
+                progress->step(33, db::displayText(w.row->code, {}) + u" - "_s +
+                                       w.row->description + u" - Quantidade: "_s +
+                                       locale.toString(w.amount.quantity, 'g',
+                                                       QLocale::FloatingPointShortest));
+            }
+        });
     if (progress)
         progress->step(66, QString());
 }

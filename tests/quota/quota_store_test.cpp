@@ -179,3 +179,77 @@ TEST_P(QuotaStoreTest, ScratchListsTakeManyNumbersAtOnceInOrder)
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuotaStoreTest, testing::ValuesIn(test::backends()),
                          test::backendName);
+
+TEST_P(QuotaStoreTest, ABatchStoresWhatRowByRowWritesStoreAndAFailingRowStopsOnlyItself)
+{
+    // a second quota of the same day, written row by row to compare with
+    db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (501, :d, 1, NULL)"_s,
+                 {{u"d"_s, Day}});
+    const quota::QuotaRef other{quota::QuotaKey{501}, quota::CompanyKey{1}, Day};
+    for (const quota::QuotaRef &q : {Q, other}) {
+        store->Q_AtualizaProduto(q, quota::ProductKey{101}, {10, 25});
+        store->Q_AtualizaProduto(q, quota::ProductKey{103}, {8, 8});
+    }
+    // no row of product 105 may be created
+    if (erp->backend() == db::Backend::SQLite) {
+        db().execute(
+            u"CREATE TRIGGER VARGO_VEN.TESTE_RECUSA BEFORE INSERT ON DISPONIBILIDADE_PRODUTO"
+            " WHEN NEW.SEQUENCIAL_PRODUTO = 105 BEGIN SELECT RAISE(ABORT, 'RECUSADO'); END"_s);
+    } else {
+        db().execute(u"CREATE FUNCTION VARGO_VEN.TESTE_RECUSA() RETURNS trigger LANGUAGE plpgsql AS"
+                     " $$ BEGIN IF NEW.SEQUENCIAL_PRODUTO = 105 THEN RAISE EXCEPTION 'RECUSADO';"
+                     " END IF; RETURN NEW; END $$"_s);
+        db().execute(
+            u"CREATE TRIGGER TESTE_RECUSA BEFORE INSERT ON VARGO_VEN.DISPONIBILIDADE_PRODUTO"
+            " FOR EACH ROW EXECUTE FUNCTION VARGO_VEN.TESTE_RECUSA()"_s);
+    }
+    using Write = quota::QuotaStore::ProductWrite;
+    const std::vector<Write> rows = {
+        {quota::ProductKey{101}, quota::Amount{12, 30.000000000000004}},
+        {quota::ProductKey{102}, std::nullopt},        // its sold amounts only: a row with quota 0
+        {quota::ProductKey{103}, quota::Amount{8, 8}}, // as stored
+        {quota::ProductKey{101}, quota::Amount{14, 35}}, // the later row wins
+        {quota::ProductKey{105}, quota::Amount{1, 1}},   // refused
+    };
+    // what both change logs hold, as text, in no particular order
+    const auto logs = [this] {
+        QStringList out = test::rowsAsText(db(), u"SELECT 0, VALOR_ANTERIOR, VALOR_ATUAL"
+                                                 "  FROM VARGO.PARAMETRO_LOG"_s);
+        for (const auto &r : db().execute(u"SELECT OPERACAO, VALORES1"
+                                          "  FROM CORVANTA$AUD.LOG_AUDITORIA"_s)
+                                 .rows)
+            out.append(r.at(0).toString() + u' ' + r.at(1).toString());
+        out.sort();
+        return out;
+    };
+
+    const QStringList before = logs();
+    std::vector<size_t> failed;
+    std::vector<size_t> written;
+    store->Q_AtualizaProdutos(
+        Q, rows, [&](size_t i, const std::exception &) { failed.push_back(i); },
+        [&](size_t n) { written.push_back(n); });
+    EXPECT_EQ(failed, std::vector<size_t>{4});
+    EXPECT_EQ(written.back(), rows.size()) << "told of every row";
+    const QStringList batchLogs = logs();
+
+    for (const Write &w : rows) {
+        try {
+            if (w.amount)
+                store->Q_AtualizaProduto(other, w.product, *w.amount);
+            else
+                store->Q_AtualizaVendidoProduto(other, w.product);
+        } catch (const std::exception &) {
+        }
+    }
+    EXPECT_EQ(products(), (QStringList{u"101|14|35|7|17.5"_s, u"102|0|0|0|0"_s, u"103|8|8|7|7"_s}));
+    EXPECT_EQ(products(), test::storedProducts(db(), 501));
+    // the change-log rows the batch added are those the same rows add one by one
+    QStringList byBatch = batchLogs, byRow = logs();
+    for (const QString &line : before)
+        byBatch.removeOne(line);
+    for (const QString &line : batchLogs)
+        byRow.removeOne(line);
+    EXPECT_EQ(byBatch, byRow);
+    EXPECT_FALSE(byBatch.isEmpty());
+}

@@ -51,6 +51,64 @@ QStringList refreshProductSold(const db::Dialect &dialect)
         {u":EMPRESA"_s, u":DATA_COTA"_s, u":PRODUTO"_s, u"0"_s, u"0"_s, u":VENDA"_s})};
 }
 
+namespace {
+
+// "(:P0, :Q0, :W0), (:P1, ..." or, with products alone, "(:P0), (:P1), ..."; the columns are
+// column1, column2, column3 on both backends.
+QString productValues(int count, bool withAmounts)
+{
+    QString values;
+    for (int i = 0; i < count; ++i) {
+        const QString n = QString::number(i);
+        values += (i ? u", (:P"_s : u"(:P"_s) + n;
+        if (withAmounts)
+            values += u", :Q"_s + n + u", :W"_s + n;
+        values += u')';
+    }
+    return values;
+}
+
+} // namespace
+
+QStringList updateProducts(int count)
+{
+    // quotas are never negative: -1 stands for a null one
+    return {
+        u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO AS DP"_s,
+        u"   SET QUANTIDADE = V.column2, PESO = V.column3"_s,
+        u"  FROM (VALUES "_s + productValues(count, true) + u") V"_s,
+        u" WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
+        u"   AND DP.SEQUENCIAL_PRODUTO = V.column1"_s,
+        u"   AND (COALESCE(DP.QUANTIDADE, -1) <> V.column2 OR COALESCE(DP.PESO, -1) <> V.column3)"_s,
+    };
+}
+
+QStringList insertMissingProducts(const db::Dialect &dialect, int count)
+{
+    return {
+        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO,"_s,
+        u" ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO,"_s,
+        u" QUANTIDADE_VENDA, PESO_VENDA, QUANTIDADE_CAMPANHA, PESO_CAMPANHA)"_s,
+        u" SELECT "_s + dialect.nextValue(NewProductRow) +
+            u", :VENDA, V.column1, V.column2, V.column3, 0, 0, 0, 0"_s,
+        u"   FROM (VALUES "_s + productValues(count, true) + u") V"_s,
+        u"  WHERE NOT EXISTS (SELECT 1 FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"                     WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
+        u"                       AND DP.SEQUENCIAL_PRODUTO = V.column1)"_s,
+    };
+}
+
+QStringList refreshProductsSold(const db::Dialect &dialect, int count)
+{
+    return {
+        u"SELECT "_s +
+            dialect.routine(
+                u"vargo_ven.pkg_disponibilidade_produto.SET_VENDIDO_PEDIDOS_PRODUTO"_s,
+                {u":EMPRESA"_s, u":DATA_COTA"_s, u"V.column1"_s, u"0"_s, u"0"_s, u":VENDA"_s}),
+        u"  FROM (VALUES "_s + productValues(count, false) + u") V"_s,
+    };
+}
+
 QStringList storedProductQuotas()
 {
     return {

@@ -55,6 +55,13 @@ QStringList insertSoldArea(const db::Dialect &dialect, Distribution distribution
 // The sold amounts of the whole quota from the order book.
 QStringList refreshQuotaSold(const db::Dialect &dialect);
 
+// The same for many products at once, :P<i>, :Q<i>, :W<i> (product, quantity, weight) for
+// i < count: rows whose stored quota differs take the new one; products without a row get one;
+// the sold amounts of products :P<i> are brought up to date, one routine call per product.
+QStringList updateProducts(int count);
+QStringList insertMissingProducts(const db::Dialect &dialect, int count);
+QStringList refreshProductsSold(const db::Dialect &dialect, int count);
+
 // Scratch lists of VARGO.CLAUSULA_IN: clear one key; add :N0..:N<count - 1> under :CHAVE.
 QStringList clearScratchList();
 QStringList insertScratchNumbers(int count);
