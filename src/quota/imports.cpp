@@ -11,6 +11,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -52,13 +53,6 @@ QString refusedQuantitiesText(const std::vector<RefusedQuantity> &refused)
         lines.append(line);
     }
     return lines.join(u'\n');
-}
-
-double CalculaPeso(db::Database &database, const QString &code, double quantity)
-{
-    const db::Result r = database.execute(
-        imports::productWeightByCode(), {{u"QUANTIDADE"_s, quantity}, {u"CODIGO_PRODUTO"_s, code}});
-    return r.rows.empty() ? 0.0 : number(r.rows.front().at(0));
 }
 
 namespace {
@@ -151,6 +145,36 @@ std::unique_ptr<sheets::Workbook> loadWorkbook(const QString &file)
 }
 
 } // namespace
+
+double QuotaImport::CalculaPeso(const Catalogue &catalogue, const QString &code, double quantity)
+{
+    const auto p = catalogue.products.find(code);
+    return p == catalogue.products.end() ? 0.0 : p->netWeight * quantity;
+}
+
+QuotaImport::Catalogue QuotaImport::readCatalogue(const QuotaRef &quota,
+                                                  const QSet<QString> &codes) const
+{
+    Catalogue catalogue;
+    constexpr int PerStatement = 250;
+    const QStringList all(codes.begin(), codes.end());
+    for (qsizetype start = 0; start < all.size(); start += PerStatement) {
+        const int n = int(std::min<qsizetype>(PerStatement, all.size() - start));
+        db::ParamValues values;
+        for (int i = 0; i < n; ++i)
+            values.emplace_back(u"C"_s + QString::number(i), all.at(start + i));
+        for (const auto &r : m_db.execute(imports::productsByCode(n), values).rows) {
+            // the first product of a code, as a lookup of the code finds it
+            catalogue.products.insert(r.at(0).toString(),
+                                      {number(r.at(1)), r.at(2).toString(), number(r.at(3))});
+        }
+    }
+    for (const auto &r :
+         m_db.execute(imports::quotaSold(), {{u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.quota.id}})
+             .rows)
+        catalogue.sold.insert(r.at(0).toString(), {number(r.at(1)), number(r.at(2))});
+    return catalogue;
+}
 
 QuotaImport::QuotaImport(db::Database &database, db::DataSet &inconsistencies)
     : m_db(database)
@@ -249,9 +273,28 @@ void QuotaImport::products(const ImportInput &input)
         progress->position(33);
     const sheets::DecimalSettings &decimals = input.decimals;
     const QuotaRef &quota = input.quota;
-    QuotaStore store(m_db);
-    const QLocale locale;
     const int lastRow = sheet.lastRow();
+
+    // the products the workbook names and what the quota sold of them, read at once
+    QSet<QString> codes;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (!sheets::codigoValido(sheets::valueText(sheet.value(c, row))))
+            continue;
+        codes.insert(fromUtf8(sheet.text(c, row)));
+        if (const std::optional<double> n = tryNumber(sheet, c, row, decimals))
+            codes.insert(codeText(*n));
+    }
+    const Catalogue catalogue = readCatalogue(quota, codes);
+
+    // each row checked and weighed in turn; the quotas then written together
+    struct Written
+    {
+        QString code;
+        QString description;
+        double quantity;
+    };
+    std::vector<QuotaStore::ProductWrite> writes;
+    std::vector<Written> told;
     for (int row = firstRow; row <= lastRow; ++row) {
         if (progress)
             progress->idle(row + 1, lastRow + 1);
@@ -261,26 +304,24 @@ void QuotaImport::products(const ImportInput &input)
         const std::optional<double> quantity = tryNumber(sheet, c + 2, row, decimals);
         if (quantity && refuse(row + 1, code, QVariant(), *quantity))
             continue;
-        const db::Result sold =
-            m_db.execute(imports::productSold(), {{u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.quota.id},
-                                                  {u"V_CODIGO_PRODUTO"_s, code}});
 
         // the weight: the sheet's, or from the net weight when the sheet gives none (0 or empty)
         std::optional<double> weight;
         skipRowOnError([&] {
             const double q = sheet.number(c + 2, row, decimals);
             const std::optional<double> given = tryNumber(sheet, c + 3, row, decimals);
-            if (given && *given != 0)
+            if (given && *given != 0) {
                 weight = *given;
-            else
-                weight = CalculaPeso(m_db, codeText(sheet.number(c, row, decimals)), q);
-            if (!sold.rows.empty() && number(sold.rows.front().at(1)) > q) {
-                const QList<QVariant> &s = sold.rows.front();
+            } else {
+                weight = CalculaPeso(catalogue, codeText(sheet.number(c, row, decimals)), q);
+            }
+            const auto sold = catalogue.sold.find(code);
+            if (sold != catalogue.sold.end() && sold->quantity > q) {
                 addInconsistency(m_inconsistencies, {{u"CODIGO_PRODUTO"_s, code.toDouble()},
                                                      {u"QUANTIDADE"_s, q},
                                                      {u"PESO"_s, *weight},
-                                                     {u"QUANTIDADE_VENDA"_s, s.at(1)},
-                                                     {u"PESO_VENDA"_s, s.at(2)}});
+                                                     {u"QUANTIDADE_VENDA"_s, sold->quantity},
+                                                     {u"PESO_VENDA"_s, sold->weight}});
             }
         });
 
@@ -288,20 +329,26 @@ void QuotaImport::products(const ImportInput &input)
             const double q = sheet.number(c + 2, row, decimals);
             if (!weight)
                 return; // no weight could be told for the row
-            const db::Result found =
-                m_db.execute(imports::productByCode(), {{u"CODIGO_PRODUTO"_s, code}});
-            const double product = found.rows.empty() ? 0.0 : number(found.rows.front().at(0));
-            if (product <= 0)
+            const auto p = catalogue.products.find(code);
+            if (p == catalogue.products.end() || p->key <= 0)
                 return;
-            store.Q_AtualizaProduto(quota, ProductKey{product}, Amount{q, *weight});
-            ++m_written;
-            if (progress) {
-                progress->message(code + u" - "_s + found.rows.front().at(1).toString() +
-                                  u" - Quantidade: "_s +
-                                  locale.toString(q, 'g', QLocale::FloatingPointShortest));
-            }
+            writes.push_back({ProductKey{p->key}, Amount{q, *weight}});
+            told.push_back({code, p->description, q});
         });
     }
+    // a row whose write fails is left out, the others are written
+    const QLocale locale;
+    size_t reported = 0;
+    m_written += int(writes.size());
+    QuotaStore(m_db).Q_AtualizaProdutos(
+        quota, writes, [&](size_t, const std::exception &) { --m_written; },
+        [&](size_t written) {
+            for (; progress && reported < written; ++reported) {
+                const Written &w = told[reported];
+                progress->message(w.code + u" - "_s + w.description + u" - Quantidade: "_s +
+                                  locale.toString(w.quantity, 'g', QLocale::FloatingPointShortest));
+            }
+        });
     if (progress)
         progress->position(66);
 }

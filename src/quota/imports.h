@@ -100,6 +100,23 @@ public:
     const std::vector<RefusedQuantity> &refused() const { return m_refused; }
 
 private:
+    // The products of the codes a workbook names (key, description, net weight) and the sold
+    // amounts of the quota's products, by product code.
+    struct CatalogueProduct
+    {
+        double key;
+        QString description;
+        double netWeight;
+    };
+    struct Catalogue
+    {
+        QHash<QString, CatalogueProduct> products;
+        QHash<QString, Amount> sold;
+    };
+    Catalogue readCatalogue(const QuotaRef &quota, const QSet<QString> &codes) const;
+    // The weight of a quantity of the product with the code (its net weight times the
+    // quantity); 0 when no product has the code.
+    static double CalculaPeso(const Catalogue &catalogue, const QString &code, double quantity);
     bool askOverwrite(const ImportInput &input);
     void products(const ImportInput &input);
     void sectors(const ImportInput &input);
@@ -113,9 +130,5 @@ private:
     int m_written = 0;
     std::vector<RefusedQuantity> m_refused;
 };
-
-// CalculaPeso: the weight of a quantity of the product with the code (its net weight times the
-// quantity); 0 when no product has the code.
-double CalculaPeso(db::Database &database, const QString &code, double quantity);
 
 } // namespace cota::quota

@@ -15,7 +15,7 @@ QStringList productRowsExist()
     };
 }
 
-QStringList productSold()
+QStringList quotaSold()
 {
     return {
         u"SELECT P.CODIGO_PRODUTO, D.QUANTIDADE_VENDA, D.PESO_VENDA"_s,
@@ -23,7 +23,6 @@ QStringList productSold()
         u"  JOIN VARGO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = D.SEQUENCIAL_PRODUTO"_s,
         u" WHERE D.QUANTIDADE_VENDA > 0"_s,
         u"   AND D.ID_DISPONIBILIDADE_VENDA = :V_ID_DISPONIBILIDADE_VENDA"_s,
-        u"   AND P.CODIGO_PRODUTO = :V_CODIGO_PRODUTO"_s,
     };
 }
 
@@ -44,21 +43,16 @@ QStringList areaSold(Distribution distribution)
     };
 }
 
-QStringList productWeightByCode()
+QStringList productsByCode(int count)
 {
+    QString codes;
+    for (int i = 0; i < count; ++i)
+        codes += (i ? u", :C"_s : u":C"_s) + QString::number(i);
     return {
-        u"SELECT (COALESCE(PR.PESO_LIQUIDO, 0) * :QUANTIDADE) PESO_CALCULADO"_s,
+        u"SELECT PR.CODIGO_PRODUTO, PR.SEQUENCIAL_PRODUTO, PR.DESCRICAO,"_s,
+        u"       COALESCE(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO"_s,
         u"  FROM VARGO_VEN.PRODUTO PR"_s,
-        u" WHERE PR.CODIGO_PRODUTO = :CODIGO_PRODUTO"_s,
-    };
-}
-
-QStringList productByCode()
-{
-    return {
-        u"SELECT PR.SEQUENCIAL_PRODUTO, PR.DESCRICAO"_s,
-        u"  FROM VARGO_VEN.PRODUTO PR"_s,
-        u" WHERE PR.CODIGO_PRODUTO = :CODIGO_PRODUTO"_s,
+        u" WHERE PR.CODIGO_PRODUTO IN ("_s + codes + u')',
     };
 }
 

@@ -10,15 +10,14 @@ namespace cota::quota::statements::imports {
 
 // One row per product row of the quota (TIPO 2): whether the quota has any.
 QStringList productRowsExist();
-// The sold amounts of one product of the quota, when something is sold: CODIGO_PRODUTO,
+// The sold amounts of the quota's products, where something is sold: CODIGO_PRODUTO,
 // QUANTIDADE_VENDA, PESO_VENDA.
-QStringList productSold();
+QStringList quotaSold();
 // The sold amounts of one product in one region or sector of the quota: the area,
 // CODIGO_PRODUTO, QUANTIDADE_VENDA, PESO_VENDA.
 QStringList areaSold(Distribution distribution);
-// The weight of :QUANTIDADE of the product with code :CODIGO_PRODUTO (PESO_CALCULADO).
-QStringList productWeightByCode();
-// The product with code :CODIGO_PRODUTO: SEQUENCIAL_PRODUTO, DESCRICAO.
-QStringList productByCode();
+// The products with codes :C0 .. :C<count - 1>: CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, DESCRICAO,
+// net weight (0 when unknown).
+QStringList productsByCode(int count);
 
 } // namespace cota::quota::statements::imports
