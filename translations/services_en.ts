@@ -3,24 +3,71 @@
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
     <name>Dialogs</name>
-    <message><source>Cancela</source><translation>Cancel</translation></message>
-    <message><source>Confirmação</source><translation>Confirm</translation></message>
-    <message><source>Erro</source><translation>Error</translation></message>
-    <message><source>Informação</source><translation>Information</translation></message>
-    <message><source>&amp;Não</source><translation>&amp;No</translation></message>
-    <message><source>OK</source><translation>OK</translation></message>
-    <message><source>&amp;Sim</source><translation>&amp;Yes</translation></message>
-    <message><source>Advertência</source><translation>Warning</translation></message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Confirmação</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Informação</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Sim</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>Advertência</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Manter todos</source>
+        <translation>Keep all</translation>
+    </message>
+    <message>
+        <source>Marcar todos</source>
+        <translation>Check all</translation>
+    </message>
+</context>
+<context>
+    <name>cota::services::NomeEmpresa</name>
+    <message>
+        <source>&lt;Todas&gt;</source>
+        <translation>&lt;All&gt;</translation>
+    </message>
 </context>
 <context>
     <name>cota::services::TF_Erro</name>
-    <message><source>Mensagem</source><translation>Message</translation></message>
-    <message><source>&amp;OK</source><translation>&amp;OK</translation></message>
-    <message><source>Copiar informações técnicas</source><translation>Copy technical information</translation></message>
-    <message><source>Fechar</source><translation>Close</translation></message>
-</context>
-<context>
-    <name>cota::search::SearchDialogBase</name>
-    <message><source>Pesquisa </source><translation>Search </translation></message>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copy technical information</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
 </context>
 </TS>

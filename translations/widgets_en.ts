@@ -2,18 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>cota::widgets::DataGrid</name>
+    <message>
+        <source>(Todos)</source>
+        <translation>(All)</translation>
+    </message>
+    <message>
+        <source>(Vazios)</source>
+        <translation>(Blanks)</translation>
+    </message>
+    <message>
+        <source>Valor inválido em &quot;%1&quot;: &quot;%2&quot;.</source>
+        <translation>Invalid value in "%1": "%2".</translation>
+    </message>
+</context>
+<context>
     <name>cota::widgets::DataSetModel</name>
-    <message><source>'%1' não é um valor numérico válido</source><translation>'%1' is not a valid number</translation></message>
-    <message><source>'%1' não é uma data válida</source><translation>'%1' is not a valid date</translation></message>
+    <message>
+        <source>&apos;%1&apos; não é um valor válido para %2</source>
+        <translation>'%1' is not a valid value for %2</translation>
+    </message>
 </context>
 <context>
     <name>cota::widgets::FieldEdit</name>
-    <message><source>'%1' não é um valor numérico válido</source><translation>'%1' is not a valid number</translation></message>
-    <message><source>'%1' não é uma data válida</source><translation>'%1' is not a valid date</translation></message>
-</context>
-<context>
-    <name>cota::widgets::DataGrid</name>
-    <message><source>(Todos)</source><translation>(All)</translation></message>
-    <message><source>(Vazios)</source><translation>(Blanks)</translation></message>
+    <message>
+        <source>&apos;%1&apos; não é um valor numérico válido</source>
+        <translation>'%1' is not a valid number</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é uma data válida</source>
+        <translation>'%1' is not a valid date</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 
 #include "db/dataset.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 
@@ -69,10 +70,13 @@ QString ArquivoExportacao()
 {
     services::Dialogs &dialogs = services::dialogs();
     const QString file = dialogs.saveFileName(
-        u"Exportar dados do grid"_s, u"Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"_s);
+        QCoreApplication::translate("cota::forms::GridExport", "Exportar dados do grid"),
+        u"Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"_s);
     if (file.isEmpty())
         return {};
-    if (QFileInfo::exists(file) && !dialogs.confirm(u"Arquivo já existe. Deseja substituí-lo?"_s))
+    if (QFileInfo::exists(file) &&
+        !dialogs.confirm(QCoreApplication::translate("cota::forms::GridExport",
+                                                     "Arquivo já existe. Deseja substituí-lo?")))
         return {};
     return file;
 }
@@ -128,15 +132,20 @@ void ExportaGridExcel(widgets::DataGrid *grid)
         return;
     const std::optional<sheets::ExportFormat> format = sheets::exportFormatOf(file.toStdString());
     if (!format)
-        throw std::runtime_error(u"Extensão de arquivo não suportada!"_s.toStdString());
+        throw std::runtime_error(QCoreApplication::translate("cota::forms::GridExport",
+                                                             "Extensão de arquivo não suportada!")
+                                     .toStdString());
     try {
         writeGrid(*grid, *format, file);
     } catch (const sheets::WriteError &e) {
-        const QString message = u"Não foi possível exportar o grid para o arquivo "_s + file +
-                                u": "_s + QString::fromUtf8(e.what());
+        const QString message =
+            QCoreApplication::translate("cota::forms::GridExport",
+                                        "Não foi possível exportar o grid para o arquivo ") +
+            file + u": "_s + QString::fromUtf8(e.what());
         throw std::runtime_error(message.toStdString());
     }
-    services::dialogs().information(u"Exportação do grid concluída."_s);
+    services::dialogs().information(
+        QCoreApplication::translate("cota::forms::GridExport", "Exportação do grid concluída."));
 }
 
 } // namespace cota::forms

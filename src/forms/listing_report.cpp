@@ -6,6 +6,7 @@
 #include "services/shared_routines.h"
 #include "widgets/data_grid.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QPrinter>
@@ -57,13 +58,15 @@ ReportItem label(const QString &name, const QString &text, QRectF pixelRect,
 TF_Relatorio_Default5::TF_Relatorio_Default5()
     : logoSource(&services::LogotipoEmpresa)
 {
-    title = u"Visualização"_s;
+    title = QCoreApplication::translate("cota::forms::TF_Relatorio_Default5", "Visualização");
     QRBand2 = &pageHeader;
     QRBand2->name = u"QRBand2"_s;
     QRBand2->height = pixels(56);
     QRImage1 = QRBand2->add(item(u"QRImage1"_s, ReportItem::Kind::Image, {4, 2, 145, 47}));
-    QRLabel1 =
-        QRBand2->add(label(u"QRLabel1"_s, u"Título do Relatório"_s, {0, 26, 0, 0}, arial(14)));
+    QRLabel1 = QRBand2->add(label(
+        u"QRLabel1"_s,
+        QCoreApplication::translate("cota::forms::TF_Relatorio_Default5", "Título do Relatório"),
+        {0, 26, 0, 0}, arial(14)));
     QRLabel1->alignment = Qt::AlignRight;
     QRLabel1->alignToBand = true;
     QRShape2 = QRBand2->add(item(u"QRShape2"_s, ReportItem::Kind::Line, {0, 52, 718, 1}));
@@ -75,9 +78,14 @@ TF_Relatorio_Default5::TF_Relatorio_Default5()
     QRLabel4 = QRBand4->add(
         label(u"QRLabel4"_s, u" VARGO - Sistemas Corporativos"_s, {0, 10, 0, 0}, arial(10)));
     QRLabel4->alignToBand = true;
-    QRLabel5 = QRBand4->add(label(u"QRLabel5"_s, u"Emissão:"_s, {388, 10, 0, 0}));
+    QRLabel5 = QRBand4->add(
+        label(u"QRLabel5"_s,
+              QCoreApplication::translate("cota::forms::TF_Relatorio_Default5", "Emissão:"),
+              {388, 10, 0, 0}));
     QRSysData1 = QRBand4->add(item(u"QRSysData1"_s, ReportItem::Kind::DateTime, {446, 10, 140, 0}));
-    QRLabel6 = QRBand4->add(label(u"QRLabel6"_s, u"Página:"_s, {624, 10, 0, 0}));
+    QRLabel6 = QRBand4->add(label(
+        u"QRLabel6"_s, QCoreApplication::translate("cota::forms::TF_Relatorio_Default5", "Página:"),
+        {624, 10, 0, 0}));
     QRSysData2 = QRBand4->add(item(u"QRSysData2"_s, ReportItem::Kind::PageNumber, {680, 10, 0, 0}));
     QRSysData2->alignment = Qt::AlignRight;
     QRSysData2->alignToBand = true;

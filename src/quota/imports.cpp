@@ -9,6 +9,7 @@
 #include "db/dataset.h"
 #include "sheets/workbook.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -34,22 +35,28 @@ std::optional<ImportLayout> importLayoutOfMode(const QString &mode)
 
 QString existenceQuestion()
 {
-    return u"Existem produtos com Cota de Estoque informada.\r"
-           "Deseja sobrepor as quantidades da Cota de Estoque?"_s;
+    return QCoreApplication::translate("cota::quota::QuotaImport",
+                                       "Existem produtos com Cota de Estoque informada.\r"
+                                       "Deseja sobrepor as quantidades da Cota de Estoque?");
 }
 
 QString refusedQuantitiesText(const std::vector<RefusedQuantity> &refused)
 {
     const QLocale locale;
-    QStringList lines{
-        u"As quantidades abaixo não foram importadas: a cota aceita apenas quantidades inteiras "
-        "e não negativas."_s};
+    QStringList lines{QCoreApplication::translate(
+        "cota::quota::QuotaImport",
+        "As quantidades abaixo não foram importadas: a cota aceita apenas quantidades inteiras "
+        "e não negativas.")};
     for (const RefusedQuantity &r : refused) {
-        QString line = u"Linha %1: produto %2"_s.arg(r.row).arg(r.code);
+        QString line =
+            QCoreApplication::translate("cota::quota::QuotaImport", "Linha %1: produto %2")
+                .arg(r.row)
+                .arg(r.code);
         if (r.area.isValid())
-            line += u", região/setor %1"_s.arg(number(r.area), 0, 'f', 0);
-        line +=
-            u", quantidade "_s + locale.toString(r.quantity, 'g', QLocale::FloatingPointShortest);
+            line += QCoreApplication::translate("cota::quota::QuotaImport", ", região/setor %1")
+                        .arg(number(r.area), 0, 'f', 0);
+        line += QCoreApplication::translate("cota::quota::QuotaImport", ", quantidade ") +
+                locale.toString(r.quantity, 'g', QLocale::FloatingPointShortest);
         lines.append(line);
     }
     return lines.join(u'\n');
@@ -248,16 +255,19 @@ void QuotaImport::products(const ImportInput &input)
 {
     ImportProgress *progress = input.progress;
     if (progress) {
-        progress->caption(u"Aguarde, iniciando processo de importação... "_s);
+        progress->caption(QCoreApplication::translate(
+            "cota::quota::QuotaImport", "Aguarde, iniciando processo de importação... "));
         progress->position(0);
-        progress->caption(u"Aguarde, filtrando os produtos ..."_s);
+        progress->caption(QCoreApplication::translate("cota::quota::QuotaImport",
+                                                      "Aguarde, filtrando os produtos ..."));
         progress->position(15);
     }
     const std::unique_ptr<sheets::Workbook> workbook = loadWorkbook(input.file);
     const sheets::Sheet &sheet = workbook->sheet(0);
     if (progress) {
         progress->position(33);
-        progress->caption(u"Aguarde, atualizando os produtos ..."_s);
+        progress->caption(QCoreApplication::translate("cota::quota::QuotaImport",
+                                                      "Aguarde, atualizando os produtos ..."));
     }
     if (!askOverwrite(input)) {
         if (progress)

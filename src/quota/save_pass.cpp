@@ -6,6 +6,7 @@
 #include "db/dataset.h"
 #include "db/display_format.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMap>
 #include <QSet>
@@ -257,7 +258,8 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
         return;
     }
     if (progress) {
-        progress->caption(u"Aguarde, atualizando os produtos ..."_s);
+        progress->caption(QCoreApplication::translate("cota::quota::SavePass",
+                                                      "Aguarde, atualizando os produtos ..."));
         progress->step(33, QString());
     }
     m_store.Q_ExcluiProduto(input.quota.quota, input.line);

@@ -104,12 +104,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->setReadOnly(true);
     cxGrid1->setDataSet(Q_Inconsistencia);
     cxGrid1->setColumns({
-        column(u"CODIGO_EMPRESA"_s, u"Empresa"_s, 70),
-        column(u"DATA"_s, u"Data"_s, 80),
-        column(u"CHAVE"_s, u"Chave"_s, 70),
-        column(u"ESPECIE"_s, u"Espécie"_s, 130),
-        column(u"DOCUMENTO"_s, u"Documento"_s, 100),
-        column(u"DESCRICAO"_s, u"Descrição"_s, 420),
+        column(u"CODIGO_EMPRESA"_s, tr("Empresa"), 70),
+        column(u"DATA"_s, tr("Data"), 80),
+        column(u"CHAVE"_s, tr("Chave"), 70),
+        column(u"ESPECIE"_s, tr("Espécie"), 130),
+        column(u"DOCUMENTO"_s, tr("Documento"), 100),
+        column(u"DESCRICAO"_s, tr("Descrição"), 420),
     });
     cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     body()->addWidget(cxGrid1, 1);
@@ -126,7 +126,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     // FormCreate: the company and the period of the report, then the rows
     sEmpresaContabil = services::NomeEmpresa(services::EmpresaAtual().toDouble());
     const QString today = services::DataHoraServidor().date().toString(u"dd/MM/yyyy"_s);
-    sPeriodoContabil = today + u" a "_s + today;
+    sPeriodoContabil = tr("%1 a %2").arg(today, today);
     Q_Inconsistencia->open();
     atualizaTotal();
     retranslateUi();
@@ -137,21 +137,21 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 void TF_ProcessarContabilizacaoInconsistencia::retranslateUi()
 {
     forms::TF_Single_Form5::retranslateUi();
-    setWindowTitle(u"Inconsistências Contábeis"_s);
-    B_Imprime->setText(u"&Imprime"_s);
-    B_Imprime->setToolTip(u"Imprimir o relatório"_s);
+    setWindowTitle(tr("Inconsistências Contábeis"));
+    B_Imprime->setText(tr("&Imprime"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::atualizaTotal()
 {
     const int rows = Q_Inconsistencia->isActive() ? Q_Inconsistencia->recordCount() : 0;
-    lblTotal->setText(u"Total:"_s + db::formatNumber(rows, u"#,##0"_s));
+    lblTotal->setText(tr("Total:") + db::formatNumber(rows, u"#,##0"_s));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio()
 {
     Report &r = *m_relatorio;
-    r.title = u"Relação Inconsistências Contabilização"_s;
+    r.title = tr("Relação Inconsistências Contabilização");
     r.pageLayout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                QMarginsF(6.35, 6.35, 6.35, 19.05), QPageLayout::Millimeter);
     m_rows = std::make_unique<Rows>(Q_Inconsistencia);
@@ -168,18 +168,18 @@ void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio()
     header.name = u"ppHeaderBand1"_s;
     header.height = 38.1;
     header.add(text(u"ppLabel1"_s, Kind::Label, {0, 11.4, 196.9, 0}, title,
-                    u"Relação Inconsistências Contabilização"_s, Qt::AlignRight));
+                    tr("Relação Inconsistências Contabilização"), Qt::AlignRight));
     header.add(line(u"ppLine1"_s, 18.3, 202.1));
-    header.add(text(u"ppLabel2"_s, Kind::Label, {0.8, 20.6, 14, 0}, italic, u"Empresa:"_s));
+    header.add(text(u"ppLabel2"_s, Kind::Label, {0.8, 20.6, 14, 0}, italic, tr("Empresa:")));
     pplbEmpresa =
         header.add(text(u"pplbEmpresa"_s, Kind::Label, {15.6, 20.6, 113.2, 0}, italic, u"-"_s));
-    header.add(text(u"ppLabel3"_s, Kind::Label, {2.1, 25.4, 13, 0}, italic, u"Período:"_s));
+    header.add(text(u"ppLabel3"_s, Kind::Label, {2.1, 25.4, 13, 0}, italic, tr("Período:")));
     pplbPeriodo =
         header.add(text(u"pplbPeriodo"_s, Kind::Label, {15.6, 25.4, 67.7, 0}, italic, u"-"_s));
     header.add(line(u"ppLine2"_s, 32.8, 202.1));
-    const std::pair<QString, double> headings[] = {{u"Empresa"_s, 0.8},    {u"Data"_s, 13.2},
-                                                   {u"Chave"_s, 40.2},     {u"Espécie"_s, 49.5},
-                                                   {u"Documento"_s, 86.5}, {u"Descrição"_s, 108.0}};
+    const std::pair<QString, double> headings[] = {
+        {tr("Empresa"), 0.8},  {tr("Data"), 13.2},      {tr("Chave"), 40.2},
+        {tr("Espécie"), 49.5}, {tr("Documento"), 86.5}, {tr("Descrição"), 108.0}};
     int n = 4;
     for (const auto &[caption, left] : headings)
         header.add(text(u"ppLabel"_s + QString::number(n++), Kind::Label, {left, 33.3, 0, 0}, small,
@@ -211,9 +211,9 @@ void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio()
     foot.add(line(u"ppLine4"_s, 0, 202.1));
     foot.add(text(u"ppLabel10"_s, Kind::Label, {0, 0.8, 0, 0}, footer,
                   u"Vargo - Sistemas Corporativos - RB"_s));
-    foot.add(text(u"ppLabel11"_s, Kind::Label, {138.4, 0.8, 0, 0}, footer, u"Emissão:"_s));
+    foot.add(text(u"ppLabel11"_s, Kind::Label, {138.4, 0.8, 0, 0}, footer, tr("Emissão:")));
     foot.add(text(u"ppSystemVariable1"_s, Kind::Date, {153.7, 0.8, 22, 0}, footer));
-    foot.add(text(u"ppLabel12"_s, Kind::Label, {178.9, 0.8, 0, 0}, footer, u"Pag.:"_s));
+    foot.add(text(u"ppLabel12"_s, Kind::Label, {178.9, 0.8, 0, 0}, footer, tr("Pag.:")));
     foot.add(text(u"ppSystemVariable2"_s, Kind::PageNumber, {185.0, 0.8, 10.0, 0}, footer, {},
                   Qt::AlignRight));
 }

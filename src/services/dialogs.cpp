@@ -184,10 +184,10 @@ std::vector<bool> QtDialogs::chooseRows(const QString &text, const QStringList &
     table->resizeColumnsToContents();
     layout->addWidget(table);
     auto *buttons = new QDialogButtonBox(&dialog);
-    QPushButton *none =
-        buttons->addButton(QDialog::tr("Manter todos"), QDialogButtonBox::ActionRole);
-    QPushButton *all =
-        buttons->addButton(QDialog::tr("Marcar todos"), QDialogButtonBox::ActionRole);
+    QPushButton *none = buttons->addButton(QApplication::translate("Dialogs", "Manter todos"),
+                                           QDialogButtonBox::ActionRole);
+    QPushButton *all = buttons->addButton(QApplication::translate("Dialogs", "Marcar todos"),
+                                          QDialogButtonBox::ActionRole);
     QPushButton *ok = buttons->addButton(QDialogButtonBox::Ok);
     ok->setText(buttonText(Button::Ok));
     ok->setDefault(true);

@@ -5,6 +5,7 @@
 #include "db/error.h"
 #include "db/query.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace cota::services {
@@ -72,7 +73,7 @@ QVariant EmpresaAtual()
 QString NomeEmpresa(double empresa)
 {
     if (empresa <= 0)
-        return u"<Todas>"_s;
+        return QCoreApplication::translate("cota::services::NomeEmpresa", "<Todas>");
     QString name =
         single({u"select RAZAO_SOCIAL NOME from VARGO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"_s},
                {{u"empresa"_s, empresa}}, u"NOME"_s)

@@ -56,6 +56,11 @@ public:
         m_model->setTextColorHook(std::move(hook));
     }
 
+    void setDisplayTextHook(DataSetModel::DisplayTextHook hook)
+    {
+        m_model->setDisplayTextHook(std::move(hook));
+    }
+
     // Every cell edit is posted to the data set at once (after the editor closed), rather than
     // when the row is left.
     void setPostOnEdit(bool post) { m_postOnEdit = post; }

@@ -122,6 +122,14 @@ void DataSetModel::fetchUpTo(int row)
     endInsertRows();
 }
 
+void DataSetModel::setDisplayTextHook(DisplayTextHook hook)
+{
+    m_displayText = std::move(hook);
+    if (m_rows > 0 && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1),
+                         {Qt::DisplayRole});
+}
+
 void DataSetModel::setTextColorHook(TextColorHook hook)
 {
     m_textColor = std::move(hook);
@@ -229,7 +237,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         const QString format = column.displayFormat.isEmpty()
                                    ? m_dataSet->field(field).displayFormat()
                                    : column.displayFormat;
-        return db::displayText(value, format);
+        const QString text = db::displayText(value, format);
+        return m_displayText ? m_displayText(index.column(), text) : text;
     }
     case Qt::EditRole: {
         // plain text, so that the default editor is a line edit for every type

@@ -66,6 +66,10 @@ public:
     // Colour of a cell's text, decided per row by a screen; nullopt keeps the default colour.
     using TextColorHook = std::function<std::optional<QColor>(int row, int column)>;
     void setTextColorHook(TextColorHook hook);
+    // The text a cell shows, given the text of its value as formatted (a screen translates
+    // fixed words a statement spells, such as weekday names); none keeps the formatted text.
+    using DisplayTextHook = std::function<QString(int column, const QString &text)>;
+    void setDisplayTextHook(DisplayTextHook hook);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -100,6 +104,7 @@ private:
     int m_shiftFrom = 0;
     int m_shift = 0;
     TextColorHook m_textColor;
+    DisplayTextHook m_displayText;
     QHash<int, QColor> m_columnColors;
     QList<QMetaObject::Connection> m_connections;
 };

@@ -406,7 +406,8 @@ TEST_P(DetailTest, TextsAndQuestionsInTheActiveLanguage)
     EXPECT_EQ(detail.B_Novo->text(), u"&New"_s);
     EXPECT_EQ(detail.Sair1->text(), u"E&xit"_s);
     EXPECT_EQ(detail.Adiciona1->text(), u"&Adds"_s);
-    EXPECT_EQ(detail.B_Grava->text(), u"&Grava"_s) << "Portuguese only";
+    EXPECT_EQ(detail.B_Grava->text(), u"&Save"_s);
+    EXPECT_EQ(detail.B_Grava->toolTip(), u"Save and close the screen"_s);
     dialogs->answer(services::Button::No);
     detail.ExcluiRegistro(list.MainTable, true, services::Button::None);
     languages.setActiveLanguage(2);

@@ -225,11 +225,14 @@ TEST_P(ListTest, PrintTitleInEachLanguage)
     struct Case
     {
         int language;
-        QString title, novo, sair;
+        QString title, novo, sair, hint, localiza;
     };
-    const Case cases[] = {{2, u"Listado Produtos"_s, u"&Nuevo"_s, u"&Salir"_s},
-                          {3, u"Report Produtos"_s, u"&New"_s, u"E&xit"_s},
-                          {1, u"Listagem Produtos"_s, u"&Novo"_s, u"&Sair"_s}};
+    const Case cases[] = {
+        {2, u"Listado Produtos"_s, u"&Nuevo"_s, u"&Salir"_s, u"Crea un nuevo registro"_s,
+         u"&Buscar"_s},
+        {3, u"Report Produtos"_s, u"&New"_s, u"E&xit"_s, u"Creates a new record"_s, u"&Find"_s},
+        {1, u"Listagem Produtos"_s, u"&Novo"_s, u"&Sair"_s, u"Cria um novo registro"_s,
+         u"&Localiza"_s}};
     QTemporaryDir dir;
     demo::TF_DemoProdutos list;
     list.show();
@@ -243,9 +246,11 @@ TEST_P(ListTest, PrintTitleInEachLanguage)
         EXPECT_TRUE(pdf.text.contains(c.title)) << qPrintable(pdf.text);
         EXPECT_EQ(list.B_Novo->text(), c.novo);
         EXPECT_EQ(list.Sair1->text(), c.sair);
-        EXPECT_EQ(list.B_Novo->toolTip(), u"Cria um novo registro"_s) << "hints stay Portuguese";
+        EXPECT_EQ(list.B_Novo->toolTip(), c.hint);
+        EXPECT_EQ(list.B_Localiza->text(), c.localiza);
     }
-    EXPECT_EQ(dialogs->previewTitles(), QStringList(3, u"Visualização"_s));
+    EXPECT_EQ(dialogs->previewTitles(),
+              (QStringList{u"Vista previa"_s, u"Preview"_s, u"Visualização"_s}));
     EXPECT_EQ(errors, QStringList());
 }
 

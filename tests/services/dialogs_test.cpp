@@ -50,8 +50,9 @@ TEST(Dialogs, CaptionsAndButtonsFollowTheLanguage)
     const std::vector<Case> cases = {
         {1, K::Confirmation, u"Confirmação"_s, {u"&Sim"_s, u"&Não"_s}},
         {1, K::Warning, u"Advertência"_s, {u"OK"_s}},
-        {2, K::Information, u"Informacíon"_s, {u"OK"_s}},
-        {2, K::Confirmation, u"Confirmação"_s, {u"&Si"_s, u"&No"_s}},
+        {2, K::Information, u"Información"_s, {u"OK"_s}},
+        {2, K::Confirmation, u"Confirmación"_s, {u"&Si"_s, u"&No"_s}},
+        {2, K::Warning, u"Advertencia"_s, {u"OK"_s}},
         {3, K::Error, u"Error"_s, {u"OK"_s}},
         {3, K::Warning, u"Warning"_s, {u"OK"_s}},
         {3, K::Confirmation, u"Confirm"_s, {u"&Yes"_s, u"&No"_s}},

@@ -189,14 +189,14 @@ TF_HistoricoAlteracaoCotaComercial::TF_HistoricoAlteracaoCotaComercial(
     , qryRegiaoSetor(new db::DataSet(this))
 {
     setObjectName(u"F_HistoricoAlteracaoCotaComercial"_s);
-    setWindowTitle(u"Histórico Alteração Cota Estoque Comercial"_s);
+    setWindowTitle(tr("Histórico Alteração Cota Estoque Comercial"));
     setSizeGripEnabled(true);
 
     pgctrlGrids->setObjectName(u"pgctrlGrids"_s);
     tbProdutos->setObjectName(u"tbProdutos"_s);
     tbRegiaoSetor->setObjectName(u"tbRegiaoSetor"_s);
-    pgctrlGrids->addTab(tbProdutos, u"Produtos"_s);
-    pgctrlGrids->addTab(tbRegiaoSetor, u"Região / Setor"_s);
+    pgctrlGrids->addTab(tbProdutos, tr("Produtos"));
+    pgctrlGrids->addTab(tbRegiaoSetor, tr("Região / Setor"));
     pgctrlGrids->tabBar()->hide(); // the window chooses the page, the user does not
     pgctrlGrids->setDocumentMode(true);
     body()->addWidget(pgctrlGrids, 1);
@@ -210,20 +210,20 @@ TF_HistoricoAlteracaoCotaComercial::TF_HistoricoAlteracaoCotaComercial(
     qryRegiaoSetor->setObjectName(u"qryRegiaoSetor"_s);
 
     grdHistoricoProduto->setObjectName(u"grdHistoricoProduto"_s);
-    grdHistoricoProduto->setGroups({{u"LINHA_DESCRICAO"_s, u"Linha"_s}});
-    grdHistoricoProduto->setColumns({{u"DESCRICAO"_s, u"Produto"_s, 260},
-                                     {u"DATA_ALTERACAO"_s, u"Data"_s, 140},
-                                     {u"USUARIO"_s, u"Usuário"_s, 110},
-                                     {u"VALOR_ANTERIOR"_s, u"Quantidade Anterior"_s, 130},
-                                     {u"VALOR_ATUAL"_s, u"Quantidade Atual"_s, 130}});
+    grdHistoricoProduto->setGroups({{u"LINHA_DESCRICAO"_s, tr("Linha")}});
+    grdHistoricoProduto->setColumns({{u"DESCRICAO"_s, tr("Produto"), 260},
+                                     {u"DATA_ALTERACAO"_s, tr("Data"), 140},
+                                     {u"USUARIO"_s, tr("Usuário"), 110},
+                                     {u"VALOR_ANTERIOR"_s, tr("Quantidade Anterior"), 130},
+                                     {u"VALOR_ATUAL"_s, tr("Quantidade Atual"), 130}});
     grdHistoricoRegiao_e_Setor->setObjectName(u"grdHistoricoRegiao_e_Setor"_s);
     grdHistoricoRegiao_e_Setor->setGroups(
-        {{u"LINHA_DESCRICAO"_s, u"Linha"_s}, {u"PRODUTO"_s, u"Produto"_s}});
-    grdHistoricoRegiao_e_Setor->setColumns({{u"DESCRICAO"_s, u"Descrição"_s, 220},
-                                            {u"DATA_ALTERACAO"_s, u"Data"_s, 140},
-                                            {u"USUARIO"_s, u"Usuário"_s, 110},
-                                            {u"VALOR_ANTERIOR"_s, u"Quantidade Anterior"_s, 130},
-                                            {u"VALOR_ATUAL"_s, u"Quantidade Atual"_s, 130}});
+        {{u"LINHA_DESCRICAO"_s, tr("Linha")}, {u"PRODUTO"_s, tr("Produto")}});
+    grdHistoricoRegiao_e_Setor->setColumns({{u"DESCRICAO"_s, tr("Descrição"), 220},
+                                            {u"DATA_ALTERACAO"_s, tr("Data"), 140},
+                                            {u"USUARIO"_s, tr("Usuário"), 110},
+                                            {u"VALOR_ANTERIOR"_s, tr("Quantidade Anterior"), 130},
+                                            {u"VALOR_ATUAL"_s, tr("Quantidade Atual"), 130}});
 
     db::Database &database = db::Database::byName(u"Data_Base"_s);
     const QuotaKey quota{pParametroSQL};
@@ -233,7 +233,12 @@ TF_HistoricoAlteracaoCotaComercial::TF_HistoricoAlteracaoCotaComercial(
         fill(*qryRegiaoSetor, areaHistory(database, quota, pTipoCotaSegmentar));
         const QVariant caption =
             qryRegiaoSetor->isEmpty() ? QVariant() : qryRegiaoSetor->valueAt(0, 8);
-        grdHistoricoRegiao_e_Setor->setColumnCaption(u"DESCRICAO"_s, caption.toString());
+        // the statement names the column "Região" or "Setor", in the source language
+        const QString titulo = caption.toString();
+        grdHistoricoRegiao_e_Setor->setColumnCaption(u"DESCRICAO"_s,
+                                                     titulo == u"Região"_s  ? tr("Região")
+                                                     : titulo == u"Setor"_s ? tr("Setor")
+                                                                            : titulo);
     } else {
         pgctrlGrids->setCurrentWidget(tbProdutos);
         if (page)

@@ -17,15 +17,15 @@ TF_CotaEstoqueComercialPlanilhaItens::TF_CotaEstoqueComercialPlanilhaItens(QWidg
     , grdItens(new widgets::DataGrid(this))
 {
     setObjectName(u"F_CotaEstoqueComercialPlanilhaItens"_s);
-    setWindowTitle(u"Itens da Planilha"_s);
+    setWindowTitle(tr("Itens da Planilha"));
     grdItens->setObjectName(u"grdItens"_s);
     grdItens->setDataSet(itens);
-    grdItens->setColumns({coluna(u"CODIGO_PRODUTO"_s, u"Código Produto"_s, 0, true, 120),
-                          coluna(u"QUANTIDADE"_s, u"Quantidade"_s, 1, true, 120),
-                          coluna(u"PESO"_s, u"Peso"_s, 1, true, 120),
-                          coluna(u"QUANTIDADE_VENDA"_s, u"Quantidade"_s, 2, true, 120),
-                          coluna(u"PESO_VENDA"_s, u"Peso"_s, 2, true, 120)});
-    grdItens->setBands({{QString()}, {u"Informado"_s}, {u"Vendido"_s}});
+    grdItens->setColumns({coluna(u"CODIGO_PRODUTO"_s, tr("Código Produto"), 0, true, 120),
+                          coluna(u"QUANTIDADE"_s, tr("Quantidade"), 1, true, 120),
+                          coluna(u"PESO"_s, tr("Peso"), 1, true, 120),
+                          coluna(u"QUANTIDADE_VENDA"_s, tr("Quantidade"), 2, true, 120),
+                          coluna(u"PESO_VENDA"_s, tr("Peso"), 2, true, 120)});
+    grdItens->setBands({{QString()}, {tr("Informado")}, {tr("Vendido")}});
     grdItens->setReadOnly(true);
     grdItens->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     auto *layout = new QVBoxLayout(this);

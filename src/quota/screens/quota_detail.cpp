@@ -50,16 +50,19 @@ std::vector<bool> perguntaConflitos(const std::vector<Conflict> &conflitos)
         linha << numero(c.read.quantity) << numero(c.stored.quantity) << numero(c.typed.quantity);
         linhas.append(linha);
     }
-    QStringList colunas{QObject::tr("Produto"), QObject::tr("Descrição")};
+    QStringList colunas{TF_CotaEstoqueComercialDetalhe::tr("Produto"),
+                        TF_CotaEstoqueComercialDetalhe::tr("Descrição")};
     if (comArea)
-        colunas.append(QObject::tr("Região/Setor"));
-    colunas << QObject::tr("Valor lido") << QObject::tr("Gravado por outro usuário")
-            << QObject::tr("Valor digitado");
+        colunas.append(TF_CotaEstoqueComercialDetalhe::tr("Região/Setor"));
+    colunas << TF_CotaEstoqueComercialDetalhe::tr("Valor lido")
+            << TF_CotaEstoqueComercialDetalhe::tr("Gravado por outro usuário")
+            << TF_CotaEstoqueComercialDetalhe::tr("Valor digitado");
     return services::dialogs().chooseRows(
-        QObject::tr("Outro usuário gravou estas cotas depois que a tela as leu. Marque as linhas "
-                    "em que o valor digitado deve substituir o valor gravado; as demais mantêm o "
-                    "valor gravado."),
-        colunas, linhas, QObject::tr("Gravar o valor digitado"));
+        TF_CotaEstoqueComercialDetalhe::tr(
+            "Outro usuário gravou estas cotas depois que a tela as leu. Marque as linhas "
+            "em que o valor digitado deve substituir o valor gravado; as demais mantêm o "
+            "valor gravado."),
+        colunas, linhas, TF_CotaEstoqueComercialDetalhe::tr("Gravar o valor digitado"));
 }
 
 // Runs body, then final also when body fails; the error goes on after final.
@@ -202,7 +205,7 @@ void TF_CotaEstoqueComercialDetalhe::layoutModo()
     grdProdutos->setBandVisible(disponivel, false);
     grdProdutos->setColumnsFitGrid(false);
     const bool porRegiao = modo == u"R"_s;
-    rgGrupoRegiaoSetor->setTitle(porRegiao ? u"Região Venda"_s : u"Setor Venda"_s);
+    rgGrupoRegiaoSetor->setTitle(porRegiao ? tr("Região Venda") : tr("Setor Venda"));
     grdRegiaoVenda->setVisible(porRegiao);
     grdSetorVenda->setVisible(!porRegiao);
     widgets::DataGrid *grid = porRegiao ? grdRegiaoVenda : grdSetorVenda;
@@ -250,7 +253,7 @@ void TF_CotaEstoqueComercialDetalhe::CarregaProdutos(bool ManterEstadoFiltros)
                 grdProdutos->setFetchMode(widgets::DataSetModel::Fetch::AllRows);
             AtivaFiltrosGrade(m_filtrosDinamicosAtivos);
         } else if (ckbFiltrosDinamicos->isChecked()) {
-            pnlAguarde->setCaption(u"Aguarde, preparando os filtros dinâmicos ..."_s);
+            pnlAguarde->setCaption(tr("Aguarde, preparando os filtros dinâmicos ..."));
             if (Q_Produto->isActive()) {
                 Q_Produto->last();
                 Q_Produto->first();
@@ -274,7 +277,7 @@ void TF_CotaEstoqueComercialDetalhe::CarregaProdutos(bool ManterEstadoFiltros)
             QCoreApplication::processEvents();
             AtivaFiltrosGrade(false);
             grdProdutos->setFetchMode(widgets::DataSetModel::Fetch::Lazy);
-            pnlAguarde->start(u"Aguarde, carregando os dados ..."_s);
+            pnlAguarde->start(tr("Aguarde, carregando os dados ..."));
             pnlAguarde->step(15, QString());
             Q_Produto->open();
             pnlAguarde->step(33, QString());
@@ -302,8 +305,8 @@ void TF_CotaEstoqueComercialDetalhe::Q_ProdutoBeforePost()
     if (const auto vendido = zeroQuotaReplacement(quantidade.oldValue(), quantidade.value(),
                                                   p.fieldByName(u"QUANTIDADE_VENDA"_s).asFloat())) {
         services::dialogs().warning(
-            u"Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
-            "utilizado a Quantidade Vendida."_s);
+            tr("Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
+               "utilizado a Quantidade Vendida."));
         quantidade.setValue(*vendido);
     }
     if (const auto peso = productWeight(p.database(), p.value(u"SEQUENCIAL_PRODUTO"_s),
@@ -469,7 +472,7 @@ template<typename Fill> std::vector<ShownRow> linhasDaGrade(widgets::DataGrid *g
 void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
 {
     QCoreApplication::processEvents();
-    pnlAguarde->start(u"Aguarde, filtrando os produtos ..."_s);
+    pnlAguarde->start(tr("Aguarde, filtrando os produtos ..."));
     pnlAguarde->step(15, QString());
     comFinal(
         [&] {
@@ -573,8 +576,8 @@ void TF_CotaEstoqueComercialDetalhe::AvisaInconsistencias()
         return;
     btnVisualizar->show();
     services::dialogs().information(
-        u"Alguns itens da planilha possuem quantidade menor que a quantidade vendida.\r\n"
-        "Clique no botão Visualizar para identificar os itens da planilha nesta situação."_s);
+        tr("Alguns itens da planilha possuem quantidade menor que a quantidade vendida.\r\n"
+           "Clique no botão Visualizar para identificar os itens da planilha nesta situação."));
 }
 
 void TF_CotaEstoqueComercialDetalhe::btnVisualizarClick()

@@ -33,14 +33,16 @@ namespace {
 
 QList<widgets::GridColumn> colunasDistribuicao(const QString &chave)
 {
-    return {coluna(u"NOME"_s, u"Nome"_s, 0, true, 160),
-            coluna(chave, chave, 0, false),
-            coluna(u"QUANTIDADE_INICIAL"_s, u"Qtde."_s, 1, true, 70),
-            coluna(u"PESO_INICIAL"_s, u"Peso"_s, 1, true, 80),
-            coluna(u"VENDIDO"_s, u"Qtde."_s, 2, true, 70),
-            coluna(u"PESO_VENDIDO"_s, u"Peso"_s, 2, true, 80),
-            coluna(u"QUANTIDADE_DISPONIVEL"_s, u"Qtde."_s, 3, true, 70),
-            coluna(u"PESO_DISPONIVEL"_s, u"Peso"_s, 3, true, 80)};
+    return {
+        coluna(u"NOME"_s, TF_CotaEstoqueComercialDetalhe::tr("Nome"), 0, true, 160),
+        coluna(chave, chave, 0, false),
+        coluna(u"QUANTIDADE_INICIAL"_s, TF_CotaEstoqueComercialDetalhe::tr("Qtde."), 1, true, 70),
+        coluna(u"PESO_INICIAL"_s, TF_CotaEstoqueComercialDetalhe::tr("Peso"), 1, true, 80),
+        coluna(u"VENDIDO"_s, TF_CotaEstoqueComercialDetalhe::tr("Qtde."), 2, true, 70),
+        coluna(u"PESO_VENDIDO"_s, TF_CotaEstoqueComercialDetalhe::tr("Peso"), 2, true, 80),
+        coluna(u"QUANTIDADE_DISPONIVEL"_s, TF_CotaEstoqueComercialDetalhe::tr("Qtde."), 3, true,
+               70),
+        coluna(u"PESO_DISPONIVEL"_s, TF_CotaEstoqueComercialDetalhe::tr("Peso"), 3, true, 80)};
 }
 
 } // namespace
@@ -56,7 +58,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(QWidget *owner,
     , m_nomeEmpresa(companyName)
 {
     setObjectName(u"F_CotaEstoqueComercialDetalhe"_s);
-    setWindowTitle(u"Cota Estoque Comercial Detalhe"_s);
+    setWindowTitle(tr("Cota Estoque Comercial Detalhe"));
     setSizeGripEnabled(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
@@ -77,20 +79,20 @@ TF_CotaEstoqueComercialDetalhe::~TF_CotaEstoqueComercialDetalhe() = default;
 void TF_CotaEstoqueComercialDetalhe::buildToolbar()
 {
     btnImportar = addToolButton(u"btnImportar"_s, 75, 26);
-    btnImportar->setText(u"&Importar"_s);
-    btnImportar->setToolTip(u"Importar planilha do Excel"_s);
+    btnImportar->setText(tr("&Importar"));
+    btnImportar->setToolTip(tr("Importar planilha do Excel"));
     connect(btnImportar, &QToolButton::clicked, this,
             forms::guarded([this] { btnImportarClick(btnImportar); }));
     btnExportar = addToolButton(u"btnExportar"_s, 75, 26);
-    btnExportar->setText(u"Exportar"_s);
+    btnExportar->setText(tr("Exportar"));
     connect(btnExportar, &QToolButton::clicked, this,
             forms::guarded([this] { btnExportarClick(); }));
     btnHistorico = addToolButton(u"btnHistorico"_s, 130, 26);
-    btnHistorico->setText(u"&Histórico Alteração"_s);
+    btnHistorico->setText(tr("&Histórico Alteração"));
     connect(btnHistorico, &QToolButton::clicked, this,
             forms::guarded([this] { btnHistoricoClick(); }));
     btnVisualizar = addToolButton(u"btnVisualizar"_s, 75, 26);
-    btnVisualizar->setText(u"&Visualizar"_s);
+    btnVisualizar->setText(tr("&Visualizar"));
     btnVisualizar->hide();
     connect(btnVisualizar, &QToolButton::clicked, this,
             forms::guarded([this] { btnVisualizarClick(); }));
@@ -109,12 +111,12 @@ void TF_CotaEstoqueComercialDetalhe::buildHeader()
     PnCabecalho = new QFrame(this);
     PnCabecalho->setObjectName(u"PnCabecalho"_s);
     auto *header = new QHBoxLayout(PnCabecalho);
-    lblCodigo = new QLabel(u"Código"_s, PnCabecalho);
+    lblCodigo = new QLabel(tr("Código"), PnCabecalho);
     edtCodigo = readOnlyEdit(PnCabecalho, u"edtCodigo"_s, 80);
-    lblEmpresa = new QLabel(u"Empresa"_s, PnCabecalho);
+    lblEmpresa = new QLabel(tr("Empresa"), PnCabecalho);
     edtEmpresa = readOnlyEdit(PnCabecalho, u"edtEmpresa"_s, 300);
     edtEmpresa->setEnabled(false);
-    lblData = new QLabel(u"Data"_s, PnCabecalho);
+    lblData = new QLabel(tr("Data"), PnCabecalho);
     edtData = new widgets::DateEdit(PnCabecalho);
     edtData->setObjectName(u"edtData"_s);
     edtData->setFixedWidth(100);
@@ -128,7 +130,7 @@ void TF_CotaEstoqueComercialDetalhe::buildHeader()
     PnCampanha = new QFrame(this);
     PnCampanha->setObjectName(u"PnCampanha"_s);
     auto *campaign = new QHBoxLayout(PnCampanha);
-    lblCampanha = new QLabel(u"Campanha FIFO"_s, PnCampanha);
+    lblCampanha = new QLabel(tr("Campanha FIFO"), PnCampanha);
     edtCampanha = readOnlyEdit(PnCampanha, u"edtCampanha"_s, 300);
     edtCampanha->setEnabled(false);
     campaign->addWidget(lblCampanha);
@@ -142,7 +144,7 @@ void TF_CotaEstoqueComercialDetalhe::buildProducts()
     // products, and the distribution of the focused product on the right
     auto *areas = new QHBoxLayout;
     body()->addLayout(areas, 1);
-    gbProdutos = new QGroupBox(u"Produtos"_s, this);
+    gbProdutos = new QGroupBox(tr("Produtos"), this);
     gbProdutos->setObjectName(u"gbProdutos"_s);
     areas->addWidget(gbProdutos, 5);
     auto *produtos = new QVBoxLayout(gbProdutos);
@@ -151,13 +153,14 @@ void TF_CotaEstoqueComercialDetalhe::buildProducts()
     auto *filtros = new QHBoxLayout(Panel1);
     filtros->setContentsMargins(4, 2, 4, 2);
     filtros->setSpacing(10);
-    ckbFiltrarLinha = new QCheckBox(u"Filtrar Linha"_s, Panel1);
+    ckbFiltrarLinha = new QCheckBox(tr("Filtrar Linha"), Panel1);
     ckbFiltrarLinha->setObjectName(u"ckbFiltrarLinha"_s);
     cmbLinhaProduto = new widgets::LookupCombo(Panel1);
     cmbLinhaProduto->setObjectName(u"cmbLinhaProduto"_s);
     cmbLinhaProduto->setMaximumWidth(400); // the bar keeps the line list at most this wide
     cmbLinhaProduto->setMinimumWidth(200);
-    ckbFiltrosDinamicos = new QCheckBox(u"Ativar os filtros dinâmicos da grade de dados"_s, Panel1);
+    ckbFiltrosDinamicos =
+        new QCheckBox(tr("Ativar os filtros dinâmicos da grade de dados"), Panel1);
     ckbFiltrosDinamicos->setObjectName(u"ckbFiltrosDinamicos"_s);
     filtros->addWidget(ckbFiltrarLinha);
     filtros->addWidget(cmbLinhaProduto, 1);
@@ -171,7 +174,7 @@ void TF_CotaEstoqueComercialDetalhe::buildProducts()
     pnlAguarde->setObjectName(u"pnlAguarde"_s);
     pnlAguarde->setStyleSheet(u"#pnlAguarde { background: #d3d3d3; }"_s);
 
-    rgGrupoRegiaoSetor = new QGroupBox(u"Região Venda"_s, this);
+    rgGrupoRegiaoSetor = new QGroupBox(tr("Região Venda"), this);
     rgGrupoRegiaoSetor->setObjectName(u"rgGrupoRegiaoSetor"_s);
     areas->addWidget(rgGrupoRegiaoSetor, 3);
     auto *distribuicao = new QVBoxLayout(rgGrupoRegiaoSetor);
@@ -246,27 +249,27 @@ void TF_CotaEstoqueComercialDetalhe::buildGrids()
 {
     grdProdutos->setDataSet(Q_Produto);
     grdProdutos->setColumns({
-        coluna(u"CODIGO_PRODUTO"_s, u"Produto"_s, 0, true, 70),
-        coluna(u"DESCRICAO"_s, u"Descrição"_s, 0, true, 260),
+        coluna(u"CODIGO_PRODUTO"_s, tr("Produto"), 0, true, 70),
+        coluna(u"DESCRICAO"_s, tr("Descrição"), 0, true, 260),
         coluna(u"ID_DISPONIBILIDADE_PRODUTO"_s, u"ID_DISPONIBILIDADE_PRODUTO"_s, 0, false),
         coluna(u"SEQUENCIAL_PRODUTO"_s, u"SEQUENCIAL_PRODUTO"_s, 0, false),
-        coluna(u"QUANTIDADE"_s, u"Quantidade"_s, 1, true, 80),
-        coluna(u"PESO"_s, u"Peso"_s, 1, true, 90),
-        coluna(u"QUANTIDADE_CAMPANHA"_s, u"Quantidade"_s, 2, true, 80),
-        coluna(u"PESO_CAMPANHA"_s, u"Peso"_s, 2, true, 90),
-        coluna(u"QUANTIDADE_VENDA"_s, u"Quantidade"_s, 3, true, 80),
-        coluna(u"PESO_VENDA"_s, u"Peso"_s, 3, true, 90),
-        coluna(u"QUANTIDADE_DISPO"_s, u"Quantidade"_s, 4, true, 80),
-        coluna(u"PESO_DISPO"_s, u"Peso"_s, 4, true, 90),
+        coluna(u"QUANTIDADE"_s, tr("Quantidade"), 1, true, 80),
+        coluna(u"PESO"_s, tr("Peso"), 1, true, 90),
+        coluna(u"QUANTIDADE_CAMPANHA"_s, tr("Quantidade"), 2, true, 80),
+        coluna(u"PESO_CAMPANHA"_s, tr("Peso"), 2, true, 90),
+        coluna(u"QUANTIDADE_VENDA"_s, tr("Quantidade"), 3, true, 80),
+        coluna(u"PESO_VENDA"_s, tr("Peso"), 3, true, 90),
+        coluna(u"QUANTIDADE_DISPO"_s, tr("Quantidade"), 4, true, 80),
+        coluna(u"PESO_DISPO"_s, tr("Peso"), 4, true, 90),
     });
     grdProdutos->setBands(
-        {{QString()}, {u"Cota Estoque"_s}, {u"Campanha"_s}, {u"Vendido"_s}, {u"Disponível"_s}});
+        {{QString()}, {tr("Cota Estoque")}, {tr("Campanha")}, {tr("Vendido")}, {tr("Disponível")}});
     grdRegiaoVenda->setDataSet(Q_RegiaoVenda);
     grdRegiaoVenda->setColumns(colunasDistribuicao(u"SEQUENCIAL_REGIAO_VENDA"_s));
     grdSetorVenda->setDataSet(Q_SetorVenda);
     grdSetorVenda->setColumns(colunasDistribuicao(u"SEQUENCIAL_SETOR_VENDA"_s));
     for (widgets::DataGrid *grid : {grdRegiaoVenda, grdSetorVenda})
-        grid->setBands({{QString()}, {u"Cota Estoque"_s}, {u"Vendido"_s}, {u"Disponível"_s}});
+        grid->setBands({{QString()}, {tr("Cota Estoque")}, {tr("Vendido")}, {tr("Disponível")}});
     const auto negativo = [](widgets::DataGrid *grid, const QString &campo) {
         // the whole row is red while its available balance is negative
         grid->setTextColorHook([grid, campo](int row, int) -> std::optional<QColor> {
@@ -319,7 +322,7 @@ void TF_CotaEstoqueComercialDetalhe::buildGrids()
     Adiciona1->setVisible(false);
     Modifica1->setVisible(false);
     Exclui1->setVisible(false);
-    auto *expandir = PopupMenu2->addAction(u"Expandir Grade"_s);
+    auto *expandir = PopupMenu2->addAction(tr("Expandir Grade"));
     expandir->setObjectName(u"Expandir1"_s);
 }
 

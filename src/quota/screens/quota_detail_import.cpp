@@ -82,13 +82,18 @@ private:
     QElapsedTimer m_since;
 };
 
-const QString TituloAbrir = u"Abrir"_s;
+const char *const TituloAbrir =
+    QT_TRANSLATE_NOOP("cota::quota::TF_CotaEstoqueComercialDetalhe", "Abrir");
 // The product and sector layouts come as .xls, .xlsm or .xlsx; the region filter is set when
 // the screen lays itself out for region mode.
-const QString FiltroPlanilha = u"Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm|"
-                               "Arquivos do Excel(xlsx)|*.xlsx"_s;
-const QString FiltroRegioes = u"Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|"
-                              "Arquivos do Excel(xlsx)|*.xlsx"_s;
+const char *const FiltroPlanilha =
+    QT_TRANSLATE_NOOP("cota::quota::TF_CotaEstoqueComercialDetalhe",
+                      "Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm|"
+                      "Arquivos do Excel(xlsx)|*.xlsx");
+const char *const FiltroRegioes =
+    QT_TRANSLATE_NOOP("cota::quota::TF_CotaEstoqueComercialDetalhe",
+                      "Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|"
+                      "Arquivos do Excel(xlsx)|*.xlsx");
 
 // Runs body, then closing also when body fails; the error goes on after closing.
 template<typename Body, typename Closing> void comFechamento(Body &&body, Closing &&closing)
@@ -173,7 +178,7 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaProdutos()
 {
     cds_Inconsistencias->close();
     cds_Inconsistencias->createDataSet();
-    const QString arquivo = services::dialogs().openFileName(TituloAbrir, FiltroPlanilha);
+    const QString arquivo = services::dialogs().openFileName(tr(TituloAbrir), tr(FiltroPlanilha));
     if (arquivo.isEmpty())
         return;
     QuotaImport importacao(Q_Produto->database(), *cds_Inconsistencias);
@@ -216,7 +221,7 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaSetores()
 {
     cds_Inconsistencias->close();
     cds_Inconsistencias->createDataSet();
-    const QString arquivo = services::dialogs().openFileName(TituloAbrir, FiltroPlanilha);
+    const QString arquivo = services::dialogs().openFileName(tr(TituloAbrir), tr(FiltroPlanilha));
     if (arquivo.isEmpty())
         return;
     QuotaImport importacao(Q_Produto->database(), *cds_Inconsistencias);
@@ -246,12 +251,12 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaRegioes()
 {
     cds_Inconsistencias->close();
     cds_Inconsistencias->createDataSet();
-    const QString arquivo = services::dialogs().openFileName(TituloAbrir, FiltroRegioes);
+    const QString arquivo = services::dialogs().openFileName(tr(TituloAbrir), tr(FiltroRegioes));
     if (arquivo.isEmpty())
         return;
     // a name that names no file is no workbook to open
     if (!QFileInfo(arquivo).isFile()) {
-        services::dialogs().error(u"Planilha não encontrada!"_s);
+        services::dialogs().error(tr("Planilha não encontrada!"));
         return;
     }
     QuotaImport importacao(Q_Produto->database(), *cds_Inconsistencias);
@@ -278,8 +283,8 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaRegioes()
                               AvisaInconsistencias();
                               avisaRecusadas(importacao);
                               services::dialogs().titledMessage(
-                                  services::MessageKind::Information, u".:: Advertência ::."_s,
-                                  u"Processo Concluído!"_s, {services::Button::Ok});
+                                  services::MessageKind::Information, tr(".:: Advertência ::."),
+                                  tr("Processo Concluído!"), {services::Button::Ok});
                           });
         });
 }

@@ -43,6 +43,24 @@ widgets::GridColumn column(const QString &field, const QString &caption, int wid
     return c;
 }
 
+// The weekday names the list's statement gives, in the interface language.
+QString nomeDiaSemana(const QString &nome)
+{
+    static const char *const nomes[] = {
+        QT_TRANSLATE_NOOP("cota::quota::TF_CotaEstoqueComercial", "Domingo"),
+        QT_TRANSLATE_NOOP("cota::quota::TF_CotaEstoqueComercial", "Segunda-Feira"),
+        QT_TRANSLATE_NOOP("cota::quota::TF_CotaEstoqueComercial", "Terça-Feira"),
+        QT_TRANSLATE_NOOP("cota::quota::TF_CotaEstoqueComercial", "Quarta-Feira"),
+        QT_TRANSLATE_NOOP("cota::quota::TF_CotaEstoqueComercial", "Quinta-Feira"),
+        QT_TRANSLATE_NOOP("cota::quota::TF_CotaEstoqueComercial", "Sexta-Feira"),
+        QT_TRANSLATE_NOOP("cota::quota::TF_CotaEstoqueComercial", "Sábado")};
+    for (const char *n : nomes) {
+        if (nome == QString::fromUtf8(n))
+            return QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercial", n);
+    }
+    return nome;
+}
+
 } // namespace
 
 TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
@@ -52,11 +70,11 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
     , m_localClock(&QDateTime::currentDateTime)
 {
     setObjectName(u"F_CotaEstoqueComercial"_s);
-    setWindowTitle(u"Cota Estoque Comercial"_s);
+    setWindowTitle(tr("Cota Estoque Comercial"));
     setKeyPreview(true);
     resize(893, 523 + Panel_ToolBar->height());
-    Label1->setText(u"Empresa"_s);
-    Label2->setText(u"Período"_s);
+    Label1->setText(tr("Empresa"));
+    Label2->setText(tr("Período"));
     B_Print->hide();
     B_Pesquisa_Principal->hide();
 
@@ -95,10 +113,15 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
             });
 
     DBGrid1->setColumns({
-        column(u"Código"_s, u"Código"_s, 60),
-        column(u"Data"_s, u"Data"_s, 120, u"dd/mm/yyyy"_s),
-        column(u"Dia_Semana"_s, u"Dia da Semana"_s, 220),
-        column(u"Campanha"_s, u"Campanha"_s, 233),
+        column(u"Código"_s, tr("Código"), 60),
+        column(u"Data"_s, tr("Data"), 120, u"dd/mm/yyyy"_s),
+        column(u"Dia_Semana"_s, tr("Dia da Semana"), 220),
+        column(u"Campanha"_s, tr("Campanha"), 233),
+    });
+    // the statement spells the weekday in Portuguese; the grid shows it in the user's language
+    const int diaSemana = DBGrid1->columnOfField(u"Dia_Semana"_s);
+    DBGrid1->setDisplayTextHook([diaSemana](int column, const QString &text) {
+        return column == diaSemana ? nomeDiaSemana(text) : text;
     });
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
@@ -152,7 +175,7 @@ bool TF_CotaEstoqueComercial::MostraTela(bool Modal)
     const qint64 ahead = local.msecsTo(server); // server minus local
     if (ahead > ClockToleranceMs || -ahead > ClockToleranceMs) {
         services::dialogs().warning(
-            u"Data/hora do servidor é muito diferente do computador local."_s);
+            tr("Data/hora do servidor é muito diferente do computador local."));
         return false;
     }
     exec();
@@ -286,16 +309,16 @@ void TF_CotaEstoqueComercial::MainTableBeforePost()
         return;
     case DateVerdict::InvalidDate:
         // an impossible or incomplete date is refused as such, before any date rule
-        services::dialogs().error(u"Data Inválida!"_s);
+        services::dialogs().error(tr("Data Inválida!"));
         break;
     case DateVerdict::LaterQuotaExists:
         services::dialogs().error(
-            u"Operação não permitida! Já existe(m) cota(s) cadastra(s) com Data maior ou igual a "
-            "data informada. Por favor verifique."_s);
+            tr("Operação não permitida! Já existe(m) cota(s) cadastra(s) com Data maior ou igual a "
+               "data informada. Por favor verifique."));
         break;
     case DateVerdict::BeforeToday:
         services::dialogs().warning(
-            u"Atenção! A data da cota não pode ser menor que a data do Dia!"_s);
+            tr("Atenção! A data da cota não pode ser menor que a data do Dia!"));
         break;
     }
     throw db::AbortSilently();

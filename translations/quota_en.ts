@@ -1,0 +1,388 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="pt_BR">
+<context>
+    <name>cota::quota::QuotaImport</name>
+    <message>
+        <source>Existem produtos com Cota de Estoque informada.<byte value="xd"/>Deseja sobrepor as quantidades da Cota de Estoque?</source>
+        <translation>There are products with a Stock Quota already entered.<byte value="xd"/>Do you want to overwrite the Stock Quota quantities?</translation>
+    </message>
+    <message>
+        <source>As quantidades abaixo não foram importadas: a cota aceita apenas quantidades inteiras e não negativas.</source>
+        <translation>The quantities below were not imported: the quota accepts only whole, non-negative quantities.</translation>
+    </message>
+    <message>
+        <source>Linha %1: produto %2</source>
+        <translation>Row %1: product %2</translation>
+    </message>
+    <message>
+        <source>, região/setor %1</source>
+        <translation>, region/sector %1</translation>
+    </message>
+    <message>
+        <source>, quantidade </source>
+        <translation>, quantity </translation>
+    </message>
+    <message>
+        <source>Aguarde, iniciando processo de importação... </source>
+        <translation>Please wait, starting the import... </translation>
+    </message>
+    <message>
+        <source>Aguarde, filtrando os produtos ...</source>
+        <translation>Please wait, filtering the products ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, atualizando os produtos ...</source>
+        <translation>Please wait, updating the products ...</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::SavePass</name>
+    <message>
+        <source>Aguarde, atualizando os produtos ...</source>
+        <translation>Please wait, updating the products ...</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_CotaEstoqueComercial</name>
+    <message>
+        <source>Domingo</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>Segunda-Feira</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>Terça-Feira</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>Quarta-Feira</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>Quinta-Feira</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>Sexta-Feira</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>Sábado</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>Cota Estoque Comercial</source>
+        <translation>Commercial Stock Quota</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Dia da Semana</source>
+        <translation>Weekday</translation>
+    </message>
+    <message>
+        <source>Campanha</source>
+        <translation>Campaign</translation>
+    </message>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>The server's date/time is too different from the local computer's.</translation>
+    </message>
+    <message>
+        <source>Data Inválida!</source>
+        <translation>Invalid Date!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Já existe(m) cota(s) cadastra(s) com Data maior ou igual a data informada. Por favor verifique.</source>
+        <translation>Operation not allowed! There are quotas registered with a Date later than or equal to the date entered. Please check.</translation>
+    </message>
+    <message>
+        <source>Atenção! A data da cota não pode ser menor que a data do Dia!</source>
+        <translation>Attention! The quota's date cannot be earlier than today's date!</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_CotaEstoqueComercialDetalhe</name>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Região/Setor</source>
+        <translation>Region/Sector</translation>
+    </message>
+    <message>
+        <source>Valor lido</source>
+        <translation>Value read</translation>
+    </message>
+    <message>
+        <source>Gravado por outro usuário</source>
+        <translation>Saved by another user</translation>
+    </message>
+    <message>
+        <source>Valor digitado</source>
+        <translation>Value typed</translation>
+    </message>
+    <message>
+        <source>Outro usuário gravou estas cotas depois que a tela as leu. Marque as linhas em que o valor digitado deve substituir o valor gravado; as demais mantêm o valor gravado.</source>
+        <translation>Another user saved these quotas after this screen read them. Check the rows in which the value typed must replace the saved value; the others keep the saved value.</translation>
+    </message>
+    <message>
+        <source>Gravar o valor digitado</source>
+        <translation>Save the value typed</translation>
+    </message>
+    <message>
+        <source>Região Venda</source>
+        <translation>Sales Region</translation>
+    </message>
+    <message>
+        <source>Setor Venda</source>
+        <translation>Sales Sector</translation>
+    </message>
+    <message>
+        <source>Aguarde, preparando os filtros dinâmicos ...</source>
+        <translation>Please wait, preparing the dynamic filters ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, carregando os dados ...</source>
+        <translation>Please wait, loading the data ...</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será utilizado a Quantidade Vendida.</source>
+        <translation>Attention! The Quota cannot be set to zero; to bring the Available Balance to zero, the Sold Quantity will be used.</translation>
+    </message>
+    <message>
+        <source>Aguarde, filtrando os produtos ...</source>
+        <translation>Please wait, filtering the products ...</translation>
+    </message>
+    <message>
+        <source>Alguns itens da planilha possuem quantidade menor que a quantidade vendida.<byte value="xd"/>
+Clique no botão Visualizar para identificar os itens da planilha nesta situação.</source>
+        <translation>Some items of the workbook have a quantity below the sold quantity.<byte value="xd"/>
+Click the View button to see the workbook items in this situation.</translation>
+    </message>
+    <message>
+        <source>Deseja gravar as alterações?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Qtde.</source>
+        <translation>Qty.</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Cota Estoque Comercial Detalhe</source>
+        <translation>Commercial Stock Quota Detail</translation>
+    </message>
+    <message>
+        <source>&amp;Importar</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>Importar planilha do Excel</source>
+        <translation>Import an Excel workbook</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>&amp;Histórico Alteração</source>
+        <translation>Change &amp;History</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Campanha FIFO</source>
+        <translation>FIFO Campaign</translation>
+    </message>
+    <message>
+        <source>Produtos</source>
+        <translation>Products</translation>
+    </message>
+    <message>
+        <source>Filtrar Linha</source>
+        <translation>Filter Line</translation>
+    </message>
+    <message>
+        <source>Ativar os filtros dinâmicos da grade de dados</source>
+        <translation>Enable the dynamic filters of the data grid</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Cota Estoque</source>
+        <translation>Stock Quota</translation>
+    </message>
+    <message>
+        <source>Campanha</source>
+        <translation>Campaign</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Sold</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Available</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não aceita valor negativo.</source>
+        <translation>"%1" does not accept a negative value.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; aceita somente quantidades inteiras.</source>
+        <translation>"%1" accepts whole quantities only.</translation>
+    </message>
+    <message>
+        <source>Expandir Grade</source>
+        <translation>Expand Grid</translation>
+    </message>
+    <message>
+        <source>Abrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm|Arquivos do Excel(xlsx)|*.xlsx</source>
+        <translation>Excel 97-2003 files|*.xls|Excel files|*.xlsm|Excel files (xlsx)|*.xlsx</translation>
+    </message>
+    <message>
+        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|Arquivos do Excel(xlsx)|*.xlsx</source>
+        <translation>Excel 97-2003 files|*.xls|Excel files (xlsm)|*.xlsm|Excel files (xlsx)|*.xlsx</translation>
+    </message>
+    <message>
+        <source>Planilha não encontrada!</source>
+        <translation>Workbook not found!</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Warning ::.</translation>
+    </message>
+    <message>
+        <source>Processo Concluído!</source>
+        <translation>Process Finished!</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_CotaEstoqueComercialPlanilhaItens</name>
+    <message>
+        <source>Itens da Planilha</source>
+        <translation>Workbook Items</translation>
+    </message>
+    <message>
+        <source>Código Produto</source>
+        <translation>Product Code</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Informado</source>
+        <translation>Entered</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Sold</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_HistoricoAlteracaoCotaComercial</name>
+    <message>
+        <source>Histórico Alteração Cota Estoque Comercial</source>
+        <translation>Commercial Stock Quota Change History</translation>
+    </message>
+    <message>
+        <source>Produtos</source>
+        <translation>Products</translation>
+    </message>
+    <message>
+        <source>Região / Setor</source>
+        <translation>Region / Sector</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Quantidade Anterior</source>
+        <translation>Previous Quantity</translation>
+    </message>
+    <message>
+        <source>Quantidade Atual</source>
+        <translation>Current Quantity</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Região</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>Setor</source>
+        <translation>Sector</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,388 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
+<context>
+    <name>cota::quota::QuotaImport</name>
+    <message>
+        <source>Existem produtos com Cota de Estoque informada.<byte value="xd"/>Deseja sobrepor as quantidades da Cota de Estoque?</source>
+        <translation>Hay productos con Cuota de Stock informada.<byte value="xd"/>¿Desea sobrescribir las cantidades de la Cuota de Stock?</translation>
+    </message>
+    <message>
+        <source>As quantidades abaixo não foram importadas: a cota aceita apenas quantidades inteiras e não negativas.</source>
+        <translation>Las cantidades abajo no fueron importadas: la cuota acepta solamente cantidades enteras y no negativas.</translation>
+    </message>
+    <message>
+        <source>Linha %1: produto %2</source>
+        <translation>Línea %1: producto %2</translation>
+    </message>
+    <message>
+        <source>, região/setor %1</source>
+        <translation>, región/sector %1</translation>
+    </message>
+    <message>
+        <source>, quantidade </source>
+        <translation>, cantidad </translation>
+    </message>
+    <message>
+        <source>Aguarde, iniciando processo de importação... </source>
+        <translation>Espere, iniciando el proceso de importación... </translation>
+    </message>
+    <message>
+        <source>Aguarde, filtrando os produtos ...</source>
+        <translation>Espere, filtrando los productos ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, atualizando os produtos ...</source>
+        <translation>Espere, actualizando los productos ...</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::SavePass</name>
+    <message>
+        <source>Aguarde, atualizando os produtos ...</source>
+        <translation>Espere, actualizando los productos ...</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_CotaEstoqueComercial</name>
+    <message>
+        <source>Domingo</source>
+        <translation>Domingo</translation>
+    </message>
+    <message>
+        <source>Segunda-Feira</source>
+        <translation>Lunes</translation>
+    </message>
+    <message>
+        <source>Terça-Feira</source>
+        <translation>Martes</translation>
+    </message>
+    <message>
+        <source>Quarta-Feira</source>
+        <translation>Miércoles</translation>
+    </message>
+    <message>
+        <source>Quinta-Feira</source>
+        <translation>Jueves</translation>
+    </message>
+    <message>
+        <source>Sexta-Feira</source>
+        <translation>Viernes</translation>
+    </message>
+    <message>
+        <source>Sábado</source>
+        <translation>Sábado</translation>
+    </message>
+    <message>
+        <source>Cota Estoque Comercial</source>
+        <translation>Cuota Stock Comercial</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Período</source>
+        <translation>Período</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Dia da Semana</source>
+        <translation>Día de la Semana</translation>
+    </message>
+    <message>
+        <source>Campanha</source>
+        <translation>Campaña</translation>
+    </message>
+    <message>
+        <source>Data/hora do servidor é muito diferente do computador local.</source>
+        <translation>La fecha/hora del servidor es muy diferente de la del computador local.</translation>
+    </message>
+    <message>
+        <source>Data Inválida!</source>
+        <translation>¡Fecha Inválida!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! Já existe(m) cota(s) cadastra(s) com Data maior ou igual a data informada. Por favor verifique.</source>
+        <translation>¡Operación no permitida! Ya existe(n) cuota(s) registrada(s) con Fecha mayor o igual a la fecha informada. Por favor verifique.</translation>
+    </message>
+    <message>
+        <source>Atenção! A data da cota não pode ser menor que a data do Dia!</source>
+        <translation>¡Atención! ¡La fecha de la cuota no puede ser menor que la fecha del Día!</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_CotaEstoqueComercialDetalhe</name>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Região/Setor</source>
+        <translation>Región/Sector</translation>
+    </message>
+    <message>
+        <source>Valor lido</source>
+        <translation>Valor leído</translation>
+    </message>
+    <message>
+        <source>Gravado por outro usuário</source>
+        <translation>Grabado por otro usuario</translation>
+    </message>
+    <message>
+        <source>Valor digitado</source>
+        <translation>Valor digitado</translation>
+    </message>
+    <message>
+        <source>Outro usuário gravou estas cotas depois que a tela as leu. Marque as linhas em que o valor digitado deve substituir o valor gravado; as demais mantêm o valor gravado.</source>
+        <translation>Otro usuario grabó estas cuotas después de que la pantalla las leyó. Marque las líneas en que el valor digitado debe sustituir el valor grabado; las demás mantienen el valor grabado.</translation>
+    </message>
+    <message>
+        <source>Gravar o valor digitado</source>
+        <translation>Grabar el valor digitado</translation>
+    </message>
+    <message>
+        <source>Região Venda</source>
+        <translation>Región Venta</translation>
+    </message>
+    <message>
+        <source>Setor Venda</source>
+        <translation>Sector Venta</translation>
+    </message>
+    <message>
+        <source>Aguarde, preparando os filtros dinâmicos ...</source>
+        <translation>Espere, preparando los filtros dinámicos ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, carregando os dados ...</source>
+        <translation>Espere, cargando los datos ...</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será utilizado a Quantidade Vendida.</source>
+        <translation>¡Atención! No es posible poner la Cuota en cero; para poner en cero el Saldo Disponible, se utilizará la Cantidad Vendida.</translation>
+    </message>
+    <message>
+        <source>Aguarde, filtrando os produtos ...</source>
+        <translation>Espere, filtrando los productos ...</translation>
+    </message>
+    <message>
+        <source>Alguns itens da planilha possuem quantidade menor que a quantidade vendida.<byte value="xd"/>
+Clique no botão Visualizar para identificar os itens da planilha nesta situação.</source>
+        <translation>Algunos ítems de la planilla tienen cantidad menor que la cantidad vendida.<byte value="xd"/>
+Haga clic en el botón Visualizar para identificar los ítems de la planilla en esta situación.</translation>
+    </message>
+    <message>
+        <source>Deseja gravar as alterações?</source>
+        <translation>¿Desea grabar las modificaciones?</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Qtde.</source>
+        <translation>Cant.</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Cota Estoque Comercial Detalhe</source>
+        <translation>Cuota Stock Comercial Detalle</translation>
+    </message>
+    <message>
+        <source>&amp;Importar</source>
+        <translation>&amp;Importar</translation>
+    </message>
+    <message>
+        <source>Importar planilha do Excel</source>
+        <translation>Importar planilla de Excel</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>&amp;Histórico Alteração</source>
+        <translation>&amp;Historial de Cambios</translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Visualizar</translation>
+    </message>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Campanha FIFO</source>
+        <translation>Campaña FIFO</translation>
+    </message>
+    <message>
+        <source>Produtos</source>
+        <translation>Productos</translation>
+    </message>
+    <message>
+        <source>Filtrar Linha</source>
+        <translation>Filtrar Línea</translation>
+    </message>
+    <message>
+        <source>Ativar os filtros dinâmicos da grade de dados</source>
+        <translation>Activar los filtros dinámicos de la grilla de datos</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Cota Estoque</source>
+        <translation>Cuota Stock</translation>
+    </message>
+    <message>
+        <source>Campanha</source>
+        <translation>Campaña</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Vendido</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Disponible</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não aceita valor negativo.</source>
+        <translation>"%1" no acepta valor negativo.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; aceita somente quantidades inteiras.</source>
+        <translation>"%1" acepta solamente cantidades enteras.</translation>
+    </message>
+    <message>
+        <source>Expandir Grade</source>
+        <translation>Expandir Grilla</translation>
+    </message>
+    <message>
+        <source>Abrir</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm|Arquivos do Excel(xlsx)|*.xlsx</source>
+        <translation>Archivos de Excel 97-2003|*.xls|Archivos de Excel|*.xlsm|Archivos de Excel(xlsx)|*.xlsx</translation>
+    </message>
+    <message>
+        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|Arquivos do Excel(xlsx)|*.xlsx</source>
+        <translation>Archivos de Excel 97-2003|*.xls|Archivos de Excel(xlsm)|*.xlsm|Archivos de Excel(xlsx)|*.xlsx</translation>
+    </message>
+    <message>
+        <source>Planilha não encontrada!</source>
+        <translation>¡Planilla no encontrada!</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Advertencia ::.</translation>
+    </message>
+    <message>
+        <source>Processo Concluído!</source>
+        <translation>¡Proceso Concluido!</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_CotaEstoqueComercialPlanilhaItens</name>
+    <message>
+        <source>Itens da Planilha</source>
+        <translation>Ítems de la Planilla</translation>
+    </message>
+    <message>
+        <source>Código Produto</source>
+        <translation>Código Producto</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Informado</source>
+        <translation>Informado</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Vendido</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_HistoricoAlteracaoCotaComercial</name>
+    <message>
+        <source>Histórico Alteração Cota Estoque Comercial</source>
+        <translation>Historial de Cambios de la Cuota Stock Comercial</translation>
+    </message>
+    <message>
+        <source>Produtos</source>
+        <translation>Productos</translation>
+    </message>
+    <message>
+        <source>Região / Setor</source>
+        <translation>Región / Sector</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Línea</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Quantidade Anterior</source>
+        <translation>Cantidad Anterior</translation>
+    </message>
+    <message>
+        <source>Quantidade Atual</source>
+        <translation>Cantidad Actual</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Região</source>
+        <translation>Región</translation>
+    </message>
+    <message>
+        <source>Setor</source>
+        <translation>Sector</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Refreshes the .ts files from the sources: one file per layer and language (Spanish, English),
+# Portuguese being the source language. New texts come in unfinished; translate them with Qt
+# Linguist (linguist translations/quota_es.ts) before committing. The build compiles the .ts
+# files into the services library (src/services/CMakeLists.txt).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+LUPDATE=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
+for layer in services widgets forms search quota reports; do
+    "$LUPDATE" -silent -locations none -no-obsolete -source-language pt_BR "src/$layer" \
+        -ts "translations/${layer}_es.ts" "translations/${layer}_en.ts"
+done
