@@ -71,7 +71,7 @@ FormBase::FormBase(QWidget *parent)
     ToolBar1 = whitePanel(u"ToolBar1"_s, Panel_ToolBar);
     auto *toolLayout = new QHBoxLayout(ToolBar1);
     toolLayout->setContentsMargins(2, 0, 2, 0);
-    toolLayout->setSpacing(1);
+    toolLayout->setSpacing(4); // buttons keep clear of each other
     toolLayout->addStretch(1);
     auto *stripLayout = new QVBoxLayout(Panel_ToolBar);
     stripLayout->setContentsMargins(0, 0, 0, 0);
@@ -225,6 +225,11 @@ bool FormBase::enterMovesOn(QKeyEvent *event)
 
 bool FormBase::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show) {
+        if (auto *button = qobject_cast<QToolButton *>(watched))
+            fitToText(button);
+        return false;
+    }
     if (event->type() == QEvent::EnabledChange) {
         if (auto *button = qobject_cast<QToolButton *>(watched)) {
             for (QAction *item : m_buttonItems.value(button))
@@ -253,10 +258,23 @@ bool FormBase::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+void FormBase::fitToText(QToolButton *button)
+{
+    // a button keeps its given width unless its text, in the language shown, needs more
+    QString text = button->text();
+    text.remove(u'&');
+    const int need = button->fontMetrics().horizontalAdvance(text) + 16;
+    if (button->width() < need)
+        button->setFixedWidth(need);
+}
+
 void FormBase::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        for (QToolButton *button : ToolBar1->findChildren<QToolButton *>())
+            fitToText(button);
+    }
     QDialog::changeEvent(event);
 }
 

@@ -78,6 +78,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Widens a toolbar button whose text needs more than its width.
+    static void fitToText(QToolButton *button);
     QMenu *controlMenuFor(QWidget *focus) const;
     QAction *matchingAction(QMenu *menu, QKeyEvent *event) const;
 

@@ -2,6 +2,7 @@
 
 #include "band_header.h"
 
+#include "db/display_format.h"
 #include "db/error.h"
 #include "services/dialogs.h"
 
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMetaProperty>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -155,6 +157,26 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_header, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
     connect(m_header, &QWidget::customContextMenuRequested, this, &DataGrid::showHeaderMenu);
     connect(m_model, &DataSetModel::currentRowChanged, this, &DataGrid::followDataSet);
+    // a value typed or computed wider than its column widens it
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &first, const QModelIndex &last, const QList<int> &roles) {
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
+                    return;
+                const db::DataSet *ds = dataSet();
+                for (int c = first.column(); c <= last.column(); ++c) {
+                    const int field = m_model->fieldIndex(c);
+                    if (c < 0 || isColumnHidden(c) || !ds || field < 0 ||
+                        ds->field(field).type() != db::FieldType::Number)
+                        continue;
+                    for (int r = first.row(); r <= last.row() && r < first.row() + 64; ++r) {
+                        if (neededTextWidth(m_model->index(r, c).data().toString()) >
+                            columnWidth(c)) {
+                            applyColumnLayout();
+                            return;
+                        }
+                    }
+                }
+            });
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
         applyColumnLayout();
         if (dataSet())
@@ -184,44 +206,153 @@ void DataGrid::applyColumnLayout()
         const bool bandVisible =
             column.band < 0 || column.band >= m_bands.size() || m_bands.at(column.band).visible;
         setColumnHidden(c, !column.visible || !bandVisible);
-        if (column.width > 0 && !m_fitGrid)
-            setColumnWidth(c, column.width);
         anyBand = anyBand || column.band >= 0;
     }
     m_header->setBandsShown(anyBand && !m_bands.isEmpty());
     m_header->setSectionResizeMode(QHeaderView::Interactive);
-    if (m_fitGrid)
+    if (m_fitGrid) {
         fitColumns();
+        return;
+    }
+    // the given width, widened to what the title and the widest value need
+    QList<int> widths;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int own = m_model->columns().at(c).width;
+        widths.append(isColumnHidden(c) ? 0
+                      : own > 0         ? std::max(own, neededWidth(c))
+                                        : std::max(columnWidth(c), neededWidth(c)));
+    }
+    widenForBands(widths);
+    setWidths(widths);
+}
+
+int DataGrid::neededTextWidth(const QString &text) const
+{
+    // the delegate's text margins, and a pixel of air on each side
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 2);
+    return fontMetrics().horizontalAdvance(text) + margin;
+}
+
+int DataGrid::neededWidth(int column) const
+{
+    const QString title = m_model->headerData(column, Qt::Horizontal).toString();
+    const int headerMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_header);
+    int need = std::max(m_header->fontMetrics().horizontalAdvance(title) + headerMargin + 4,
+                        neededTextWidth(title));
+    db::DataSet *ds = dataSet();
+    const int field = m_model->fieldIndex(column);
+    if (!ds || field < 0 || !ds->isActive())
+        return need;
+    const GridColumn &c = m_model->columns().at(column);
+    const QString format =
+        c.displayFormat.isEmpty() ? ds->field(field).displayFormat() : c.displayFormat;
+    if (ds->field(field).type() != db::FieldType::Number) {
+        // texts keep the width the screen gives them, unless the grid shares out its width
+        if (!m_fitGrid)
+            return need;
+        const int shown = std::min(m_model->rowCount(), 1000);
+        for (int r = 0; r < shown; ++r)
+            need = std::max(need, neededTextWidth(m_model->index(r, column).data().toString()));
+        return need;
+    }
+    // the widest number is the largest or the smallest: only those two are formatted
+    std::optional<double> low, high;
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        const QVariant v = ds->valueAt(r, field);
+        if (!db::isNumeric(v))
+            continue;
+        const double d = v.toDouble();
+        low = low ? std::min(*low, d) : d;
+        high = high ? std::max(*high, d) : d;
+    }
+    for (const std::optional<double> &v : {low, high}) {
+        if (v)
+            need = std::max(need, neededTextWidth(db::displayText(*v, format)));
+    }
+    return need;
+}
+
+void DataGrid::widenForBands(QList<int> &widths) const
+{
+    if (!m_header->bandsShown())
+        return;
+    for (int b = 0; b < m_bands.size(); ++b) {
+        if (!m_bands.at(b).visible || m_bands.at(b).caption.isEmpty())
+            continue;
+        int total = 0;
+        int last = -1;
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            if (m_model->columns().at(c).band == b && !isColumnHidden(c)) {
+                total += widths[c];
+                last = c;
+            }
+        }
+        const int need = neededTextWidth(m_bands.at(b).caption) + 8;
+        if (last >= 0 && need > total)
+            widths[last] += need - total;
+    }
+}
+
+void DataGrid::setWidths(const QList<int> &widths)
+{
+    for (int c = 0; c < widths.size(); ++c) {
+        if (!isColumnHidden(c) && widths[c] > 0)
+            setColumnWidth(c, widths[c]);
+    }
 }
 
 void DataGrid::fitColumns()
 {
-    // the visible columns share the grid's width in proportion to their own widths
-    int total = 0;
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        if (!isColumnHidden(c))
-            total +=
-                std::max(1, m_model->columns().at(c).width > 0 ? m_model->columns().at(c).width
-                                                               : m_header->defaultSectionSize());
-    }
-    const int available = viewport()->width();
-    if (total == 0 || available <= 0)
-        return;
-    int given = 0;
-    int last = -1;
+    // every visible column gets what it needs; the room left is shared in proportion to the
+    // columns' own widths
+    QList<int> needs(m_model->columnCount(), 0);
+    QList<int> own(m_model->columnCount(), 0);
+    qint64 totalOwn = 0;
+    int totalNeeds = 0;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (isColumnHidden(c))
             continue;
-        const int own =
-            std::max(1, m_model->columns().at(c).width > 0 ? m_model->columns().at(c).width
-                                                           : m_header->defaultSectionSize());
-        const int width = int(qint64(own) * available / total);
-        setColumnWidth(c, width);
-        given += width;
-        last = c;
+        own[c] = std::max(1, m_model->columns().at(c).width > 0 ? m_model->columns().at(c).width
+                                                                : m_header->defaultSectionSize());
+        needs[c] = neededWidth(c);
+        totalOwn += own[c];
     }
-    if (last >= 0)
-        setColumnWidth(last, columnWidth(last) + available - given);
+    widenForBands(needs);
+    for (int c = 0; c < needs.size(); ++c)
+        totalNeeds += needs[c];
+    const int available = viewport()->width();
+    if (totalOwn == 0 || available <= 0)
+        return;
+    // the room over the needs goes first to the columns below their own width
+    QList<int> widths = needs;
+    int room = available - totalNeeds;
+    if (room > 0) {
+        qint64 shortfall = 0;
+        for (int c = 0; c < widths.size(); ++c)
+            shortfall += std::max(0, own[c] - needs[c]);
+        const qint64 toOwn = std::min<qint64>(room, shortfall);
+        int given = 0;
+        for (int c = 0; c < widths.size(); ++c) {
+            const int gap = std::max(0, own[c] - needs[c]);
+            const int add = shortfall > 0 ? int(gap * toOwn / shortfall) : 0;
+            widths[c] += add;
+            given += add;
+        }
+        room -= given;
+        int last = -1;
+        given = 0;
+        for (int c = 0; c < widths.size(); ++c) {
+            if (own[c] == 0)
+                continue;
+            const int add = int(qint64(own[c]) * room / totalOwn);
+            widths[c] += add;
+            given += add;
+            last = c;
+        }
+        if (last >= 0)
+            widths[last] += room - given; // rounding: the last column fills the grid exactly
+    }
+    setWidths(widths);
 }
 
 void DataGrid::resizeEvent(QResizeEvent *event)

@@ -137,6 +137,13 @@ private:
     void showHeaderMenu(const QPoint &pos);
     void applyColumnLayout();
     void fitColumns();
+    // The width a visible column needs to show its title and its widest number (its widest text
+    // too, when the columns share the grid's width).
+    int neededWidth(int column) const;
+    int neededTextWidth(const QString &text) const;
+    // Widens the columns under a band whose caption is wider than they are together.
+    void widenForBands(QList<int> &widths) const;
+    void setWidths(const QList<int> &widths);
 
     DataSetModel *m_model;
     GridFilterProxy *m_proxy;

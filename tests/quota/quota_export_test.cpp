@@ -322,7 +322,7 @@ TEST_P(QuotaExportTest, HistoryWindowShowsThePageOfTheMode)
          false,
          u"Região"_s,
          {u"Linha: BOVINOS"_s, u"  Produto: PERNIL"_s, u"    PORTO ALEGRE|4|6"_s}},
-        {u"S"_s, false, QString(), {}},
+        {u"S"_s, false, u"Setor"_s, {}}, // titled also without rows
         {u"X"_s, true, {}, {}},
     };
     for (const Case &c : cases) {

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace cota::quota {
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,6 +20,7 @@ TCF_Disponibilidade::TCF_Disponibilidade(QWidget *parent)
     setObjectName(u"CF_Disponibilidade"_s);
     auto *filters = new QHBoxLayout;
     filters->setContentsMargins(8, 6, 8, 6);
+    filters->setSpacing(6); // labels keep clear of their fields
     Label1 = new QLabel(this);
     Label1->setObjectName(u"Label1"_s);
     DBLookupComboBox1 = new widgets::LookupCombo(this);
@@ -31,8 +34,9 @@ TCF_Disponibilidade::TCF_Disponibilidade(QWidget *parent)
     AdrockDateTimeEdit2 = new widgets::DateEdit(this);
     AdrockDateTimeEdit2->setObjectName(u"AdrockDateTimeEdit2"_s);
     Label2->setBuddy(AdrockDateTimeEdit1);
-    for (auto *edit : {AdrockDateTimeEdit1, AdrockDateTimeEdit2})
-        edit->setFixedWidth(100);
+    for (auto *edit : {AdrockDateTimeEdit1, AdrockDateTimeEdit2}) // a whole date, with room
+        edit->setFixedWidth(
+            std::max(100, edit->fontMetrics().horizontalAdvance(u"00/00/00000"_s) + 16));
     filters->addWidget(Label1);
     filters->addWidget(DBLookupComboBox1, 1);
     filters->addSpacing(16);

@@ -231,14 +231,9 @@ TF_HistoricoAlteracaoCotaComercial::TF_HistoricoAlteracaoCotaComercial(
     if (page && *page != Distribution::None) {
         pgctrlGrids->setCurrentWidget(tbRegiaoSetor);
         fill(*qryRegiaoSetor, areaHistory(database, quota, pTipoCotaSegmentar));
-        const QVariant caption =
-            qryRegiaoSetor->isEmpty() ? QVariant() : qryRegiaoSetor->valueAt(0, 8);
-        // the statement names the column "Região" or "Setor", in the source language
-        const QString titulo = caption.toString();
-        grdHistoricoRegiao_e_Setor->setColumnCaption(u"DESCRICAO"_s,
-                                                     titulo == u"Região"_s  ? tr("Região")
-                                                     : titulo == u"Setor"_s ? tr("Setor")
-                                                                            : titulo);
+        // the first column names the region or the sector, also while the history is empty
+        grdHistoricoRegiao_e_Setor->setColumnCaption(
+            u"DESCRICAO"_s, *page == Distribution::Region ? tr("Região") : tr("Setor"));
     } else {
         pgctrlGrids->setCurrentWidget(tbProdutos);
         if (page)

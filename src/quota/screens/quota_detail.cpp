@@ -203,7 +203,8 @@ void TF_CotaEstoqueComercialDetalhe::layoutModo()
     rgGrupoRegiaoSetor->show();
     grdProdutos->setColumnEditable(quantidade, false);
     grdProdutos->setBandVisible(disponivel, false);
-    grdProdutos->setColumnsFitGrid(false);
+    // the four bands share the grid's width, each column at least as wide as its figures
+    grdProdutos->setColumnsFitGrid(true);
     const bool porRegiao = modo == u"R"_s;
     rgGrupoRegiaoSetor->setTitle(porRegiao ? tr("Região Venda") : tr("Setor Venda"));
     grdRegiaoVenda->setVisible(porRegiao);

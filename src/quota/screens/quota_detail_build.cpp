@@ -119,7 +119,8 @@ void TF_CotaEstoqueComercialDetalhe::buildHeader()
     lblData = new QLabel(tr("Data"), PnCabecalho);
     edtData = new widgets::DateEdit(PnCabecalho);
     edtData->setObjectName(u"edtData"_s);
-    edtData->setFixedWidth(100);
+    edtData->setFixedWidth(
+        std::max(100, edtData->fontMetrics().horizontalAdvance(u"00/00/00000"_s) + 16));
     lblData->setBuddy(edtData);
     for (QWidget *w : std::initializer_list<QWidget *>{lblCodigo, edtCodigo, lblEmpresa, edtEmpresa,
                                                        lblData, edtData})
@@ -146,7 +147,7 @@ void TF_CotaEstoqueComercialDetalhe::buildProducts()
     body()->addLayout(areas, 1);
     gbProdutos = new QGroupBox(tr("Produtos"), this);
     gbProdutos->setObjectName(u"gbProdutos"_s);
-    areas->addWidget(gbProdutos, 5);
+    areas->addWidget(gbProdutos, 4);
     auto *produtos = new QVBoxLayout(gbProdutos);
     Panel1 = new QFrame(gbProdutos);
     Panel1->setObjectName(u"Panel1"_s);

@@ -1,0 +1,495 @@
+// What the quota screens show, in each language and each quota mode: every visible text follows
+// the interface language, and figures, titles and buttons fit where they are shown. With
+// COTA_SCREEN_PNG set to a folder, each screen is also written there as a PNG per mode and
+// language, to be looked at.
+
+#include "erp_fixture.h"
+#include "gui_helpers.h"
+#include "quota_seed.h"
+#include "test_support.h"
+
+#include "db/query.h"
+#include "quota/screens/history_window.h"
+#include "quota/screens/item_view.h"
+#include "quota/screens/quota_detail.h"
+#include "quota/screens/quota_list.h"
+#include "reports/inconsistency_report.h"
+#include "services/application.h"
+#include "services/data_module.h"
+#include "services/dialogs.h"
+#include "services/language.h"
+#include "shell/library.h"
+#include "widgets/band_header.h"
+#include "widgets/data_grid.h"
+#include "widgets/date_edit.h"
+#include "widgets/lookup_combo.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+using namespace cota;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QDate Today = QDate::currentDate();
+using Detail = quota::TF_CotaEstoqueComercialDetalhe;
+using widgets::DataGrid;
+using namespace test::gui;
+
+struct Language
+{
+    int number;
+    const char *suffix; // of the .ts files; empty for the source language
+};
+const Language Languages[] = {{1, ""}, {2, "es"}, {3, "en"}};
+
+// The source texts of every .ts file of a language whose translation differs from them: shown
+// in that language, such a text is one left in Portuguese.
+QSet<QString> untranslatedInLanguage(const QString &suffix)
+{
+    QSet<QString> texts;
+    const QDir dir(QStringLiteral(COTA_TRANSLATIONS_DIR));
+    const QStringList files = dir.entryList({u"*_"_s + suffix + u".ts"_s}, QDir::Files);
+    EXPECT_GE(files.size(), 6) << "one .ts file per layer";
+    for (const QString &name : files) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        QXmlStreamReader xml(&file);
+        QString source;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"source")
+                source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            else if (xml.name() == u"translation") {
+                const QString type = xml.attributes().value(u"type"_s).toString();
+                const QString translation =
+                    xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                EXPECT_NE(type, u"unfinished"_s)
+                    << name.toStdString() << ": " << source.toStdString();
+                if (translation != source)
+                    texts.insert(source);
+            }
+        }
+        EXPECT_FALSE(xml.hasError())
+            << name.toStdString() << ": " << xml.errorString().toStdString();
+    }
+    return texts;
+}
+
+// The texts a window shows: its title, labels, buttons, group and tab titles, menu items, and
+// the column and band titles of its grids' visible columns.
+QStringList visibleTexts(QWidget *window)
+{
+    QStringList texts{window->windowTitle()};
+    const auto add = [&texts](const QString &t) {
+        if (!t.trimmed().isEmpty())
+            texts.append(t);
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            add(label->text());
+        else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            add(button->text());
+            add(button->toolTip());
+        } else if (auto *group = qobject_cast<QGroupBox *>(w))
+            add(group->title());
+        else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                add(tabs->tabText(i));
+        } else if (auto *grid = qobject_cast<DataGrid *>(w)) {
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                if (!grid->isColumnVisible(c))
+                    continue;
+                add(grid->model()->headerData(c, Qt::Horizontal).toString());
+                const int band = grid->gridColumn(c).band;
+                if (band >= 0 && band < grid->bands().size() && grid->bands()[band].visible)
+                    add(grid->bands()[band].caption);
+            }
+        }
+    }
+    for (QAction *action : window->findChildren<QAction *>()) {
+        if (action->isVisible() && !action->isSeparator())
+            add(action->text());
+    }
+    return texts;
+}
+
+// Writes the window as a PNG when COTA_SCREEN_PNG names a folder.
+void snapshot(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("COTA_SCREEN_PNG");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(QDir(folder).filePath(name + u".png"_s)));
+}
+
+// The width a cell needs to show its text whole.
+int neededWidth(const QWidget *grid, const QString &text)
+{
+    const int margin =
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    return grid->fontMetrics().horizontalAdvance(text) + margin;
+}
+
+// "field: text (needs n, has m)" for each cell or title of the grid's visible columns shown cut.
+QStringList cutTexts(const DataGrid *grid)
+{
+    QStringList cut;
+    const QAbstractItemModel *model = grid->model();
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (!grid->isColumnVisible(c))
+            continue;
+        const int width = grid->columnWidth(c);
+        QStringList texts{model->headerData(c, Qt::Horizontal).toString()};
+        for (int r = 0; r < model->rowCount(); ++r)
+            texts.append(model->index(r, c).data().toString());
+        for (const QString &t : texts) {
+            const int needed = neededWidth(grid, t);
+            if (needed > width)
+                cut.append(u"%1: %2 (needs %3, has %4)"_s.arg(grid->gridColumn(c).fieldName, t)
+                               .arg(needed)
+                               .arg(width));
+        }
+    }
+    return cut;
+}
+
+// Company 1 with quota 9001 dated today, in the mode each test gives it. PALETA holds a quota of
+// fifteen digits by product and of eight digits in region 11 and in sector 1, so that its
+// weights run to many digits in every mode.
+class ScreenLookTest : public testing::TestWithParam<db::Backend>
+{
+protected:
+    void SetUp() override
+    {
+        erp = std::make_unique<test::ErpDatabase>(GetParam());
+        auto &db = erp->db();
+        test::seedQuotaCompany(db, Today, {{1, 11, "A", {{101, 4}, {103, 2}, {105, 3}}}});
+        db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (9001, :d, 1, NULL)"_s,
+                   {{u"d"_s, Today}});
+        db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO VALUES (90101, 9001, 101, "
+                   "123456789012345, 308641972530862.5, 4, 10, 0, 0)"_s);
+        db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_REGIAO (ID_DISPONIBILIDADE_REGIAO,"
+                   " ID_DISPONIBILIDADE_PRODUTO, SEQUENCIAL_REGIAO_VENDA, QUANTIDADE_INICIAL,"
+                   " QUANTIDADE_REALOCADA, VENDIDO) VALUES (95001, 90101, 11, 12345678, 0, 4)"_s);
+        db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_SETOR (ID_DISPONIBILIDADE_SETOR,"
+                   " ID_DISPONIBILIDADE_PRODUTO, SEQUENCIAL_SETOR_VENDA, QUANTIDADE_INICIAL,"
+                   " QUANTIDADE_REALOCADA, VENDIDO) VALUES (95002, 90101, 1, 12345678, 0, 4)"_s);
+        shell::library::startUp();
+        shell::library::DBSync(db.connection().native());
+        db.execute(db.dialect().callStatement(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u"1"_s}));
+        services::Application::instance()->setErrorHandler(
+            [this](const QString &m) { errors.append(m); });
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        language(1);
+        list.reset();
+        shell::library::LibExit();
+        shell::library::unload();
+    }
+    static void language(int number)
+    {
+        services::DataModule_Library->siLangDispatcher_Main->setActiveLanguage(number);
+    }
+    void mode(const QString &segmentation)
+    {
+        erp->db().execute(
+            u"UPDATE VARGO_VEN.PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = :m WHERE CODIGO_EMPRESA = 1"_s,
+            {{u"m"_s, segmentation}});
+    }
+    void openList(const QSize &size, const QDate &from = Today, const QDate &to = Today.addDays(6))
+    {
+        list = std::make_unique<quota::TF_CotaEstoqueComercial>();
+        list->resize(size);
+        list->show();
+        QCoreApplication::processEvents();
+        list->AdrockDateTimeEdit1->setDate(from);
+        list->AdrockDateTimeEdit2->setDate(to);
+        list->B_Localiza->click();
+        QCoreApplication::processEvents();
+    }
+    // Opens quota 9001 through the list and runs body on the detail screen, sized, then closes it.
+    void onQuota(const QSize &size, std::function<void(Detail &)> body)
+    {
+        if (!list)
+            openList(QSize(1366, 768));
+        ASSERT_TRUE(list->MainTable->locate(u"Código"_s, 9001));
+        onModalClosedByBody<Detail>([size, body](Detail &d) {
+            d.resize(size);
+            QCoreApplication::processEvents();
+            if (d.size() != size) { // the window manager may settle the size late
+                d.resize(size);
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(d.size(), size);
+            // the distribution shown is PALETA's, the product with figures
+            clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+                      u"DESCRICAO"_s);
+            QCoreApplication::processEvents();
+            body(d);
+            QTest::mouseClick(d.B_Sair, Qt::LeftButton);
+        });
+        QTest::mouseClick(list->B_Altera, Qt::LeftButton);
+    }
+
+    std::unique_ptr<test::ErpDatabase> erp;
+    std::unique_ptr<quota::TF_CotaEstoqueComercial> list;
+    services::ScriptedDialogs dialogs;
+    QStringList errors;
+};
+
+} // namespace
+
+TEST_P(ScreenLookTest, EveryScreenShowsItsTextsInTheInterfaceLanguage)
+{
+    for (const Language &lang : Languages) {
+        const bool source = lang.number == 1;
+        // in Portuguese every text is a source text: the walk must find them
+        const QSet<QString> portuguese =
+            untranslatedInLanguage(source ? u"en"_s : QString::fromLatin1(lang.suffix));
+        for (const QString &m : {u"P"_s, u"R"_s, u"S"_s}) {
+            SCOPED_TRACE(QString::number(lang.number).toStdString() + " " + m.toStdString());
+            language(lang.number);
+            mode(m);
+            list.reset();
+            openList(QSize(1366, 768));
+            QStringList shown = visibleTexts(list.get());
+            snapshot(list.get(), u"list-%1-%2"_s.arg(m).arg(lang.number));
+            onQuota(QSize(1366, 768), [&](Detail &d) {
+                shown += visibleTexts(&d);
+                snapshot(&d, u"detail-%1-%2"_s.arg(m).arg(lang.number));
+                d.F_PlanilhaItens->show();
+                shown += visibleTexts(d.F_PlanilhaItens);
+                snapshot(d.F_PlanilhaItens, u"items-%1-%2"_s.arg(m).arg(lang.number));
+                d.F_PlanilhaItens->hide();
+                onModal<quota::TF_HistoricoAlteracaoCotaComercial>(
+                    [&](quota::TF_HistoricoAlteracaoCotaComercial &h) {
+                        shown += visibleTexts(&h);
+                        // every column of the page shown is titled, also without history
+                        quota::GroupedGrid *grid =
+                            m == u"P"_s ? h.grdHistoricoProduto : h.grdHistoricoRegiao_e_Setor;
+                        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                            if (grid->isColumnHidden(c))
+                                continue;
+                            const QString title =
+                                grid->model()->headerData(c, Qt::Horizontal).toString();
+                            EXPECT_FALSE(title.isEmpty()) << "column " << c;
+                            shown.append(title);
+                        }
+                        snapshot(&h, u"history-%1-%2"_s.arg(m).arg(lang.number));
+                    });
+                QTest::mouseClick(d.btnHistorico, Qt::LeftButton);
+            });
+            // the weekday of the quota, which the statement spells in Portuguese
+            for (const QString &day : test::gui::shown(list->DBGrid1, {u"Dia_Semana"_s}))
+                shown.append(day);
+            if (m == u"P"_s) {
+                reports::TF_ProcessarContabilizacaoInconsistencia inconsistencies;
+                inconsistencies.show();
+                shown += visibleTexts(&inconsistencies);
+                snapshot(&inconsistencies, u"inconsistencies-%1"_s.arg(lang.number));
+            }
+            QStringList left;
+            for (const QString &t : std::as_const(shown)) {
+                if (portuguese.contains(t))
+                    left.append(t);
+            }
+            left.removeDuplicates();
+            if (source) {
+                EXPECT_GT(left.size(), 15) << "the Portuguese texts are found where shown";
+            } else {
+                EXPECT_EQ(left, QStringList()) << "left in Portuguese";
+            }
+        }
+    }
+}
+
+TEST_P(ScreenLookTest, TitlesAndMessagesInSpanishAndEnglish)
+{
+    struct Case
+    {
+        int language;
+        QString weekdayTitle, detailTitle, refusal, band;
+        QStringList weekdays; // Monday first
+    };
+    const std::vector<Case> cases = {
+        {2,
+         u"Día de la Semana"_s,
+         u"Cuota Stock Comercial Detalle"_s,
+         u"\"Cuota Stock - Cantidad\" no acepta valor negativo."_s,
+         u"Disponible"_s,
+         {u"Lunes"_s, u"Martes"_s, u"Miércoles"_s, u"Jueves"_s, u"Viernes"_s, u"Sábado"_s,
+          u"Domingo"_s}},
+        {3,
+         u"Weekday"_s,
+         u"Commercial Stock Quota Detail"_s,
+         u"\"Stock Quota - Quantity\" does not accept a negative value."_s,
+         u"Available"_s,
+         {u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s, u"Thursday"_s, u"Friday"_s, u"Saturday"_s,
+          u"Sunday"_s}},
+    };
+    mode(u"P"_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        language(c.language);
+        list.reset();
+        openList(QSize(1366, 768));
+        const int weekday = list->DBGrid1->columnOfField(u"Dia_Semana"_s);
+        EXPECT_EQ(list->DBGrid1->model()->headerData(weekday, Qt::Horizontal).toString(),
+                  c.weekdayTitle);
+        EXPECT_EQ(test::gui::shown(list->DBGrid1, {u"Dia_Semana"_s}),
+                  QStringList{c.weekdays.at(Today.dayOfWeek() - 1)});
+        dialogs.clear();
+        onQuota(QSize(1366, 768), [&](Detail &d) {
+            EXPECT_EQ(d.windowTitle(), c.detailTitle);
+            EXPECT_EQ(d.grdProdutos->bands().value(4).caption, c.band);
+            const int paleta = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+            typeCell(d.grdProdutos, paleta, u"QUANTIDADE"_s, u"-5"_s);
+            EXPECT_EQ(dialogs.texts(), QStringList{c.refusal});
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        });
+    }
+}
+
+TEST_P(ScreenLookTest, FiguresTitlesAndButtonsFitAt1366)
+{
+    for (const Language &lang : Languages) {
+        for (const QString &m : {u"P"_s, u"R"_s, u"S"_s}) {
+            SCOPED_TRACE(QString::number(lang.number).toStdString() + " " + m.toStdString());
+            language(lang.number);
+            mode(m);
+            list.reset();
+            onQuota(QSize(1366, 768), [&](Detail &d) {
+                EXPECT_EQ(cutTexts(d.grdProdutos), QStringList());
+                if (m != u"P"_s) {
+                    EXPECT_EQ(cutTexts(m == u"R"_s ? d.grdRegiaoVenda : d.grdSetorVenda),
+                              QStringList());
+                }
+                // the company's code and name, "( 01) FRIGORIFICO UM", in the header and in the
+                // list's drop-down
+                const QLineEdit *company = d.edtEmpresa;
+                EXPECT_TRUE(company->text().startsWith(u"( 01)"_s))
+                    << company->text().toStdString();
+                EXPECT_GE(company->width(),
+                          company->fontMetrics().horizontalAdvance(company->text()) + 8);
+                const QComboBox *choice = list->DBLookupComboBox1;
+                EXPECT_TRUE(choice->currentText().startsWith(u"( 01)"_s));
+                EXPECT_GE(choice->width(),
+                          choice->fontMetrics().horizontalAdvance(choice->currentText()) + 24);
+                // the buttons of the toolbar, side by side, each showing its text whole
+                QList<QToolButton *> buttons;
+                for (QToolButton *b : d.findChildren<QToolButton *>()) {
+                    if (b->isVisibleTo(&d) && !b->text().isEmpty() &&
+                        b->parentWidget() == d.B_Sair->parentWidget())
+                        buttons.append(b);
+                }
+                std::sort(buttons.begin(), buttons.end(),
+                          [](auto *a, auto *b) { return a->x() < b->x(); });
+                ASSERT_GE(buttons.size(), 4);
+                for (int i = 0; i < buttons.size(); ++i) {
+                    QString text = buttons[i]->text();
+                    text.remove(u'&');
+                    EXPECT_GE(buttons[i]->width(),
+                              buttons[i]->fontMetrics().horizontalAdvance(text) + 8)
+                        << text.toStdString();
+                    if (i > 0) {
+                        EXPECT_GE(buttons[i]->x(), buttons[i - 1]->geometry().right() + 3)
+                            << text.toStdString() << " touches its neighbour";
+                    }
+                }
+                // labels show whole and keep clear of the fields they name, dates show whole
+                const std::pair<QLabel *, QWidget *> labels[] = {
+                    {d.lblCodigo, d.edtCodigo},
+                    {d.lblEmpresa, d.edtEmpresa},
+                    {d.lblData, d.edtData},
+                    {list->Label1, list->DBLookupComboBox1},
+                    {list->Label2, list->AdrockDateTimeEdit1}};
+                for (const auto &[label, field] : labels) {
+                    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                        << label->text().toStdString();
+                    EXPECT_GE(field->x(), label->geometry().right() + 3)
+                        << label->text().toStdString() << " touches its field";
+                }
+                for (const QLineEdit *date :
+                     {static_cast<QLineEdit *>(d.edtData),
+                      static_cast<QLineEdit *>(list->AdrockDateTimeEdit1),
+                      static_cast<QLineEdit *>(list->AdrockDateTimeEdit2)}) {
+                    EXPECT_GE(date->width(),
+                              date->fontMetrics().horizontalAdvance(date->text()) + 12)
+                        << date->text().toStdString();
+                }
+            });
+        }
+    }
+}
+
+TEST_P(ScreenLookTest, DistributionModesShowTheProductBandsWithoutScrollingAt1600)
+{
+    for (const Language &lang : Languages) {
+        for (const QString &m : {u"R"_s, u"S"_s}) {
+            SCOPED_TRACE(QString::number(lang.number).toStdString() + " " + m.toStdString());
+            language(lang.number);
+            mode(m);
+            list.reset();
+            onQuota(QSize(1600, 900), [&](Detail &d) {
+                QCoreApplication::processEvents();
+                EXPECT_EQ(d.grdProdutos->horizontalScrollBar()->maximum(), 0)
+                    << "the product grid scrolls sideways";
+                EXPECT_EQ(cutTexts(d.grdProdutos), QStringList());
+            });
+        }
+    }
+}
+
+TEST_P(ScreenLookTest, AnEmptyListShowsEveryColumnTitle)
+{
+    for (const Language &lang : Languages) {
+        SCOPED_TRACE(lang.number);
+        language(lang.number);
+        list.reset();
+        // a period without quotas
+        openList(QSize(1366, 768), Today.addDays(100), Today.addDays(106));
+        DataGrid *grid = list->DBGrid1;
+        EXPECT_EQ(grid->model()->rowCount(), 0);
+        int shownTitles = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (!grid->isColumnVisible(c))
+                continue;
+            ++shownTitles;
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(grid->columnWidth(c), neededWidth(grid, title)) << title.toStdString();
+        }
+        EXPECT_GE(shownTitles, 3);
+        EXPECT_GT(grid->horizontalHeader()->height(), 0);
+        EXPECT_EQ(cutTexts(grid), QStringList());
+        snapshot(list.get(), u"list-empty-%1"_s.arg(lang.number));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ScreenLookTest, testing::ValuesIn(test::backends()),
+                         test::backendName);
