@@ -35,12 +35,20 @@
         <source>Aguarde, atualizando os produtos ...</source>
         <translation>Please wait, updating the products ...</translation>
     </message>
+    <message>
+        <source> - Quantidade: </source>
+        <translation> - Quantity: </translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::SavePass</name>
     <message>
         <source>Aguarde, atualizando os produtos ...</source>
         <translation>Please wait, updating the products ...</translation>
+    </message>
+    <message>
+        <source> - Quantidade: </source>
+        <translation> - Quantity: </translation>
     </message>
 </context>
 <context>
@@ -103,7 +111,7 @@
     </message>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
-        <translation>The server's date/time is too different from the local computer's.</translation>
+        <translation>The server&apos;s date/time is too different from the local computer&apos;s.</translation>
     </message>
     <message>
         <source>Data Inválida!</source>
@@ -115,7 +123,7 @@
     </message>
     <message>
         <source>Atenção! A data da cota não pode ser menor que a data do Dia!</source>
-        <translation>Attention! The quota's date cannot be earlier than today's date!</translation>
+        <translation>Attention! The quota&apos;s date cannot be earlier than today&apos;s date!</translation>
     </message>
 </context>
 <context>
@@ -272,11 +280,11 @@ Click the View button to see the workbook items in this situation.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; não aceita valor negativo.</source>
-        <translation>"%1" does not accept a negative value.</translation>
+        <translation>&quot;%1&quot; does not accept a negative value.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; aceita somente quantidades inteiras.</source>
-        <translation>"%1" accepts whole quantities only.</translation>
+        <translation>&quot;%1&quot; accepts whole quantities only.</translation>
     </message>
     <message>
         <source>Expandir Grade</source>

@@ -35,12 +35,20 @@
         <source>Aguarde, atualizando os produtos ...</source>
         <translation>Espere, actualizando los productos ...</translation>
     </message>
+    <message>
+        <source> - Quantidade: </source>
+        <translation> - Cantidad: </translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::SavePass</name>
     <message>
         <source>Aguarde, atualizando os produtos ...</source>
         <translation>Espere, actualizando los productos ...</translation>
+    </message>
+    <message>
+        <source> - Quantidade: </source>
+        <translation> - Cantidad: </translation>
     </message>
 </context>
 <context>
@@ -272,11 +280,11 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
     </message>
     <message>
         <source>&quot;%1&quot; não aceita valor negativo.</source>
-        <translation>"%1" no acepta valor negativo.</translation>
+        <translation>&quot;%1&quot; no acepta valor negativo.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; aceita somente quantidades inteiras.</source>
-        <translation>"%1" acepta solamente cantidades enteras.</translation>
+        <translation>&quot;%1&quot; acepta solamente cantidades enteras.</translation>
     </message>
     <message>
         <source>Expandir Grade</source>

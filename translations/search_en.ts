@@ -75,7 +75,7 @@
     </message>
     <message>
         <source>Considera o conteúdo do campo para executar a pesquisa</source>
-        <translation>Searches the field's contents</translation>
+        <translation>Searches the field&apos;s contents</translation>
     </message>
     <message>
         <source>Iniciado por</source>
@@ -83,7 +83,7 @@
     </message>
     <message>
         <source>Considera o início do campo para executar a pesquisa</source>
-        <translation>Searches the field's beginning</translation>
+        <translation>Searches the field&apos;s beginning</translation>
     </message>
     <message>
         <source>Finalizado por</source>
@@ -91,7 +91,7 @@
     </message>
     <message>
         <source>Considera o final do campo para executar a pesquisa</source>
-        <translation>Searches the field's end</translation>
+        <translation>Searches the field&apos;s end</translation>
     </message>
     <message>
         <source>&amp;Pesquisar</source>
@@ -172,7 +172,7 @@
     </message>
     <message>
         <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
-        <translation>Choose one of the states, "Active" or "Inactive"!</translation>
+        <translation>Choose one of the states, &quot;Active&quot; or &quot;Inactive&quot;!</translation>
     </message>
 </context>
 <context>

@@ -172,7 +172,7 @@
     </message>
     <message>
         <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
-        <translation>¡Informe una de las situaciones, "Activo" o "Inactivo"!</translation>
+        <translation>¡Informe una de las situaciones, &quot;Activo&quot; o &quot;Inactivo&quot;!</translation>
     </message>
 </context>
 <context>

@@ -13,25 +13,25 @@
     </message>
     <message>
         <source>Valor inválido em &quot;%1&quot;: &quot;%2&quot;.</source>
-        <translation>Invalid value in "%1": "%2".</translation>
+        <translation>Invalid value in &quot;%1&quot;: &quot;%2&quot;.</translation>
     </message>
 </context>
 <context>
     <name>cota::widgets::DataSetModel</name>
     <message>
         <source>&apos;%1&apos; não é um valor válido para %2</source>
-        <translation>'%1' is not a valid value for %2</translation>
+        <translation>&apos;%1&apos; is not a valid value for %2</translation>
     </message>
 </context>
 <context>
     <name>cota::widgets::FieldEdit</name>
     <message>
         <source>&apos;%1&apos; não é um valor numérico válido</source>
-        <translation>'%1' is not a valid number</translation>
+        <translation>&apos;%1&apos; is not a valid number</translation>
     </message>
     <message>
         <source>&apos;%1&apos; não é uma data válida</source>
-        <translation>'%1' is not a valid date</translation>
+        <translation>&apos;%1&apos; is not a valid date</translation>
     </message>
 </context>
 </TS>

@@ -13,25 +13,25 @@
     </message>
     <message>
         <source>Valor inválido em &quot;%1&quot;: &quot;%2&quot;.</source>
-        <translation>Valor inválido en "%1": "%2".</translation>
+        <translation>Valor inválido en &quot;%1&quot;: &quot;%2&quot;.</translation>
     </message>
 </context>
 <context>
     <name>cota::widgets::DataSetModel</name>
     <message>
         <source>&apos;%1&apos; não é um valor válido para %2</source>
-        <translation>'%1' no es un valor válido para %2</translation>
+        <translation>&apos;%1&apos; no es un valor válido para %2</translation>
     </message>
 </context>
 <context>
     <name>cota::widgets::FieldEdit</name>
     <message>
         <source>&apos;%1&apos; não é um valor numérico válido</source>
-        <translation>'%1' no es un valor numérico válido</translation>
+        <translation>&apos;%1&apos; no es un valor numérico válido</translation>
     </message>
     <message>
         <source>&apos;%1&apos; não é uma data válida</source>
-        <translation>'%1' no es una fecha válida</translation>
+        <translation>&apos;%1&apos; no es una fecha válida</translation>
     </message>
 </context>
 </TS>

@@ -355,8 +355,10 @@ void QuotaImport::products(const ImportInput &input)
         [&](size_t written) {
             for (; progress && reported < written; ++reported) {
                 const Written &w = told[reported];
-                progress->message(w.code + u" - "_s + w.description + u" - Quantidade: "_s +
-                                  locale.toString(w.quantity, 'g', QLocale::FloatingPointShortest));
+                progress->message(
+                    w.code + u" - "_s + w.description +
+                    QCoreApplication::translate("cota::quota::QuotaImport", " - Quantidade: ") +
+                    locale.toString(w.quantity, 'g', QLocale::FloatingPointShortest));
             }
         });
     if (progress)

@@ -277,10 +277,11 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
         [&](size_t written) {
             for (; progress && told < written; ++told) {
                 const Write &w = writes[told];
-                progress->step(33, db::displayText(w.row->code, {}) + u" - "_s +
-                                       w.row->description + u" - Quantidade: "_s +
-                                       locale.toString(w.amount.quantity, 'g',
-                                                       QLocale::FloatingPointShortest));
+                progress->step(
+                    33,
+                    db::displayText(w.row->code, {}) + u" - "_s + w.row->description +
+                        QCoreApplication::translate("cota::quota::SavePass", " - Quantidade: ") +
+                        locale.toString(w.amount.quantity, 'g', QLocale::FloatingPointShortest));
             }
         });
     if (progress)
