@@ -15,6 +15,8 @@ int showCommand(const std::vector<std::string> &args);
 int exportCommand(const std::vector<std::string> &args);
 int historyCommand(const std::vector<std::string> &args);
 int importCommand(const std::vector<std::string> &args);
+int copyCommand(const std::vector<std::string> &args);
+int ordersCommand(const std::vector<std::string> &args);
 int servicesCommand(const std::vector<std::string> &args);
 int jsonMapsCommand(const std::vector<std::string> &args);
 

@@ -35,6 +35,12 @@ const Entry kCommands[] = {
     {"import", cota::cli::importCommand,
      "cota import (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--overwrite] "
      "ARQUIVO   preenche a cota com a planilha"},
+    {"copy", cota::cli::copyCommand,
+     "cota copy (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID --to DD/MM/AAAA   "
+     "copia a cota para outra data"},
+    {"orders", cota::cli::ordersCommand,
+     "cota orders (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID --product CODIGO "
+     "[--region N | --sector N]   os pedidos do vendido"},
     {"services", cota::cli::servicesCommand,
      "cota services [--settings FILE]   the operations registered for the outside services"},
     {"json-maps", cota::cli::jsonMapsCommand,

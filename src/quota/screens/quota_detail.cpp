@@ -636,6 +636,8 @@ void TF_CotaEstoqueComercialDetalhe::abreMenuGrade(widgets::DataGrid *grid, cons
 
 bool TF_CotaEstoqueComercialDetalhe::FormKeyPress(QKeyEvent *event)
 {
+    if (teclaPedidosVendido(event))
+        return true;
     // Enter in the quota column goes down to the same column of the next product
     const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
                        event->modifiers() == Qt::NoModifier;

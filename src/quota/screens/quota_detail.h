@@ -173,6 +173,11 @@ private:
     // imports (quota_detail_import.cpp)
     ImportInput entradaImportacao(const QString &arquivo, Distribution distribution);
     void avisaRecusadas(const QuotaImport &importacao);
+    // the order items behind a Vendido cell (quota_detail_orders.cpp): true when the cell of
+    // the grid's row and column is one and the window was shown
+    void buildSoldOrders();
+    bool abrePedidosVendido(widgets::DataGrid *grid, int viewRow, int column);
+    bool teclaPedidosVendido(QKeyEvent *event);
 
     QString m_nomeEmpresa;
     std::optional<CompanyParameters> m_parametros;

@@ -68,6 +68,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(QWidget *owner,
     buildQueries();
     buildGrids();
     connectControls();
+    buildSoldOrders();
 
     F_PlanilhaItens = new TF_CotaEstoqueComercialPlanilhaItens(this, cds_Inconsistencias);
     FirstTabField = edtData;

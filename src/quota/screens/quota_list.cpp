@@ -126,6 +126,7 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
             forms::guarded([this] { B_AlteraClick(); }));
+    buildCopy();
 }
 
 TF_CotaEstoqueComercial::~TF_CotaEstoqueComercial() = default;

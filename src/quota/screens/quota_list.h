@@ -13,6 +13,8 @@ class Query;
 
 namespace cota::quota {
 
+struct QuotaCopy;
+
 // The commercial stock quota list: the quota headers of one company within a period, from
 // which quotas are created, changed and deleted through the quota detail screen.
 class TF_CotaEstoqueComercial : public TCF_Disponibilidade
@@ -36,6 +38,11 @@ public:
     // The name of any company of the drop-down, empty when it is not there.
     QString nomeEmpresa(const QVariant &codigo) const;
 
+    // Copies the current quota to another day (quota_list_copy.cpp), and its menu item.
+    QToolButton *btnCopiar = nullptr;
+    QAction *Copiar1 = nullptr;
+    void btnCopiarClick();
+
 protected:
     void FormShow() override;
     void B_LocalizaClick() override;
@@ -50,6 +57,9 @@ protected:
 private:
     enum class Operation { Novo, Altera, Exclui };
     void abreDetalhe(Operation operation);
+    void buildCopy();
+    void retextCopy();
+    void mostraCopia(const QuotaCopy &copia);
 
     db::Query *Q_Empresa;
     bool m_mostrando = false; // FormShow sets the company and the period

@@ -1,0 +1,270 @@
+// cota copy / cota orders: a quota copied to another day, and the order items behind a sold
+// quantity, by the same domain code as the quota list and the detail screen, under the
+// permissions of the ERP user.
+
+#include "commands.h"
+#include "erp_connection.h"
+#include "tsv.h"
+
+#include "db/database.h"
+#include "quota/quota_copy.h"
+#include "quota/quota_reads.h"
+#include "quota/quota_view.h"
+#include "quota/rules.h"
+#include "quota/sold_orders.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace cota::cli {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const char CopyUsage[] =
+    "uso: cota copy (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID --to DD/MM/AAAA\n"
+    "Copia a cota para outra data da mesma empresa: uma nova cota com as mesmas cotas de\n"
+    "produtos, regiões e setores, e o vendido calculado para a nova data. Valem as regras de data\n"
+    "da lista; cota de campanha FIFO não é copiada, e uma cota já existente na data não é\n"
+    "juntada. Colunas: codigo data empresa produtos regioes setores\n";
+
+const char OrdersUsage[] =
+    "uso: cota orders (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID --product "
+    "CODIGO\n"
+    "                 [--region N | --sector N]\n"
+    "Os itens de pedido que formam o vendido do produto na cota (ou na região ou setor), como a\n"
+    "janela aberta pelo Vendido da tela de detalhe. Itens de regiões que o usuário não vê ficam\n"
+    "de fora; seu total vai para a saída de erro. Colunas: pedido cliente data_entrega regiao\n"
+    "quantidade peso\n";
+
+// A number with `decimals` places, '.' separator; trailing zeros cut when trim.
+void appendNumber(std::string &out, double d, int decimals, bool trim)
+{
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
+    std::string s = ec == std::errc() ? std::string(buf, end) : std::to_string(d);
+    if (trim && s.find('.') != std::string::npos) {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.')
+            s.pop_back();
+    }
+    if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos)
+        s.erase(0, 1);
+    out += s;
+}
+
+double positiveNumber(const QString &option, const QString &text)
+{
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (!ok || n <= 0)
+        throw Refused(option + u": número inválido: "_s + text);
+    return double(n);
+}
+
+QDate dayOf(const QString &option, const QString &text)
+{
+    QDate day = QDate::fromString(text, u"dd/MM/yyyy"_s);
+    if (!day.isValid())
+        day = QDate::fromString(text, u"d/M/yyyy"_s);
+    if (!day.isValid())
+        throw Refused(option + u": data inválida: "_s + text + u" (use DD/MM/AAAA)"_s);
+    return day;
+}
+
+void write(const std::string &out)
+{
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}
+
+// The quota of a visible company, else refused as unknown.
+quota::QuotaHeader visibleQuota(db::Database &db, const QString &id)
+{
+    const auto header =
+        quota::readQuotaHeader(db, quota::QuotaKey{positiveNumber(u"--quota"_s, id)});
+    // a quota of a company the user may not see is as unknown to them as one that is not there
+    if (!header || !quota::companyVisible(db, header->company))
+        throw Refused(u"a cota "_s + id +
+                      u" não existe ou o usuário não tem acesso à sua empresa"_s);
+    return *header;
+}
+
+int copy(const std::vector<std::string> &args)
+{
+    ConnectionOptions options;
+    QString id, to;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (takeCommonOption(args, i, options))
+            continue;
+        if (args[i] == "--quota")
+            id = optionValue(args, i);
+        else if (args[i] == "--to")
+            to = optionValue(args, i);
+        else
+            throw Refused(u"argumento inesperado: "_s + QString::fromStdString(args[i]));
+    }
+    if (options.help) {
+        std::fputs(CopyUsage, stdout);
+        std::fputs(commonUsage(), stdout);
+        return 0;
+    }
+    if (id.isEmpty())
+        throw Refused(u"indique a cota: --quota ID"_s);
+    if (to.isEmpty())
+        throw Refused(u"indique a nova data: --to DD/MM/AAAA"_s);
+    positiveNumber(u"--quota"_s, id);
+    const QDate day = dayOf(u"--to"_s, to);
+
+    ErpConnection connection(options);
+    db::Database &db = connection.db();
+    const quota::QuotaHeader source = visibleQuota(db, id);
+    const quota::QuotaCopy copy = quota::copyQuota(db, source.quota, day);
+    if (!copy.copied())
+        throw Refused(copy.message);
+    std::string out = "codigo\tdata\tempresa\tprodutos\tregioes\tsetores\n";
+    appendNumber(out, copy.quota.id, 0, false);
+    out += '\t';
+    out += copy.day.toString(Qt::ISODate).toStdString();
+    out += '\t';
+    appendNumber(out, copy.company.code, 0, false);
+    for (int n : {copy.products, copy.regions, copy.sectors})
+        out += '\t' + std::to_string(n);
+    out += '\n';
+    write(out);
+    return 0;
+}
+
+int orders(const std::vector<std::string> &args)
+{
+    ConnectionOptions options;
+    QString id, product, region, sector;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (takeCommonOption(args, i, options))
+            continue;
+        if (args[i] == "--quota")
+            id = optionValue(args, i);
+        else if (args[i] == "--product")
+            product = optionValue(args, i);
+        else if (args[i] == "--region")
+            region = optionValue(args, i);
+        else if (args[i] == "--sector")
+            sector = optionValue(args, i);
+        else
+            throw Refused(u"argumento inesperado: "_s + QString::fromStdString(args[i]));
+    }
+    if (options.help) {
+        std::fputs(OrdersUsage, stdout);
+        std::fputs(commonUsage(), stdout);
+        return 0;
+    }
+    if (id.isEmpty())
+        throw Refused(u"indique a cota: --quota ID"_s);
+    if (product.isEmpty())
+        throw Refused(u"indique o produto: --product CODIGO"_s);
+    if (!region.isEmpty() && !sector.isEmpty())
+        throw Refused(u"indique --region ou --sector, não os dois"_s);
+    positiveNumber(u"--quota"_s, id);
+    const double code = positiveNumber(u"--product"_s, product);
+    const quota::Distribution scope = !region.isEmpty()   ? quota::Distribution::Region
+                                      : !sector.isEmpty() ? quota::Distribution::Sector
+                                                          : quota::Distribution::None;
+    const double area =
+        scope == quota::Distribution::None
+            ? 0
+            : positiveNumber(scope == quota::Distribution::Region ? u"--region"_s : u"--sector"_s,
+                             scope == quota::Distribution::Region ? region : sector);
+
+    ErpConnection connection(options);
+    db::Database &db = connection.db();
+    const quota::QuotaHeader header = visibleQuota(db, id);
+    const auto parameters = quota::readCompanyParameters(db, header.company);
+    const QString mode = parameters ? parameters->mode : QString();
+    const quota::Distribution split = quota::distributionOfMode(mode);
+    if (scope != quota::Distribution::None && scope != split)
+        throw Refused(u"a empresa da cota "_s + id +
+                      (split == quota::Distribution::None ? u" não divide suas cotas"_s
+                       : split == quota::Distribution::Region
+                           ? u" divide suas cotas por região, não por setor"_s
+                           : u" divide suas cotas por setor, não por região"_s));
+
+    // the product among those the detail lists for the quota
+    const db::Result products = quota::productRows(db, header, mode);
+    int cCodigo = -1, cProduto = -1;
+    for (std::size_t i = 0; i < products.columns.size(); ++i) {
+        if (products.columns[i].name.compare(u"CODIGO_PRODUTO"_s, Qt::CaseInsensitive) == 0)
+            cCodigo = int(i);
+        if (products.columns[i].name.compare(u"SEQUENCIAL_PRODUTO"_s, Qt::CaseInsensitive) == 0)
+            cProduto = int(i);
+    }
+    if (cCodigo < 0 || cProduto < 0)
+        throw std::runtime_error("the product list lacks CODIGO_PRODUTO or SEQUENCIAL_PRODUTO");
+    double sequential = 0;
+    for (const auto &row : products.rows) {
+        if (quota::number(row.at(cCodigo)) == code)
+            sequential = quota::number(row.at(cProduto));
+    }
+    if (sequential == 0)
+        throw Refused(u"o produto "_s + product + u" não está na grade da cota "_s + id);
+    if (scope != quota::Distribution::None) {
+        // a region (sector) the distribution grid lists for the user
+        bool listed = false;
+        for (const auto &row : quota::areaRows(db, scope, 0, header.company).rows)
+            listed = listed || quota::number(row.at(0)) == area;
+        if (!listed)
+            throw Refused((scope == quota::Distribution::Region ? u"a região "_s : u"o setor "_s) +
+                          (scope == quota::Distribution::Region ? region : sector) +
+                          u" não existe na empresa da cota ou o usuário não a vê"_s);
+    }
+
+    const quota::DateFacts facts = quota::readDateFacts(db, header.company, header.quota);
+    const quota::SoldFigure figure{
+        {header.quota, header.company,
+         quota::referenceDay(facts.validatesByDay, header.date, facts.serverDay)},
+        split,
+        quota::ProductKey{sequential},
+        scope,
+        quota::AreaKey{area}};
+    const quota::SoldOrders sold = quota::readSoldOrders(db, figure);
+    std::string out = "pedido\tcliente\tdata_entrega\tregiao\tquantidade\tpeso\n";
+    for (const quota::OrderItem &item : sold.items) {
+        appendNumber(out, item.order, 0, false);
+        out += '\t';
+        appendEscaped(out, item.customer.toStdString());
+        out += '\t';
+        out += item.delivery.toString(Qt::ISODate).toStdString();
+        out += '\t';
+        appendNumber(out, item.region, 0, false);
+        out += '\t';
+        appendNumber(out, item.amount.quantity, 3, true);
+        out += '\t';
+        appendNumber(out, item.amount.weight, 3, false);
+        out += '\n';
+    }
+    write(out);
+    if (sold.withheldItems > 0) {
+        std::string note;
+        appendNumber(note, sold.withheld.quantity, 3, true);
+        std::fprintf(stderr,
+                     "cota orders: %d item(ns) de regiões que o usuário não vê não foram listados "
+                     "(quantidade %s)\n",
+                     sold.withheldItems, note.c_str());
+    }
+    return 0;
+}
+
+} // namespace
+
+int copyCommand(const std::vector<std::string> &args)
+{
+    return runGuarded("copy", copy, args);
+}
+
+int ordersCommand(const std::vector<std::string> &args)
+{
+    return runGuarded("orders", orders, args);
+}
+
+} // namespace cota::cli

@@ -1,0 +1,88 @@
+#include "quota_detail.h"
+
+#include "detail_support.h"
+#include "sold_orders_window.h"
+
+#include "quota/sold_orders.h"
+
+#include "db/query.h"
+#include "widgets/data_grid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+// The detail's Vendido cells: the order items behind a sold quantity.
+
+namespace cota::quota {
+
+using namespace Qt::Literals::StringLiterals;
+
+void TF_CotaEstoqueComercialDetalhe::buildSoldOrders()
+{
+    for (widgets::DataGrid *grid : {grdProdutos, grdRegiaoVenda, grdSetorVenda}) {
+        connect(
+            grid, &QAbstractItemView::doubleClicked, this, [this, grid](const QModelIndex &index) {
+                forms::runHandler([&] { abrePedidosVendido(grid, index.row(), index.column()); });
+            });
+    }
+}
+
+bool TF_CotaEstoqueComercialDetalhe::teclaPedidosVendido(QKeyEvent *event)
+{
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       event->modifiers() == Qt::NoModifier;
+    QWidget *focus = QApplication::focusWidget();
+    if (!enter || !focus)
+        return false;
+    for (widgets::DataGrid *grid : {grdProdutos, grdRegiaoVenda, grdSetorVenda}) {
+        if (focus != grid || grid->isEditing())
+            continue;
+        const QModelIndex current = grid->currentIndex();
+        return current.isValid() && abrePedidosVendido(grid, current.row(), grid->selectedColumn());
+    }
+    return false;
+}
+
+bool TF_CotaEstoqueComercialDetalhe::abrePedidosVendido(widgets::DataGrid *grid, int viewRow,
+                                                        int column)
+{
+    const QString field = column >= 0 && column < grid->columnCount()
+                              ? grid->gridColumn(column).fieldName
+                              : QString();
+    const bool produto = grid == grdProdutos;
+    const bool vendido = produto ? field == u"QUANTIDADE_VENDA"_s || field == u"PESO_VENDA"_s
+                                 : field == u"VENDIDO"_s || field == u"PESO_VENDIDO"_s;
+    db::DataSet *ds = grid->dataSet();
+    const int row = grid->dataSetRow(viewRow);
+    if (!vendido || !ds || !ds->isActive() || row < 0 || !Q_Produto->isActive() ||
+        Q_Produto->isEmpty())
+        return false;
+    const auto valor = [ds, row](const QString &name) {
+        return ds->valueAt(row, ds->fieldByName(name).index());
+    };
+    SoldFigure figure;
+    figure.quota = cotaGravada();
+    figure.mode = m_parametros ? m_parametros->distribution() : Distribution::None;
+    QString descricao;
+    if (produto) {
+        figure.product = ProductKey{number(valor(u"SEQUENCIAL_PRODUTO"_s))};
+        descricao =
+            valor(u"CODIGO_PRODUTO"_s).toString() + u" - "_s + valor(u"DESCRICAO"_s).toString();
+    } else {
+        // a region (sector) row of the focused product
+        figure.product = ProductKey{number(Q_Produto->value(u"SEQUENCIAL_PRODUTO"_s))};
+        figure.scope = grid == grdRegiaoVenda ? Distribution::Region : Distribution::Sector;
+        figure.area = AreaKey{
+            number(valor(figure.scope == Distribution::Region ? u"SEQUENCIAL_REGIAO_VENDA"_s
+                                                              : u"SEQUENCIAL_SETOR_VENDA"_s))};
+        descricao = Q_Produto->value(u"CODIGO_PRODUTO"_s).toString() + u" - "_s +
+                    Q_Produto->value(u"DESCRICAO"_s).toString() + u" - "_s +
+                    valor(u"NOME"_s).toString();
+    }
+    const SoldOrders orders = readSoldOrders(Q_Produto->database(), figure);
+    TF_PedidosVendido janela(this, descricao, figure.quota.referenceDay, orders);
+    janela.exec();
+    return true;
+}
+
+} // namespace cota::quota

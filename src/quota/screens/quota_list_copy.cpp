@@ -1,0 +1,123 @@
+#include "copy_quota_dialog.h"
+#include "quota_list.h"
+
+#include "quota/quota_copy.h"
+#include "quota/quota_reads.h"
+
+#include "db/query.h"
+#include "services/dialogs.h"
+#include "widgets/data_grid.h"
+#include "widgets/date_edit.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+// The quota list's copy of a quota to another day.
+
+namespace cota::quota {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Runs a function whenever the watched widget's language changes.
+class LanguageWatch : public QObject
+{
+public:
+    LanguageWatch(QWidget *watched, std::function<void()> retext)
+        : QObject(watched)
+        , m_retext(std::move(retext))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            m_retext();
+        return false;
+    }
+
+private:
+    std::function<void()> m_retext;
+};
+
+} // namespace
+
+void TF_CotaEstoqueComercial::buildCopy()
+{
+    btnCopiar = addToolButton(u"btnCopiar"_s, 90, 26);
+    // next to the record buttons
+    auto *layout = static_cast<QHBoxLayout *>(B_Exclui->parentWidget()->layout());
+    layout->removeWidget(btnCopiar);
+    layout->insertWidget(layout->indexOf(B_Exclui) + 1, btnCopiar);
+    connect(btnCopiar, &QToolButton::clicked, this, forms::guarded([this] { btnCopiarClick(); }));
+    Copiar1 = new QAction(this);
+    Copiar1->setObjectName(u"Copiar1"_s);
+    PopupMenu1->insertAction(Exclui1, Copiar1);
+    PopupMenu1->removeAction(Exclui1);
+    PopupMenu1->insertAction(Copiar1, Exclui1);
+    connect(Copiar1, &QAction::triggered, btnCopiar, &QToolButton::click);
+    retextCopy();
+    new LanguageWatch(btnCopiar, [this] { retextCopy(); });
+}
+
+void TF_CotaEstoqueComercial::retextCopy()
+{
+    btnCopiar->setText(tr("Co&piar cota"));
+    btnCopiar->setToolTip(tr("Copia a cota corrente para outra data"));
+    Copiar1->setText(tr("Co&piar cota"));
+}
+
+void TF_CotaEstoqueComercial::btnCopiarClick()
+{
+    if (!MainTable->isActive() || MainTable->isEmpty()) {
+        services::dialogs().information(tr("Nenhuma cota para copiar."));
+        return;
+    }
+    db::Database &database = MainTable->database();
+    const QuotaKey origem{number(MainTable->value(u"Código"_s))};
+    const QuotaCopy fonte = checkCopySource(database, origem);
+    if (!fonte.copied()) {
+        services::dialogs().error(fonte.message);
+        return;
+    }
+    const QString descricao = MainTable->fieldByName(u"Código"_s).displayText() + u" - "_s +
+                              MainTable->fieldByName(u"Data"_s).asDate().toString(u"dd/MM/yyyy"_s);
+    QDate dia = nextQuotaDay(database, fonte.company, QDate::currentDate());
+    for (;;) {
+        TF_CopiaCota pergunta(this, descricao, dia);
+        if (pergunta.exec() != QDialog::Accepted)
+            return;
+        dia = pergunta.dia();
+        const QuotaCopy copia = copyQuota(database, origem, dia);
+        if (copia.copied()) {
+            mostraCopia(copia);
+            return;
+        }
+        // the day is asked again after a date refusal; other refusals end the copy
+        if (copia.verdict == DateVerdict::BeforeToday)
+            services::dialogs().warning(copia.message);
+        else
+            services::dialogs().error(copia.message);
+        if (copia.refusal != QuotaCopy::Refusal::DateRule &&
+            copia.refusal != QuotaCopy::Refusal::QuotaOnDay)
+            return;
+    }
+}
+
+void TF_CotaEstoqueComercial::mostraCopia(const QuotaCopy &copia)
+{
+    // the period grows to the new quota's day, so the list can select it
+    if (copia.day < AdrockDateTimeEdit1->date())
+        AdrockDateTimeEdit1->setDate(copia.day);
+    if (copia.day > AdrockDateTimeEdit2->date())
+        AdrockDateTimeEdit2->setDate(copia.day);
+    B_Localiza->click();
+    if (MainTable->isActive())
+        MainTable->locate(u"Código"_s, copia.quota.id);
+}
+
+} // namespace cota::quota

@@ -1,0 +1,51 @@
+#include "orders.h"
+
+#include "tables.h"
+
+#include "db/dialect.h"
+
+namespace cota::quota::statements::orders {
+
+using namespace Qt::Literals::StringLiterals;
+
+QStringList soldItems(const db::Dialect &dialect, Distribution mode, Distribution scope)
+{
+    QStringList lines = {
+        u"SELECT P.NUMERO_PEDIDO, P.CLIENTE, P.DATA_ENTREGA, P.SEQUENCIAL_REGIAO_VENDA,"_s,
+        u"       R.NOME NOME_REGIAO, I.QUANTIDADE,"_s,
+        u"       I.QUANTIDADE * COALESCE(PR.PESO_LIQUIDO, 0) PESO,"_s,
+        u"       CASE WHEN P.SEQUENCIAL_REGIAO_VENDA IN (SELECT V.SEQUENCIAL_REGIAO_VENDA FROM ("_s,
+    };
+    lines += visibleRegions(dialect, false);
+    lines += {
+        u"       ) V) THEN 1 ELSE 0 END VISIVEL"_s,
+        u"  FROM VARGO_VEN.PEDIDO_ITEM I"_s,
+        u"  JOIN VARGO_VEN.PEDIDO P ON P.NUMERO_PEDIDO = I.NUMERO_PEDIDO"_s,
+        u"  JOIN VARGO_FIN.REGIAO_VENDA R ON R.SEQUENCIAL_REGIAO_VENDA = P.SEQUENCIAL_REGIAO_VENDA"_s,
+        u"  JOIN VARGO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"_s,
+        u" WHERE I.SEQUENCIAL_PRODUTO = :PRODUTO"_s,
+        u"   AND P.CODIGO_EMPRESA = :EMPRESA"_s,
+        u"   AND P.DATA_ENTREGA = :DATA_COTA"_s,
+        u"   AND P.SITUACAO <> 'C'"_s,
+    };
+    const Distribution by = scope != Distribution::None ? scope : mode;
+    // the order's region, or the sector of its region
+    const QString area =
+        by == Distribution::Region ? u"P.SEQUENCIAL_REGIAO_VENDA"_s : u"R.SEQUENCIAL_SETOR_VENDA"_s;
+    if (scope != Distribution::None) {
+        lines << u"   AND "_s + area + u" = :AREA"_s;
+    } else if (mode != Distribution::None) {
+        // a split product's sold quantity is the sum over its stored region (sector) rows
+        const DistributionTable &t = distributionTable(mode);
+        lines << u"   AND "_s + area + u" IN (SELECT D."_s + t.area + u" FROM "_s + t.table +
+                     u" D"_s
+              << u"         JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s
+              << u"           ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"_s
+              << u"        WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s
+              << u"          AND DP.SEQUENCIAL_PRODUTO = :PRODUTO)"_s;
+    }
+    lines << u" ORDER BY P.NUMERO_PEDIDO, I.SEQUENCIAL_ITEM"_s;
+    return lines;
+}
+
+} // namespace cota::quota::statements::orders
