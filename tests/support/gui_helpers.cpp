@@ -56,6 +56,18 @@ void clickCell(widgets::DataGrid *grid, int row, const QString &field)
     QCoreApplication::processEvents();
 }
 
+void doubleClickCell(widgets::DataGrid *grid, int row, const QString &field)
+{
+    const QModelIndex index = grid->model()->index(row, grid->columnOfField(field));
+    ASSERT_TRUE(index.isValid()) << field.toStdString() << " row " << row;
+    grid->scrollTo(index);
+    const QPoint at = grid->visualRect(index).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
 namespace {
 
 // Opens the editor of the current cell with F2 and types the text into it; null when no editor

@@ -81,6 +81,8 @@ bool editable(const widgets::DataGrid *grid, const QString &field);
 bool shownColumn(const widgets::DataGrid *grid, const QString &field);
 // Clicks a cell, as the user moves the focus in a grid.
 void clickCell(widgets::DataGrid *grid, int row, const QString &field);
+// Double-clicks a cell as the user does: a click, then the second press.
+void doubleClickCell(widgets::DataGrid *grid, int row, const QString &field);
 // Types into a cell as the user does: click it, F2, the text, Enter.
 void typeCell(widgets::DataGrid *grid, int row, const QString &field, const QString &text);
 // Types into a cell and leaves the editor open, as when the user clicks elsewhere next.

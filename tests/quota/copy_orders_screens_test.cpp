@@ -1,0 +1,338 @@
+#include "erp_fixture.h"
+#include "gui_helpers.h"
+#include "quota_seed.h"
+#include "test_support.h"
+
+#include "db/query.h"
+#include "quota/quota_store.h"
+#include "quota/screens/copy_quota_dialog.h"
+#include "quota/screens/quota_detail.h"
+#include "quota/screens/quota_list.h"
+#include "quota/screens/sold_orders_window.h"
+#include "services/application.h"
+#include "services/dialogs.h"
+#include "shell/library.h"
+#include "widgets/data_grid.h"
+#include "widgets/date_edit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace cota;
+using namespace Qt::Literals::StringLiterals;
+using namespace test::gui;
+
+namespace {
+
+const QDate Today = QDate::currentDate();
+using Detail = quota::TF_CotaEstoqueComercialDetalhe;
+using Orders = quota::TF_PedidosVendido;
+using Ask = quota::TF_CopiaCota;
+using widgets::DataGrid;
+
+// The seed company validating day by day, with quota 9001 of today whose product, region and
+// sector quotas were stored by the save pass's statements. Orders delivered today: 1 (region
+// 11, CLIENTE A) PALETA 4, PERNIL 2 and LOMBO 3; 2 (region 21, invoiced) PERNIL 5; 3 (region 21)
+// cancelled, PALETA 100; 4 (region 12, which the user does not see) PALETA 3.
+class CopyOrdersScreensTest : public testing::TestWithParam<db::Backend>
+{
+protected:
+    void SetUp() override
+    {
+        erp = std::make_unique<test::ErpDatabase>(GetParam());
+        auto &db = erp->db();
+        test::seedQuotaCompany(db, Today,
+                               {{1, 11, "A", {{101, 4}, {103, 2}, {105, 3}}},
+                                {2, 21, "F", {{103, 5}}},
+                                {3, 21, "C", {{101, 100}}},
+                                {4, 12, "A", {{101, 3}}}});
+        db.execute(u"UPDATE VARGO_VEN.PEDIDO SET CLIENTE = 'CLIENTE ' || NUMERO_PEDIDO"_s);
+        db.execute(u"UPDATE VARGO_VEN.PEDIDO SET CLIENTE = 'CLIENTE A' WHERE NUMERO_PEDIDO = 1"_s);
+        mode(u"P"_s);
+        db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (9001, :d, 1, NULL)"_s,
+                   {{u"d"_s, Today}});
+        quota::QuotaStore store(db);
+        const quota::QuotaRef q{quota::QuotaKey{9001}, quota::CompanyKey{1}, Today};
+        store.Q_AtualizaProduto(q, quota::ProductKey{101}, {10, 25});
+        store.Q_AtualizaProduto(q, quota::ProductKey{103}, {11, 11});
+        store.Q_AtualizaRegiao(q, quota::ProductKey{103}, quota::AreaKey{11}, 5);
+        store.Q_AtualizaRegiao(q, quota::ProductKey{103}, quota::AreaKey{21}, 6);
+        store.Q_AtualizaSetor(q, quota::ProductKey{101}, quota::AreaKey{1}, 10);
+
+        shell::library::startUp();
+        shell::library::DBSync(db.connection().native());
+        db.execute(db.dialect().callStatement(u"VARGO.PKG_VARGO.SET_EMPRESA"_s, {u"1"_s}));
+        services::Application::instance()->setErrorHandler(
+            [this](const QString &m) { errors.append(m); });
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        list.reset();
+        shell::library::LibExit();
+        shell::library::unload();
+    }
+
+    db::Database &db() { return erp->db(); }
+    void mode(const QString &segmentation)
+    {
+        db().execute(u"UPDATE VARGO_VEN.PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = :m,"
+                     " TIPO_VALIDACAO_COTA = 'D' WHERE CODIGO_EMPRESA = 1"_s,
+                     {{u"m"_s, segmentation}});
+    }
+    void openList()
+    {
+        list = std::make_unique<quota::TF_CotaEstoqueComercial>();
+        list->show();
+        QCoreApplication::processEvents();
+    }
+    // Opens quota 9001 through the list's Altera button and runs body on the detail screen,
+    // then leaves it.
+    void onDetail(std::function<void(Detail &)> body)
+    {
+        openList();
+        ASSERT_TRUE(list->MainTable->locate(u"Código"_s, 9001));
+        onModalClosedByBody<Detail>([body](Detail &d) {
+            body(d);
+            QTest::mouseClick(d.B_Sair, Qt::LeftButton);
+        });
+        QTest::mouseClick(list->B_Altera, Qt::LeftButton);
+    }
+    QStringList quotas()
+    {
+        return test::rowsAsText(db(), u"SELECT ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA"
+                                      " FROM VARGO_VEN.DISPONIBILIDADE_VENDA ORDER BY 1"_s);
+    }
+    // The row of the list's grid that is current: "code|date".
+    QString currentListRow()
+    {
+        const QModelIndex current = list->DBGrid1->currentIndex();
+        const auto *model = list->DBGrid1->model();
+        return model->index(current.row(), 0).data().toString() + u'|' +
+               model->index(current.row(), 1).data().toString();
+    }
+
+    std::unique_ptr<test::ErpDatabase> erp;
+    std::unique_ptr<quota::TF_CotaEstoqueComercial> list;
+    services::ScriptedDialogs dialogs;
+    QStringList errors;
+};
+
+// What the orders window showed: its rows, its total line and its line of withheld items.
+struct OrdersShown
+{
+    QStringList rows;
+    QString total;
+    QString withheld; // empty when hidden
+};
+
+OrdersShown read(Orders &w)
+{
+    return {shown(w.grdPedidos, {u"NUMERO_PEDIDO"_s, u"CLIENTE"_s, u"DATA_ENTREGA"_s, u"REGIAO"_s,
+                                 u"QUANTIDADE"_s, u"PESO"_s}),
+            w.lblTotal->text(), w.lblOcultos->isVisible() ? w.lblOcultos->text() : QString()};
+}
+
+} // namespace
+
+TEST_P(CopyOrdersScreensTest, VendidoCellsOpenTheOrderItemsThatMakeThemUp)
+{
+    struct Case
+    {
+        const char *mode;
+        QString product;  // the product row (description)
+        QString area;     // the region (sector) row; empty: the product grid's cell
+        bool byEnter;     // Enter on the cell instead of a double click
+        QString field;    // the Vendido column clicked
+        QStringList rows; // the window's rows
+        int items;        // listed and withheld
+        bool withheld;    // the 3 of region 12 are counted, not listed
+    };
+    const QString day = Today.toString(u"dd/MM/yyyy"_s);
+    const QString paleta1 = u"1|CLIENTE A|"_s + day + u"|11 - PORTO ALEGRE|4|10,000"_s;
+    const Case cases[] = {
+        {"P", u"PALETA"_s, {}, false, u"QUANTIDADE_VENDA"_s, {paleta1}, 2, true},
+        {"P",
+         u"PERNIL"_s,
+         {},
+         true,
+         u"PESO_VENDA"_s,
+         {u"1|CLIENTE A|"_s + day + u"|11 - PORTO ALEGRE|2|2,000"_s,
+          u"2|CLIENTE 2|"_s + day + u"|21 - BELEM|5|5,000"_s},
+         2,
+         false},
+        {"R",
+         u"PERNIL"_s,
+         u"BELEM"_s,
+         false,
+         u"VENDIDO"_s,
+         {u"2|CLIENTE 2|"_s + day + u"|21 - BELEM|5|5,000"_s},
+         1,
+         false},
+        {"R",
+         u"PERNIL"_s,
+         u"PORTO ALEGRE"_s,
+         true,
+         u"PESO_VENDIDO"_s,
+         {u"1|CLIENTE A|"_s + day + u"|11 - PORTO ALEGRE|2|2,000"_s},
+         1,
+         false},
+        {"S", u"PALETA"_s, u"SUL"_s, false, u"VENDIDO"_s, {paleta1}, 2, true},
+        {"S", u"PALETA"_s, {}, false, u"QUANTIDADE_VENDA"_s, {paleta1}, 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.product.toStdString() + " " +
+                     c.area.toStdString());
+        mode(QString::fromLatin1(c.mode));
+        onDetail([&](Detail &d) {
+            const int product = rowOf(d.grdProdutos, u"DESCRICAO"_s, c.product);
+            ASSERT_GE(product, 0);
+            clickCell(d.grdProdutos, product, u"DESCRICAO"_s);
+            DataGrid *grid = d.grdProdutos;
+            int row = product;
+            if (!c.area.isEmpty()) {
+                grid = c.mode == std::string("R") ? d.grdRegiaoVenda : d.grdSetorVenda;
+                row = rowOf(grid, u"NOME"_s, c.area);
+                ASSERT_GE(row, 0);
+            }
+            // the figure in the cell, quantity and weight
+            const bool product_ = grid == d.grdProdutos;
+            const QString quantity =
+                shown(grid, {product_ ? u"QUANTIDADE_VENDA"_s : u"VENDIDO"_s}).at(row);
+            const QString weight =
+                shown(grid, {product_ ? u"PESO_VENDA"_s : u"PESO_VENDIDO"_s}).at(row);
+            std::optional<OrdersShown> seen;
+            onModal<Orders>([&](Orders &w) { seen = read(w); });
+            if (c.byEnter) {
+                clickCell(grid, row, c.field);
+                QTest::keyClick(grid, Qt::Key_Return);
+            } else {
+                doubleClickCell(grid, row, c.field);
+            }
+            ASSERT_TRUE(seen.has_value());
+            EXPECT_EQ(seen->rows, c.rows);
+            EXPECT_EQ(seen->total, u"Total: %1 item(ns), quantidade %2, peso %3"_s.arg(c.items).arg(
+                                       quantity, weight))
+                << "the totals are the cell's figure";
+            EXPECT_EQ(seen->withheld.isEmpty(), !c.withheld);
+            if (c.withheld) {
+                EXPECT_EQ(seen->withheld, u"Itens de regiões que você não vê (não listados): 1, "
+                                          "quantidade 3, peso 7,500"_s);
+            }
+        });
+    }
+}
+
+TEST_P(CopyOrdersScreensTest, OtherCellsDoNotOpenTheOrders)
+{
+    onDetail([&](Detail &d) {
+        bool opened = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto *w = qobject_cast<Orders *>(QApplication::activeModalWidget())) {
+                opened = true;
+                w->reject();
+            }
+        });
+        watch.start(20);
+        const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+        for (const QString &field : {u"DESCRICAO"_s, u"QUANTIDADE_DISPO"_s, u"PESO_CAMPANHA"_s}) {
+            doubleClickCell(d.grdProdutos, row, field);
+            QTest::qWait(100);
+        }
+        EXPECT_FALSE(opened);
+    });
+}
+
+TEST_P(CopyOrdersScreensTest, CopyButtonCopiesTheQuotaAndTheListSelectsIt)
+{
+    openList();
+    ASSERT_TRUE(list->MainTable->locate(u"Código"_s, 9001));
+    // the button sits with the record buttons; the menu item clicks it
+    EXPECT_EQ(list->btnCopiar->text(), u"Co&piar cota"_s);
+    EXPECT_TRUE(list->PopupMenu1->actions().contains(list->Copiar1));
+    const QDate day = Today.addDays(9); // after the list's period
+    QDate offered;
+    QString origin;
+    whenModal<Ask>([&](Ask &ask) {
+        offered = ask.dia();
+        origin = ask.lblOrigem->text();
+        ask.edtData->setDate(day);
+        QTest::mouseClick(ask.botoes->findChild<QPushButton *>(u"btnCopiar"_s), Qt::LeftButton);
+    });
+    QTest::mouseClick(list->btnCopiar, Qt::LeftButton);
+    EXPECT_EQ(offered, Today.addDays(1)) << "the day after the latest ordinary quota";
+    EXPECT_EQ(origin, u"Cota de origem: 9001 - "_s + Today.toString(u"dd/MM/yyyy"_s));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    const QStringList stored =
+        test::rowsAsText(db(),
+                         u"SELECT ID_DISPONIBILIDADE_VENDA FROM VARGO_VEN.DISPONIBILIDADE_VENDA"
+                         " WHERE DATA = :d"_s,
+                         {{u"d"_s, day}});
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(test::storedProducts(db(), stored.front().toDouble()),
+              (QStringList{u"101|10|25|0|0"_s, u"103|11|11|0|0"_s}))
+        << "nothing is sold on that day";
+    EXPECT_EQ(list->AdrockDateTimeEdit2->date(), day) << "the period grew to the new day";
+    EXPECT_EQ(currentListRow(), stored.front() + u'|' + day.toString(u"dd/MM/yyyy"_s));
+}
+
+TEST_P(CopyOrdersScreensTest, RefusedDaysAreAskedAgainAndCampaignQuotasAreNotCopied)
+{
+    db().execute(u"INSERT INTO VARGO_VEN.CAMPANHA_FIFO VALUES (7, 1, 'QUEIMA', :a, :b)"_s,
+                 {{u"a"_s, Today}, {u"b"_s, Today.addDays(30)}});
+    db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (9002, :d, 1, 7)"_s,
+                 {{u"d"_s, Today.addDays(1)}});
+    openList();
+    const QStringList before = quotas();
+
+    // a campaign quota: the menu item says so and asks nothing
+    ASSERT_TRUE(list->MainTable->locate(u"Código"_s, 9002));
+    list->Copiar1->trigger();
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{u"A cota 9002 é de uma campanha FIFO e não pode ser copiada."_s}));
+
+    // yesterday: the list's warning, the day is asked again; today: a quota is there; cancel
+    ASSERT_TRUE(list->MainTable->locate(u"Código"_s, 9001));
+    // each question is a new window: answer whichever comes up
+    int asked = 0;
+    QPointer<Ask> last;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *ask = qobject_cast<Ask *>(QApplication::activeModalWidget());
+        if (!ask || ask == last.data())
+            return;
+        last = ask;
+        ++asked;
+        if (asked == 3) {
+            QTest::mouseClick(ask->botoes->findChild<QPushButton *>(u"btnCancelar"_s),
+                              Qt::LeftButton);
+            return;
+        }
+        ask->edtData->setDate(asked == 1 ? Today.addDays(-1) : Today);
+        QTest::mouseClick(ask->botoes->findChild<QPushButton *>(u"btnCopiar"_s), Qt::LeftButton);
+    });
+    answer.start(10);
+    QTest::mouseClick(list->btnCopiar, Qt::LeftButton);
+    answer.stop();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(dialogs.texts().mid(1),
+              (QStringList{u"Atenção! A data da cota não pode ser menor que a data do Dia!"_s,
+                           u"A empresa já tem a cota 9001 em "_s + Today.toString(u"dd/MM/yyyy"_s) +
+                               u". A cópia não é juntada a uma cota existente: escolha outra "
+                               "data."_s}));
+    EXPECT_EQ(quotas(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CopyOrdersScreensTest, testing::ValuesIn(test::backends()),
+                         test::backendName);
