@@ -11,11 +11,13 @@
 
 #include <optional>
 
+class QChartView;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QTimer;
 
 namespace cota::db {
 class DataSet;
@@ -51,6 +53,8 @@ public:
     QToolButton *btnExportar;
     QToolButton *btnHistorico;
     QToolButton *btnVisualizar;
+    // Shows the chart of the focused product's line (quota_detail_chart.cpp).
+    QToolButton *btnGrafico;
 
     // header panel
     QFrame *PnCabecalho;
@@ -77,6 +81,12 @@ public:
     QGroupBox *rgGrupoRegiaoSetor;
     widgets::DataGrid *grdRegiaoVenda;
     widgets::DataGrid *grdSetorVenda;
+
+    // The chart, built the first time it is shown; null until then.
+    QChartView *grfLinha = nullptr;
+    // What the chart shows as text: its title, the products ("code - description" joined by
+    // "|"), then one line per bar set, "name|value|value...". Empty when it is not shown.
+    QStringList dadosGrafico() const;
 
     db::Query *Q_Produto;
     db::Query *Q_RegiaoVenda;
@@ -178,6 +188,11 @@ private:
     void buildSoldOrders();
     bool abrePedidosVendido(widgets::DataGrid *grid, int viewRow, int column);
     bool teclaPedidosVendido(QKeyEvent *event);
+    // the chart of the focused product's line (quota_detail_chart.cpp)
+    void buildChart();
+    void mostraGrafico(bool shown);
+    void atualizaGrafico();
+    QTimer *m_graficoPendente = nullptr;
 
     QString m_nomeEmpresa;
     std::optional<CompanyParameters> m_parametros;

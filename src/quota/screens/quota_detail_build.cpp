@@ -69,6 +69,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(QWidget *owner,
     buildGrids();
     connectControls();
     buildSoldOrders();
+    buildChart();
 
     F_PlanilhaItens = new TF_CotaEstoqueComercialPlanilhaItens(this, cds_Inconsistencias);
     FirstTabField = edtData;

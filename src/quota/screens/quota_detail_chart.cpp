@@ -1,0 +1,156 @@
+#include "quota_detail.h"
+
+#include "db/query.h"
+#include "widgets/data_grid.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+
+// The detail's chart: quota, campaign, sold and available of the products of the focused
+// product's line, as the product grid shows them. It is built the first time it is shown and
+// follows the grid only while it is shown.
+
+namespace cota::quota {
+
+using namespace Qt::Literals::StringLiterals;
+
+void TF_CotaEstoqueComercialDetalhe::buildChart()
+{
+    btnGrafico = addToolButton(u"btnGrafico"_s, 75, 26);
+    btnGrafico->setCheckable(true);
+    btnGrafico->setText(tr("Gr&áfico"));
+    btnGrafico->setToolTip(
+        tr("Cota, campanha, vendido e disponível dos produtos da linha do produto focado"));
+    connect(btnGrafico, &QToolButton::toggled, this,
+            [this](bool shown) { forms::runHandler([&] { mostraGrafico(shown); }); });
+    // moves, reloads and edits of the product grid reach the chart on the next turn, once
+    m_graficoPendente = new QTimer(this);
+    m_graficoPendente->setSingleShot(true);
+    m_graficoPendente->setInterval(0);
+    connect(m_graficoPendente, &QTimer::timeout, this,
+            [this] { forms::runHandler([this] { atualizaGrafico(); }); });
+    const auto agenda = [this] {
+        if (grfLinha && grfLinha->isVisible())
+            m_graficoPendente->start();
+    };
+    QAbstractItemModel *model = grdProdutos->model();
+    connect(grdProdutos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, agenda);
+    connect(model, &QAbstractItemModel::modelReset, this, agenda);
+    connect(model, &QAbstractItemModel::layoutChanged, this, agenda);
+    connect(model, &QAbstractItemModel::dataChanged, this, agenda);
+    connect(model, &QAbstractItemModel::rowsInserted, this, agenda);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, agenda);
+}
+
+void TF_CotaEstoqueComercialDetalhe::mostraGrafico(bool shown)
+{
+    if (shown && !grfLinha) {
+        grfLinha = new QChartView(new QChart, this);
+        grfLinha->setObjectName(u"grfLinha"_s);
+        grfLinha->setRenderHint(QPainter::Antialiasing);
+        grfLinha->setMinimumHeight(300);
+        grfLinha->chart()->legend()->setAlignment(Qt::AlignRight);
+        body()->addWidget(grfLinha, 1);
+    }
+    if (grfLinha)
+        grfLinha->setVisible(shown);
+    if (shown)
+        atualizaGrafico();
+}
+
+void TF_CotaEstoqueComercialDetalhe::atualizaGrafico()
+{
+    if (!grfLinha || !grfLinha->isVisible())
+        return;
+    QChart *chart = grfLinha->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes())
+        chart->removeAxis(axis);
+    if (!Q_Produto->isActive() || Q_Produto->isEmpty()) {
+        chart->setTitle(tr("Nenhum produto na grade"));
+        return;
+    }
+    const db::DataSet &p = *Q_Produto;
+    const auto indice = [&p](const QString &field) { return p.fieldByName(field).index(); };
+    const int iLinha = indice(u"SEQUENCIAL_LINHA"_s), iCodigo = indice(u"CODIGO_PRODUTO"_s),
+              iDescricao = indice(u"DESCRICAO"_s);
+    const double linha = number(p.value(u"SEQUENCIAL_LINHA"_s));
+    struct Serie
+    {
+        QString nome;
+        int campo;
+    };
+    const Serie series[] = {{tr("Cota"), indice(u"QUANTIDADE"_s)},
+                            {tr("Campanha"), indice(u"QUANTIDADE_CAMPANHA"_s)},
+                            {tr("Vendido"), indice(u"QUANTIDADE_VENDA"_s)},
+                            {tr("Disponível"), indice(u"QUANTIDADE_DISPO"_s)}};
+    auto *barras = new QBarSeries;
+    QList<QBarSet *> conjuntos;
+    for (const Serie &s : series) {
+        conjuntos.append(new QBarSet(s.nome));
+        barras->append(conjuntos.back());
+    }
+    QStringList produtos;
+    double menor = 0, maior = 0;
+    // the grid's rows, which follow the line filter, of the focused product's line
+    for (int r = 0; r < p.recordCount(); ++r) {
+        if (number(p.valueAt(r, iLinha)) != linha)
+            continue;
+        produtos.append(p.valueAt(r, iCodigo).toString() + u" - "_s +
+                        p.valueAt(r, iDescricao).toString());
+        for (int s = 0; s < int(std::size(series)); ++s) {
+            const double v = number(p.valueAt(r, series[s].campo));
+            conjuntos[s]->append(v);
+            menor = std::min(menor, v);
+            maior = std::max(maior, v);
+        }
+    }
+    chart->addSeries(barras);
+    auto *eixoProdutos = new QBarCategoryAxis;
+    eixoProdutos->append(produtos);
+    chart->addAxis(eixoProdutos, Qt::AlignBottom);
+    barras->attachAxis(eixoProdutos);
+    auto *eixoQuantidade = new QValueAxis;
+    eixoQuantidade->setRange(menor, maior > menor ? maior : menor + 1);
+    eixoQuantidade->setLabelFormat(u"%.0f"_s);
+    eixoQuantidade->applyNiceNumbers();
+    chart->addAxis(eixoQuantidade, Qt::AlignLeft);
+    barras->attachAxis(eixoQuantidade);
+    chart->setTitle(
+        tr("Linha %1: quantidades por produto").arg(p.value(u"LINHA_DESCRICAO"_s).toString()));
+}
+
+QStringList TF_CotaEstoqueComercialDetalhe::dadosGrafico() const
+{
+    if (!grfLinha || !grfLinha->isVisible())
+        return {};
+    const QChart *chart = grfLinha->chart();
+    QStringList out{chart->title()};
+    for (QAbstractAxis *axis : chart->axes(Qt::Horizontal)) {
+        if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
+            out.append(categories->categories().join(u'|'));
+    }
+    for (QAbstractSeries *series : chart->series()) {
+        auto *bars = qobject_cast<QBarSeries *>(series);
+        if (!bars)
+            continue;
+        for (const QBarSet *set : bars->barSets()) {
+            QStringList line{set->label()};
+            for (int i = 0; i < set->count(); ++i)
+                line.append(QString::number(set->at(i)));
+            out.append(line.join(u'|'));
+        }
+    }
+    return out;
+}
+
+} // namespace cota::quota
