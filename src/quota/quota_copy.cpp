@@ -82,6 +82,13 @@ QuotaCopy copyQuota(db::Database &database, QuotaKey source, const QDate &day)
     copy.day = day;
     if (!copy.copied())
         return copy;
+    const db::Result restriction =
+        database.execute(statements::copying::insertRestriction(database.dialect()));
+    if (number(restriction.rows.at(0).at(0)) == 1) {
+        copy.refusal = QuotaCopy::Refusal::NoInsert;
+        copy.message = Texts::tr("O usuário não tem permissão para incluir cotas.");
+        return copy;
+    }
     // the new quota is dated as the list dates a new one: every other ordinary quota counts
     const DateFacts facts = readDateFacts(database, header->company, QuotaKey{0});
     copy.verdict = dateVerdict(facts, day);

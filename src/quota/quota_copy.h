@@ -20,6 +20,7 @@ struct QuotaCopy
         Campaign,     // the quota belongs to a FIFO campaign
         DateRule,     // the company's date rule refuses the day (verdict says which)
         QuotaOnDay,   // the company already has an ordinary quota on that day
+        NoInsert,     // the user may not insert records
     };
     Refusal refusal = Refusal::None;
     DateVerdict verdict = DateVerdict::Allowed;
@@ -37,7 +38,8 @@ struct QuotaCopy
 // region and sector quotas, whose sold amounts the order book gives for the new quota's
 // reference day (the ERP routines the save pass uses); a quota per product also has the sold
 // amounts of every other product brought up to date. The list's date rule applies to the day;
-// a campaign quota is not copied and an ordinary quota already on that day is not merged into.
+// a campaign quota is not copied and an ordinary quota already on that day is not merged into;
+// a user restricted from inserting records copies nothing.
 // All or nothing: a refusal writes nothing, a database error undoes the copy and is thrown.
 QuotaCopy copyQuota(db::Database &database, QuotaKey source, const QDate &day);
 // The refusals that do not depend on the day (unknown quota, campaign quota); copied() when

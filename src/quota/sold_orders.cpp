@@ -12,11 +12,10 @@ SoldOrders readSoldOrders(db::Database &database, const SoldFigure &figure)
 {
     db::ParamValues values = {{u"PRODUTO"_s, figure.product.sequential},
                               {u"EMPRESA"_s, figure.quota.company.code},
-                              {u"DATA_COTA"_s, figure.quota.referenceDay}};
+                              {u"DATA_COTA"_s, figure.quota.referenceDay},
+                              {u"VENDA"_s, figure.quota.quota.id}};
     if (figure.scope != Distribution::None)
         values.emplace_back(u"AREA"_s, figure.area.sequential);
-    else if (figure.mode != Distribution::None)
-        values.emplace_back(u"VENDA"_s, figure.quota.quota.id);
     const db::Result rows = database.execute(
         statements::orders::soldItems(database.dialect(), figure.mode, figure.scope), values);
     SoldOrders out;

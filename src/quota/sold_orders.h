@@ -49,7 +49,8 @@ struct SoldOrders
 // Reads the order items that the figure counts: the company's orders delivered on the quota's
 // reference day and not cancelled, of the product, in the region or the sector of the figure; a
 // product's figure in a quota split by region (sector) counts the regions (sectors) holding a
-// row of the product, as its sold quantity is their sum.
+// row of the product, as its sold quantity is their sum. A figure without a stored row (the
+// product's, the region's or the sector's) counts nothing, as the row's sold amount is 0.
 SoldOrders readSoldOrders(db::Database &database, const SoldFigure &figure);
 
 } // namespace cota::quota

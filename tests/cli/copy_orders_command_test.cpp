@@ -178,6 +178,13 @@ TEST_P(CotaCopyOrdersTest, copyRefusesWithStatus2AndWritesNothing)
         EXPECT_EQ(o.out, QString());
         EXPECT_TRUE(o.err.startsWith(u"cota copy: "_s + c.message)) << o.err.toStdString();
     }
+    // a user restricted from inserting records
+    auto &db = erp->db();
+    const QString user = db.scalar(u"SELECT "_s + db.dialect().currentUser()).toString();
+    db.execute(u"INSERT INTO VARGO.RESTRICAO_USUARIO VALUES (:u, 1, 0, 0)"_s, {{u"u"_s, user}});
+    const Outcome o = cota(u"copy"_s, {u"--quota"_s, u"500"_s, u"--to"_s, br(NewDay)});
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_EQ(o.err, u"cota copy: O usuário não tem permissão para incluir cotas.\n"_s);
     EXPECT_EQ(everything(), before);
 }
 

@@ -134,14 +134,16 @@ struct OrdersShown
 {
     QStringList rows;
     QString total;
-    QString withheld; // empty when hidden
+    QString withheld;   // empty when hidden
+    QString difference; // empty when hidden
 };
 
 OrdersShown read(Orders &w)
 {
     return {shown(w.grdPedidos, {u"NUMERO_PEDIDO"_s, u"CLIENTE"_s, u"DATA_ENTREGA"_s, u"REGIAO"_s,
                                  u"QUANTIDADE"_s, u"PESO"_s}),
-            w.lblTotal->text(), w.lblOcultos->isVisible() ? w.lblOcultos->text() : QString()};
+            w.lblTotal->text(), w.lblOcultos->isVisible() ? w.lblOcultos->text() : QString(),
+            w.lblDiferenca->isVisible() ? w.lblDiferenca->text() : QString()};
 }
 
 } // namespace
@@ -226,12 +228,36 @@ TEST_P(CopyOrdersScreensTest, VendidoCellsOpenTheOrderItemsThatMakeThemUp)
                                        quantity, weight))
                 << "the totals are the cell's figure";
             EXPECT_EQ(seen->withheld.isEmpty(), !c.withheld);
+            EXPECT_EQ(seen->difference, QString());
             if (c.withheld) {
                 EXPECT_EQ(seen->withheld, u"Itens de regiões que você não vê (não listados): 1, "
                                           "quantidade 3, peso 7,500"_s);
             }
         });
     }
+}
+
+TEST_P(CopyOrdersScreensTest, AnOrderBookThatChangedSinceTheSaveIsNamed)
+{
+    onDetail([&](Detail &d) {
+        // an order of PALETA comes in after the quota was written
+        db().execute(u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO,"
+                     " DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, CLIENTE) VALUES (9, 1, :d, :d, 11,"
+                     " 'NOVO')"_s,
+                     {{u"d"_s, Today}});
+        db().execute(u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (9, 1, 101, 2)"_s);
+        const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+        EXPECT_EQ(shown(d.grdProdutos, {u"QUANTIDADE_VENDA"_s}).at(row), u"7"_s);
+        std::optional<OrdersShown> seen;
+        onModal<Orders>([&](Orders &w) { seen = read(w); });
+        doubleClickCell(d.grdProdutos, row, u"QUANTIDADE_VENDA"_s);
+        ASSERT_TRUE(seen.has_value());
+        EXPECT_EQ(seen->rows.size(), 2);
+        EXPECT_EQ(seen->total, u"Total: 3 item(ns), quantidade 9, peso 22,500"_s);
+        EXPECT_EQ(seen->difference,
+                  u"A grade mostra o vendido gravado com a cota (quantidade 7); a carteira de hoje "
+                  "soma quantidade 9. Gravar a cota atualiza o vendido."_s);
+    });
 }
 
 TEST_P(CopyOrdersScreensTest, OtherCellsDoNotOpenTheOrders)
@@ -259,6 +285,7 @@ TEST_P(CopyOrdersScreensTest, CopyButtonCopiesTheQuotaAndTheListSelectsIt)
 {
     openList();
     ASSERT_TRUE(list->MainTable->locate(u"Código"_s, 9001));
+    EXPECT_TRUE(list->btnCopiar->isEnabled());
     // the button sits with the record buttons; the menu item clicks it
     EXPECT_EQ(list->btnCopiar->text(), u"Co&piar cota"_s);
     EXPECT_TRUE(list->PopupMenu1->actions().contains(list->Copiar1));
@@ -333,6 +360,15 @@ TEST_P(CopyOrdersScreensTest, RefusedDaysAreAskedAgainAndCampaignQuotasAreNotCop
                                u". A cópia não é juntada a uma cota existente: escolha outra "
                                "data."_s}));
     EXPECT_EQ(quotas(), before);
+
+    // a user restricted from inserting records: the button and its item are disabled
+    const QString user = db().scalar(u"SELECT "_s + db().dialect().currentUser()).toString();
+    db().execute(u"INSERT INTO VARGO.RESTRICAO_USUARIO VALUES (:u, 1, 0, 0)"_s, {{u"u"_s, user}});
+    openList();
+    EXPECT_TRUE(list->MainTable->locate(u"Código"_s, 9001));
+    EXPECT_FALSE(list->btnCopiar->isEnabled());
+    EXPECT_FALSE(list->Copiar1->isEnabled());
+    EXPECT_FALSE(list->B_Novo->isEnabled());
 }
 
 TEST_P(CopyOrdersScreensTest, ChartShowsTheFocusedProductsLineAndFollowsTheLineFilter)

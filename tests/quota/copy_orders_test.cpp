@@ -34,9 +34,9 @@ const QDate NewDay = Today.addDays(12);
 
 // Company 1 of the seed with its order book on two days, quota 500 on Day holding product,
 // region and sector quotas (stored by the save pass's statements, sold amounts of Day).
-// Day: order 1 (region 11, CLIENTE A) 101 x4 and 103 x2; order 2 (region 12, which the user does
-// not see) 101 x3; order 3 (region 21) cancelled, 101 x100; order 4 (region 21) invoiced 103 x5;
-// company 2 sells 101 x9 in its region 31. NewDay: order 11 (region 11) 101 x6; order 12
+// Day: order 1 (region 11, CLIENTE A) 101 x4, 103 x2 and 105 x1; order 2 (region 12, which the user
+// does not see) 101 x3; order 3 (region 21) cancelled, 101 x100; order 4 (region 21) invoiced 103
+// x5; company 2 sells 101 x9 in its region 31. NewDay: order 11 (region 11) 101 x6; order 12
 // (region 21) 103 x5 and 105 x2; order 13 (region 12) 101 x1; order 14 (region 11) cancelled 101
 // x50.
 class CopyOrdersTest : public testing::TestWithParam<db::Backend>
@@ -47,7 +47,7 @@ protected:
         erp = std::make_unique<test::ErpDatabase>(GetParam());
         auto &db = erp->db();
         test::seedQuotaCompany(db, Day,
-                               {{1, 11, "A", {{101, 4}, {103, 2}}},
+                               {{1, 11, "A", {{101, 4}, {103, 2}, {105, 1}}},
                                 {2, 12, "A", {{101, 3}}},
                                 {3, 21, "C", {{101, 100}}},
                                 {4, 21, "F", {{103, 5}}},
@@ -247,6 +247,15 @@ TEST_P(CopyOrdersTest, RefusedCopiesWriteNothing)
         EXPECT_EQ(everything(), before);
         EXPECT_FALSE(db().inTransaction());
     }
+    // a user restricted from inserting records copies nothing
+    const QString user = db().scalar(u"SELECT "_s + db().dialect().currentUser()).toString();
+    db().execute(u"INSERT INTO VARGO.RESTRICAO_USUARIO VALUES (:u, 1, 0, 0)"_s, {{u"u"_s, user}});
+    const quota::QuotaCopy restricted = quota::copyQuota(db(), quota::QuotaKey{500}, NewDay);
+    EXPECT_EQ(restricted.refusal, R::NoInsert);
+    EXPECT_EQ(restricted.message, u"O usuário não tem permissão para incluir cotas."_s);
+    EXPECT_EQ(everything(), before);
+    db().execute(u"DELETE FROM VARGO.RESTRICAO_USUARIO"_s);
+
     // the rules that refused also let through: after the latest in sequence, and a day by day
     // company's day that only a campaign quota holds
     mode(u"P"_s, u"X"_s);
@@ -308,6 +317,9 @@ TEST_P(CopyOrdersTest, OrderItemsAddUpToTheSoldFigures)
         {"region without sales", "R", 101, D::Region, 21, {}, 0},
         {"product per sector: its sector 1", "S", 101, D::None, 0, {item1}, 3},
         {"sector", "S", 101, D::Sector, 1, {item1}, 3},
+        // a figure without a stored row is 0 and counts no order
+        {"product without a quota row", "P", 105, D::None, 0, {}, 0},
+        {"sector without a row of the product", "S", 103, D::Sector, 1, {}, 0},
         {"product per sector: its sector 2 only",
          "S",
          103,

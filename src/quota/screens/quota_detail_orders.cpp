@@ -79,8 +79,12 @@ bool TF_CotaEstoqueComercialDetalhe::abrePedidosVendido(widgets::DataGrid *grid,
                     Q_Produto->value(u"DESCRICAO"_s).toString() + u" - "_s +
                     valor(u"NOME"_s).toString();
     }
+    // the figure the grid shows
+    const Amount mostrado =
+        produto ? Amount{number(valor(u"QUANTIDADE_VENDA"_s)), number(valor(u"PESO_VENDA"_s))}
+                : Amount{number(valor(u"VENDIDO"_s)), number(valor(u"PESO_VENDIDO"_s))};
     const SoldOrders orders = readSoldOrders(Q_Produto->database(), figure);
-    TF_PedidosVendido janela(this, descricao, figure.quota.referenceDay, orders);
+    TF_PedidosVendido janela(this, descricao, figure.quota.referenceDay, orders, mostrado);
     janela.exec();
     return true;
 }

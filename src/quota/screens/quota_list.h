@@ -42,6 +42,8 @@ public:
     QToolButton *btnCopiar = nullptr;
     QAction *Copiar1 = nullptr;
     void btnCopiarClick();
+    // The record buttons, and the copy button: a current quota and the right to insert.
+    void Ativa_Desativa_Botoes() override;
 
 protected:
     void FormShow() override;

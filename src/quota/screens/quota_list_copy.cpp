@@ -54,12 +54,12 @@ void TF_CotaEstoqueComercial::buildCopy()
     layout->removeWidget(btnCopiar);
     layout->insertWidget(layout->indexOf(B_Exclui) + 1, btnCopiar);
     connect(btnCopiar, &QToolButton::clicked, this, forms::guarded([this] { btnCopiarClick(); }));
-    Copiar1 = new QAction(this);
-    Copiar1->setObjectName(u"Copiar1"_s);
-    PopupMenu1->insertAction(Exclui1, Copiar1);
-    PopupMenu1->removeAction(Exclui1);
-    PopupMenu1->insertAction(Copiar1, Exclui1);
-    connect(Copiar1, &QAction::triggered, btnCopiar, &QToolButton::click);
+    btnCopiar->setEnabled(false);
+    // the menu item follows the button's state and sits after Exclui1
+    Copiar1 = addMenuItem(PopupMenu1, u"Copiar1"_s, QKeySequence(), btnCopiar);
+    PopupMenu1->removeAction(Copiar1);
+    const QList<QAction *> items = PopupMenu1->actions();
+    PopupMenu1->insertAction(items.value(items.indexOf(Exclui1) + 1), Copiar1);
     retextCopy();
     new LanguageWatch(btnCopiar, [this] { retextCopy(); });
 }
@@ -71,12 +71,19 @@ void TF_CotaEstoqueComercial::retextCopy()
     Copiar1->setText(tr("Co&piar cota"));
 }
 
+void TF_CotaEstoqueComercial::Ativa_Desativa_Botoes()
+{
+    TCF_Disponibilidade::Ativa_Desativa_Botoes();
+    // a copy is a new quota: the user's insert restriction applies
+    if (btnCopiar)
+        btnCopiar->setEnabled(MainTable->isActive() && !MainTable->isEmpty() && !NO_Insert);
+}
+
 void TF_CotaEstoqueComercial::btnCopiarClick()
 {
-    if (!MainTable->isActive() || MainTable->isEmpty()) {
-        services::dialogs().information(tr("Nenhuma cota para copiar."));
+    // the menu item acts only as the enabled button does
+    if (!btnCopiar->isEnabled() || !MainTable->isActive() || MainTable->isEmpty())
         return;
-    }
     db::Database &database = MainTable->database();
     const QuotaKey origem{number(MainTable->value(u"Código"_s))};
     const QuotaCopy fonte = checkCopySource(database, origem);

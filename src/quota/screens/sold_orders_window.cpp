@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace cota::quota {
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,12 +30,13 @@ QString peso(double value)
 } // namespace
 
 TF_PedidosVendido::TF_PedidosVendido(QWidget *parent, const QString &figure, const QDate &day,
-                                     const SoldOrders &orders)
+                                     const SoldOrders &orders, const Amount &shown)
     : QDialog(parent)
     , lblFigura(new QLabel(this))
     , grdPedidos(new widgets::DataGrid(this))
     , lblTotal(new QLabel(this))
     , lblOcultos(new QLabel(this))
+    , lblDiferenca(new QLabel(this))
     , cds_Pedidos(new db::DataSet(this))
 {
     setObjectName(u"F_PedidosVendido"_s);
@@ -88,12 +91,21 @@ TF_PedidosVendido::TF_PedidosVendido(QWidget *parent, const QString &figure, con
             .arg(orders.withheldItems)
             .arg(quantidade(orders.withheld.quantity), peso(orders.withheld.weight)));
     lblOcultos->setVisible(orders.withheldItems > 0);
+    lblDiferenca->setObjectName(u"lblDiferenca"_s);
+    lblDiferenca->setWordWrap(true);
+    lblDiferenca->setStyleSheet(u"color: #a00000;"_s);
+    lblDiferenca->setText(
+        tr("A grade mostra o vendido gravado com a cota (quantidade %1); a carteira de hoje soma "
+           "quantidade %2. Gravar a cota atualiza o vendido.")
+            .arg(quantidade(shown.quantity), quantidade(total.quantity)));
+    lblDiferenca->setVisible(std::abs(shown.quantity - total.quantity) > 0.0005);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblFigura);
     layout->addWidget(grdPedidos, 1);
     layout->addWidget(lblOcultos);
     layout->addWidget(lblTotal);
+    layout->addWidget(lblDiferenca);
     resize(820, 420);
 }
 

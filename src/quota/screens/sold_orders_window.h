@@ -22,14 +22,17 @@ class TF_PedidosVendido : public QDialog
 {
     Q_OBJECT
 public:
-    // figure: what the items make up, as the user reads it ("101 - PALETA - PORTO ALEGRE").
+    // figure: what the items make up, as the user reads it ("101 - PALETA - PORTO ALEGRE");
+    // shown: the sold amounts the grid shows, stored when the quota was last written, which the
+    // window names when the order book now adds up to something else.
     TF_PedidosVendido(QWidget *parent, const QString &figure, const QDate &day,
-                      const SoldOrders &orders);
+                      const SoldOrders &orders, const Amount &shown);
 
     QLabel *lblFigura;
     widgets::DataGrid *grdPedidos;
     QLabel *lblTotal;
     QLabel *lblOcultos;
+    QLabel *lblDiferenca;
     db::DataSet *cds_Pedidos;
 };
 

@@ -30,4 +30,10 @@ QStringList insertHeader()
     };
 }
 
+QStringList insertRestriction(const db::Dialect &dialect)
+{
+    return {u"SELECT COALESCE("_s + dialect.routine(u"VARGO.PKG_VARGO.GET_NO_INSERT"_s) +
+            u", 0) NO_INSERT"_s};
+}
+
 } // namespace cota::quota::statements::copying

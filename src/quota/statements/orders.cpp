@@ -33,7 +33,15 @@ QStringList soldItems(const db::Dialect &dialect, Distribution mode, Distributio
     const QString area =
         by == Distribution::Region ? u"P.SEQUENCIAL_REGIAO_VENDA"_s : u"R.SEQUENCIAL_SETOR_VENDA"_s;
     if (scope != Distribution::None) {
-        lines << u"   AND "_s + area + u" = :AREA"_s;
+        // a region (sector) without a row of the product counts nothing
+        const DistributionTable &t = distributionTable(scope);
+        lines << u"   AND "_s + area + u" = :AREA"_s
+              << u"   AND EXISTS (SELECT 1 FROM "_s + t.table + u" D"_s
+              << u"         JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s
+              << u"           ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"_s
+              << u"        WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s
+              << u"          AND DP.SEQUENCIAL_PRODUTO = :PRODUTO AND D."_s + t.area +
+                     u" = :AREA)"_s;
     } else if (mode != Distribution::None) {
         // a split product's sold quantity is the sum over its stored region (sector) rows
         const DistributionTable &t = distributionTable(mode);
@@ -41,6 +49,11 @@ QStringList soldItems(const db::Dialect &dialect, Distribution mode, Distributio
                      u" D"_s
               << u"         JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s
               << u"           ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"_s
+              << u"        WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s
+              << u"          AND DP.SEQUENCIAL_PRODUTO = :PRODUTO)"_s;
+    } else {
+        // a product without a row in the quota counts nothing
+        lines << u"   AND EXISTS (SELECT 1 FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s
               << u"        WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s
               << u"          AND DP.SEQUENCIAL_PRODUTO = :PRODUTO)"_s;
     }

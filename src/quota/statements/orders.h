@@ -11,13 +11,14 @@ class Dialect;
 // The order items behind a sold quantity.
 namespace cota::quota::statements::orders {
 
-// The items of the order book that the sold quantity of product :PRODUTO counts: orders of
-// company :EMPRESA delivered on :DATA_COTA and not cancelled. scope Region or Sector narrows them
-// to region (sector) :AREA; with scope None, a quota split by region or sector (mode) counts the
-// regions (sectors) that hold a row of the product in quota :VENDA, a quota per product every
-// order. Columns: NUMERO_PEDIDO, CLIENTE, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, NOME_REGIAO,
-// QUANTIDADE, PESO (the quantity times the net weight) and VISIVEL (1 when the connected user
-// sees the order's region), by order and item.
+// The items of the order book that the sold quantity of product :PRODUTO in quota :VENDA
+// counts: orders of company :EMPRESA delivered on :DATA_COTA and not cancelled. scope Region or
+// Sector narrows them to region (sector) :AREA, when the product has a row there; with scope
+// None, a quota split by region or sector (mode) counts the regions (sectors) that hold a row of
+// the product, a quota per product every order when the product has a row. Columns: NUMERO_PEDIDO,
+// CLIENTE, DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, NOME_REGIAO, QUANTIDADE, PESO (the quantity times
+// the net weight) and VISIVEL (1 when the connected user sees the order's region), by order and
+// item.
 QStringList soldItems(const db::Dialect &dialect, Distribution mode, Distribution scope);
 
 } // namespace cota::quota::statements::orders
