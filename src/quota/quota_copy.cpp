@@ -7,6 +7,8 @@
 
 #include "db/database.h"
 
+#include <vector>
+
 namespace cota::quota {
 
 using namespace Qt::Literals::StringLiterals;
@@ -122,11 +124,15 @@ QuotaCopy copyQuota(db::Database &database, QuotaKey source, const QDate &day)
     QuotaStore store(database);
     const db::Result products =
         database.execute(statements::saving::storedProductQuotas(), {{u"VENDA"_s, source.id}});
+    std::vector<QuotaStore::ProductWrite> writes;
+    writes.reserve(products.rows.size());
     for (const auto &row : products.rows) {
-        store.Q_AtualizaProduto(target, ProductKey{number(row.at(0))},
-                                Amount{number(row.at(1)), number(row.at(2))});
-        ++copy.products;
+        writes.push_back(
+            {ProductKey{number(row.at(0))}, Amount{number(row.at(1)), number(row.at(2))}});
     }
+    // a failing row ends the copy, which is then undone as a whole
+    store.Q_AtualizaProdutos(target, writes, [](size_t, const std::exception &) { throw; });
+    copy.products = int(writes.size());
     for (Distribution distribution : {Distribution::Region, Distribution::Sector}) {
         const db::Result areas = database.execute(
             statements::saving::storedAreaQuotas(distribution), {{u"VENDA"_s, source.id}});
