@@ -29,12 +29,14 @@ namespace {
 
 const char ImportUsage[] =
     "uso: cota import (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--overwrite]\n"
-    "                 ARQUIVO\n"
+    "                 [--dry-run] ARQUIVO\n"
     "Preenche a cota com a planilha (.xls, .xlsx, .xlsm) no leiaute do modo da empresa: produtos\n"
     "(P), setores (S) ou regiões (R), com as regras do botão Importar da tela. Uma cota que já "
     "tem\n"
     "produtos só é sobreposta com --overwrite. Imprime os itens importados abaixo do vendido.\n"
-    "Colunas: codigo quantidade peso vendido_quantidade vendido_peso regiao setor\n";
+    "Colunas: codigo quantidade peso vendido_quantidade vendido_peso regiao setor\n"
+    "Com --dry-run nada é gravado: imprime o que a importação mudaria e as linhas que ignoraria.\n"
+    "Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao\n";
 
 // A number with up to three decimals, trailing zeros cut; null prints nothing.
 void appendNumber(std::string &out, const QVariant &v)
@@ -112,11 +114,68 @@ private:
     QElapsedTimer m_since;
 };
 
+std::string optionalNumber(const std::optional<double> &v)
+{
+    std::string out;
+    if (v)
+        appendNumber(out, *v);
+    return out;
+}
+
+// cota import --dry-run: the comparison the import would make, nothing written.
+int printPreview(quota::QuotaImport &importer, quota::ImportLayout layout,
+                 const quota::ImportInput &input, const QString &file)
+{
+    quota::ImportPreview preview;
+    try {
+        preview = importer.preview(layout, input);
+    } catch (const sheets::WorkbookError &e) {
+        throw Refused(u"planilha "_s + file + u": "_s + QString::fromUtf8(e.what()));
+    }
+    std::string out = "codigo\tregiao_ou_setor\tatual\tnovo\tpeso_atual\tpeso_novo\tsituacao\n";
+    for (const quota::PreviewRow &r : preview.rows) {
+        out += r.code.toStdString();
+        out += '\t';
+        if (r.area.isValid())
+            appendNumber(out, r.area);
+        for (const auto &v : {r.storedQuantity, r.newQuantity, r.storedWeight, r.newWeight}) {
+            out += '\t';
+            out += optionalNumber(v);
+        }
+        out += '\t';
+        out += quota::previewSituationText(r).toStdString();
+        out += '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    std::size_t skipped = 0;
+    for (const quota::PreviewRow &r : preview.rows)
+        skipped += r.situation == quota::PreviewRow::Situation::Skipped;
+    std::string totals = "quantidade ";
+    appendNumber(totals, preview.storedTotal.quantity);
+    totals += " -> ";
+    appendNumber(totals, preview.newTotal.quantity);
+    totals += ", peso ";
+    appendNumber(totals, preview.storedTotal.weight);
+    totals += " -> ";
+    appendNumber(totals, preview.newTotal.weight);
+    std::fprintf(stderr,
+                 "cota import --dry-run: nada foi gravado; %zu linha(s) mudariam, %zu seriam "
+                 "ignoradas; total %s\n",
+                 preview.rows.size() - skipped, skipped, totals.c_str());
+    if (!preview.stoppedBy.isEmpty())
+        throw Refused(u"planilha "_s + file +
+                      u": a importação pararia (as linhas anteriores seriam gravadas): "_s +
+                      preview.stoppedBy);
+    return 0;
+}
+
 int import(const std::vector<std::string> &args)
 {
     ConnectionOptions options;
     QString id, file;
     bool overwrite = false;
+    bool dryRun = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (takeCommonOption(args, i, options))
             continue;
@@ -124,6 +183,8 @@ int import(const std::vector<std::string> &args)
             id = optionValue(args, i);
         else if (args[i] == "--overwrite")
             overwrite = true;
+        else if (args[i] == "--dry-run")
+            dryRun = true;
         else if (!args[i].empty() && args[i][0] != '-' && file.isEmpty())
             file = QString::fromLocal8Bit(args[i].c_str());
         else
@@ -209,6 +270,8 @@ int import(const std::vector<std::string> &args)
     db::DataSet inconsistencies;
     quota::defineInconsistencies(inconsistencies);
     quota::QuotaImport importer(db, inconsistencies);
+    if (dryRun)
+        return printPreview(importer, *layout, input, file);
     QString failure;
     {
         // sector and region rows are written as the screen writes them, inside its transaction,

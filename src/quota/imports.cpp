@@ -11,8 +11,11 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QMap>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 
@@ -65,13 +68,15 @@ QString refusedQuantitiesText(const std::vector<RefusedQuantity> &refused)
 namespace {
 
 // A step of one row that is left out when it fails: the row's other steps and the next rows go
-// on. Only the steps the import protects run through here.
-template<typename Step> void skipRowOnError(Step &&step)
+// on. Only the steps the import protects run through here. False when the step failed.
+template<typename Step> bool skipRowOnError(Step &&step)
 {
     try {
         step();
+        return true;
     } catch (const std::exception &) {
         // the row is skipped without a message, as every batch over workbook rows does
+        return false;
     }
 }
 
@@ -159,10 +164,10 @@ double QuotaImport::CalculaPeso(const Catalogue &catalogue, const QString &code,
     return p == catalogue.products.end() ? 0.0 : p->netWeight * quantity;
 }
 
-QuotaImport::Catalogue QuotaImport::readCatalogue(const QuotaRef &quota,
-                                                  const QSet<QString> &codes) const
+QHash<QString, QuotaImport::CatalogueProduct>
+QuotaImport::productsOf(const QSet<QString> &codes) const
 {
-    Catalogue catalogue;
+    QHash<QString, CatalogueProduct> products;
     constexpr int PerStatement = 250;
     const QStringList all(codes.begin(), codes.end());
     for (qsizetype start = 0; start < all.size(); start += PerStatement) {
@@ -172,10 +177,18 @@ QuotaImport::Catalogue QuotaImport::readCatalogue(const QuotaRef &quota,
             values.emplace_back(u"C"_s + QString::number(i), all.at(start + i));
         for (const auto &r : m_db.execute(imports::productsByCode(n), values).rows) {
             // the first product of a code, as a lookup of the code finds it
-            catalogue.products.insert(r.at(0).toString(),
-                                      {number(r.at(1)), r.at(2).toString(), number(r.at(3))});
+            products.insert(r.at(0).toString(),
+                            {number(r.at(1)), r.at(2).toString(), number(r.at(3))});
         }
     }
+    return products;
+}
+
+QuotaImport::Catalogue QuotaImport::readCatalogue(const QuotaRef &quota,
+                                                  const QSet<QString> &codes) const
+{
+    Catalogue catalogue;
+    catalogue.products = productsOf(codes);
     for (const auto &r :
          m_db.execute(imports::quotaSold(), {{u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.quota.id}})
              .rows)
@@ -200,10 +213,35 @@ bool QuotaImport::askOverwrite(const ImportInput &input)
 
 bool QuotaImport::refuse(int row, const QString &code, const QVariant &area, double quantity)
 {
-    if (checkQuantity(quantity) == EntryProblem::None)
+    const EntryProblem problem = checkQuantity(quantity);
+    if (problem == EntryProblem::None)
         return false;
     m_refused.push_back({row, code, area, quantity});
+    skip(row, code, area, quantity,
+         problem == EntryProblem::Fraction ? SkipReason::Fraction : SkipReason::Negative);
     return true;
+}
+
+void QuotaImport::skip(int row, const QString &code, const QVariant &area,
+                       std::optional<double> quantity, SkipReason reason)
+{
+    m_skipped.push_back({row, code, area, quantity, reason});
+}
+
+void QuotaImport::tellUnknownCodes()
+{
+    QSet<QString> codes;
+    for (const SkippedRow &s : m_skipped) {
+        if (s.reason == SkipReason::NotListed)
+            codes.insert(s.code);
+    }
+    if (codes.isEmpty())
+        return;
+    const QHash<QString, CatalogueProduct> known = productsOf(codes);
+    for (SkippedRow &s : m_skipped) {
+        if (s.reason == SkipReason::NotListed && !known.contains(s.code))
+            s.reason = SkipReason::UnknownCode;
+    }
 }
 
 void QuotaImport::run(ImportLayout layout, const ImportInput &input)
@@ -211,6 +249,8 @@ void QuotaImport::run(ImportLayout layout, const ImportInput &input)
     m_declined = false;
     m_written = 0;
     m_refused.clear();
+    m_skipped.clear();
+    m_writtenRows.clear();
     QuotaStore store(m_db);
     switch (layout) {
     case ImportLayout::Products:
@@ -223,7 +263,7 @@ void QuotaImport::run(ImportLayout layout, const ImportInput &input)
                 products(input);
             },
             [&] {
-                if (m_db.inTransaction())
+                if (m_db.inTransaction() && !m_dryRun)
                     m_db.commit();
                 if (input.progress)
                     input.progress->message(QString());
@@ -302,6 +342,8 @@ void QuotaImport::products(const ImportInput &input)
         QString code;
         QString description;
         double quantity;
+        int row;
+        bool failed = false;
     };
     std::vector<QuotaStore::ProductWrite> writes;
     std::vector<Written> told;
@@ -335,23 +377,38 @@ void QuotaImport::products(const ImportInput &input)
             }
         });
 
-        skipRowOnError([&] {
+        std::optional<SkipReason> reason;
+        const bool stepRan = skipRowOnError([&] {
             const double q = sheet.number(c + 2, row, decimals);
-            if (!weight)
-                return; // no weight could be told for the row
-            const auto p = catalogue.products.find(code);
-            if (p == catalogue.products.end() || p->key <= 0)
+            if (!weight) {
+                reason = SkipReason::NoQuantity; // no weight could be told for the row
                 return;
+            }
+            const auto p = catalogue.products.find(code);
+            if (p == catalogue.products.end() || p->key <= 0) {
+                reason = SkipReason::UnknownCode;
+                return;
+            }
             writes.push_back({ProductKey{p->key}, Amount{q, *weight}});
-            told.push_back({code, p->description, q});
+            told.push_back({code, p->description, q, row + 1, false});
         });
+        if (!stepRan)
+            reason = SkipReason::NoQuantity; // the quantity cell reads no number
+        if (reason)
+            skip(row + 1, code, QVariant(), quantity, *reason);
     }
     // a row whose write fails is left out, the others are written
     const QLocale locale;
     size_t reported = 0;
     m_written += int(writes.size());
     QuotaStore(m_db).Q_AtualizaProdutos(
-        quota, writes, [&](size_t, const std::exception &) { --m_written; },
+        quota, writes,
+        [&](size_t index, const std::exception &) {
+            --m_written;
+            Written &w = told[index];
+            w.failed = true;
+            skip(w.row, w.code, QVariant(), w.quantity, SkipReason::WriteFailed);
+        },
         [&](size_t written) {
             for (; progress && reported < written; ++reported) {
                 const Written &w = told[reported];
@@ -361,6 +418,12 @@ void QuotaImport::products(const ImportInput &input)
                     locale.toString(w.quantity, 'g', QLocale::FloatingPointShortest));
             }
         });
+    for (const Written &w : told) {
+        if (!w.failed)
+            m_writtenRows.emplace_back(w.code, 0.0);
+    }
+    std::stable_sort(m_skipped.begin(), m_skipped.end(),
+                     [](const SkippedRow &a, const SkippedRow &b) { return a.row < b.row; });
     if (progress)
         progress->position(66);
 }
@@ -407,14 +470,23 @@ void QuotaImport::sectors(const ImportInput &input)
                                   {u"PESO_VENDA"_s, s.at(3)}});
             }
         }
-        skipRowOnError([&] {
+        bool listed = true;
+        const bool stepRan = skipRowOnError([&] {
             const auto product = input.products.constFind(codigo);
-            if (product == input.products.cend() || !input.areas.contains(sector))
+            listed = product != input.products.cend() && input.areas.contains(sector);
+            if (!listed)
                 return;
             store.Q_AtualizaSetor(quota, *product, AreaKey{sector}, sheet.number(2, row, decimals));
             ++m_written;
+            m_writtenRows.emplace_back(codigo, sector);
         });
+        if (!listed)
+            skip(row + 1, codigo, sector, quantity, SkipReason::NotListed);
+        else if (!stepRan)
+            skip(row + 1, codigo, sector, quantity,
+                 quantity ? SkipReason::WriteFailed : SkipReason::NoQuantity);
     }
+    tellUnknownCodes();
 }
 
 void QuotaImport::regions(const ImportInput &input)
@@ -480,15 +552,184 @@ void QuotaImport::regions(const ImportInput &input)
                      {u"QUANTIDADE_VENDA"_s, s.at(2)},
                      {u"PESO_VENDA"_s, s.at(3)}});
             }
-            skipRowOnError([&] {
+            bool listed = true;
+            const bool stepRan = skipRowOnError([&] {
                 const auto product = input.products.constFind(codigo);
-                if (product == input.products.cend() || !input.areas.contains(region))
+                listed = product != input.products.cend() && input.areas.contains(region);
+                if (!listed)
                     return;
                 store.Q_AtualizaRegiao(quota, *product, AreaKey{region}, quantity);
                 ++m_written;
+                m_writtenRows.emplace_back(codigo, region);
             });
+            if (!listed)
+                skip(used.firstRow + row, codigo, region, quantity, SkipReason::NotListed);
+            else if (!stepRan)
+                skip(used.firstRow + row, codigo, region, quantity, SkipReason::WriteFailed);
         }
     }
+    tellUnknownCodes();
+}
+
+QString previewSituationText(const PreviewRow &row)
+{
+    switch (row.situation) {
+    case PreviewRow::Situation::Changed:
+        return u"alterado"_s;
+    case PreviewRow::Situation::New:
+        return u"novo"_s;
+    case PreviewRow::Situation::BelowSold:
+        return u"abaixo do vendido"_s;
+    case PreviewRow::Situation::Skipped:
+        break;
+    }
+    switch (row.reason) {
+    case SkipReason::UnknownCode:
+        return u"ignorado: código desconhecido"_s;
+    case SkipReason::NotListed:
+        return u"ignorado: fora da grade"_s;
+    case SkipReason::Fraction:
+        return u"ignorado: fração"_s;
+    case SkipReason::Negative:
+        return u"ignorado: negativo"_s;
+    case SkipReason::NoQuantity:
+        return u"ignorado: sem quantidade"_s;
+    case SkipReason::WriteFailed:
+        return u"ignorado: erro ao gravar"_s;
+    }
+    return QString();
+}
+
+namespace {
+
+// A quota row by product code and area (0 at the product level).
+using RowKey = std::pair<QString, double>;
+
+QMap<RowKey, Amount> readQuotaRows(db::Database &database, QuotaKey quota, Distribution level)
+{
+    QMap<RowKey, Amount> rows;
+    for (const auto &r :
+         database.execute(imports::quotaRows(level), {{u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.id}})
+             .rows)
+        rows.insert({r.at(0).toString(), number(r.at(1))}, {number(r.at(2)), number(r.at(3))});
+    return rows;
+}
+
+Distribution levelOf(ImportLayout layout)
+{
+    switch (layout) {
+    case ImportLayout::Products:
+        break;
+    case ImportLayout::Sectors:
+        return Distribution::Sector;
+    case ImportLayout::Regions:
+        return Distribution::Region;
+    }
+    return Distribution::None;
+}
+
+// Product codes in numeric order where they are numbers, then by text; areas in order.
+bool codeOrder(const RowKey &a, const RowKey &b)
+{
+    bool okA = false, okB = false;
+    const double na = a.first.toDouble(&okA), nb = b.first.toDouble(&okB);
+    if (okA != okB)
+        return okA;
+    if (okA && na != nb)
+        return na < nb;
+    if (a.first != b.first)
+        return a.first < b.first;
+    return a.second < b.second;
+}
+
+bool sameAmount(const Amount &a, const Amount &b)
+{
+    // weights are stored to the gram
+    return a.quantity == b.quantity && std::abs(a.weight - b.weight) < 0.0005;
+}
+
+} // namespace
+
+ImportPreview QuotaImport::preview(ImportLayout layout, const ImportInput &input)
+{
+    const Distribution level = levelOf(layout);
+    const QuotaKey quota = input.quota.quota;
+    ImportPreview out;
+    const QMap<RowKey, Amount> before = readQuotaRows(m_db, quota, level);
+    QMap<RowKey, Amount> after;
+    {
+        // undone when the block ends: a savepoint inside the caller's transaction, else one of
+        // its own
+        db::AtomicBlock undone(m_db);
+        m_dryRun = true;
+        const auto wet = qScopeGuard([this] { m_dryRun = false; });
+        try {
+            run(layout, input);
+        } catch (const sheets::CellReadError &e) {
+            out.stoppedBy = QString::fromUtf8(e.what());
+        }
+        after = readQuotaRows(m_db, quota, level);
+    }
+    out.declined = m_declined;
+
+    const QString areaField = level == Distribution::Region   ? u"SEQUENCIAL_REGIAO_VENDA"_s
+                              : level == Distribution::Sector ? u"SEQUENCIAL_SETOR_VENDA"_s
+                                                              : QString();
+    const auto areaOf = [&](const QVariant &area) { return area.isValid() ? number(area) : 0.0; };
+    const QSet<RowKey> written(m_writtenRows.begin(), m_writtenRows.end());
+    // an item listed below what is sold counts where the import wrote it
+    QSet<RowKey> belowSold;
+    for (m_inconsistencies.first(); !m_inconsistencies.eof(); m_inconsistencies.next()) {
+        const RowKey key{codeText(number(m_inconsistencies.value(u"CODIGO_PRODUTO"_s))),
+                         areaField.isEmpty() ? 0.0 : number(m_inconsistencies.value(areaField))};
+        if (written.contains(key))
+            belowSold.insert(key);
+    }
+
+    std::vector<RowKey> keys;
+    for (auto a = after.cbegin(); a != after.cend(); ++a) {
+        const auto b = before.constFind(a.key());
+        if (b == before.cend() || !sameAmount(*b, *a) || belowSold.contains(a.key()))
+            keys.push_back(a.key());
+    }
+    std::sort(keys.begin(), keys.end(), codeOrder);
+    for (const RowKey &key : keys) {
+        PreviewRow row;
+        row.code = key.first;
+        if (level != Distribution::None)
+            row.area = key.second;
+        const auto b = before.constFind(key);
+        const Amount now = after.value(key);
+        if (b != before.cend()) {
+            row.storedQuantity = b->quantity;
+            row.storedWeight = b->weight;
+            out.storedTotal.quantity += b->quantity;
+            out.storedTotal.weight += b->weight;
+        }
+        row.newQuantity = now.quantity;
+        row.newWeight = now.weight;
+        out.newTotal.quantity += now.quantity;
+        out.newTotal.weight += now.weight;
+        row.situation = belowSold.contains(key) ? PreviewRow::Situation::BelowSold
+                        : b == before.cend()    ? PreviewRow::Situation::New
+                                                : PreviewRow::Situation::Changed;
+        out.rows.push_back(std::move(row));
+    }
+    for (const SkippedRow &s : m_skipped) {
+        PreviewRow row;
+        row.code = s.code;
+        row.area = s.area;
+        const auto b = before.constFind({s.code, areaOf(s.area)});
+        if (b != before.cend()) {
+            row.storedQuantity = b->quantity;
+            row.storedWeight = b->weight;
+        }
+        row.newQuantity = s.quantity;
+        row.situation = PreviewRow::Situation::Skipped;
+        row.reason = s.reason;
+        out.rows.push_back(std::move(row));
+    }
+    return out;
 }
 
 } // namespace cota::quota

@@ -60,6 +60,56 @@ struct RefusedQuantity
 // The message that names the refused quantities, one line each.
 QString refusedQuantitiesText(const std::vector<RefusedQuantity> &refused);
 
+// Why a workbook row (a cell of the region layout) was not written.
+enum class SkipReason {
+    UnknownCode, // no product has the code
+    NotListed,   // the product, region or sector is not among those the screen lists
+    Fraction,    // a quantity with decimals
+    Negative,    // a quantity below 0
+    NoQuantity,  // the quantity cell reads no number
+    WriteFailed, // the database refused the row
+};
+struct SkippedRow
+{
+    int row = 0; // as the user sees it in the workbook
+    QString code;
+    QVariant area; // region or sector, when the layout has one
+    std::optional<double> quantity;
+    SkipReason reason = SkipReason::UnknownCode;
+};
+
+// What an import would do to one product (in one region or sector) of the quota.
+struct PreviewRow
+{
+    enum class Situation {
+        Changed,   // its quota changes
+        New,       // a row the quota did not have
+        BelowSold, // written below what is sold
+        Skipped,   // not written: see reason
+    };
+    QString code;
+    QVariant area;                                      // region or sector, when the layout has one
+    std::optional<double> storedQuantity, storedWeight; // nothing: no stored row
+    std::optional<double> newQuantity, newWeight; // a skipped row: the workbook's quantity only
+    Situation situation = Situation::Changed;
+    SkipReason reason = SkipReason::UnknownCode; // of a skipped row
+};
+// The situation of a row as `cota import --dry-run` prints it: short Portuguese words.
+QString previewSituationText(const PreviewRow &row);
+
+// The comparison an import would make: the rows whose quota would change (or be written below
+// what is sold), ordered by product code and area, then the workbook rows it would skip, in
+// workbook order; the totals are those of the rows written.
+struct ImportPreview
+{
+    std::vector<PreviewRow> rows;
+    Amount storedTotal, newTotal;
+    // The existence question was answered No: nothing would be read.
+    bool declined = false;
+    // A row that ends the import (sector layout): its error; the rows are those written before.
+    QString stoppedBy;
+};
+
 // What an import is given.
 struct ImportInput
 {
@@ -92,12 +142,20 @@ public:
     QuotaImport(db::Database &database, db::DataSet &inconsistencies);
 
     void run(ImportLayout layout, const ImportInput &input);
+    // Runs the same import inside a savepoint (a transaction of its own when none is open),
+    // compares the quota's rows of the layout before and after, and undoes everything: nothing
+    // is committed and the caller's transaction is as it was. The inconsistency list receives
+    // what the import would list. Errors other than a row that ends the import go on to the
+    // caller, with nothing written.
+    ImportPreview preview(ImportLayout layout, const ImportInput &input);
 
     // The existence question was answered No: nothing was read.
     bool declined() const { return m_declined; }
     // Rows (product layouts) or cells (sector and region layouts) written.
     int written() const { return m_written; }
     const std::vector<RefusedQuantity> &refused() const { return m_refused; }
+    // Rows not written and why, in workbook order (refused quantities included).
+    const std::vector<SkippedRow> &skipped() const { return m_skipped; }
 
 private:
     // The products of the codes a workbook names (key, description, net weight) and the sold
@@ -113,6 +171,7 @@ private:
         QHash<QString, CatalogueProduct> products;
         QHash<QString, Amount> sold;
     };
+    QHash<QString, CatalogueProduct> productsOf(const QSet<QString> &codes) const;
     Catalogue readCatalogue(const QuotaRef &quota, const QSet<QString> &codes) const;
     // The weight of a quantity of the product with the code (its net weight times the
     // quantity); 0 when no product has the code.
@@ -123,12 +182,21 @@ private:
     void regions(const ImportInput &input);
     // A quantity the rules refuse is recorded and skips its row (true).
     bool refuse(int row, const QString &code, const QVariant &area, double quantity);
+    void skip(int row, const QString &code, const QVariant &area, std::optional<double> quantity,
+              SkipReason reason);
+    // Rows skipped as not listed whose code no product has are told as unknown codes.
+    void tellUnknownCodes();
 
     db::Database &m_db;
     db::DataSet &m_inconsistencies;
     bool m_declined = false;
     int m_written = 0;
     std::vector<RefusedQuantity> m_refused;
+    std::vector<SkippedRow> m_skipped;
+    // the product codes and areas (0 for products) written, for the comparison of preview()
+    std::vector<std::pair<QString, double>> m_writtenRows;
+    // inside preview(): the product import commits nothing
+    bool m_dryRun = false;
 };
 
 } // namespace cota::quota

@@ -195,5 +195,57 @@ TEST_P(CotaImportTest, SectorAndRegionWorkbooks)
               (QStringList{u"101|11|5|0|8"_s, u"101|21|1|0|0"_s, u"103|21|4|0|8"_s}));
 }
 
+// --dry-run prints what the import would change and skip, and writes nothing: no quota row and no
+// change-log row; the import of the same workbook then writes exactly the rows it printed.
+TEST_P(CotaImportTest, DryRunPrintsWhatTheImportThenWrites)
+{
+    const QString DryHeader =
+        u"codigo\tregiao_ou_setor\tatual\tnovo\tpeso_atual\tpeso_novo\tsituacao\n"_s;
+    const auto logs = [&] {
+        return test::rowsAsText(erp->db(), u"SELECT ID_PARAMETRO_LOG FROM VARGO.PARAMETRO_LOG"_s) +
+               test::rowsAsText(erp->db(),
+                                u"SELECT ID_LOG_AUDITORIA FROM CORVANTA$AUD.LOG_AUDITORIA"_s);
+    };
+    Outcome o = cota(
+        {u"--quota"_s, u"500"_s, workbook(u"antes.xlsx"_s, {{"Código"}, {101, "PALETA", 2, 0}})});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    const QStringList stored = products();
+    const QStringList logsBefore = logs();
+
+    const QString file = workbook(u"previa.xlsx"_s, {{"Código", "Descrição", "Qtd", "Peso"},
+                                                     {101, "PALETA", 10, 0},
+                                                     {103, "PERNIL", 5, 0},
+                                                     {102, "COSTELA", 1.5, 0},
+                                                     {999, "DESCONHECIDO", 4, 0}});
+    o = cota({u"--quota"_s, u"500"_s, u"--dry-run"_s, file});
+    EXPECT_EQ(o.exitCode, 2) << "a quota with products is overwritten only when told";
+    EXPECT_TRUE(o.err.contains(u"--overwrite"_s)) << o.err.toStdString();
+
+    o = cota({u"--quota"_s, u"500"_s, u"--overwrite"_s, u"--dry-run"_s, file});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out, DryHeader + u"101\t\t2\t10\t5\t25\talterado\n"
+                                 "103\t\t0\t5\t0\t5\tabaixo do vendido\n"
+                                 "102\t\t\t1.5\t\t\tignorado: fração\n"
+                                 "999\t\t\t4\t\t\tignorado: código desconhecido\n"_s);
+    EXPECT_TRUE(o.err.contains(u"nada foi gravado"_s)) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(u"quantidade 2 -> 15, peso 5 -> 30"_s)) << o.err.toStdString();
+    EXPECT_EQ(products(), stored);
+    EXPECT_EQ(logs(), logsBefore);
+
+    o = cota({u"--quota"_s, u"500"_s, u"--overwrite"_s, file});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(products(), (QStringList{u"101|10|25|8|20"_s, u"103|5|5|8|8"_s}));
+    EXPECT_NE(logs(), logsBefore);
+
+    // a file that is no workbook: refused, nothing written
+    QFile text(dir.filePath(u"texto.xlsx"_s));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("101;PALETA;50\n");
+    text.close();
+    o = cota({u"--quota"_s, u"500"_s, u"--overwrite"_s, u"--dry-run"_s, text.fileName()});
+    EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
+    EXPECT_EQ(products(), (QStringList{u"101|10|25|8|20"_s, u"103|5|5|8|8"_s}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CotaImportTest, testing::ValuesIn(test::backends()),
                          test::backendName);

@@ -11,7 +11,9 @@
 #include "quota/save_pass.h"
 #include "sheets/workbook.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -454,6 +456,224 @@ TEST_P(ImportTest, RegionQuantityZeroKeepsTheRegionalQuota)
     ASSERT_EQ(import.refused().size(), 1u);
     EXPECT_EQ(import.refused()[0].row, 4);
     EXPECT_EQ(import.refused()[0].quantity, 2.5);
+}
+
+// The preview of each layout, taken with and without a transaction of the screen open, then the
+// import of the same workbook: the preview lists exactly the rows the import writes, and leaves
+// behind no quota row, no change-log row and no transaction of its own.
+TEST_P(ImportTest, PreviewListsWhatTheImportThenWritesAndLeavesNothing)
+{
+    struct Case
+    {
+        const char *what;
+        ImportLayout layout;
+        SheetRows rows;
+        QStringList preview; // code|area|stored|new|stored weight|new weight|situation
+        QString totals;      // stored quantity|new quantity|stored weight|new weight
+    };
+    const Case cases[] = {
+        {"products",
+         ImportLayout::Products,
+         {{"Código", "Descrição", "Quantidade", "Peso"},
+          {101, "PALETA", 10, 0}, // 0 -> 10, weight from the net weight
+          {103, "PERNIL", 5, 0},  // sold 8
+          {105, "LOMBO", 3, 0},   // as stored: not listed
+          {102, "COSTELA", 4, 0}, // no row yet
+          {999, "DESCONHECIDO", 1, 0},
+          {998, "FRACAO", 2.5, 0}, // refused before the code is looked up
+          {997, "NEGATIVO", -2, 0},
+          {104, "OSSO", _, 0}}, // no quantity
+         {u"101||0|10|0|25|alterado"_s, u"102|||4||0|novo"_s, u"103||0|5|0|5|abaixo do vendido"_s,
+          u"999|||1|||ignorado: código desconhecido"_s, u"998|||2.5|||ignorado: fração"_s,
+          u"997|||-2|||ignorado: negativo"_s, u"104||||||ignorado: sem quantidade"_s},
+         u"0|19|0|30"_s},
+        {"sectors",
+         ImportLayout::Sectors,
+         {{"Código", "Descrição", "Quantidade", "Peso", "Setor", "Nome", "Região", "Nome"},
+          {101, "PALETA", 5, 0, 1, "SUL", 11, ""}, // sold 8 in SUL
+          {103, "PERNIL", 9, 0, 2, "NORTE", 21, ""},
+          {102, "COSTELA", 2, 0, 1, "SUL", 11, ""},
+          {105, "LOMBO", 4, 0, 1, "SUL", 11, ""}, // another line: not in the grid
+          {999, "X", 4, 0, 1, "SUL", 11, ""},
+          {101, "PALETA", 1.5, 0, 2, "NORTE", 21, ""},
+          {102, "COSTELA", 3, 0, 9, "?", 0, ""}}, // no sector of the grid
+         {u"101|1|0|5|0|12.5|abaixo do vendido"_s, u"102|1||2||0|novo"_s, u"103|2||9||9|novo"_s,
+          u"105|1||4|||ignorado: fora da grade"_s, u"999|1||4|||ignorado: código desconhecido"_s,
+          u"101|2||1.5|||ignorado: fração"_s, u"102|9||3|||ignorado: fora da grade"_s},
+         u"0|16|0|21.5"_s},
+        {"regions",
+         ImportLayout::Regions,
+         {{"Código", "Descrição", "Peso", 11, 21, "Total"},
+          {},
+          {},
+          {101, "PALETA", 0, 30, 4, 34}, // 30 in 11 as stored
+          {103, "PERNIL", 0, 2, 5, 7},   // sold 8 in 21
+          {105, "LOMBO", 0, 7, 0, 7},
+          {999, "X", 0, 1, 0, 1},
+          {102, "COSTELA", 0, 0, 2.5, 2.5},
+          {"Total"}},
+         {u"101|21||4||10|novo"_s, u"103|11||2||2|novo"_s, u"103|21|0|5|0|5|abaixo do vendido"_s,
+          u"105|11||7|||ignorado: fora da grade"_s, u"999|11||1|||ignorado: código desconhecido"_s,
+          u"102|21||2.5|||ignorado: fração"_s},
+         u"0|11|0|17"_s},
+    };
+    const auto number = [](const std::optional<double> &v) {
+        return v ? QString::number(*v) : QString();
+    };
+    const auto rowText = [&](const PreviewRow &r) {
+        return QStringList{r.code,
+                           r.area.isValid() ? QString::number(r.area.toDouble()) : QString(),
+                           number(r.storedQuantity),
+                           number(r.newQuantity),
+                           number(r.storedWeight),
+                           number(r.newWeight),
+                           previewSituationText(r)}
+            .join(u'|');
+    };
+    const auto logs = [&] {
+        return test::rowsAsText(db(), u"SELECT ID_PARAMETRO_LOG FROM VARGO.PARAMETRO_LOG"_s) +
+               test::rowsAsText(db(), u"SELECT ID_LOG_AUDITORIA FROM CORVANTA$AUD.LOG_AUDITORIA"_s);
+    };
+    // "code|area|quantity" of the rows of the layout's level, by the test's own reading
+    const auto level = [&](ImportLayout layout) {
+        QMap<QString, QString> rows;
+        if (layout == ImportLayout::Products) {
+            for (const QString &r : products())
+                rows.insert(r.section(u'|', 0, 0) + u"|"_s, r.section(u'|', 1, 1));
+        } else {
+            for (const QString &r : layout == ImportLayout::Sectors ? sectors() : regions())
+                rows.insert(r.section(u'|', 0, 1), r.section(u'|', 2, 2));
+        }
+        return rows;
+    };
+    for (const Case &c : cases) {
+        for (const bool screenTransaction : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (screenTransaction ? ", in a transaction" : ""));
+            db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_REGIAO"_s);
+            db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_SETOR"_s);
+            db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+            soldRows({101, 103});
+            QuotaStore store(db());
+            store.Q_AtualizaProduto(Q, ProductKey{105}, {3, 3});
+            store.Q_AtualizaSetor(Q, ProductKey{101}, AreaKey{1}, 0);
+            store.Q_AtualizaRegiao(Q, ProductKey{101}, AreaKey{11}, 30);
+            store.Q_AtualizaRegiao(Q, ProductKey{103}, AreaKey{21}, 0);
+            ImportInput in = input(file(u"previa.xlsx"_s, c.rows));
+            in.products = shownProducts();
+            in.areas =
+                c.layout == ImportLayout::Sectors ? QSet<double>{1, 2} : QSet<double>{11, 21};
+
+            const QStringList storedBefore = products() + sectors() + regions();
+            const QMap<QString, QString> levelBefore = level(c.layout);
+            const QStringList logsBefore = logs();
+            const QString quotas = quotasWritten();
+            if (screenTransaction)
+                db().startTransaction();
+            db::DataSet previewListed;
+            defineInconsistencies(previewListed);
+            QuotaImport previewImport(db(), previewListed);
+            const ImportPreview preview = previewImport.preview(c.layout, in);
+            EXPECT_EQ(db().inTransaction(), screenTransaction);
+            EXPECT_EQ(products() + sectors() + regions(), storedBefore);
+            EXPECT_EQ(logs(), logsBefore);
+            EXPECT_EQ(quotasWritten(), quotas);
+            EXPECT_FALSE(preview.declined);
+            EXPECT_TRUE(preview.stoppedBy.isEmpty()) << preview.stoppedBy.toStdString();
+            QStringList shown;
+            for (const PreviewRow &r : preview.rows)
+                shown.append(rowText(r));
+            EXPECT_EQ(shown, c.preview) << shown.join(u'\n').toStdString();
+            EXPECT_EQ(QStringList({QString::number(preview.storedTotal.quantity),
+                                   QString::number(preview.newTotal.quantity),
+                                   QString::number(preview.storedTotal.weight),
+                                   QString::number(preview.newTotal.weight)})
+                          .join(u'|'),
+                      c.totals);
+
+            // the import of the same workbook, as without a preview
+            QuotaImport import(db(), inconsistencies);
+            import.run(c.layout, in);
+            if (db().inTransaction())
+                db().commit();
+            EXPECT_NE(logs(), logsBefore) << "the import writes the change logs";
+            const QMap<QString, QString> levelAfter = level(c.layout);
+            QStringList written;
+            for (auto a = levelAfter.cbegin(); a != levelAfter.cend(); ++a) {
+                if (levelBefore.value(a.key(), u"-"_s) != a.value())
+                    written.append(a.key() + u'|' + levelBefore.value(a.key()) + u'|' + a.value());
+            }
+            QStringList previewed, previewSkipped;
+            for (const PreviewRow &r : preview.rows) {
+                const QStringList cells = rowText(r).split(u'|');
+                if (r.situation == PreviewRow::Situation::Skipped)
+                    previewSkipped.append(rowText(r));
+                else if (cells[2] != cells[3] || !r.storedQuantity)
+                    previewed.append(cells.mid(0, 4).join(u'|'));
+            }
+            written.sort();
+            previewed.sort();
+            EXPECT_EQ(previewed, written);
+            QStringList skipped;
+            for (const SkippedRow &r : import.skipped()) {
+                skipped.append(r.code + u'|' +
+                               (r.area.isValid() ? QString::number(r.area.toDouble()) : QString()) +
+                               u'|' + number(r.quantity));
+            }
+            QStringList previewSkippedCells;
+            for (const QString &r : previewSkipped)
+                previewSkippedCells.append(r.section(u'|', 0, 1) + u'|' + r.section(u'|', 3, 3));
+            EXPECT_EQ(previewSkippedCells, skipped);
+            inconsistencies.close();
+            inconsistencies.createDataSet();
+        }
+    }
+}
+
+TEST_P(ImportTest, APreviewThatFailsLeavesTheTransactionsAsTheyWere)
+{
+    soldRows({101});
+    QFile text(dir.filePath(u"texto.xlsx"_s));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("101;PALETA;50\n");
+    text.close();
+    for (const bool screenTransaction : {false, true}) {
+        SCOPED_TRACE(screenTransaction ? "in a transaction" : "without a transaction");
+        if (screenTransaction)
+            db().startTransaction();
+        QuotaImport import(db(), inconsistencies);
+        EXPECT_THROW(import.preview(ImportLayout::Products, input(text.fileName())),
+                     sheets::WorkbookError);
+        EXPECT_EQ(db().inTransaction(), screenTransaction);
+        // the connection still works, inside the screen's transaction too
+        EXPECT_EQ(products(), (QStringList{u"101|0|0|8|20"_s}));
+        if (screenTransaction)
+            db().rollback();
+    }
+}
+
+TEST_P(ImportTest, APreviewOfASectorWorkbookThatStopsListsTheRowsBefore)
+{
+    soldRows({101, 103});
+    ImportInput in = input(file(u"para.xlsx"_s, {{"Código", "Descrição", "Quantidade", "Peso",
+                                                  "Setor", "Nome", "Região", "Nome"},
+                                                 {103, "PERNIL", 4, 0, 2, "NORTE", 21, ""},
+                                                 {_, "VAZIA", 4, 0, 1, "SUL", 0, ""},
+                                                 {102, "COSTELA", 6, 0, 1, "SUL", 11, ""}}));
+    in.products = shownProducts();
+    in.areas = {1, 2};
+    QuotaImport import(db(), inconsistencies);
+    const ImportPreview preview = import.preview(ImportLayout::Sectors, in);
+    EXPECT_EQ(preview.stoppedBy, u"a célula A3 está vazia"_s);
+    // PERNIL as the row before the empty one gives it; PALETA's sold row in SUL from the closing
+    // refresh, which runs however the import ends
+    QStringList rows;
+    for (const PreviewRow &r : preview.rows) {
+        rows.append(r.code + u'|' + QString::number(r.area.toDouble()) + u'|' +
+                    QString::number(r.newQuantity.value_or(-1)) + u'|' + previewSituationText(r));
+    }
+    EXPECT_EQ(rows, (QStringList{u"101|1|0|novo"_s, u"103|2|4|novo"_s}));
+    EXPECT_TRUE(sectors().isEmpty());
+    EXPECT_FALSE(db().inTransaction());
 }
 
 TEST(ImportLayoutOfMode, OnlyPSAndRImport)

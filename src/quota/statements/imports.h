@@ -19,5 +19,9 @@ QStringList areaSold(Distribution distribution);
 // The products with codes :C0 .. :C<count - 1>: CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, DESCRICAO,
 // net weight (0 when unknown).
 QStringList productsByCode(int count);
+// The quota's rows at one level (products for None, else the regions or sectors):
+// CODIGO_PRODUTO, the area (0 for products), the quantity, the weight (of a region or sector:
+// the quantity times the product's net weight).
+QStringList quotaRows(Distribution distribution);
 
 } // namespace cota::quota::statements::imports
