@@ -5,11 +5,14 @@
 #include "test_support.h"
 
 #include "db/query.h"
+#include "quota/screens/import_preview.h"
 #include "quota/screens/item_view.h"
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
 #include "services/application.h"
+#include "services/data_module.h"
 #include "services/dialogs.h"
+#include "services/language.h"
 #include "shell/library.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_edit.h"
@@ -21,7 +24,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -1509,6 +1515,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, QuotaDetailTest, testing::ValuesIn(test::back
 class QuotaDetailImportTest : public QuotaDetailTest
 {
 protected:
+    using Preview = quota::TF_CotaEstoqueComercialPreviaImportacao;
     QString workbook(const QString &name, const test::SheetRows &rows)
     {
         return test::writeWorkbook(dir.filePath(name), rows);
@@ -1521,6 +1528,15 @@ protected:
                 out.append(r);
         }
         return out;
+    }
+    // The next import preview is answered with Aplicar (or Cancelar), after look saw it.
+    static void answerPreview(bool apply, std::function<void(Preview &)> look = {})
+    {
+        onModalClosedByBody<Preview>([apply, look](Preview &p) {
+            if (look)
+                look(p);
+            QTest::mouseClick(apply ? p.btnAplicar : p.btnCancelar, Qt::LeftButton);
+        });
     }
     QTemporaryDir dir;
 };
@@ -1541,6 +1557,7 @@ TEST_P(QuotaDetailImportTest, ProductWorkbookFillsTheQuota)
                                                  {102, "COSTELA", 2.5, 0}}));
     dialogs.answer(services::Button::Yes);
     edit(1, [&](Detail &d) {
+        answerPreview(true);
         QStringList captions;
         QObject::connect(d.pnlAguarde, &widgets::ProgressPanel::stepped, [&] {
             if (!captions.contains(d.pnlAguarde->caption()))
@@ -1594,7 +1611,9 @@ TEST_P(QuotaDetailImportTest, AWorkbookThatCannotBeReadReachesTheErrorForm)
         << errors.first().toStdString();
     errors.clear();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
-    EXPECT_EQ(products(), (QStringList{u"101|10|25|4|10"_s, u"103|0|0|7|7"_s, u"105|0|0|3|3"_s}));
+    // the preview finds the file unreadable before the import runs: the quota is left as it was,
+    // not even its sold amounts are refreshed
+    EXPECT_EQ(products(), (QStringList{u"101|10|25|4|10"_s}));
 }
 
 TEST_P(QuotaDetailImportTest, SectorWorkbookWritesTheListedProductsAndSectors)
@@ -1610,6 +1629,7 @@ TEST_P(QuotaDetailImportTest, SectorWorkbookWritesTheListedProductsAndSectors)
     edit(1, [&](Detail &d) {
         QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
         ASSERT_EQ(shown(d.grdProdutos, {u"DESCRICAO"_s}), (QStringList{u"LOMBO"_s, u"PERNIL"_s}));
+        answerPreview(true);
         QTest::mouseClick(d.btnImportar, Qt::LeftButton);
         EXPECT_FALSE(d.abrindoQueryProduto());
         close(d);
@@ -1644,6 +1664,7 @@ TEST_P(QuotaDetailImportTest, RegionWorkbookAsksAndEndsWithItsNotice)
         // No reads nothing; the closing refresh gives PALETA its sold row in 11
         EXPECT_EQ(startingWith(regions(), u"101|"_s), QStringList{u"101|11|0|0|4"_s});
         dialogs.answer(services::Button::Yes);
+        answerPreview(true);
         QTest::mouseClick(d.btnImportar, Qt::LeftButton);
         // the grids show what was imported
         clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
@@ -1664,6 +1685,158 @@ TEST_P(QuotaDetailImportTest, RegionWorkbookAsksAndEndsWithItsNotice)
               "Arquivos do Excel(xlsx)|*.xlsx"_s);
     EXPECT_EQ(startingWith(regions(), u"101|"_s),
               (QStringList{u"101|11|7|0|4"_s, u"101|21|3|0|0"_s}));
+}
+
+// The preview of each quota mode, cancelled and then applied on the same workbook: Cancelar
+// writes nothing (no quota row, no change-log row, the screen's transaction as it was), and the
+// rows the preview lists as written are exactly those the import then changes. The window is
+// looked at in each language (PNGs under COTA_TEST_SNAPSHOTS when it is set).
+TEST_P(QuotaDetailImportTest, ThePreviewListsWhatTheImportWritesAndCancelWritesNothing)
+{
+    struct Case
+    {
+        const char *mode;
+        test::SheetRows rows;
+        QStringList shown; // of the preview's grid, when the case tells it
+        QString totals;
+    };
+    const Case cases[] = {
+        {"P",
+         {{"Código", "Descrição", "Quantidade", "Peso"},
+          {101, "PALETA", 2, 0},
+          {103, "PERNIL", 7, 0},
+          {105, "LOMBO", 1, 0},
+          {102, "COSTELA", 2.5, 0},
+          {999, "DESCONHECIDO", 1, 0}},
+         {u"101||10|2|25,000|5,000|Abaixo do vendido"_s, u"103|||7||7,000|Novo"_s,
+          u"105|||1||1,000|Novo"_s, u"102|||2,5|||Ignorado: quantidade fracionada"_s,
+          u"999|||1|||Ignorado: código desconhecido"_s},
+         u"Total: quantidade 10 → 10; peso 25,000 → 13,000"_s},
+        {"S",
+         {{"Código", "Descrição", "Quantidade", "Peso", "Setor", "Nome", "Região", "Nome"},
+          {101, "PALETA", 6, 0, 1, "SUL", 11, "PORTO ALEGRE"},
+          {103, "PERNIL", 2, 0, 2, "NORTE", 21, "BELEM"},
+          {104, "OSSO", 5, 0, 1, "SUL", 11, ""},
+          {999, "X", 5, 0, 1, "SUL", 11, ""}},
+         {},
+         {}},
+        {"R",
+         {{"Código", "Descrição", "Peso", 11, 21, "Total"},
+          {},
+          {},
+          {101, "PALETA", 0, 7, 3, 10},
+          {102, "COSTELA", 0, 1.5, 0, 0},
+          {"Total"}},
+         {},
+         {}},
+    };
+    const QStringList fields{u"CODIGO_PRODUTO"_s,  u"AREA"_s,       u"QUANTIDADE_ATUAL"_s,
+                             u"QUANTIDADE_NOVA"_s, u"PESO_ATUAL"_s, u"PESO_NOVO"_s,
+                             u"SITUACAO"_s};
+    const auto logs = [&] {
+        return test::rowsAsText(db(), u"SELECT ID_PARAMETRO_LOG FROM VARGO.PARAMETRO_LOG"_s) +
+               test::rowsAsText(db(), u"SELECT ID_LOG_AUDITORIA FROM CORVANTA$AUD.LOG_AUDITORIA"_s);
+    };
+    // "code|area" -> quantity of the rows of the mode's level, by the test's own reading
+    const auto level = [&](const QString &m) {
+        QMap<QString, QString> rows;
+        if (m == u"P"_s) {
+            for (const QString &r : products())
+                rows.insert(r.section(u'|', 0, 0) + u"|"_s, r.section(u'|', 1, 1));
+        } else {
+            for (const QString &r : m == u"S"_s ? sectors() : regions())
+                rows.insert(r.section(u'|', 0, 1), r.section(u'|', 2, 2));
+        }
+        return rows;
+    };
+    auto *languages = services::DataModule_Library->siLangDispatcher_Main;
+    const QString snapshots = qEnvironmentVariable("COTA_TEST_SNAPSHOTS");
+    for (const Case &c : cases) {
+        const QString m = QString::fromLatin1(c.mode);
+        SCOPED_TRACE(c.mode);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_REGIAO"_s);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_SETOR"_s);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        mode(m);
+        const double paleta = productRow(101, 10, 25, 4, 10);
+        regionRow(paleta, 11, 10, 4);
+        distributionRow(u"SETOR"_s, paleta, 1, 10, 4);
+        const QString path = workbook(u"previa_"_s + m + u".xlsx"_s, c.rows);
+        dialogs.clear();
+        dialogs.chooseFile(path);
+        dialogs.chooseFile(path);
+        dialogs.answer(services::Button::Yes);
+        dialogs.answer(services::Button::Yes);
+        QStringList previewed;
+        edit(1, [&](Detail &d) {
+            const bool inTransaction = db().inTransaction();
+            const QStringList stored = products() + regions() + sectors();
+            const QStringList logsBefore = logs();
+            const QMap<QString, QString> before = level(m);
+            answerPreview(false, [&](Preview &p) {
+                EXPECT_EQ(p.windowTitle(), u"Pré-visualização da importação"_s);
+                EXPECT_EQ(p.btnAplicar->text(), u"Aplicar"_s);
+                EXPECT_EQ(p.btnCancelar->text(), u"Cancelar"_s);
+                if (!c.shown.isEmpty()) {
+                    EXPECT_EQ(shown(p.grdPrevia, fields), c.shown)
+                        << shown(p.grdPrevia, fields).join(u'\n').toStdString();
+                    EXPECT_EQ(p.lblTotais->text(), c.totals);
+                }
+                EXPECT_EQ(p.grdPrevia->isColumnVisible(p.grdPrevia->columnOfField(u"AREA"_s)),
+                          m != u"P"_s);
+                const struct
+                {
+                    int language;
+                    const char *name;
+                    QString title;
+                    QString apply;
+                } languagesShown[] = {{2, "es", u"Vista previa de la importación"_s, u"Aplicar"_s},
+                                      {3, "en", u"Import preview"_s, u"Apply"_s},
+                                      {1, "pt", u"Pré-visualização da importação"_s, u"Aplicar"_s}};
+                for (const auto &l : languagesShown) {
+                    languages->setActiveLanguage(l.language);
+                    EXPECT_EQ(p.windowTitle(), l.title);
+                    EXPECT_EQ(p.btnAplicar->text(), l.apply);
+                    if (!snapshots.isEmpty())
+                        p.grab().save(snapshots + u"/previa_importacao_"_s + m + u'_' +
+                                      QString::fromLatin1(l.name) + u".png"_s);
+                }
+                // the rows written, as "code|area|stored|new"
+                for (const QString &r : shown(p.grdPrevia, fields)) {
+                    const QStringList cells = r.split(u'|');
+                    if (!cells[6].startsWith(u"Ignorado"_s) &&
+                        (cells[2] != cells[3] || cells[2].isEmpty()))
+                        previewed.append(cells.mid(0, 4).join(u'|'));
+                }
+            });
+            QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+            EXPECT_EQ(db().inTransaction(), inTransaction);
+            EXPECT_EQ(products() + regions() + sectors(), stored);
+            EXPECT_EQ(logs(), logsBefore);
+            EXPECT_FALSE(d.btnVisualizar->isVisible());
+            EXPECT_EQ(dialogs.texts(), QStringList{ImportQuestion});
+            dialogs.clear();
+
+            answerPreview(true);
+            QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+            const QMap<QString, QString> after = level(m);
+            QStringList written;
+            for (auto a = after.cbegin(); a != after.cend(); ++a) {
+                if (before.value(a.key(), u"-"_s) != a.value())
+                    written.append(a.key() + u'|' + before.value(a.key()) + u'|' + a.value());
+            }
+            written.sort();
+            previewed.sort();
+            EXPECT_FALSE(written.isEmpty());
+            EXPECT_EQ(previewed, written);
+            close(d);
+        });
+        // asked before the preview, and the import takes that answer
+        EXPECT_EQ(dialogs.texts().value(0), ImportQuestion);
+        EXPECT_FALSE(dialogs.texts().mid(1).contains(ImportQuestion))
+            << dialogs.texts().join(u'\n').toStdString();
+        list.reset();
+    }
 }
 
 TEST_P(QuotaDetailImportTest, AnotherQuotaModeOnlyStoresTheHeader)

@@ -35,6 +35,7 @@ namespace cota::quota {
 class TF_CotaEstoqueComercialPlanilhaItens;
 struct ImportInput;
 class QuotaImport;
+enum class ImportLayout;
 
 // The screen on which one quota is edited, opened by the quota list on its current row: the
 // header (key, company, date), the product quotas in a banded grid and, for companies that
@@ -182,6 +183,9 @@ private:
     void btnHistoricoClick();
     // imports (quota_detail_import.cpp)
     ImportInput entradaImportacao(const QString &arquivo, Distribution distribution);
+    // Shows what the import of the file would change (the existence question, when asked, is
+    // answered into sobrepor); true when the planner applies it. Writes nothing.
+    bool previaAplicada(ImportLayout layout, const QString &arquivo, std::optional<bool> &sobrepor);
     void avisaRecusadas(const QuotaImport &importacao);
     // the order items behind a Vendido cell (quota_detail_orders.cpp): true when the cell of
     // the grid's row and column is one and the window was shown

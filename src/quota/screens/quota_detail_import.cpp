@@ -1,14 +1,19 @@
 // The import button of the quota detail: fills the quota it shows from a workbook laid out for
 // the company's quota mode. Reading and writing live in the quota domain (QuotaImport); the
-// screen asks for the file and the overwrite, shows progress and reloads its grids.
+// screen asks for the file and the overwrite, shows what the import would change before it
+// writes anything, shows progress and reloads its grids.
 
 #include "quota_detail.h"
+
+#include "import_preview.h"
 
 #include "quota/imports.h"
 
 #include "db/database.h"
+#include "db/dataset.h"
 #include "db/query.h"
 #include "services/dialogs.h"
+#include "widgets/cursor_guard.h"
 #include "widgets/data_grid.h"
 #include "widgets/progress_panel.h"
 
@@ -95,6 +100,13 @@ const char *const FiltroRegioes =
                       "Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|"
                       "Arquivos do Excel(xlsx)|*.xlsx");
 
+// The existence question was answered before the preview: the import takes that answer.
+void respondeSobrepor(ImportInput &input, const std::optional<bool> &sobrepor)
+{
+    if (sobrepor)
+        input.overwrite = [resposta = *sobrepor] { return resposta; };
+}
+
 // Runs body, then closing also when body fails; the error goes on after closing.
 template<typename Body, typename Closing> void comFechamento(Body &&body, Closing &&closing)
 {
@@ -168,6 +180,31 @@ ImportInput TF_CotaEstoqueComercialDetalhe::entradaImportacao(const QString &arq
     return input;
 }
 
+bool TF_CotaEstoqueComercialDetalhe::previaAplicada(ImportLayout layout, const QString &arquivo,
+                                                    std::optional<bool> &sobrepor)
+{
+    const Distribution nivel = layout == ImportLayout::Products  ? Distribution::None
+                               : layout == ImportLayout::Sectors ? Distribution::Sector
+                                                                 : Distribution::Region;
+    ImportInput input = entradaImportacao(arquivo, nivel);
+    input.overwrite = [&sobrepor] {
+        sobrepor = services::dialogs().confirm(existenceQuestion());
+        return *sobrepor;
+    };
+    db::DataSet listados;
+    defineInconsistencies(listados);
+    ImportPreview previa;
+    {
+        widgets::DatabaseWaitCursor espera;
+        previa = QuotaImport(Q_Produto->database(), listados).preview(layout, input);
+    }
+    // answered No: the import reads nothing, as without a preview
+    if (previa.declined)
+        return true;
+    TF_CotaEstoqueComercialPreviaImportacao janela(this, previa, nivel);
+    return janela.exec() == QDialog::Accepted;
+}
+
 void TF_CotaEstoqueComercialDetalhe::avisaRecusadas(const QuotaImport &importacao)
 {
     if (!importacao.refused().empty())
@@ -181,12 +218,16 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaProdutos()
     const QString arquivo = services::dialogs().openFileName(tr(TituloAbrir), tr(FiltroPlanilha));
     if (arquivo.isEmpty())
         return;
+    std::optional<bool> sobrepor;
+    if (!previaAplicada(ImportLayout::Products, arquivo, sobrepor))
+        return;
     QuotaImport importacao(Q_Produto->database(), *cds_Inconsistencias);
     comFechamento(
         [&] {
             if (cabecalhoEditando())
                 gravaCabecalho();
             ImportInput input = entradaImportacao(arquivo, Distribution::None);
+            respondeSobrepor(input, sobrepor);
             input.beforeReading = [this] {
                 aceitaEdicoes();
                 if (Q_Produto->isActive() && Q_Produto->updatesPending()) {
@@ -224,6 +265,9 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaSetores()
     const QString arquivo = services::dialogs().openFileName(tr(TituloAbrir), tr(FiltroPlanilha));
     if (arquivo.isEmpty())
         return;
+    std::optional<bool> sobrepor;
+    if (!previaAplicada(ImportLayout::Sectors, arquivo, sobrepor))
+        return;
     QuotaImport importacao(Q_Produto->database(), *cds_Inconsistencias);
     comFechamento(
         [&] {
@@ -231,6 +275,7 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaSetores()
             if (cabecalhoEditando())
                 gravaCabecalho();
             ImportInput input = entradaImportacao(arquivo, Distribution::Sector);
+            respondeSobrepor(input, sobrepor);
             input.beforeReading = [this] { GravaSetores(); };
             IdleProgress progress;
             input.progress = &progress;
@@ -259,6 +304,9 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaRegioes()
         services::dialogs().error(tr("Planilha não encontrada!"));
         return;
     }
+    std::optional<bool> sobrepor;
+    if (!previaAplicada(ImportLayout::Regions, arquivo, sobrepor))
+        return;
     QuotaImport importacao(Q_Produto->database(), *cds_Inconsistencias);
     Q_Produto->disableControls();
     Q_RegiaoVenda->disableControls();
@@ -268,6 +316,7 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaRegioes()
             if (cabecalhoEditando())
                 gravaCabecalho();
             ImportInput input = entradaImportacao(arquivo, Distribution::Region);
+            respondeSobrepor(input, sobrepor);
             input.beforeReading = [this] { GravaRegioes(); };
             IdleProgress progress;
             input.progress = &progress;

@@ -1,0 +1,203 @@
+#include "import_preview.h"
+
+#include "db/dataset.h"
+#include "db/display_format.h"
+#include "widgets/data_grid.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace cota::quota {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Quantities as the quota screens show them; a fraction (a refused quantity) with its decimals.
+QString quantidade(const std::optional<double> &v)
+{
+    if (!v)
+        return QString();
+    if (*v != std::floor(*v))
+        return QLocale().toString(*v, 'g', QLocale::FloatingPointShortest);
+    return db::formatNumber(*v, QStringView(QuantityFormat).toString());
+}
+
+QString peso(const std::optional<double> &v)
+{
+    return v ? db::formatNumber(*v, QStringView(WeightFormat).toString()) : QString();
+}
+
+} // namespace
+
+TF_CotaEstoqueComercialPreviaImportacao::TF_CotaEstoqueComercialPreviaImportacao(
+    QWidget *owner, const ImportPreview &preview, Distribution level)
+    : QDialog(owner)
+    , lblResumo(new QLabel(this))
+    , grdPrevia(new widgets::DataGrid(this))
+    , lblTotais(new QLabel(this))
+    , lblParada(new QLabel(this))
+    , btnAplicar(new QPushButton(this))
+    , btnCancelar(new QPushButton(this))
+    , m_previa(preview)
+    , m_nivel(level)
+    , m_linhas(std::make_unique<db::DataSet>())
+{
+    setObjectName(u"F_CotaEstoqueComercialPreviaImportacao"_s);
+    lblResumo->setObjectName(u"lblResumo"_s);
+    grdPrevia->setObjectName(u"grdPrevia"_s);
+    lblTotais->setObjectName(u"lblTotais"_s);
+    lblParada->setObjectName(u"lblParada"_s);
+    btnAplicar->setObjectName(u"btnAplicar"_s);
+    btnCancelar->setObjectName(u"btnCancelar"_s);
+
+    m_linhas->defineFields({
+        {u"CODIGO_PRODUTO"_s, db::FieldType::Text},
+        {u"AREA"_s, db::FieldType::Text},
+        {u"QUANTIDADE_ATUAL"_s, db::FieldType::Text},
+        {u"QUANTIDADE_NOVA"_s, db::FieldType::Text},
+        {u"PESO_ATUAL"_s, db::FieldType::Text},
+        {u"PESO_NOVO"_s, db::FieldType::Text},
+        {u"SITUACAO"_s, db::FieldType::Text},
+    });
+    m_linhas->createDataSet();
+    grdPrevia->setDataSet(m_linhas.get());
+    grdPrevia->setReadOnly(true);
+    grdPrevia->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+
+    lblParada->setWordWrap(true);
+    lblParada->setStyleSheet(u"color: #b00000"_s);
+    lblParada->setVisible(!m_previa.stoppedBy.isEmpty());
+    btnAplicar->setDefault(true);
+    connect(btnAplicar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(lblTotais, 1);
+    botoes->addWidget(btnAplicar);
+    botoes->addWidget(btnCancelar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblResumo);
+    layout->addWidget(grdPrevia, 1);
+    layout->addWidget(lblParada);
+    layout->addLayout(botoes);
+    resize(886, 528);
+    retranslate();
+}
+
+TF_CotaEstoqueComercialPreviaImportacao::~TF_CotaEstoqueComercialPreviaImportacao() = default;
+
+QString TF_CotaEstoqueComercialPreviaImportacao::situacao(const PreviewRow &row)
+{
+    switch (row.situation) {
+    case PreviewRow::Situation::Changed:
+        return tr("Alterado");
+    case PreviewRow::Situation::New:
+        return tr("Novo");
+    case PreviewRow::Situation::BelowSold:
+        return tr("Abaixo do vendido");
+    case PreviewRow::Situation::Skipped:
+        break;
+    }
+    switch (row.reason) {
+    case SkipReason::UnknownCode:
+        return tr("Ignorado: código desconhecido");
+    case SkipReason::NotListed:
+        return tr("Ignorado: fora da grade");
+    case SkipReason::Fraction:
+        return tr("Ignorado: quantidade fracionada");
+    case SkipReason::Negative:
+        return tr("Ignorado: quantidade negativa");
+    case SkipReason::NoQuantity:
+        return tr("Ignorado: sem quantidade");
+    case SkipReason::WriteFailed:
+        return tr("Ignorado: erro ao gravar");
+    }
+    return QString();
+}
+
+void TF_CotaEstoqueComercialPreviaImportacao::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+void TF_CotaEstoqueComercialPreviaImportacao::retranslate()
+{
+    setWindowTitle(tr("Pré-visualização da importação"));
+    const auto coluna = [](const QString &field, const QString &caption, int band, int width,
+                           bool visible = true) {
+        widgets::GridColumn c;
+        c.fieldName = field;
+        c.caption = caption;
+        c.band = band;
+        c.width = width;
+        c.visible = visible;
+        c.readOnly = true;
+        if (field != u"CODIGO_PRODUTO"_s && field != u"SITUACAO"_s)
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        return c;
+    };
+    const QString area = m_nivel == Distribution::Region   ? tr("Região")
+                         : m_nivel == Distribution::Sector ? tr("Setor")
+                                                           : QString();
+    grdPrevia->setColumns({coluna(u"CODIGO_PRODUTO"_s, tr("Código Produto"), 0, 130),
+                           coluna(u"AREA"_s, area, 0, 80, m_nivel != Distribution::None),
+                           coluna(u"QUANTIDADE_ATUAL"_s, tr("Atual"), 1, 100),
+                           coluna(u"QUANTIDADE_NOVA"_s, tr("Nova"), 1, 100),
+                           coluna(u"PESO_ATUAL"_s, tr("Atual"), 2, 110),
+                           coluna(u"PESO_NOVO"_s, tr("Novo"), 2, 110),
+                           coluna(u"SITUACAO"_s, tr("Situação"), 3, 250)});
+    grdPrevia->setBands({{QString()}, {tr("Quantidade")}, {tr("Peso")}, {QString()}});
+    preenche();
+
+    int alteradas = 0;
+    int ignoradas = 0;
+    for (const PreviewRow &r : m_previa.rows) {
+        if (r.situation == PreviewRow::Situation::Skipped)
+            ++ignoradas;
+        else
+            ++alteradas;
+    }
+    lblResumo->setText(tr("Cotas que a importação grava: %1. Linhas da planilha ignoradas: %2.")
+                           .arg(alteradas)
+                           .arg(ignoradas));
+    lblTotais->setText(tr("Total: quantidade %1 → %2; peso %3 → %4")
+                           .arg(quantidade(m_previa.storedTotal.quantity),
+                                quantidade(m_previa.newTotal.quantity),
+                                peso(m_previa.storedTotal.weight), peso(m_previa.newTotal.weight)));
+    lblParada->setText(
+        tr("A importação para nesta planilha: %1. As linhas anteriores são gravadas.")
+            .arg(m_previa.stoppedBy));
+    btnAplicar->setText(tr("Aplicar"));
+    btnCancelar->setText(tr("Cancelar"));
+}
+
+void TF_CotaEstoqueComercialPreviaImportacao::preenche()
+{
+    db::DataSet &ds = *m_linhas;
+    ds.close();
+    ds.createDataSet();
+    for (const PreviewRow &r : m_previa.rows) {
+        ds.append();
+        ds.setValue(u"CODIGO_PRODUTO"_s, r.code);
+        if (r.area.isValid())
+            ds.setValue(u"AREA"_s, db::formatNumber(r.area.toDouble(), QString()));
+        ds.setValue(u"QUANTIDADE_ATUAL"_s, quantidade(r.storedQuantity));
+        ds.setValue(u"QUANTIDADE_NOVA"_s, quantidade(r.newQuantity));
+        ds.setValue(u"PESO_ATUAL"_s, peso(r.storedWeight));
+        ds.setValue(u"PESO_NOVO"_s, peso(r.newWeight));
+        ds.setValue(u"SITUACAO"_s, situacao(r));
+        ds.post();
+    }
+    ds.first();
+}
+
+} // namespace cota::quota
