@@ -1690,7 +1690,7 @@ TEST_P(QuotaDetailImportTest, RegionWorkbookAsksAndEndsWithItsNotice)
 // The preview of each quota mode, cancelled and then applied on the same workbook: Cancelar
 // writes nothing (no quota row, no change-log row, the screen's transaction as it was), and the
 // rows the preview lists as written are exactly those the import then changes. The window is
-// looked at in each language (PNGs under COTA_TEST_SNAPSHOTS when it is set).
+// looked at in each language (PNGs under COTA_SCREEN_PNG when it names a folder).
 TEST_P(QuotaDetailImportTest, ThePreviewListsWhatTheImportWritesAndCancelWritesNothing)
 {
     struct Case
@@ -1750,7 +1750,7 @@ TEST_P(QuotaDetailImportTest, ThePreviewListsWhatTheImportWritesAndCancelWritesN
         return rows;
     };
     auto *languages = services::DataModule_Library->siLangDispatcher_Main;
-    const QString snapshots = qEnvironmentVariable("COTA_TEST_SNAPSHOTS");
+    const QString snapshots = qEnvironmentVariable("COTA_SCREEN_PNG");
     for (const Case &c : cases) {
         const QString m = QString::fromLatin1(c.mode);
         SCOPED_TRACE(c.mode);
