@@ -154,7 +154,7 @@ void TF_CotaEstoqueComercialPreviaImportacao::retranslate()
                            coluna(u"QUANTIDADE_NOVA"_s, tr("Nova"), 1, 100),
                            coluna(u"PESO_ATUAL"_s, tr("Atual"), 2, 110),
                            coluna(u"PESO_NOVO"_s, tr("Novo"), 2, 110),
-                           coluna(u"SITUACAO"_s, tr("Situação"), 3, 250)});
+                           coluna(u"SITUACAO"_s, tr("Situação"), 3, 220)});
     grdPrevia->setBands({{QString()}, {tr("Quantidade")}, {tr("Peso")}, {QString()}});
     preenche();
 
