@@ -294,6 +294,19 @@ TEST_P(ImportTest, AFailingRowEndsOnlyThatRow)
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(import.written(), 2);
     EXPECT_EQ(products(), (QStringList{u"101|0|0|8|20"_s, u"102|1|0|0|0"_s, u"103|9|9|8|8"_s}));
+    // the row left out is told with its reason, and a preview of the same workbook says so too
+    ASSERT_EQ(import.skipped().size(), 1u);
+    EXPECT_EQ(import.skipped()[0].row, 2);
+    EXPECT_EQ(import.skipped()[0].reason, SkipReason::WriteFailed);
+    const ImportPreview preview =
+        QuotaImport(db(), inconsistencies)
+            .preview(ImportLayout::Products,
+                     input(file(u"falha.xlsx"_s,
+                                {{"Código"}, {101, "PALETA", 6, 0}, {103, "PERNIL", 9, 0}})));
+    ASSERT_EQ(preview.rows.size(), 1u);
+    EXPECT_EQ(previewSituationText(preview.rows[0]), u"ignorado: erro ao gravar"_s);
+    EXPECT_EQ(preview.rows[0].storedQuantity, 0);
+    EXPECT_EQ(preview.rows[0].newQuantity, 6);
 }
 
 TEST_P(ImportTest, AFileThatIsNoWorkbookWritesNothing)
