@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>cota::quota::QuotaCopy</name>
+    <message>
+        <source>A cota %1 não existe.</source>
+        <translation>Quota %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>A cota %1 é de uma campanha FIFO e não pode ser copiada.</source>
+        <translation>Quota %1 belongs to a FIFO campaign and cannot be copied.</translation>
+    </message>
+    <message>
+        <source>O usuário não tem permissão para incluir cotas.</source>
+        <translation>The user is not allowed to add quotas.</translation>
+    </message>
+    <message>
+        <source>A empresa já tem a cota %1 em %2. A cópia não é juntada a uma cota existente: escolha outra data.</source>
+        <translation>The company already has quota %1 on %2. A copy is not merged into an existing quota: choose another date.</translation>
+    </message>
+</context>
+<context>
     <name>cota::quota::QuotaImport</name>
     <message>
         <source>Existem produtos com Cota de Estoque informada.<byte value="xd"/>Deseja sobrepor as quantidades da Cota de Estoque?</source>
@@ -49,6 +68,37 @@
     <message>
         <source> - Quantidade: </source>
         <translation> - Quantity: </translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_CopiaCota</name>
+    <message>
+        <source>Copiar cota</source>
+        <translation>Copy quota</translation>
+    </message>
+    <message>
+        <source>Cota de origem: %1</source>
+        <translation>Source quota: %1</translation>
+    </message>
+    <message>
+        <source>Nova data</source>
+        <translation>New date</translation>
+    </message>
+    <message>
+        <source>Copiar</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>A nova cota recebe as mesmas cotas de produtos, regiões e setores; o vendido é calculado para a nova data.</source>
+        <translation>The new quota gets the same product, region and sector quotas; the sold amounts are worked out for the new date.</translation>
+    </message>
+    <message>
+        <source>Data Inválida!</source>
+        <translation>Invalid date!</translation>
     </message>
 </context>
 <context>
@@ -124,6 +174,14 @@
     <message>
         <source>Atenção! A data da cota não pode ser menor que a data do Dia!</source>
         <translation>Attention! The quota&apos;s date cannot be earlier than today&apos;s date!</translation>
+    </message>
+    <message>
+        <source>Co&amp;piar cota</source>
+        <translation>Co&amp;py quota</translation>
+    </message>
+    <message>
+        <source>Copia a cota corrente para outra data</source>
+        <translation>Copies the current quota to another date</translation>
     </message>
 </context>
 <context>
@@ -314,6 +372,26 @@ Click the View button to see the workbook items in this situation.</translation>
         <source>Processo Concluído!</source>
         <translation>Process Finished!</translation>
     </message>
+    <message>
+        <source>Gr&amp;áfico</source>
+        <translation>C&amp;hart</translation>
+    </message>
+    <message>
+        <source>Cota, campanha, vendido e disponível dos produtos da linha do produto focado</source>
+        <translation>Quota, campaign, sold and available of the products in the focused product's line</translation>
+    </message>
+    <message>
+        <source>Nenhum produto na grade</source>
+        <translation>No product in the grid</translation>
+    </message>
+    <message>
+        <source>Cota</source>
+        <translation>Quota</translation>
+    </message>
+    <message>
+        <source>Linha %1: quantidades por produto</source>
+        <translation>Line %1: quantities per product</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialPlanilhaItens</name>
@@ -486,6 +564,53 @@ Click the View button to see the workbook items in this situation.</translation>
     <message>
         <source>Setor</source>
         <translation>Sector</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_PedidosVendido</name>
+    <message>
+        <source>Pedidos do Vendido</source>
+        <translation>Orders behind the sold quantity</translation>
+    </message>
+    <message>
+        <source>%1 - entrega em %2</source>
+        <translation>%1 - delivery on %2</translation>
+    </message>
+    <message>
+        <source>Pedido</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Customer</translation>
+    </message>
+    <message>
+        <source>Entrega</source>
+        <translation>Delivery</translation>
+    </message>
+    <message>
+        <source>Região</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Total: %1 item(ns), quantidade %2, peso %3</source>
+        <translation>Total: %1 item(s), quantity %2, weight %3</translation>
+    </message>
+    <message>
+        <source>Itens de regiões que você não vê (não listados): %1, quantidade %2, peso %3</source>
+        <translation>Items of regions you do not see (not listed): %1, quantity %2, weight %3</translation>
+    </message>
+    <message>
+        <source>A grade mostra o vendido gravado com a cota (quantidade %1); a carteira de hoje soma quantidade %2. Gravar a cota atualiza o vendido.</source>
+        <translation>The grid shows the sold quantity stored with the quota (%1); today's order book adds up to %2. Saving the quota brings it up to date.</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>cota::quota::QuotaCopy</name>
+    <message>
+        <source>A cota %1 não existe.</source>
+        <translation>La cuota %1 no existe.</translation>
+    </message>
+    <message>
+        <source>A cota %1 é de uma campanha FIFO e não pode ser copiada.</source>
+        <translation>La cuota %1 es de una campaña FIFO y no se puede copiar.</translation>
+    </message>
+    <message>
+        <source>O usuário não tem permissão para incluir cotas.</source>
+        <translation>El usuario no tiene permiso para incluir cuotas.</translation>
+    </message>
+    <message>
+        <source>A empresa já tem a cota %1 em %2. A cópia não é juntada a uma cota existente: escolha outra data.</source>
+        <translation>La empresa ya tiene la cuota %1 el %2. La copia no se une a una cuota existente: elija otra fecha.</translation>
+    </message>
+</context>
+<context>
     <name>cota::quota::QuotaImport</name>
     <message>
         <source>Existem produtos com Cota de Estoque informada.<byte value="xd"/>Deseja sobrepor as quantidades da Cota de Estoque?</source>
@@ -49,6 +68,37 @@
     <message>
         <source> - Quantidade: </source>
         <translation> - Cantidad: </translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_CopiaCota</name>
+    <message>
+        <source>Copiar cota</source>
+        <translation>Copiar cuota</translation>
+    </message>
+    <message>
+        <source>Cota de origem: %1</source>
+        <translation>Cuota de origen: %1</translation>
+    </message>
+    <message>
+        <source>Nova data</source>
+        <translation>Nueva fecha</translation>
+    </message>
+    <message>
+        <source>Copiar</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>A nova cota recebe as mesmas cotas de produtos, regiões e setores; o vendido é calculado para a nova data.</source>
+        <translation>La nueva cuota recibe las mismas cuotas de productos, regiones y sectores; lo vendido se calcula para la nueva fecha.</translation>
+    </message>
+    <message>
+        <source>Data Inválida!</source>
+        <translation>¡Fecha inválida!</translation>
     </message>
 </context>
 <context>
@@ -124,6 +174,14 @@
     <message>
         <source>Atenção! A data da cota não pode ser menor que a data do Dia!</source>
         <translation>¡Atención! ¡La fecha de la cuota no puede ser menor que la fecha del Día!</translation>
+    </message>
+    <message>
+        <source>Co&amp;piar cota</source>
+        <translation>Co&amp;piar cuota</translation>
+    </message>
+    <message>
+        <source>Copia a cota corrente para outra data</source>
+        <translation>Copia la cuota actual a otra fecha</translation>
     </message>
 </context>
 <context>
@@ -314,6 +372,26 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
         <source>Processo Concluído!</source>
         <translation>¡Proceso Concluido!</translation>
     </message>
+    <message>
+        <source>Gr&amp;áfico</source>
+        <translation>Gr&amp;áfico</translation>
+    </message>
+    <message>
+        <source>Cota, campanha, vendido e disponível dos produtos da linha do produto focado</source>
+        <translation>Cuota, campaña, vendido y disponible de los productos de la línea del producto enfocado</translation>
+    </message>
+    <message>
+        <source>Nenhum produto na grade</source>
+        <translation>Ningún producto en la grilla</translation>
+    </message>
+    <message>
+        <source>Cota</source>
+        <translation>Cuota</translation>
+    </message>
+    <message>
+        <source>Linha %1: quantidades por produto</source>
+        <translation>Línea %1: cantidades por producto</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialPlanilhaItens</name>
@@ -486,6 +564,53 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
     <message>
         <source>Setor</source>
         <translation>Sector</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_PedidosVendido</name>
+    <message>
+        <source>Pedidos do Vendido</source>
+        <translation>Pedidos de lo vendido</translation>
+    </message>
+    <message>
+        <source>%1 - entrega em %2</source>
+        <translation>%1 - entrega el %2</translation>
+    </message>
+    <message>
+        <source>Pedido</source>
+        <translation>Pedido</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Cliente</translation>
+    </message>
+    <message>
+        <source>Entrega</source>
+        <translation>Entrega</translation>
+    </message>
+    <message>
+        <source>Região</source>
+        <translation>Región</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Total: %1 item(ns), quantidade %2, peso %3</source>
+        <translation>Total: %1 ítem(s), cantidad %2, peso %3</translation>
+    </message>
+    <message>
+        <source>Itens de regiões que você não vê (não listados): %1, quantidade %2, peso %3</source>
+        <translation>Ítems de regiones que usted no ve (no listados): %1, cantidad %2, peso %3</translation>
+    </message>
+    <message>
+        <source>A grade mostra o vendido gravado com a cota (quantidade %1); a carteira de hoje soma quantidade %2. Gravar a cota atualiza o vendido.</source>
+        <translation>La grilla muestra lo vendido grabado con la cuota (cantidad %1); la cartera de hoy suma cantidad %2. Grabar la cuota actualiza lo vendido.</translation>
     </message>
 </context>
 </TS>
