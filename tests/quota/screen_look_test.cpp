@@ -9,10 +9,12 @@
 #include "test_support.h"
 
 #include "db/query.h"
+#include "quota/screens/copy_quota_dialog.h"
 #include "quota/screens/history_window.h"
 #include "quota/screens/item_view.h"
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
+#include "quota/screens/sold_orders_window.h"
 #include "reports/inconsistency_report.h"
 #include "services/application.h"
 #include "services/data_module.h"
@@ -303,7 +305,25 @@ TEST_P(ScreenLookTest, EveryScreenShowsItsTextsInTheInterfaceLanguage)
                         snapshot(&h, u"history-%1-%2"_s.arg(m).arg(lang.number));
                     });
                 QTest::mouseClick(d.btnHistorico, Qt::LeftButton);
+                // the orders behind the first product's sold quantity
+                onModal<quota::TF_PedidosVendido>([&](quota::TF_PedidosVendido &o) {
+                    shown += visibleTexts(&o);
+                    snapshot(&o, u"orders-%1-%2"_s.arg(m).arg(lang.number));
+                });
+                doubleClickCell(d.grdProdutos, 0, u"QUANTIDADE_VENDA"_s);
+                // the chart of the focused product's line
+                QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
+                shown += visibleTexts(&d);
+                shown += d.dadosGrafico().value(0);
+                snapshot(&d, u"chart-%1-%2"_s.arg(m).arg(lang.number));
+                QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
             });
+            {
+                quota::TF_CopiaCota copy(list.get(), u"19"_s, QDate(2026, 12, 24));
+                copy.show();
+                shown += visibleTexts(&copy);
+                snapshot(&copy, u"copy-%1-%2"_s.arg(m).arg(lang.number));
+            }
             // the weekday of the quota, which the statement spells in Portuguese
             for (const QString &day : test::gui::shown(list->DBGrid1, {u"Dia_Semana"_s}))
                 shown.append(day);
