@@ -18,6 +18,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/date_edit.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -339,6 +340,9 @@ TEST_P(QuotaExportTest, HistoryWindowShowsThePageOfTheMode)
                 quota::GroupedGrid *grid =
                     c.productPage ? h.grdHistoricoProduto : h.grdHistoricoRegiao_e_Setor;
                 EXPECT_EQ(grid->header()->defaultAlignment(), Qt::AlignCenter);
+                // the grid's model answers views as a model must (a fault aborts the test)
+                QAbstractItemModelTester tester(
+                    grid->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
                 if (!c.productPage) {
                     EXPECT_EQ(grid->columnCaption(u"DESCRICAO"_s), c.caption);
                 }
