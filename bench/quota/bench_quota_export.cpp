@@ -244,11 +244,11 @@ int peakProgram(char **argv)
 double peakOfProcess(const QStringList &arguments)
 {
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QCoreApplication::applicationFilePath(), QStringList{u"--peak"_s} + arguments);
     if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
-        throw std::runtime_error(arguments.join(u' ').toStdString() + " failed");
+        throw std::runtime_error(arguments.join(u' ').toStdString() +
+                                 " failed: " + process.readAllStandardError().toStdString());
     bool ok = false;
     const double kib = process.readAllStandardOutput().trimmed().split('\n').last().toDouble(&ok);
     if (!ok)
