@@ -3,7 +3,7 @@
 // product grid painted its first rows, against the bare product statement; the product save
 // pass, against set-based statements writing the same quotas; switching the dynamic filters
 // on; moving through products in region mode. Figures are medians of a few runs.
-#include "bench_database.h"
+#include "bench_support.h"
 
 #include "db/database.h"
 #include "db/query.h"
@@ -28,101 +28,20 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <thread>
 #include <vector>
 
 using namespace cota;
 using namespace Qt::Literals::StringLiterals;
+using bench::latestQuota;
+using bench::median;
+using bench::part;
+using bench::ProductModeCompany;
+using bench::progress;
+using bench::RegionModeCompany;
+using bench::Report;
+using bench::Stopwatch;
 
 namespace {
-
-// Demo size 1 has 300 products, of which about 88% are quota products: 76 gives ~20,000.
-// COTA_BENCH_QUOTA_SIZE sets another size (a quick run while working on the benchmark).
-int demoSize()
-{
-    const int size = qEnvironmentVariableIntValue("COTA_BENCH_QUOTA_SIZE");
-    return size > 0 ? size : 76;
-}
-// Companies of the demo data: 4 splits quotas per product, 2 per region.
-constexpr int ProductModeCompany = 4;
-constexpr int RegionModeCompany = 2;
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return std::nan("");
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// A point in time on the steady clock; ms() is the time since.
-class Stopwatch
-{
-public:
-    void start() { m_start = std::chrono::steady_clock::now(); }
-    double ms() const
-    {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start)
-            .count();
-    }
-
-private:
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-};
-
-// One line of the report: a figure and, when there is one, the figure it is compared with.
-struct Line
-{
-    QString backend;
-    QString what;
-    double ms;
-    QString against;
-    double referenceMs = std::nan("");
-    QString note;
-};
-
-class Report
-{
-public:
-    void add(const QString &backend, const QString &what, double ms, const QString &note = {})
-    {
-        m_lines.push_back({backend, what, ms, {}, std::nan(""), note});
-    }
-    void compare(const QString &backend, const QString &what, double ms, const QString &against,
-                 double referenceMs, const QString &note = {})
-    {
-        m_lines.push_back({backend, what, ms, against, referenceMs, note});
-    }
-    void fail(const QString &backend, const QString &what, const QString &message)
-    {
-        m_lines.push_back({backend, what, std::nan(""), {}, std::nan(""), u"FAILED: "_s + message});
-        m_failed = true;
-    }
-    bool failed() const { return m_failed; }
-    void print() const
-    {
-        std::printf("\n%-9s %-44s %11s  %-30s %11s %8s\n", "backend", "measure", "median ms",
-                    "against", "ms", "ratio");
-        for (const Line &l : m_lines) {
-            std::printf("%-9s %-44s", qPrintable(l.backend), qPrintable(l.what));
-            if (std::isnan(l.ms))
-                std::printf(" %11s", "-");
-            else
-                std::printf(" %11.1f", l.ms);
-            if (!std::isnan(l.referenceMs))
-                std::printf("  %-30s %11.1f %8.2f", qPrintable(l.against), l.referenceMs,
-                            l.ms / l.referenceMs);
-            if (!l.note.isEmpty())
-                std::printf("  %s", qPrintable(l.note));
-            std::printf("\n");
-        }
-    }
-
-private:
-    std::vector<Line> m_lines;
-    bool m_failed = false;
-};
 
 // The quota products of the demo catalogue, as a statement giving each one's key with the quota
 // quantity and weight the save benchmarks write: quantity (key mod 97) + 1, weight the quantity
@@ -182,20 +101,6 @@ void refreshSold(db::Database &db, double quota, double company, const QDate &da
                    u"VARGO_VEN.PKG_DISPONIBILIDADE_PRODUTO.SET_VENDIDO_PEDIDOS_CARTEIRA"_s,
                    {u":EMPRESA"_s, u":DATA"_s, u":VENDA"_s}),
                {{u"EMPRESA"_s, company}, {u"DATA"_s, day}, {u"VENDA"_s, quota}});
-}
-
-// The latest ordinary quota of a company (the one that may still be changed).
-double latestQuota(db::Database &db, int company)
-{
-    const QVariant id =
-        db.scalar(u"SELECT ID_DISPONIBILIDADE_VENDA FROM VARGO_VEN.DISPONIBILIDADE_VENDA"
-                  " WHERE CODIGO_EMPRESA = :EMPRESA AND ID_CAMPANHA_FIFO IS NULL"
-                  " ORDER BY DATA DESC, ID_DISPONIBILIDADE_VENDA DESC LIMIT 1"_s,
-                  {{u"EMPRESA"_s, company}});
-    if (!id.isValid())
-        throw std::runtime_error("the demo data has no ordinary quota of company " +
-                                 std::to_string(company));
-    return id.toDouble();
 }
 
 int quotaProductCount(db::Database &db)
@@ -505,26 +410,6 @@ double timeRegionMoves(LibrarySession &session, double quota)
     return perMove;
 }
 
-// Runs one part of a backend's figures; a failure is reported and the next part goes on.
-bool part(Report &report, const QString &backend, const char *what,
-          const std::function<void()> &body)
-{
-    try {
-        body();
-        return true;
-    } catch (const std::exception &e) {
-        report.fail(backend, QString::fromUtf8(what), QString::fromUtf8(e.what()));
-        std::fprintf(stderr, "%s: %s failed: %s\n", qPrintable(backend), what, e.what());
-        return false;
-    }
-}
-
-void progress(const QString &backend, const QString &text)
-{
-    std::printf("%s: %s\n", qPrintable(backend), qPrintable(text));
-    std::fflush(stdout);
-}
-
 // The figures of one backend.
 void benchBackend(bench::BenchDatabase &base, Report &report)
 {
@@ -603,64 +488,17 @@ void benchBackend(bench::BenchDatabase &base, Report &report)
     });
 }
 
-// Keeps the offscreen platform's notes on every window it shows out of the report.
-void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.contains(u"does not support propagateSizeHints"_s) ||
-        message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR"_s))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietPlatform);
+    qInstallMessageHandler(bench::quietPlatform);
     services::Application app(argc, argv);
     Report report;
     try {
-        std::vector<std::unique_ptr<bench::BenchDatabase>> bases;
-        bases.push_back(std::make_unique<bench::BenchDatabase>(db::Backend::SQLite));
-        if (bench::BenchDatabase::clusterConninfo().isEmpty()) {
-            std::printf("postgres: skipped (COTA_TEST_PG names no cluster)\n");
-        } else {
-            // a cluster that cannot be reached fails its own figures, not SQLite's
-            part(report, u"postgres"_s, "creating the database", [&] {
-                bases.push_back(std::make_unique<bench::BenchDatabase>(db::Backend::PostgreSQL));
-            });
-        }
-
-        // the PostgreSQL server fills its database while this process fills the SQLite one
-        std::vector<double> seconds(bases.size());
-        std::vector<std::string> errors(bases.size());
-        std::vector<std::thread> fillers;
-        for (size_t i = 1; i < bases.size(); ++i) {
-            fillers.emplace_back([&, i] {
-                try {
-                    seconds[i] = bases[i]->fill(demoSize());
-                } catch (const std::exception &e) {
-                    errors[i] = e.what();
-                }
-            });
-        }
-        try {
-            seconds[0] = bases[0]->fill(demoSize());
-        } catch (const std::exception &e) {
-            errors[0] = e.what();
-        }
-        for (auto &t : fillers)
-            t.join();
-        for (size_t i = 0; i < bases.size(); ++i) {
-            if (!errors[i].empty())
-                throw std::runtime_error("filling the demo data failed: " + errors[i]);
-            std::printf("%s: demo data of size %d made in %.1f s\n",
-                        qPrintable(db::backendName(bases[i]->backend())), demoSize(), seconds[i]);
-        }
-
-        for (auto &base : bases)
+        for (auto &base : bench::filledDatabases(report, bench::demoSize()))
             benchBackend(*base, report);
     } catch (const std::exception &e) {
         report.print();

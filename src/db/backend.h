@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct Result
     qint64 rowsAffected = 0;
 };
 
+// Receives the rows of a query one at a time, with the result's columns. The columns' types
+// are those the backend declares; SQLite's computed columns may stay Unknown.
+using RowSink = std::function<void(const std::vector<Column> &columns, const QList<QVariant> &row)>;
+
 // One backend's connection. Statements arrive with positional placeholders made by
 // placeholder(); values are QVariant (double, QString, QDate, QDateTime, QByteArray, null).
 class Connection
@@ -47,6 +52,12 @@ public:
     virtual QString placeholder(int index) const = 0; // 1-based
     // Runs one statement. Inside a transaction a failing statement undoes only itself.
     virtual Result execute(const QString &sql, const QList<QVariant> &params) = 0;
+    // Runs one query and hands its rows to sink as they arrive, holding one row at a time where
+    // the backend can (the default holds the whole result, as execute() does). The sink must not
+    // use the connection. An exception from the sink ends the query and reaches the caller;
+    // the connection stays usable. Returns the result's columns.
+    virtual std::vector<Column> forEachRow(const QString &sql, const QList<QVariant> &params,
+                                           const RowSink &sink);
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;

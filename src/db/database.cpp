@@ -225,9 +225,9 @@ Result Database::execute(const QStringList &lines, const ParamValues &values)
     return execute(lines.join(u'\n'), values);
 }
 
-Result Database::execute(const QString &sql, const ParamValues &values)
+// The values of a statement's named parameters by position; a name it lacks is an error.
+static QList<QVariant> positional(const ParsedStatement &statement, const ParamValues &values)
 {
-    const ParsedStatement statement(sql);
     QList<QVariant> bound(qsizetype(statement.names().size()));
     for (const auto &[name, value] : values) {
         const int index = statement.indexOf(name);
@@ -235,8 +235,39 @@ Result Database::execute(const QString &sql, const ParamValues &values)
             throw UsageError(u"Parâmetro desconhecido na instrução: "_s + name);
         bound[index] = value;
     }
+    return bound;
+}
+
+Result Database::execute(const QString &sql, const ParamValues &values)
+{
+    const ParsedStatement statement(sql);
+    const QList<QVariant> bound = positional(statement, values);
     Connection &conn = connection();
     return conn.execute(statement.render([&](int i) { return conn.placeholder(i); }), bound);
+}
+
+std::size_t Database::forEachRow(const QStringList &lines, const ParamValues &values,
+                                 const RowSink &sink)
+{
+    const ParsedStatement statement(lines.join(u'\n'));
+    const QList<QVariant> bound = positional(statement, values);
+    Connection &conn = connection();
+    std::size_t rows = 0;
+    conn.forEachRow(statement.render([&](int i) { return conn.placeholder(i); }), bound,
+                    [&](const std::vector<Column> &columns, const QList<QVariant> &row) {
+                        ++rows;
+                        sink(columns, row);
+                    });
+    return rows;
+}
+
+std::vector<Column> Connection::forEachRow(const QString &sql, const QList<QVariant> &params,
+                                           const RowSink &sink)
+{
+    const Result result = execute(sql, params);
+    for (const QList<QVariant> &row : result.rows)
+        sink(result.columns, row);
+    return result.columns;
 }
 
 QVariant Database::scalar(const QString &sql, const ParamValues &values)

@@ -75,6 +75,10 @@ public:
     // Runs one statement with named parameters (":name"). Values not given bind null.
     Result execute(const QStringList &lines, const ParamValues &values = {});
     Result execute(const QString &sql, const ParamValues &values = {});
+    // Runs one query as execute() does, handing its rows to sink as they arrive instead of
+    // holding them all (Connection::forEachRow). Returns the number of rows.
+    std::size_t forEachRow(const QStringList &lines, const ParamValues &values,
+                           const RowSink &sink);
     // First column of the first row, or null when no row.
     QVariant scalar(const QString &sql, const ParamValues &values = {});
 

@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 
 #include <cstring>
+#include <exception>
 
 #include <utility>
 
@@ -176,19 +177,31 @@ public:
 
     Result execute(const QString &sql, const QList<QVariant> &params) override
     {
-        Bound bound = bind(params, false);
-        try {
-            return run(sql, bound);
-        } catch (const DbError &e) {
-            // A parameter whose type the server could not infer (only null, say) goes as text.
-            if (e.code() != u"42P18"_s)
-                throw;
-            bound = bind(params, true);
-            return run(sql, bound);
-        }
+        return runBound(sql, params, nullptr);
+    }
+
+    std::vector<Column> forEachRow(const QString &sql, const QList<QVariant> &params,
+                                   const RowSink &sink) override
+    {
+        return runBound(sql, params, &sink).columns;
     }
 
 private:
+    Result runBound(const QString &sql, const QList<QVariant> &params, const RowSink *sink)
+    {
+        Bound bound = bind(params, false);
+        try {
+            return run(sql, bound, sink);
+        } catch (const DbError &e) {
+            // A parameter whose type the server could not infer (only null, say) goes as text;
+            // the server refuses it before any row comes.
+            if (e.code() != u"42P18"_s)
+                throw;
+            bound = bind(params, true);
+            return run(sql, bound, sink);
+        }
+    }
+
     static Bound bind(const QList<QVariant> &params, bool untypedAsText)
     {
         Bound b;
@@ -226,8 +239,10 @@ private:
         return b;
     }
 
-    // Sends, in one round trip: [SAVEPOINT] [PREPARE when new] EXECUTE [RELEASE] SYNC.
-    Result run(const QString &sql, const Bound &b)
+    // Sends, in one round trip: [SAVEPOINT] [PREPARE when new] EXECUTE [RELEASE] SYNC. With a
+    // sink, the rows come one at a time (single-row mode) and go to it; the result then holds
+    // only the columns.
+    Result run(const QString &sql, const Bound &b, const RowSink *sink = nullptr)
     {
         checkConnection(sql);
         QByteArray key = sql.toUtf8();
@@ -279,7 +294,16 @@ private:
         bool prepared = !prepare;
         int step = 0;
         const int statementStep = int(deferred.size()) + (savepoint ? 1 : 0) + (prepare ? 1 : 0);
+        bool singleRow = false;
+        std::vector<Column> columns;
+        std::vector<Oid> oids;
+        std::exception_ptr sinkError;
         for (;;) {
+            if (sink && !singleRow && step == statementStep) {
+                // set for the statement's results, before the first of them is read
+                PQsetSingleRowMode(m_conn);
+                singleRow = true;
+            }
             ResultPtr r(PQgetResult(m_conn));
             if (!r) {
                 if (PQstatus(m_conn) != CONNECTION_OK)
@@ -299,6 +323,19 @@ private:
             }
             if (prepare && step == statementStep - 1 && status == PGRES_COMMAND_OK)
                 prepared = true;
+            if (step == statementStep && status == PGRES_SINGLE_TUPLE) {
+                // the rest of the rows are read and dropped once the sink failed
+                if (errorMessage.isEmpty() && !sinkError) {
+                    if (columns.empty())
+                        describe(r.get(), columns, oids);
+                    try {
+                        (*sink)(columns, rowOf(r.get(), 0, oids));
+                    } catch (...) {
+                        sinkError = std::current_exception();
+                    }
+                }
+                continue;
+            }
             if (step == statementStep && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK))
                 statementResult = std::move(r);
         }
@@ -317,28 +354,45 @@ private:
             throw DbError(errorMessage.isEmpty() ? connectionMessage() : errorMessage, errorCode,
                           sql);
         }
+        if (sinkError)
+            std::rethrow_exception(sinkError);
+        if (sink) {
+            Result result;
+            describe(statementResult.get(), result.columns, oids);
+            return result;
+        }
         return convert(statementResult.get());
+    }
+
+    static void describe(const PGresult *r, std::vector<Column> &columns, std::vector<Oid> &oids)
+    {
+        const int n = PQnfields(r);
+        oids.resize(size_t(n));
+        columns.resize(size_t(n));
+        for (int c = 0; c < n; ++c) {
+            oids[size_t(c)] = PQftype(r, c);
+            columns[size_t(c)] = {QString::fromUtf8(PQfname(r, c)), typeOf(oids[size_t(c)])};
+        }
+    }
+
+    static QList<QVariant> rowOf(const PGresult *r, int row, const std::vector<Oid> &oids)
+    {
+        QList<QVariant> values;
+        values.reserve(qsizetype(oids.size()));
+        for (int c = 0; c < int(oids.size()); ++c)
+            values.append(readValue(r, row, c, oids[size_t(c)]));
+        return values;
     }
 
     static Result convert(const PGresult *r)
     {
         Result result;
-        const int columns = PQnfields(r);
+        std::vector<Oid> oids;
+        describe(r, result.columns, oids);
         const int rows = PQntuples(r);
-        std::vector<Oid> oids(static_cast<size_t>(columns));
-        result.columns.resize(size_t(columns));
-        for (int c = 0; c < columns; ++c) {
-            oids[size_t(c)] = PQftype(r, c);
-            result.columns[size_t(c)] = {QString::fromUtf8(PQfname(r, c)), typeOf(oids[size_t(c)])};
-        }
         result.rows.reserve(size_t(rows));
-        for (int row = 0; row < rows; ++row) {
-            QList<QVariant> values;
-            values.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                values.append(readValue(r, row, c, oids[size_t(c)]));
-            result.rows.push_back(std::move(values));
-        }
+        for (int row = 0; row < rows; ++row)
+            result.rows.push_back(rowOf(r, row, oids));
         result.rowsAffected = QByteArray(PQcmdTuples(const_cast<PGresult *>(r))).toLongLong();
         return result;
     }

@@ -6,10 +6,11 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 
-#include <unordered_map>
-
+#include <functional>
 #include <list>
+#include <unordered_map>
 
 namespace cota::db {
 
@@ -166,6 +167,31 @@ public:
         return result;
     }
 
+    std::vector<Column> forEachRow(const QString &sql, const QList<QVariant> &params,
+                                   const RowSink &sink) override
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (auto it = m_cache.find(sql); it != m_cache.end()) {
+            m_order.splice(m_order.begin(), m_order, it->second.order);
+            stmt = it->second.stmt.get();
+        } else {
+            const QByteArray utf8 = sql.toUtf8();
+            sqlite3_stmt *raw = nullptr;
+            const char *tail = nullptr;
+            if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
+                                   SQLITE_PREPARE_PERSISTENT, &raw, &tail) != SQLITE_OK)
+                fail(sql);
+            StmtPtr owned(raw);
+            // several statements, or none, run as execute() runs them
+            if (!raw || !isBlank(tail, utf8.constData() + utf8.size()))
+                return Connection::forEachRow(sql, params, sink);
+            stmt = remember(sql, std::move(owned));
+        }
+        std::vector<Column> columns;
+        step(stmt, sql, params, columns, [&](QList<QVariant> &&row) { sink(columns, row); });
+        return columns;
+    }
+
     void control(const char *sql) override { simple(sql); }
 
     void begin() override
@@ -210,37 +236,44 @@ private:
 
     Result run(sqlite3_stmt *stmt, const QString &sql, const QList<QVariant> &params)
     {
+        Result result;
+        step(stmt, sql, params, result.columns,
+             [&](QList<QVariant> &&row) { result.rows.push_back(std::move(row)); });
+        result.rowsAffected = sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes64(m_db);
+        detail::inferColumnTypes(result);
+        return result;
+    }
+
+    // Binds the parameters, sets the columns and hands each row to row as it is stepped; the
+    // statement is reset afterwards, also when row throws.
+    void step(sqlite3_stmt *stmt, const QString &sql, const QList<QVariant> &params,
+              std::vector<Column> &columns, const std::function<void(QList<QVariant> &&)> &row)
+    {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         const int count = sqlite3_bind_parameter_count(stmt);
         for (int i = 1; i <= count && i <= params.size(); ++i)
             bind(stmt, i, params[i - 1], sql);
 
-        Result result;
-        const int columns = sqlite3_column_count(stmt);
-        result.columns.resize(size_t(columns));
-        for (int c = 0; c < columns; ++c) {
-            result.columns[size_t(c)].name = QString::fromUtf8(sqlite3_column_name(stmt, c));
-            result.columns[size_t(c)].type = typeFromDeclaration(sqlite3_column_decltype(stmt, c));
+        const int n = sqlite3_column_count(stmt);
+        columns.resize(size_t(n));
+        for (int c = 0; c < n; ++c) {
+            columns[size_t(c)].name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+            columns[size_t(c)].type = typeFromDeclaration(sqlite3_column_decltype(stmt, c));
         }
+        const auto reset = qScopeGuard([stmt] { sqlite3_reset(stmt); });
         for (;;) {
             const int rc = sqlite3_step(stmt);
             if (rc == SQLITE_DONE)
                 break;
-            if (rc != SQLITE_ROW) {
-                sqlite3_reset(stmt);
+            if (rc != SQLITE_ROW)
                 fail(sql);
-            }
-            QList<QVariant> row;
-            row.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                row.append(read(stmt, c, result.columns[size_t(c)].type));
-            result.rows.push_back(std::move(row));
+            QList<QVariant> values;
+            values.reserve(n);
+            for (int c = 0; c < n; ++c)
+                values.append(read(stmt, c, columns[size_t(c)].type));
+            row(std::move(values));
         }
-        result.rowsAffected = sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes64(m_db);
-        sqlite3_reset(stmt);
-        detail::inferColumnTypes(result);
-        return result;
     }
 
     void bind(sqlite3_stmt *stmt, int index, const QVariant &value, const QString &sql)

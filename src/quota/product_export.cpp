@@ -34,6 +34,28 @@ std::vector<ProductGridColumn> productGridColumns(bool showAvailable)
     return columns;
 }
 
+namespace {
+
+// The result column of each shown column.
+std::vector<int> fieldsOf(const std::vector<db::Column> &result,
+                          const std::vector<ProductGridColumn> &shown)
+{
+    std::vector<int> fields;
+    for (const ProductGridColumn &c : shown) {
+        int field = -1;
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            if (result[i].name.compare(c.field, Qt::CaseInsensitive) == 0)
+                field = int(i);
+        }
+        if (field < 0)
+            throw std::logic_error("product rows without " + c.field.toStdString());
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+} // namespace
+
 bool showsAvailable(db::Database &database, const QuotaHeader &header, const QString &mode)
 {
     if (distributionOfMode(mode) != Distribution::None)
@@ -50,19 +72,8 @@ std::size_t exportProductGrid(db::Database &database, const QuotaHeader &header,
 {
     const std::vector<ProductGridColumn> shown =
         productGridColumns(showsAvailable(database, header, mode));
-    const db::Result rows = productRows(database, header, mode);
-
     std::vector<sheets::GridColumn> columns;
-    std::vector<int> fields;
     for (const ProductGridColumn &c : shown) {
-        int field = -1;
-        for (std::size_t i = 0; i < rows.columns.size(); ++i) {
-            if (rows.columns[i].name.compare(c.field, Qt::CaseInsensitive) == 0)
-                field = int(i);
-        }
-        if (field < 0)
-            throw std::logic_error("product rows without " + c.field.toStdString());
-        fields.push_back(field);
         sheets::GridColumn g;
         g.caption = c.caption.toStdString();
         g.band = c.band.toStdString();
@@ -72,25 +83,32 @@ std::size_t exportProductGrid(db::Database &database, const QuotaHeader &header,
         columns.push_back(std::move(g));
     }
 
+    // the rows go into the workbook as they come, none held beyond the one being written
+    std::size_t rows = 0;
     sheets::writeGridFile(format, path.toStdString(), columns, [&](sheets::GridWriter &writer) {
-        std::vector<sheets::GridCell> cells(fields.size());
-        std::vector<std::string> texts(fields.size());
-        for (const QList<QVariant> &row : rows.rows) {
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                const QVariant &v = row.at(fields[i]);
-                if (!v.isValid() || v.isNull()) {
-                    cells[i] = sheets::GridCell::empty();
-                } else if (shown[i].kind == sheets::ColumnKind::Number) {
-                    cells[i] = sheets::GridCell::ofNumber(v.toDouble());
-                } else {
-                    texts[i] = v.toString().toStdString();
-                    cells[i] = sheets::GridCell::ofText(texts[i]);
+        std::vector<int> fields;
+        std::vector<sheets::GridCell> cells(shown.size());
+        std::vector<std::string> texts(shown.size());
+        rows = forEachProductRow(
+            database, header, mode,
+            [&](const std::vector<db::Column> &result, const QList<QVariant> &row) {
+                if (fields.empty())
+                    fields = fieldsOf(result, shown);
+                for (std::size_t i = 0; i < fields.size(); ++i) {
+                    const QVariant &v = row.at(fields[i]);
+                    if (!v.isValid() || v.isNull()) {
+                        cells[i] = sheets::GridCell::empty();
+                    } else if (shown[i].kind == sheets::ColumnKind::Number) {
+                        cells[i] = sheets::GridCell::ofNumber(v.toDouble());
+                    } else {
+                        texts[i] = v.toString().toStdString();
+                        cells[i] = sheets::GridCell::ofText(texts[i]);
+                    }
                 }
-            }
-            writer.addRow(cells);
-        }
+                writer.addRow(cells);
+            });
     });
-    return rows.rows.size();
+    return rows;
 }
 
 } // namespace cota::quota

@@ -62,6 +62,13 @@ db::Result productRows(db::Database &database, const QuotaHeader &header, const 
     return database.execute(statements::detail::products(), productParams(header, mode, 0));
 }
 
+std::size_t forEachProductRow(db::Database &database, const QuotaHeader &header,
+                              const QString &mode, const db::RowSink &sink)
+{
+    return database.forEachRow(statements::detail::products(), productParams(header, mode, 0),
+                               sink);
+}
+
 db::Result areaRows(db::Database &database, Distribution distribution, double productRow,
                     CompanyKey company)
 {

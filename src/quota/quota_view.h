@@ -38,6 +38,9 @@ db::Result quotaRows(db::Database &database, CompanyKey company, const QDate &fr
 // The product rows of a quota for its company's mode (as stored), every product line, as the
 // detail screen lists them (statements::detail::products()).
 db::Result productRows(db::Database &database, const QuotaHeader &header, const QString &mode);
+// The same rows handed to sink one at a time as they are read, none held; returns their number.
+std::size_t forEachProductRow(db::Database &database, const QuotaHeader &header,
+                              const QString &mode, const db::RowSink &sink);
 
 // The regions (sectors) the user sees with the amounts of product row productRow in each, as
 // the detail screen lists them; an area without a stored row has null amounts.

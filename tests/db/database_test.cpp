@@ -85,6 +85,101 @@ TEST_P(DatabaseTest, ValuesRoundTripWithTheirTypes)
         << "a number given as text compares as the column's type";
 }
 
+// Rows handed over one at a time are the rows execute() gives, in its order, with its column
+// names: outside and inside a transaction, a second run of a statement (prepared by then), no
+// rows, and a parameter whose type the server cannot infer.
+TEST_P(DatabaseTest, RowsOneAtATimeAreTheRowsOfExecute)
+{
+    const QDate day(2026, 12, 20);
+    for (int k = 1; k <= 5; ++k)
+        db().execute(u"INSERT INTO T (K, D, TS, S) VALUES (:k, :d, :ts, :s)"_s,
+                     {{u"k"_s, k},
+                      {u"d"_s, day.addDays(k)},
+                      {u"ts"_s, QDateTime(day, QTime(k, 30))},
+                      {u"s"_s, k == 3 ? QVariant() : QVariant(u"ção %1"_s.arg(k))}});
+    struct Case
+    {
+        const char *what;
+        QString sql;
+        ParamValues values;
+        int rows;
+    };
+    const std::vector<Case> cases = {
+        {"all rows, in order", u"SELECT K, D, TS, S, K * 2 DOBRO FROM T ORDER BY K DESC"_s, {}, 5},
+        {"bound values",
+         u"SELECT K, S FROM T WHERE K >= :k AND D > :d ORDER BY K"_s,
+         {{u"k"_s, 2}, {u"d"_s, day}},
+         4},
+        {"no rows", u"SELECT K, S FROM T WHERE K > :k"_s, {{u"k"_s, 10}}, 0},
+        {"untyped null",
+         u"SELECT K FROM T WHERE :s IS NULL ORDER BY K"_s,
+         {{u"s"_s, QVariant()}},
+         5},
+    };
+    for (const bool inTransaction : {false, true}) {
+        if (inTransaction)
+            db().startTransaction();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (inTransaction ? ", in a transaction" : ""));
+            const Result expected = db().execute(c.sql, c.values);
+            ASSERT_EQ(int(expected.rows.size()), c.rows);
+            for (int run = 0; run < 2; ++run) {
+                std::vector<QList<QVariant>> rows;
+                QStringList names;
+                const std::size_t n = db().forEachRow(
+                    {c.sql}, c.values, [&](const std::vector<Column> &columns, const auto &row) {
+                        names.clear();
+                        for (const Column &column : columns)
+                            names.append(column.name.toUpper());
+                        rows.push_back(row);
+                    });
+                EXPECT_EQ(n, expected.rows.size());
+                EXPECT_EQ(rows, expected.rows);
+                if (!rows.empty()) {
+                    QStringList expectedNames;
+                    for (const Column &column : expected.columns)
+                        expectedNames.append(column.name.toUpper());
+                    EXPECT_EQ(names, expectedNames);
+                }
+            }
+        }
+        if (inTransaction)
+            db().commit();
+    }
+}
+
+// A failing statement and a receiver that gives up both reach the caller; the connection and
+// an open transaction go on as before.
+TEST_P(DatabaseTest, RowsOneAtATimeStopOnErrors)
+{
+    for (int k = 1; k <= 4; ++k)
+        db().execute(u"INSERT INTO T (K) VALUES (:k)"_s, {{u"k"_s, k}});
+    struct GiveUp
+    {
+    };
+    db().startTransaction();
+    db().execute(u"INSERT INTO T (K) VALUES (5)"_s);
+    int seen = 0;
+    EXPECT_THROW(db().forEachRow({u"SELECT K FROM T ORDER BY K"_s}, {},
+                                 [&](const auto &, const auto &) {
+                                     if (++seen == 2)
+                                         throw GiveUp{};
+                                 }),
+                 GiveUp);
+    EXPECT_EQ(seen, 2);
+    EXPECT_THROW(db().forEachRow({u"SELECT NO_SUCH_COLUMN FROM T"_s}, {},
+                                 [&](const auto &, const auto &) { ++seen; }),
+                 DbError);
+    EXPECT_EQ(seen, 2);
+    db().execute(u"INSERT INTO T (K) VALUES (6)"_s);
+    db().commit();
+    EXPECT_EQ(count(), 6);
+    std::vector<double> keys;
+    db().forEachRow({u"SELECT K FROM T ORDER BY K"_s}, {},
+                    [&](const auto &, const auto &row) { keys.push_back(row.at(0).toDouble()); });
+    EXPECT_EQ(keys, (std::vector<double>{1, 2, 3, 4, 5, 6}));
+}
+
 TEST_P(DatabaseTest, ParametersNeverSetBindNull)
 {
     db().execute(u"INSERT INTO T (K) VALUES (1)"_s);

@@ -6,6 +6,7 @@
 #include "quota_seed.h"
 #include "test_support.h"
 
+#include "db/dataset.h"
 #include "quota/product_export.h"
 #include "quota/quota_reads.h"
 #include "quota/screens/history_window.h"
@@ -18,6 +19,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/date_edit.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -339,6 +341,9 @@ TEST_P(QuotaExportTest, HistoryWindowShowsThePageOfTheMode)
                 quota::GroupedGrid *grid =
                     c.productPage ? h.grdHistoricoProduto : h.grdHistoricoRegiao_e_Setor;
                 EXPECT_EQ(grid->header()->defaultAlignment(), Qt::AlignCenter);
+                // the grid's model answers views as a model must (a fault aborts the test)
+                QAbstractItemModelTester tester(
+                    grid->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
                 if (!c.productPage) {
                     EXPECT_EQ(grid->columnCaption(u"DESCRICAO"_s), c.caption);
                 }
@@ -366,6 +371,74 @@ TEST_P(QuotaExportTest, HistoryWindowShowsThePageOfTheMode)
         });
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// The history's grouped grid over rows of its own: a group starts wherever a group value
+// changes (a value met again after another starts a group of its own), group rows span the grid
+// and come expanded, numbers and dates show as the history shows them, a field the rows lack
+// shows empty, and loading again replaces every row.
+TEST(GroupedGrid, GroupsFollowTheRowsAndALoadReplacesThem)
+{
+    const auto dataSet = [](std::vector<QList<QVariant>> rows) {
+        auto ds = std::make_unique<db::DataSet>();
+        ds->defineFields({{u"LINHA"_s, db::FieldType::Text},
+                          {u"PRODUTO"_s, db::FieldType::Text},
+                          {u"QUANTIDADE"_s, db::FieldType::Number},
+                          {u"DATA"_s, db::FieldType::DateTime}});
+        ds->createDataSet();
+        ds->loadRows(std::move(rows));
+        return ds;
+    };
+    const QDateTime when(QDate(2026, 12, 20), QTime(9, 30, 5));
+    const auto first = dataSet({
+        {u"SUINOS"_s, u"PALETA"_s, 10.0, when},
+        {u"SUINOS"_s, u"PALETA"_s, 2.5, QVariant()},
+        {u"SUINOS"_s, u"PERNIL"_s, 1234567.0, when},
+        {u"BOVINOS"_s, u"PALETA"_s, 0.125, when},
+        {u"SUINOS"_s, u"LOMBO"_s, QVariant(), when},
+    });
+    quota::GroupedGrid grid;
+    grid.setGroups({{u"LINHA"_s, u"Linha"_s}, {u"PRODUTO"_s, u"Produto"_s}});
+    grid.setColumns(
+        {{u"QUANTIDADE"_s, u"Quantidade"_s}, {u"DATA"_s, u"Data"_s}, {u"USUARIO"_s, u"Usuário"_s}});
+    grid.load(first.get());
+    QAbstractItemModelTester tester(grid.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(grid.shownLines(), QStringList({
+                                     u"Linha: SUINOS"_s,
+                                     u"  Produto: PALETA"_s,
+                                     u"    10|20/12/2026 09:30:05|"_s,
+                                     u"    2.5||"_s,
+                                     u"  Produto: PERNIL"_s,
+                                     u"    1234567|20/12/2026 09:30:05|"_s,
+                                     u"Linha: BOVINOS"_s,
+                                     u"  Produto: PALETA"_s,
+                                     u"    0.125|20/12/2026 09:30:05|"_s,
+                                     u"Linha: SUINOS"_s,
+                                     u"  Produto: LOMBO"_s,
+                                     u"    |20/12/2026 09:30:05|"_s,
+                                 }));
+    QAbstractItemModel *model = grid.model();
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), u"Usuário"_s);
+    const QModelIndex suinos = model->index(0, 0);
+    const QModelIndex paleta = model->index(0, 0, suinos);
+    EXPECT_TRUE(grid.isFirstColumnSpanned(0, {}));
+    EXPECT_TRUE(grid.isFirstColumnSpanned(0, suinos));
+    EXPECT_FALSE(grid.isFirstColumnSpanned(0, paleta));
+    EXPECT_TRUE(grid.isExpanded(suinos));
+    EXPECT_TRUE(grid.isExpanded(paleta));
+    EXPECT_EQ(model->parent(model->index(1, 2, paleta)), paleta);
+    EXPECT_EQ(model->parent(paleta), suinos);
+
+    grid.setColumnCaption(u"USUARIO"_s, u"Quem"_s);
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), u"Quem"_s);
+    const auto second = dataSet({{u"AVES"_s, u"COXA"_s, 7.0, QVariant()}});
+    grid.load(second.get());
+    EXPECT_EQ(grid.shownLines(),
+              QStringList({u"Linha: AVES"_s, u"  Produto: COXA"_s, u"    7||"_s}));
+    grid.load(nullptr);
+    EXPECT_TRUE(grid.shownLines().isEmpty());
+    EXPECT_EQ(model->rowCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuotaExportTest, testing::ValuesIn(test::backends()),

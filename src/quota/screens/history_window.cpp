@@ -5,8 +5,8 @@
 #include "db/database.h"
 #include "db/dataset.h"
 
+#include <QAbstractItemModel>
 #include <QHeaderView>
-#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -43,9 +43,119 @@ void fill(db::DataSet &dataSet, db::Result result)
 
 } // namespace
 
+// The rows of a GroupedGrid: group rows over member rows, built in one pass over a data set
+// (the values of the shown columns copied); a cell's text is made only when a view asks for it.
+class GroupedModel : public QAbstractItemModel
+{
+public:
+    struct Node
+    {
+        int parent = -1;       // the group node over this one; -1 at the top
+        int row = 0;           // the row under its parent
+        bool group = false;    // a group row: its text in the first column
+        QString text;          // a group row's "caption: value"
+        QList<QVariant> cells; // a member row's values, by column
+        QList<int> children;   // a group row's rows
+    };
+
+    using QAbstractItemModel::QAbstractItemModel;
+
+    void setCaptions(const QStringList &captions)
+    {
+        if (captions.size() != m_captions.size()) {
+            beginResetModel();
+            m_captions = captions;
+            endResetModel();
+        } else {
+            m_captions = captions;
+            if (!captions.isEmpty())
+                emit headerDataChanged(Qt::Horizontal, 0, int(captions.size()) - 1);
+        }
+    }
+
+    void setNodes(std::vector<Node> nodes, QList<int> top)
+    {
+        beginResetModel();
+        m_nodes = std::move(nodes);
+        m_top = std::move(top);
+        endResetModel();
+    }
+
+    const std::vector<Node> &nodes() const { return m_nodes; }
+    // The index of a node's first column.
+    QModelIndex indexOf(int node) const
+    {
+        return createIndex(m_nodes[size_t(node)].row, 0, quintptr(node));
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override
+    {
+        const QList<int> *rows = rowsOf(parent);
+        if (!rows || row < 0 || row >= rows->size() || column < 0 || column >= m_captions.size())
+            return {};
+        return createIndex(row, column, quintptr(rows->at(row)));
+    }
+
+    QModelIndex parent(const QModelIndex &child) const override
+    {
+        if (!child.isValid())
+            return {};
+        const int parent = m_nodes[child.internalId()].parent;
+        if (parent < 0)
+            return {};
+        return createIndex(m_nodes[size_t(parent)].row, 0, quintptr(parent));
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        const QList<int> *rows = rowsOf(parent);
+        return rows ? int(rows->size()) : 0;
+    }
+
+    int columnCount(const QModelIndex & = {}) const override { return int(m_captions.size()); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        const Node &node = m_nodes[index.internalId()];
+        if (node.group)
+            return index.column() == 0 ? QVariant(node.text) : QVariant();
+        return shownText(node.cells.value(index.column()));
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+            section >= m_captions.size())
+            return QAbstractItemModel::headerData(section, orientation, role);
+        return m_captions[section];
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+private:
+    // The rows under parent; null when it can hold none.
+    const QList<int> *rowsOf(const QModelIndex &parent) const
+    {
+        if (!parent.isValid())
+            return &m_top;
+        if (parent.column() != 0)
+            return nullptr;
+        return &m_nodes[parent.internalId()].children;
+    }
+
+    QStringList m_captions;
+    std::vector<Node> m_nodes;
+    QList<int> m_top;
+};
+
 GroupedGrid::GroupedGrid(QWidget *parent)
     : QTreeView(parent)
-    , m_model(new QStandardItemModel(this))
+    , m_model(new GroupedModel(this))
 {
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -64,9 +174,11 @@ void GroupedGrid::setGroups(const QList<Column> &groups)
 void GroupedGrid::setColumns(const QList<Column> &columns)
 {
     m_columns = columns;
-    m_model->setColumnCount(int(columns.size()));
+    QStringList captions;
+    for (const Column &c : columns)
+        captions.append(c.caption);
+    m_model->setCaptions(captions);
     for (int c = 0; c < columns.size(); ++c) {
-        m_model->setHeaderData(c, Qt::Horizontal, columns[c].caption);
         if (columns[c].width > 0)
             setColumnWidth(c, columns[c].width);
     }
@@ -74,12 +186,13 @@ void GroupedGrid::setColumns(const QList<Column> &columns)
 
 void GroupedGrid::setColumnCaption(const QString &field, const QString &caption)
 {
-    for (int c = 0; c < m_columns.size(); ++c) {
-        if (m_columns[c].field == field) {
-            m_columns[c].caption = caption;
-            m_model->setHeaderData(c, Qt::Horizontal, caption);
-        }
+    QStringList captions;
+    for (Column &c : m_columns) {
+        if (c.field == field)
+            c.caption = caption;
+        captions.append(c.caption);
     }
+    m_model->setCaptions(captions);
 }
 
 QString GroupedGrid::columnCaption(const QString &field) const
@@ -93,64 +206,70 @@ QString GroupedGrid::columnCaption(const QString &field) const
 
 void GroupedGrid::load(const db::DataSet *dataSet)
 {
-    m_model->removeRows(0, m_model->rowCount());
-    if (!dataSet || !dataSet->isActive())
-        return;
-    const auto fieldIndex = [dataSet](const QString &name) {
-        const db::Field *f = dataSet->findField(name);
-        return f ? f->index() : -1;
-    };
-    QList<int> groupFields, columnFields;
-    for (const Column &g : m_groups)
-        groupFields.append(fieldIndex(g.field));
-    for (const Column &c : m_columns)
-        columnFields.append(fieldIndex(c.field));
+    std::vector<GroupedModel::Node> nodes;
+    QList<int> top;
+    if (dataSet && dataSet->isActive()) {
+        const auto fieldIndex = [dataSet](const QString &name) {
+            const db::Field *f = dataSet->findField(name);
+            return f ? f->index() : -1;
+        };
+        QList<int> groupFields, columnFields;
+        for (const Column &g : m_groups)
+            groupFields.append(fieldIndex(g.field));
+        for (const Column &c : m_columns)
+            columnFields.append(fieldIndex(c.field));
 
-    // the group item of each level for the current path of group values
-    QList<QStandardItem *> open(m_groups.size(), nullptr);
-    QStringList openValues(m_groups.size());
-    const int columns = int(m_columns.size());
-    for (int row = 0; row < dataSet->recordCount(); ++row) {
-        QStandardItem *parent = m_model->invisibleRootItem();
-        bool same = true;
-        for (int level = 0; level < m_groups.size(); ++level) {
-            const QString value = groupFields[level] < 0
-                                      ? QString()
-                                      : shownText(dataSet->valueAt(row, groupFields[level]));
-            same = same && open[level] && openValues[level] == value;
-            if (!same) {
-                // a group starts: a row of its own spanning the grid
-                auto *item = new QStandardItem(m_groups[level].caption + u": "_s + value);
-                QList<QStandardItem *> cells{item};
-                for (int c = 1; c < columns; ++c)
-                    cells.append(new QStandardItem);
-                parent->appendRow(cells);
-                open[level] = item;
-                openValues[level] = value;
-                for (int deeper = level + 1; deeper < m_groups.size(); ++deeper)
-                    open[deeper] = nullptr;
+        const int rows = dataSet->recordCount();
+        nodes.reserve(size_t(rows));
+        // the group node of each level for the current path of group values
+        QList<int> open(m_groups.size(), -1);
+        QStringList openValues(m_groups.size());
+        const auto append = [&](int parent, GroupedModel::Node node) {
+            QList<int> &siblings = parent < 0 ? top : nodes[size_t(parent)].children;
+            node.parent = parent;
+            node.row = int(siblings.size());
+            siblings.append(int(nodes.size()));
+            nodes.push_back(std::move(node));
+            return int(nodes.size()) - 1;
+        };
+        for (int row = 0; row < rows; ++row) {
+            int parent = -1;
+            bool same = true;
+            for (int level = 0; level < m_groups.size(); ++level) {
+                const QString value = groupFields[level] < 0
+                                          ? QString()
+                                          : shownText(dataSet->valueAt(row, groupFields[level]));
+                same = same && open[level] >= 0 && openValues[level] == value;
+                if (!same) {
+                    // a group starts: a row of its own spanning the grid
+                    GroupedModel::Node group;
+                    group.group = true;
+                    group.text = m_groups[level].caption + u": "_s + value;
+                    open[level] = append(parent, std::move(group));
+                    openValues[level] = value;
+                    for (int deeper = level + 1; deeper < m_groups.size(); ++deeper)
+                        open[deeper] = -1;
+                }
+                parent = open[level];
             }
-            parent = open[level];
+            GroupedModel::Node member;
+            member.cells.reserve(columnFields.size());
+            for (const int field : columnFields)
+                member.cells.append(field < 0 ? QVariant() : dataSet->valueAt(row, field));
+            append(parent, std::move(member));
         }
-        QList<QStandardItem *> cells;
-        for (int c = 0; c < columns; ++c) {
-            const int field = columnFields[c];
-            cells.append(
-                new QStandardItem(field < 0 ? QString() : shownText(dataSet->valueAt(row, field))));
-        }
-        parent->appendRow(cells);
     }
+    m_model->setNodes(std::move(nodes), std::move(top));
+
     // group rows span every column
-    std::function<void(const QModelIndex &)> span = [&](const QModelIndex &parentIndex) {
-        for (int r = 0; r < m_model->rowCount(parentIndex); ++r) {
-            const QModelIndex child = m_model->index(r, 0, parentIndex);
-            if (m_model->hasChildren(child)) {
-                setFirstColumnSpanned(r, parentIndex, true);
-                span(child);
-            }
-        }
-    };
-    span({});
+    const std::vector<GroupedModel::Node> &all = m_model->nodes();
+    for (std::size_t n = 0; n < all.size(); ++n) {
+        if (!all[n].group)
+            continue;
+        const int parent = all[n].parent;
+        setFirstColumnSpanned(all[n].row, parent < 0 ? QModelIndex() : m_model->indexOf(parent),
+                              true);
+    }
     expandAll();
 }
 

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QTreeView>
 
-class QStandardItemModel;
 class QTabWidget;
 
 namespace cota::db {
@@ -13,6 +12,8 @@ class DataSet;
 }
 
 namespace cota::quota {
+
+class GroupedModel;
 
 // A read-only grid over a data set whose rows are grouped by one or more fields, each group a
 // row of its own over its members; the grouping fields are not shown as columns.
@@ -42,7 +43,7 @@ public:
     QStringList shownLines() const;
 
 private:
-    QStandardItemModel *m_model;
+    GroupedModel *m_model;
     QList<Column> m_groups;
     QList<Column> m_columns;
 };
