@@ -3,6 +3,7 @@
 // insert into a scratch table, one UPDATE and one INSERT ... SELECT, one refresh of the sold
 // amounts), and tells the share of the import spent reading the workbook. Medians of a few runs.
 #include "bench_database.h"
+#include "bench_support.h"
 
 #include "db/database.h"
 #include "db/dataset.h"
@@ -27,22 +28,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Demo size 1 has 300 products, of which about 88% are quota products: 76 gives ~20,000.
-int demoSize()
-{
-    const int size = qEnvironmentVariableIntValue("COTA_BENCH_QUOTA_SIZE");
-    return size > 0 ? size : 76;
-}
-constexpr int ProductModeCompany = 4;
 constexpr int Rows = 20000;
 constexpr int Runs = 3;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? std::nan("") : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 double msOf(const std::function<void()> &body)
 {
@@ -97,18 +84,6 @@ void writeWorkbook(const std::string &path, const std::vector<Row> &rows)
     writer->finish();
 }
 
-double latestQuota(db::Database &db)
-{
-    const QVariant id =
-        db.scalar(u"SELECT ID_DISPONIBILIDADE_VENDA FROM VARGO_VEN.DISPONIBILIDADE_VENDA"
-                  " WHERE CODIGO_EMPRESA = :EMPRESA AND ID_CAMPANHA_FIFO IS NULL"
-                  " ORDER BY DATA DESC, ID_DISPONIBILIDADE_VENDA DESC LIMIT 1"_s,
-                  {{u"EMPRESA"_s, ProductModeCompany}});
-    if (!id.isValid())
-        throw std::runtime_error("the demo data has no ordinary quota of company 4");
-    return id.toDouble();
-}
-
 // The set-based floor: the rows bulk-loaded into a scratch table, then one UPDATE of the
 // quota's existing product rows, one INSERT ... SELECT of the missing ones and one refresh of
 // the sold amounts. Rolled back.
@@ -158,14 +133,14 @@ double setBasedLoad(db::Database &db, double quota, const std::vector<Row> &rows
             db.execute(db.dialect().callStatement(
                            u"VARGO_VEN.PKG_DISPONIBILIDADE_PRODUTO.SET_VENDIDO_PEDIDOS_CARTEIRA"_s,
                            {u":EMPRESA"_s, u":DATA"_s, u":VENDA"_s}),
-                       {{u"EMPRESA"_s, ProductModeCompany},
+                       {{u"EMPRESA"_s, bench::ProductModeCompany},
                         {u"DATA"_s, QDate::currentDate()},
                         {u"VENDA"_s, quota}});
         }));
         db.rollback();
     }
     db.execute(u"DROP TABLE IMPORT_ROWS"_s);
-    return median(ms);
+    return bench::median(ms);
 }
 
 // Reading the workbook as the import does: load, then per row the code's value and text and
@@ -188,7 +163,7 @@ double readWorkbook(const std::string &path)
                 throw std::runtime_error("the workbook read nothing");
         }));
     }
-    return median(ms);
+    return bench::median(ms);
 }
 
 double importRuns(db::Database &db, double quota, const QString &path, int expected)
@@ -196,7 +171,7 @@ double importRuns(db::Database &db, double quota, const QString &path, int expec
     std::vector<double> ms;
     db::DataSet inconsistencies;
     quota::defineInconsistencies(inconsistencies);
-    const quota::QuotaRef ref{quota::QuotaKey{quota}, quota::CompanyKey{ProductModeCompany},
+    const quota::QuotaRef ref{quota::QuotaKey{quota}, quota::CompanyKey{bench::ProductModeCompany},
                               QDate::currentDate()};
     for (int run = 0; run < Runs; ++run) {
         quota::QuotaImport import(db, inconsistencies);
@@ -210,7 +185,7 @@ double importRuns(db::Database &db, double quota, const QString &path, int expec
             throw std::runtime_error("the import wrote " + std::to_string(import.written()) +
                                      " of " + std::to_string(expected) + " rows");
     }
-    return median(ms);
+    return bench::median(ms);
 }
 
 } // namespace
@@ -231,9 +206,9 @@ int main(int argc, char **argv)
         const QString name = db::backendName(backend);
         try {
             bench::BenchDatabase base(backend);
-            base.fill(demoSize());
+            base.fill(bench::demoSize());
             db::Database &db = base.db();
-            const double quota = latestQuota(db);
+            const double quota = bench::latestQuota(db, bench::ProductModeCompany);
             const std::vector<Row> rows = importRows(db);
             const QString path = dir.filePath(u"importacao.xlsx"_s);
             writeWorkbook(path.toStdString(), rows);
