@@ -55,25 +55,6 @@ void appendNumber(std::string &out, double d, int decimals, bool trim)
     out += s;
 }
 
-double positiveNumber(const QString &option, const QString &text)
-{
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
-    if (!ok || n <= 0)
-        throw Refused(option + u": número inválido: "_s + text);
-    return double(n);
-}
-
-QDate dayOf(const QString &option, const QString &text)
-{
-    QDate day = QDate::fromString(text, u"dd/MM/yyyy"_s);
-    if (!day.isValid())
-        day = QDate::fromString(text, u"d/M/yyyy"_s);
-    if (!day.isValid())
-        throw Refused(option + u": data inválida: "_s + text + u" (use DD/MM/AAAA)"_s);
-    return day;
-}
-
 void write(const std::string &out)
 {
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -83,8 +64,7 @@ void write(const std::string &out)
 // The quota of a visible company, else refused as unknown.
 quota::QuotaHeader visibleQuota(db::Database &db, const QString &id)
 {
-    const auto header =
-        quota::readQuotaHeader(db, quota::QuotaKey{positiveNumber(u"--quota"_s, id)});
+    const auto header = quota::readQuotaHeader(db, quota::QuotaKey{wholeNumber(u"--quota"_s, id)});
     // a quota of a company the user may not see is as unknown to them as one that is not there
     if (!header || !quota::companyVisible(db, header->company))
         throw Refused(u"a cota "_s + id +
@@ -115,7 +95,7 @@ int copy(const std::vector<std::string> &args)
         throw Refused(u"indique a cota: --quota ID"_s);
     if (to.isEmpty())
         throw Refused(u"indique a nova data: --to DD/MM/AAAA"_s);
-    positiveNumber(u"--quota"_s, id);
+    wholeNumber(u"--quota"_s, id);
     const QDate day = dayOf(u"--to"_s, to);
 
     ErpConnection connection(options);
@@ -166,16 +146,16 @@ int orders(const std::vector<std::string> &args)
         throw Refused(u"indique o produto: --product CODIGO"_s);
     if (!region.isEmpty() && !sector.isEmpty())
         throw Refused(u"indique --region ou --sector, não os dois"_s);
-    positiveNumber(u"--quota"_s, id);
-    const double code = positiveNumber(u"--product"_s, product);
+    wholeNumber(u"--quota"_s, id);
+    const double code = wholeNumber(u"--product"_s, product);
     const quota::Distribution scope = !region.isEmpty()   ? quota::Distribution::Region
                                       : !sector.isEmpty() ? quota::Distribution::Sector
                                                           : quota::Distribution::None;
     const double area =
         scope == quota::Distribution::None
             ? 0
-            : positiveNumber(scope == quota::Distribution::Region ? u"--region"_s : u"--sector"_s,
-                             scope == quota::Distribution::Region ? region : sector);
+            : wholeNumber(scope == quota::Distribution::Region ? u"--region"_s : u"--sector"_s,
+                          scope == quota::Distribution::Region ? region : sector);
 
     ErpConnection connection(options);
     db::Database &db = connection.db();

@@ -37,6 +37,25 @@ bool takeCommonOption(const std::vector<std::string> &args, std::size_t &i,
     return true;
 }
 
+double wholeNumber(const QString &option, const QString &text)
+{
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (!ok || n <= 0)
+        throw Refused(option + u": número inválido: "_s + text);
+    return double(n);
+}
+
+QDate dayOf(const QString &option, const QString &text)
+{
+    QDate day = QDate::fromString(text, u"dd/MM/yyyy"_s);
+    if (!day.isValid())
+        day = QDate::fromString(text, u"d/M/yyyy"_s);
+    if (!day.isValid())
+        throw Refused(option + u": data inválida: "_s + text + u" (use DD/MM/AAAA)"_s);
+    return day;
+}
+
 const char *commonUsage()
 {
     return "  --sqlite DIR          a pasta do banco de dados SQLite do ERP\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
@@ -40,6 +41,10 @@ bool takeCommonOption(const std::vector<std::string> &args, std::size_t &i,
                       ConnectionOptions &options);
 // The value after the option at args[i] (i moves to it); refused when there is none.
 QString optionValue(const std::vector<std::string> &args, std::size_t &i);
+// An option's value as a whole number above 0 (a key); refused otherwise.
+double wholeNumber(const QString &option, const QString &text);
+// An option's value as a day, DD/MM/YYYY; refused otherwise.
+QDate dayOf(const QString &option, const QString &text);
 // The usage lines of the common options.
 const char *commonUsage();
 

@@ -50,11 +50,7 @@ double quotaId(const QString &text)
 {
     if (text.isEmpty())
         throw Refused(u"indique a cota: --quota ID"_s);
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
-    if (!ok || n <= 0)
-        throw Refused(u"--quota: número inválido: "_s + text);
-    return double(n);
+    return wholeNumber(u"--quota"_s, text);
 }
 
 // The quota's header and its company's mode, refused when the user may not see it.

@@ -197,16 +197,13 @@ int import(const std::vector<std::string> &args)
     }
     if (id.isEmpty())
         throw Refused(u"indique a cota: --quota ID"_s);
-    bool ok = false;
-    const qlonglong n = id.toLongLong(&ok);
-    if (!ok || n <= 0)
-        throw Refused(u"--quota: número inválido: "_s + id);
+    const double quotaId = wholeNumber(u"--quota"_s, id);
     if (file.isEmpty())
         throw Refused(u"indique o arquivo da planilha"_s);
 
     ErpConnection connection(options);
     db::Database &db = connection.db();
-    const quota::QuotaKey quotaKey{double(n)};
+    const quota::QuotaKey quotaKey{quotaId};
     const auto header = quota::readQuotaHeader(db, quotaKey);
     if (!header || !quota::companyVisible(db, header->company))
         throw Refused(u"a cota "_s + id +

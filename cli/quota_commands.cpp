@@ -82,25 +82,6 @@ int column(const db::Result &result, const QString &name)
     throw std::runtime_error("column " + name.toStdString() + " missing from the result");
 }
 
-double wholeNumber(const QString &option, const QString &text)
-{
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
-    if (!ok || n <= 0)
-        throw Refused(option + u": número inválido: "_s + text);
-    return double(n);
-}
-
-QDate dayOf(const QString &option, const QString &text)
-{
-    QDate day = QDate::fromString(text, u"dd/MM/yyyy"_s);
-    if (!day.isValid())
-        day = QDate::fromString(text, u"d/M/yyyy"_s);
-    if (!day.isValid())
-        throw Refused(option + u": data inválida: "_s + text + u" (use DD/MM/AAAA)"_s);
-    return day;
-}
-
 // A --filter value, "CAMPO|OPERADOR|VALOR1[|VALOR2]", as a criterion joined with "E": a field of
 // the list, an operator of the filter dialog and the values it takes ("NULO" none, "ENTRE" two,
 // the others one, which may hold a "|").
