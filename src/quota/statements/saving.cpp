@@ -22,6 +22,12 @@ QString areaSold(const db::Dialect &dialect, Distribution distribution, const QS
                                          region ? area : u"0"_s, region ? u"0"_s : area});
 }
 
+// A product row with every amount given, its key the first value.
+const QString InsertProductRow =
+    u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO,"
+    " ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO,"
+    " QUANTIDADE_VENDA, PESO_VENDA, QUANTIDADE_CAMPANHA, PESO_CAMPANHA)"_s;
+
 } // namespace
 
 QStringList updateProduct()
@@ -36,9 +42,7 @@ QStringList updateProduct()
 QStringList insertProduct(const db::Dialect &dialect)
 {
     return {
-        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO,"_s,
-        u" ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO,"_s,
-        u" QUANTIDADE_VENDA, PESO_VENDA, QUANTIDADE_CAMPANHA, PESO_CAMPANHA)"_s,
+        InsertProductRow,
         u" VALUES ("_s + dialect.nextValue(NewProductRow) +
             u", :VENDA, :PRODUTO, :QUANTIDADE, :PESO, 0, 0, 0, 0)"_s,
     };
@@ -86,9 +90,7 @@ QStringList updateProducts(int count)
 QStringList insertMissingProducts(const db::Dialect &dialect, int count)
 {
     return {
-        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO,"_s,
-        u" ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO,"_s,
-        u" QUANTIDADE_VENDA, PESO_VENDA, QUANTIDADE_CAMPANHA, PESO_CAMPANHA)"_s,
+        InsertProductRow,
         u" SELECT "_s + dialect.nextValue(NewProductRow) +
             u", :VENDA, V.column1, V.column2, V.column3, 0, 0, 0, 0"_s,
         u"   FROM (VALUES "_s + productValues(count, true) + u") V"_s,
@@ -133,9 +135,7 @@ QStringList storedAreaQuotas(Distribution distribution)
 QStringList insertMissingProduct(const db::Dialect &dialect)
 {
     return {
-        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO,"_s,
-        u" ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO,"_s,
-        u" QUANTIDADE_VENDA, PESO_VENDA, QUANTIDADE_CAMPANHA, PESO_CAMPANHA)"_s,
+        InsertProductRow,
         u" SELECT "_s + dialect.nextValue(NewProductRow) +
             u", :VENDA, :PRODUTO, 0, 0, 0, 0, 0, 0"_s,
         u" WHERE NOT EXISTS (SELECT 1 FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
