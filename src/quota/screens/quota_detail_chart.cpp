@@ -73,8 +73,11 @@ void TF_CotaEstoqueComercialDetalhe::atualizaGrafico()
         return;
     QChart *chart = grfLinha->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
+    // a removed axis goes back to its caller: deleted here, or every refresh would leak two
+    for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     if (!Q_Produto->isActive() || Q_Produto->isEmpty()) {
         chart->setTitle(tr("Nenhum produto na grade"));
         return;
