@@ -1,6 +1,6 @@
 #include "inconsistency_report.h"
 
-#include "services/accounting_statements.h"
+#include "services/error_statements.h"
 
 #include "report_engine.h"
 

@@ -1,6 +1,6 @@
 #include "error_form.h"
 
-#include "accounting_statements.h"
+#include "error_statements.h"
 
 #include "dialogs.h"
 
@@ -128,10 +128,7 @@ void TF_Erro::Translate(QObject *, const QString &message)
     const auto readable = [&message] {
         db::Database &database = db::Database::byName(u"Data_Base"_s);
         return database
-            .scalar(u"SELECT "_s +
-                        database.dialect().routine(u"vargo.pkg_erro.mensagem_erro"_s, {u":1"_s}) +
-                        u" mensagem"_s,
-                    {{u"1"_s, message}})
+            .scalar(errors::readableMessage(database.dialect()).join(u'\n'), {{u"1"_s, message}})
             .toString();
     };
     if (dialogs().headless()) {

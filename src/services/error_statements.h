@@ -6,8 +6,16 @@ namespace cota::db {
 class Dialect;
 }
 
-// The statements of the accounting inconsistencies of a failed posting, window-free: the error
-// form records and clears them, the inconsistency window lists them.
+// The statements of the error form, window-free.
+namespace cota::services::errors {
+
+// The readable text the ERP gives for the technical message :1, as MENSAGEM.
+QStringList readableMessage(const db::Dialect &dialect);
+
+} // namespace cota::services::errors
+
+// The accounting inconsistencies of a failed posting: the error form records and clears them,
+// the inconsistency window lists them.
 namespace cota::services::accounting {
 
 // The recorded inconsistencies with their description cut to 250 characters, by date and kind.

@@ -1,10 +1,20 @@
-#include "accounting_statements.h"
+#include "error_statements.h"
 
 #include "db/dialect.h"
 
-namespace cota::services::accounting {
-
 using namespace Qt::Literals::StringLiterals;
+
+namespace cota::services::errors {
+
+QStringList readableMessage(const db::Dialect &dialect)
+{
+    return {u"SELECT "_s + dialect.routine(u"vargo.pkg_erro.mensagem_erro"_s, {u":1"_s}) +
+            u" mensagem"_s};
+}
+
+} // namespace cota::services::errors
+
+namespace cota::services::accounting {
 
 QStringList inconsistencies()
 {
