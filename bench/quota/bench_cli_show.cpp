@@ -3,6 +3,7 @@
 // connection, on SQLite and, when COTA_TEST_PG names a cluster, on PostgreSQL. Both are timed
 // alternately in the same run; figures are medians, and the fastest runs beside them.
 #include "bench_database.h"
+#include "bench_support.h"
 
 #include "db/database.h"
 #include "quota/quota_reads.h"
@@ -26,42 +27,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Demo size 76 gives about 20,000 quota products; COTA_BENCH_QUOTA_SIZE sets another size.
-int demoSize()
-{
-    const int size = qEnvironmentVariableIntValue("COTA_BENCH_QUOTA_SIZE");
-    return size > 0 ? size : 76;
-}
-// The demo company that splits its quotas per product.
-constexpr int ProductModeCompany = 4;
 constexpr int Runs = 7;
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return std::nan("");
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 double msSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
-}
-
-double latestQuota(db::Database &db, int company)
-{
-    const QVariant id =
-        db.scalar(u"SELECT ID_DISPONIBILIDADE_VENDA FROM VARGO_VEN.DISPONIBILIDADE_VENDA"
-                  " WHERE CODIGO_EMPRESA = :EMPRESA AND ID_CAMPANHA_FIFO IS NULL"
-                  " ORDER BY DATA DESC, ID_DISPONIBILIDADE_VENDA DESC LIMIT 1"_s,
-                  {{u"EMPRESA"_s, company}});
-    if (!id.isValid())
-        throw std::runtime_error("the demo data has no ordinary quota of company " +
-                                 std::to_string(company));
-    return id.toDouble();
 }
 
 // The bare product statement of the quota with the bindings the screen gives it, all rows
@@ -101,7 +72,7 @@ bool benchBackend(bench::BenchDatabase &base)
     const QString backend = db::backendName(base.backend());
     try {
         db::Database &db = base.db();
-        const double quotaId = latestQuota(db, ProductModeCompany);
+        const double quotaId = bench::latestQuota(db, bench::ProductModeCompany);
         const QStringList database = {base.backend() == db::Backend::SQLite ? u"--sqlite"_s
                                                                             : u"--postgres"_s,
                                       base.location()};
@@ -122,7 +93,7 @@ bool benchBackend(bench::BenchDatabase &base)
                 bareMs.push_back(bare);
             }
         }
-        const double c = median(cotaMs), b = median(bareMs);
+        const double c = bench::median(cotaMs), b = bench::median(bareMs);
         std::printf("%-9s %-40s %11.1f  %-26s %11.1f %8.2f  target <= 1.5\n", qPrintable(backend),
                     qPrintable(u"cota show, %1 products"_s.arg(products)), c,
                     "bare product statement", b, c / b);
@@ -157,14 +128,14 @@ int main(int argc, char **argv)
         for (size_t i = 1; i < bases.size(); ++i) {
             fillers.emplace_back([&, i] {
                 try {
-                    bases[i]->fill(demoSize());
+                    bases[i]->fill(bench::demoSize());
                 } catch (const std::exception &e) {
                     errors[i] = e.what();
                 }
             });
         }
         try {
-            bases[0]->fill(demoSize());
+            bases[0]->fill(bench::demoSize());
         } catch (const std::exception &e) {
             errors[0] = e.what();
         }
