@@ -424,7 +424,8 @@ const PrivateTable privateTables[] = {
 };
 
 // The statements of one private table, made from the module's arguments: the temporary table
-// and the column definitions.
+// and the column definitions. The statements that write a row are prepared at their first use
+// and kept: preparing them for every row made filling a list of thousands slow.
 struct PrivateVtab
 {
     sqlite3_vtab base;
@@ -433,6 +434,7 @@ struct PrivateVtab
     char *insert;
     char *update;
     char *remove;
+    sqlite3_stmt *prepared[3]; // insert, update, remove
     int columns;
 };
 
@@ -445,6 +447,8 @@ struct PrivateCursor
 
 void freeVtab(PrivateVtab *t)
 {
+    for (sqlite3_stmt *stmt : t->prepared)
+        sqlite3_finalize(stmt);
     sqlite3_free(t->select);
     sqlite3_free(t->insert);
     sqlite3_free(t->update);
@@ -590,9 +594,11 @@ int privateUpdate(sqlite3_vtab *vtab, int argc, sqlite3_value **argv, sqlite3_in
 {
     auto *t = reinterpret_cast<PrivateVtab *>(vtab);
     const bool inserting = argc > 1 && sqlite3_value_type(argv[0]) == SQLITE_NULL;
-    const char *sql = argc == 1 ? t->remove : inserting ? t->insert : t->update;
-    sqlite3_stmt *stmt = nullptr;
-    int rc = sqlite3_prepare_v2(t->db, sql, -1, &stmt, nullptr);
+    const int which = argc == 1 ? 2 : inserting ? 0 : 1;
+    const char *sql = which == 2 ? t->remove : which == 0 ? t->insert : t->update;
+    sqlite3_stmt *&stmt = t->prepared[which];
+    int rc = stmt ? SQLITE_OK
+                  : sqlite3_prepare_v3(t->db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc == SQLITE_OK) {
         if (argc == 1) {
             sqlite3_bind_value(stmt, 1, argv[0]);
@@ -609,7 +615,10 @@ int privateUpdate(sqlite3_vtab *vtab, int argc, sqlite3_value **argv, sqlite3_in
     }
     if (rc != SQLITE_OK)
         vtab->zErrMsg = sqlite3_mprintf("%s", sqlite3_errmsg(t->db));
-    sqlite3_finalize(stmt);
+    if (stmt) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
     return rc;
 }
 

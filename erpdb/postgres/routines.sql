@@ -393,12 +393,21 @@ BEGIN
         VALUES (NEW.chave, NEW.numero, NEW.data, NEW.caracter);
         RETURN NEW;
     END IF;
-    SELECT d.id INTO v_id FROM pg_temp.clausula_in_data d
-     WHERE d.chave IS NOT DISTINCT FROM OLD.chave
-       AND d.numero IS NOT DISTINCT FROM OLD.numero
-       AND d.data IS NOT DISTINCT FROM OLD.data
-       AND d.caracter IS NOT DISTINCT FROM OLD.caracter
-     ORDER BY d.id LIMIT 1;
+    -- the row is found through the index on (chave, numero): a search by IS NOT DISTINCT FROM
+    -- alone read the whole list for every row, and emptying a list of thousands took minutes
+    IF OLD.numero IS NULL THEN
+        SELECT d.id INTO v_id FROM pg_temp.clausula_in_data d
+         WHERE d.chave = OLD.chave AND d.numero IS NULL
+           AND d.data IS NOT DISTINCT FROM OLD.data
+           AND d.caracter IS NOT DISTINCT FROM OLD.caracter
+         ORDER BY d.id LIMIT 1;
+    ELSE
+        SELECT d.id INTO v_id FROM pg_temp.clausula_in_data d
+         WHERE d.chave = OLD.chave AND d.numero = OLD.numero
+           AND d.data IS NOT DISTINCT FROM OLD.data
+           AND d.caracter IS NOT DISTINCT FROM OLD.caracter
+         ORDER BY d.id LIMIT 1;
+    END IF;
     IF v_id IS NULL THEN
         RETURN NULL;
     END IF;

@@ -115,6 +115,60 @@ TEST_P(ErpConnectionState, scratchListsArePrivateToTheConnection)
     EXPECT_EQ(numbers(mine, 11), u"103"_s) << "another key is left alone";
 }
 
+TEST_P(ErpConnectionState, scratchListRowsAreChangedAndRemovedOneByOne)
+{
+    // Rows with and without a number, repeated rows among them: a statement changes exactly
+    // the rows it names, each once.
+    db::Database &db = erp.db();
+    const QDateTime first(QDate(2026, 12, 1), QTime(0, 0)), second(QDate(2026, 12, 2), QTime(0, 0));
+    const QString insert = u"INSERT INTO VARGO.CLAUSULA_IN (CHAVE, NUMERO, DATA, CARACTER)"
+                           " VALUES (:CHAVE, :NUMERO, :DATA, :CARACTER)"_s;
+    const QVariant none;
+    for (const auto &[key, number, day, text] :
+         std::vector<std::tuple<double, QVariant, QVariant, QVariant>>{{10, 5.0, none, none},
+                                                                       {10, 5.0, none, none},
+                                                                       {10, 7.0, first, none},
+                                                                       {10, none, first, none},
+                                                                       {10, none, second, none},
+                                                                       {12, none, none, u"x"_s}})
+        db.execute(
+            insert,
+            {{u"CHAVE"_s, key}, {u"NUMERO"_s, number}, {u"DATA"_s, day}, {u"CARACTER"_s, text}});
+    const auto rows = [&] {
+        QStringList out;
+        for (const auto &row :
+             db.execute(u"SELECT CHAVE, NUMERO, DATA, CARACTER FROM VARGO.CLAUSULA_IN"
+                        " ORDER BY CHAVE, NUMERO, DATA"_s)
+                 .rows) {
+            const auto shown = [](const QVariant &v, bool day) {
+                if (v.isNull())
+                    return QString();
+                return day ? v.toDateTime().date().toString(Qt::ISODate)
+                           : QString::number(v.toDouble());
+            };
+            out << shown(row[0], false) + u'|' + shown(row[1], false) + u'|' + shown(row[2], true) +
+                       u'|' + row[3].toString();
+        }
+        return out;
+    };
+
+    EXPECT_EQ(db.execute(u"DELETE FROM VARGO.CLAUSULA_IN WHERE DATA = :D"_s, {{u"D"_s, second}})
+                  .rowsAffected,
+              1);
+    EXPECT_EQ(
+        db.execute(u"UPDATE VARGO.CLAUSULA_IN SET NUMERO = 6 WHERE NUMERO = 5"_s).rowsAffected, 2);
+    EXPECT_EQ(db.execute(u"UPDATE VARGO.CLAUSULA_IN SET NUMERO = 8 WHERE NUMERO IS NULL"
+                         " AND CHAVE = 10"_s)
+                  .rowsAffected,
+              1);
+    EXPECT_EQ(db.execute(u"DELETE FROM VARGO.CLAUSULA_IN WHERE CHAVE = 12"_s).rowsAffected, 1);
+    const QStringList left = rows();
+    ASSERT_EQ(left.size(), 4) << left.join(u'\n').toStdString();
+    EXPECT_TRUE(left[0].startsWith(u"10|6|"_s) && left[1].startsWith(u"10|6|"_s));
+    EXPECT_TRUE(left[2].startsWith(u"10|7|2026-12-01"_s)) << left[2].toStdString();
+    EXPECT_TRUE(left[3].startsWith(u"10|8|2026-12-01"_s)) << left[3].toStdString();
+}
+
 TEST_P(ErpConnectionState, currentCompanyBelongsToTheConnection)
 {
     db::Database &db = erp.db();
