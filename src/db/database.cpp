@@ -152,6 +152,7 @@ void Database::open()
         throw DbError(u"Driver de banco de dados desconhecido: "_s + driver);
     }
     m_connection = std::move(connection);
+    m_rendered.reset();
     if (m_afterConnect) {
         try {
             m_afterConnect(*this);
@@ -166,11 +167,13 @@ void Database::adopt(NativeHandle handle)
 {
     close();
     m_connection = adoptConnection(handle);
+    m_rendered.reset();
 }
 
 void Database::close()
 {
     m_connection.reset();
+    m_rendered.reset(); // another connection may write its placeholders otherwise
 }
 
 bool Database::adopted() const
@@ -228,9 +231,14 @@ Result Database::execute(const QStringList &lines, const ParamValues &values)
 // The values of a statement's named parameters by position; a name it lacks is an error.
 static QList<QVariant> positional(const ParsedStatement &statement, const ParamValues &values)
 {
-    QList<QVariant> bound(qsizetype(statement.names().size()));
-    for (const auto &[name, value] : values) {
-        const int index = statement.indexOf(name);
+    const std::vector<QString> &names = statement.names();
+    QList<QVariant> bound(qsizetype(names.size()));
+    for (size_t i = 0; i < values.size(); ++i) {
+        const auto &[name, value] = values[i];
+        // values mostly come in the order the statement uses them
+        const int index = i < names.size() && names[i].compare(name, Qt::CaseInsensitive) == 0
+                              ? int(i)
+                              : statement.indexOf(name);
         if (index < 0)
             throw UsageError(u"Parâmetro desconhecido na instrução: "_s + name);
         bound[index] = value;
@@ -238,22 +246,43 @@ static QList<QVariant> positional(const ParsedStatement &statement, const ParamV
     return bound;
 }
 
+struct Database::Rendered
+{
+    ParsedStatement statement;
+    QString sql; // with the connection's placeholders
+};
+
+std::shared_ptr<const Database::Rendered> Database::rendered(const QString &sql)
+{
+    constexpr qsizetype Kept = 64;
+    Connection &conn = connection();
+    if (!m_rendered)
+        m_rendered = std::make_unique<QHash<QString, std::shared_ptr<const Rendered>>>();
+    if (const auto found = m_rendered->constFind(sql); found != m_rendered->constEnd())
+        return *found;
+    if (m_rendered->size() >= Kept)
+        m_rendered->clear();
+    auto made = std::make_shared<Rendered>();
+    made->statement = ParsedStatement(sql);
+    made->sql = made->statement.render([&](int i) { return conn.placeholder(i); });
+    m_rendered->insert(sql, made);
+    return made;
+}
+
 Result Database::execute(const QString &sql, const ParamValues &values)
 {
-    const ParsedStatement statement(sql);
-    const QList<QVariant> bound = positional(statement, values);
-    Connection &conn = connection();
-    return conn.execute(statement.render([&](int i) { return conn.placeholder(i); }), bound);
+    const std::shared_ptr<const Rendered> r = rendered(sql);
+    return connection().execute(r->sql, positional(r->statement, values));
 }
 
 std::size_t Database::forEachRow(const QStringList &lines, const ParamValues &values,
                                  const RowSink &sink)
 {
-    const ParsedStatement statement(lines.join(u'\n'));
-    const QList<QVariant> bound = positional(statement, values);
+    const std::shared_ptr<const Rendered> r = rendered(lines.join(u'\n'));
+    const QList<QVariant> bound = positional(r->statement, values);
     Connection &conn = connection();
     std::size_t rows = 0;
-    conn.forEachRow(statement.render([&](int i) { return conn.placeholder(i); }), bound,
+    conn.forEachRow(r->sql, bound,
                     [&](const std::vector<Column> &columns, const QList<QVariant> &row) {
                         ++rows;
                         sink(columns, row);

@@ -3,6 +3,7 @@
 #include "backend.h"
 #include "dialect.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -88,11 +89,17 @@ public:
     setSqliteSetup(std::function<void(void *sqlite3Handle, const QString &folder)> setup);
 
 private:
+    struct Rendered;
+    // The statement parsed and written with the connection's placeholders, kept for the
+    // statements run again and again (a save pass runs a few, each hundreds of times).
+    std::shared_ptr<const Rendered> rendered(const QString &sql);
+
     QString m_name;
     QString m_alias;
     QStringList m_params;
     std::function<void(Database &)> m_afterConnect;
     std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<QHash<QString, std::shared_ptr<const Rendered>>> m_rendered;
 };
 
 // Guard for an explicit transaction: rolls back unless commit() was called.

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -361,6 +362,31 @@ TEST_P(DatabaseTest, RepeatedStatementsReuseTheirPreparation)
     t.commit();
     EXPECT_EQ(count(), 500.0);
     EXPECT_EQ(db().scalar(u"SELECT S FROM T WHERE K = :k"_s, {{u"k"_s, 499}}).toString(), u"499"_s);
+}
+
+TEST_P(DatabaseTest, KeptStatementsFollowTheConnectionAndTheValuesNames)
+{
+    // the same text runs on SQLite, then on PostgreSQL through one Database, values given in
+    // the statement's order, in another order and in another letter case
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs both backends";
+    Database own(u"Own"_s, u"Own_Alias"_s);
+    const QString sql = u"SELECT CAST(:a AS NUMERIC) * 10 + CAST(:b AS NUMERIC)"_s;
+    const std::vector<std::pair<QStringList, Backend>> connections = {
+        {{u"DRIVER=SQLITE"_s, u"SERVER NAME="_s + scratch->folder() + u"/kept.db"_s},
+         Backend::SQLite},
+        {{u"DRIVER=POSTGRES"_s, u"SERVER NAME="_s + test::TempPgDatabase::adminConninfo()},
+         Backend::PostgreSQL}};
+    QFile(scratch->folder() + u"/kept.db"_s).open(QIODevice::WriteOnly);
+    for (const auto &[params, backend] : connections) {
+        own.close();
+        own.setParams(params);
+        EXPECT_EQ(own.backend(), backend);
+        EXPECT_EQ(own.scalar(sql, {{u"a"_s, 1}, {u"b"_s, 2}}).toDouble(), 12.0);
+        EXPECT_EQ(own.scalar(sql, {{u"b"_s, 2}, {u"a"_s, 1}}).toDouble(), 12.0);
+        EXPECT_EQ(own.scalar(sql, {{u"B"_s, 3}, {u"A"_s, 4}}).toDouble(), 43.0);
+        EXPECT_THROW(own.scalar(sql, {{u"a"_s, 1}, {u"c"_s, 2}}), UsageError);
+    }
 }
 
 TEST_P(DatabaseTest, AdoptedHandleIsOnlyLetGoOf)
