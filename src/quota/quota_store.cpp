@@ -1,10 +1,12 @@
 #include "quota_store.h"
 
+#include "statements/orders.h"
 #include "statements/saving.h"
 
 #include "db/database.h"
 #include "db/error.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -66,11 +68,19 @@ void QuotaStore::Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<Pro
             }
         }
     };
+    // the sold quantities of the day, read once: the chunks set them as the ERP's per-product
+    // routine would, without one call per product
+    QHash<double, double> soldToday;
+    for (const auto &row :
+         m_db.execute(statements::orders::soldByProduct(),
+                      {{u"EMPRESA"_s, quota.company.code}, {u"DATA_COTA"_s, quota.referenceDay}})
+             .rows)
+        soldToday.insert(number(row.at(0)), number(row.at(1)));
     // the statements of a chunk with the number of rows they were made for
     struct Statements
     {
         int size = -1;
-        QStringList update, insert, refresh;
+        QStringList update, insert, sold;
     } sql;
     size_t start = 0;
     while (start < rows.size()) {
@@ -83,11 +93,8 @@ void QuotaStore::Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<Pro
         const int n = int(end - start);
         if (sql.size != n)
             sql = {n, saving::updateProducts(n), saving::insertMissingProducts(dialect, n),
-                   saving::refreshProductsSold(dialect, n)};
-        db::ParamValues changed = venda, all = venda,
-                        sold = {{u"VENDA"_s, quota.quota.id},
-                                {u"EMPRESA"_s, quota.company.code},
-                                {u"DATA_COTA"_s, quota.referenceDay}};
+                   saving::setProductsSold(n)};
+        db::ParamValues changed = venda, all = venda, sold = venda;
         int nChanged = 0;
         for (size_t i = start; i < end; ++i) {
             const ProductWrite &row = rows[i];
@@ -98,7 +105,8 @@ void QuotaStore::Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<Pro
             const QVariant weight = storedWeight(amount.weight);
             all.insert(all.end(),
                        {{u"P"_s + k, product}, {u"Q"_s + k, quantity}, {u"W"_s + k, weight}});
-            sold.emplace_back(u"P"_s + k, product);
+            sold.insert(sold.end(), {{u"P"_s + k, product},
+                                     {u"S"_s + k, soldToday.value(row.product.sequential, 0.0)}});
             if (row.amount) {
                 const QString c = QString::number(nChanged++);
                 changed.insert(
@@ -113,7 +121,7 @@ void QuotaStore::Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<Pro
                 m_db.execute(nChanged == n ? sql.update : saving::updateProducts(nChanged),
                              changed);
             m_db.execute(sql.insert, all);
-            m_db.execute(sql.refresh, sold);
+            m_db.execute(sql.sold, sold);
             block.commit();
             chunkWritten = true;
         } catch (const db::DbError &) {

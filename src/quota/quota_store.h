@@ -40,9 +40,10 @@ public:
     // Called after rows [0, count) of a batch are written.
     using RowsWritten = std::function<void(size_t count)>;
     // Q_AtualizaProduto or Q_AtualizaVendidoProduto of every row, in order, with the same
-    // stored results and change-log rows, a few hundred rows per statement. A chunk that fails
-    // is undone and written again row by row, so a failing row stops only itself (or the batch,
-    // when failed rethrows) and every row before it stays written.
+    // stored results and change-log rows, a few hundred rows per statement. The sold amounts
+    // come from the day's order book, read once at the start, instead of one routine call per
+    // product. A chunk that fails is undone and written again row by row, so a failing row stops
+    // only itself (or the batch, when failed rethrows) and every row before it stays written.
     void Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<ProductWrite> &rows,
                             const RowFailure &failed, const RowsWritten &written = {});
     // Writes the quota of one product in one region or sector with the area's sold quantity,

@@ -186,9 +186,41 @@ TEST_P(QuotaStoreTest, ABatchStoresWhatRowByRowWritesStoreAndAFailingRowStopsOnl
     db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (501, :d, 1, NULL)"_s,
                  {{u"d"_s, Day}});
     const quota::QuotaRef other{quota::QuotaKey{501}, quota::CompanyKey{1}, Day};
+    // more of the order book: net weights that round (3 x 1.1, 3 x 0.3335), a product without a
+    // net weight, orders of another company and of another day that do not count
+    for (const QString &sql : {
+             u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO,"
+             " SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (106, '106', 'BACON', 1, 1,"
+             " 1.1)"_s,
+             u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO,"
+             " SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (107, '107', 'SALAME', 1, 1,"
+             " 0.3335)"_s,
+             u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO,"
+             " DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (5, 1, :d, :d, 11, 'A')"_s,
+             u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (5, 1, 106, 3)"_s,
+             u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (5, 2, 107, 3)"_s,
+             u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (5, 3, 102, 2)"_s,
+             u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO,"
+             " DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (6, 2, :d, :d, 31, 'A')"_s,
+             u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (6, 1, 101, 50)"_s,
+             u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO,"
+             " DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO) VALUES (7, 1, :d, :n, 11, 'A')"_s,
+             u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (7, 1, 103, 9)"_s,
+         }) {
+        db::ParamValues values;
+        if (sql.contains(u":d"_s))
+            values.emplace_back(u"d"_s, Day);
+        if (sql.contains(u":n"_s))
+            values.emplace_back(u"n"_s, Day.addDays(1));
+        db().execute(sql, values);
+    }
     for (const quota::QuotaRef &q : {Q, other}) {
         store->Q_AtualizaProduto(q, quota::ProductKey{101}, {10, 25});
         store->Q_AtualizaProduto(q, quota::ProductKey{103}, {8, 8});
+        // a sold quantity that no longer stands
+        db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE_VENDA = 99"
+                     " WHERE ID_DISPONIBILIDADE_VENDA = :v AND SEQUENCIAL_PRODUTO = 103"_s,
+                     {{u"v"_s, q.quota.id}});
     }
     // no row of product 105 may be created
     if (erp->backend() == db::Backend::SQLite) {
@@ -210,6 +242,8 @@ TEST_P(QuotaStoreTest, ABatchStoresWhatRowByRowWritesStoreAndAFailingRowStopsOnl
         {quota::ProductKey{103}, quota::Amount{8, 8}}, // as stored
         {quota::ProductKey{101}, quota::Amount{14, 35}}, // the later row wins
         {quota::ProductKey{105}, quota::Amount{1, 1}},   // refused
+        {quota::ProductKey{106}, quota::Amount{5, 5.5}},
+        {quota::ProductKey{107}, std::nullopt},
     };
     // what both change logs hold, as text, in no particular order
     const auto logs = [this] {
@@ -242,7 +276,8 @@ TEST_P(QuotaStoreTest, ABatchStoresWhatRowByRowWritesStoreAndAFailingRowStopsOnl
         } catch (const std::exception &) {
         }
     }
-    EXPECT_EQ(products(), (QStringList{u"101|14|35|7|17.5"_s, u"102|0|0|0|0"_s, u"103|8|8|7|7"_s}));
+    EXPECT_EQ(products(), (QStringList{u"101|14|35|7|17.5"_s, u"102|0|0|2|0"_s, u"103|8|8|7|7"_s,
+                                       u"106|5|5.5|3|3.3"_s, u"107|0|0|3|1.001"_s}));
     EXPECT_EQ(products(), test::storedProducts(db(), 501));
     // the change-log rows the batch added are those the same rows add one by one
     QStringList byBatch = batchLogs, byRow = logs();

@@ -8,6 +8,18 @@ namespace cota::quota::statements::orders {
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// The orders of the order book that count as sold: the company's, for the quota's day, not
+// cancelled (an invoiced order stays sold against its quota).
+const QStringList OrderBook = {
+    u"   AND P.CODIGO_EMPRESA = :EMPRESA"_s,
+    u"   AND P.DATA_ENTREGA = :DATA_COTA"_s,
+    u"   AND P.SITUACAO <> 'C'"_s,
+};
+
+} // namespace
+
 QStringList soldItems(const db::Dialect &dialect, Distribution mode, Distribution scope)
 {
     QStringList lines = {
@@ -24,10 +36,8 @@ QStringList soldItems(const db::Dialect &dialect, Distribution mode, Distributio
         u"  JOIN VARGO_FIN.REGIAO_VENDA R ON R.SEQUENCIAL_REGIAO_VENDA = P.SEQUENCIAL_REGIAO_VENDA"_s,
         u"  JOIN VARGO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"_s,
         u" WHERE I.SEQUENCIAL_PRODUTO = :PRODUTO"_s,
-        u"   AND P.CODIGO_EMPRESA = :EMPRESA"_s,
-        u"   AND P.DATA_ENTREGA = :DATA_COTA"_s,
-        u"   AND P.SITUACAO <> 'C'"_s,
     };
+    lines += OrderBook;
     const Distribution by = scope != Distribution::None ? scope : mode;
     // the order's region, or the sector of its region
     const QString area =
@@ -59,6 +69,17 @@ QStringList soldItems(const db::Dialect &dialect, Distribution mode, Distributio
     }
     lines << u" ORDER BY P.NUMERO_PEDIDO, I.SEQUENCIAL_ITEM"_s;
     return lines;
+}
+
+QStringList soldByProduct()
+{
+    return QStringList{
+               u"SELECT I.SEQUENCIAL_PRODUTO, SUM(I.QUANTIDADE) QUANTIDADE"_s,
+               u"  FROM VARGO_VEN.PEDIDO_ITEM I"_s,
+               u"  JOIN VARGO_VEN.PEDIDO P ON P.NUMERO_PEDIDO = I.NUMERO_PEDIDO"_s,
+               u" WHERE 1 = 1"_s,
+           } +
+           OrderBook + QStringList{u" GROUP BY I.SEQUENCIAL_PRODUTO"_s};
 }
 
 } // namespace cota::quota::statements::orders

@@ -21,4 +21,8 @@ namespace cota::quota::statements::orders {
 // item.
 QStringList soldItems(const db::Dialect &dialect, Distribution mode, Distribution scope);
 
+// The sold quantity of every product in the order book of company :EMPRESA for :DATA_COTA (the
+// same orders as soldItems): SEQUENCIAL_PRODUTO, QUANTIDADE; products sold nothing are missing.
+QStringList soldByProduct();
+
 } // namespace cota::quota::statements::orders

@@ -100,14 +100,25 @@ QStringList insertMissingProducts(const db::Dialect &dialect, int count)
     };
 }
 
-QStringList refreshProductsSold(const db::Dialect &dialect, int count)
+QStringList setProductsSold(int count)
 {
+    QString values;
+    for (int i = 0; i < count; ++i) {
+        const QString n = QString::number(i);
+        values += (i ? u", (:P"_s : u"(:P"_s) + n + u", :S"_s + n + u')';
+    }
+    // the weight worked out by the database, as the routine does, so that it rounds alike
+    const QString weight = u"ROUND(V.column2 * COALESCE((SELECT PR.PESO_LIQUIDO"
+                           " FROM VARGO_VEN.PRODUTO PR"
+                           " WHERE PR.SEQUENCIAL_PRODUTO = V.column1), 0), 3)"_s;
     return {
-        u"SELECT "_s +
-            dialect.routine(
-                u"vargo_ven.pkg_disponibilidade_produto.SET_VENDIDO_PEDIDOS_PRODUTO"_s,
-                {u":EMPRESA"_s, u":DATA_COTA"_s, u"V.column1"_s, u"0"_s, u"0"_s, u":VENDA"_s}),
-        u"  FROM (VALUES "_s + productValues(count, false) + u") V"_s,
+        u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO AS DP"_s,
+        u"   SET QUANTIDADE_VENDA = V.column2, PESO_VENDA = "_s + weight,
+        u"  FROM (VALUES "_s + values + u") V"_s,
+        u" WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
+        u"   AND DP.SEQUENCIAL_PRODUTO = V.column1"_s,
+        u"   AND (DP.QUANTIDADE_VENDA IS NULL OR DP.QUANTIDADE_VENDA <> V.column2"_s,
+        u"        OR DP.PESO_VENDA IS NULL OR DP.PESO_VENDA <> "_s + weight + u')',
     };
 }
 

@@ -56,11 +56,13 @@ QStringList insertSoldArea(const db::Dialect &dialect, Distribution distribution
 QStringList refreshQuotaSold(const db::Dialect &dialect);
 
 // The same for many products at once, :P<i>, :Q<i>, :W<i> (product, quantity, weight) for
-// i < count: rows whose stored quota differs take the new one; products without a row get one;
-// the sold amounts of products :P<i> are brought up to date, one routine call per product.
+// i < count: rows whose stored quota differs take the new one; products without a row get one.
 QStringList updateProducts(int count);
 QStringList insertMissingProducts(const db::Dialect &dialect, int count);
-QStringList refreshProductsSold(const db::Dialect &dialect, int count);
+// The sold amounts of products :P<i> set to the sold quantity :S<i> (as the order book gives it)
+// and that quantity times the product's net weight, as the ERP's per-product routine sets them:
+// rows whose sold amounts stand as they are are not written.
+QStringList setProductsSold(int count);
 
 // Scratch lists of VARGO.CLAUSULA_IN: clear one key; add :N0..:N<count - 1> under :CHAVE.
 QStringList clearScratchList();
