@@ -233,12 +233,13 @@ static QList<QVariant> positional(const ParsedStatement &statement, const ParamV
 {
     const std::vector<QString> &names = statement.names();
     QList<QVariant> bound(qsizetype(names.size()));
-    for (size_t i = 0; i < values.size(); ++i) {
-        const auto &[name, value] = values[i];
+    int index = -1;
+    for (const auto &[name, value] : values) {
         // values mostly come in the order the statement uses them
-        const int index = i < names.size() && names[i].compare(name, Qt::CaseInsensitive) == 0
-                              ? int(i)
-                              : statement.indexOf(name);
+        const size_t next = size_t(index + 1);
+        index = next < names.size() && names[next].compare(name, Qt::CaseInsensitive) == 0
+                    ? int(next)
+                    : statement.indexOf(name);
         if (index < 0)
             throw UsageError(u"Parâmetro desconhecido na instrução: "_s + name);
         bound[index] = value;

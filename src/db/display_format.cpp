@@ -27,13 +27,18 @@ QString formatNumber(double value, const QString &format, const QLocale &locale)
     const qsizetype point = format.indexOf(u'.');
     const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
     const bool grouping = format.left(point < 0 ? format.size() : point).contains(u',');
-    const double scale = std::pow(10.0, decimals);
-    double rounded = std::round(value * scale) / scale;
-    if (rounded == 0.0)
-        rounded = 0.0; // no "-0"
     QLocale l = locale;
     l.setNumberOptions(grouping ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
-    return l.toString(rounded, 'f', decimals);
+    return l.toString(roundAsShown(value, format), 'f', decimals);
+}
+
+double roundAsShown(double value, QStringView format)
+{
+    const qsizetype point = format.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(value * scale) / scale;
+    return rounded == 0.0 ? 0.0 : rounded; // no "-0"
 }
 
 QString qtDateFormat(const QString &format)

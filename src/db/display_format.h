@@ -13,6 +13,8 @@ bool isNumeric(const QVariant &value);
 // asks for thousands separators, the zeros after the point give the decimals (rounded half away
 // from zero). Separators come from the locale. An empty format gives the shortest form.
 QString formatNumber(double value, const QString &format, const QLocale &locale = QLocale());
+// The number formatNumber shows, as a number: the value rounded to the format's decimals.
+double roundAsShown(double value, QStringView format);
 // A display format for dates in the ERP's notation ("dd/mm/yyyy", "hh:nn") turned into Qt's.
 QString qtDateFormat(const QString &format);
 // A value as a grid shows it with the field's display format.

@@ -22,6 +22,13 @@ using namespace Qt::Literals::StringLiterals;
 
 std::optional<double> readShown(const QVariant &value, QStringView format)
 {
+    if (db::isNumeric(value) && !format.isEmpty()) {
+        // the number the text shows, without writing and reading the text: the same number
+        // while its digits fit a double exactly
+        const double shown = db::roundAsShown(value.toDouble(), format);
+        if (std::isfinite(shown) && std::abs(shown) < 1e12)
+            return shown;
+    }
     const QLocale locale;
     QString text = db::displayText(value, format.toString(), locale);
     text.remove(locale.groupSeparator());

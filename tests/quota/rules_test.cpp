@@ -1,6 +1,8 @@
 #include "quota/rules.h"
 #include "quota/save_pass.h"
 
+#include "db/display_format.h"
+
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -128,6 +130,17 @@ TEST(QuotaRules, ValuesAreReadAsTheGridShowsThem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value.toString().toStdString());
         EXPECT_EQ(readShown(c.value, QStringView(c.format)), c.read);
+    }
+    // numbers are read without their text, and must read as their text does
+    const QLocale locale;
+    for (const double v : {0.0005, 2.0005, 1.0015, -0.0004, -1.5, 0.1 + 0.2, 3 * 1.1, 7.7,
+                           123456789.12345, 99999999999.9995, 1e13 + 0.4, 4503599627370497.0}) {
+        for (const char16_t *format : {QuantityFormat, WeightFormat}) {
+            SCOPED_TRACE(std::to_string(v));
+            const QString text = db::displayText(v, QString::fromUtf16(format), locale);
+            const double fromText = locale.toDouble(QString(text).remove(locale.groupSeparator()));
+            EXPECT_EQ(readShown(v, QStringView(format)), fromText) << text.toStdString();
+        }
     }
     QLocale::setDefault(before);
 }
