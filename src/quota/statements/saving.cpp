@@ -89,14 +89,16 @@ QStringList updateProducts(int count)
 
 QStringList insertMissingProducts(const db::Dialect &dialect, int count)
 {
+    // a count per row, not NOT EXISTS: PostgreSQL turned that into a join that read every row
+    // of the quota for each chunk, where a look-up per row through the key is all it takes
     return {
         InsertProductRow,
         u" SELECT "_s + dialect.nextValue(NewProductRow) +
             u", :VENDA, V.column1, V.column2, V.column3, 0, 0, 0, 0"_s,
         u"   FROM (VALUES "_s + productValues(count, true) + u") V"_s,
-        u"  WHERE NOT EXISTS (SELECT 1 FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
-        u"                     WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
-        u"                       AND DP.SEQUENCIAL_PRODUTO = V.column1)"_s,
+        u"  WHERE (SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"          WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
+        u"            AND DP.SEQUENCIAL_PRODUTO = V.column1) = 0"_s,
     };
 }
 
