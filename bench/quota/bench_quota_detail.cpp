@@ -7,6 +7,7 @@
 
 #include "db/database.h"
 #include "db/query.h"
+#include "quota/quota_store.h"
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
 #include "services/application.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QHash>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -108,12 +110,23 @@ int quotaProductCount(db::Database &db)
     return db.scalar(u"SELECT COUNT(*) FROM ("_s + BenchQuotas + u") V"_s).toInt();
 }
 
+// Every timed write of the quota's 20,000 rows is rolled back; on PostgreSQL each leaves a dead
+// version of every row behind, which autovacuum would clear between a planner's saves but not
+// between runs a moment apart. Cleared before each run, so that every run (the set-based floor
+// and the save pass alike) finds the table as a planner would.
+void tidy(db::Database &db)
+{
+    if (db.backend() == db::Backend::PostgreSQL)
+        db.execute(u"VACUUM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+}
+
 // Runs body runs times, each in a transaction that is rolled back, and returns the median time.
 double timeRolledBack(db::Database &db, int runs, const std::function<void()> &body,
                       const std::function<void()> &check = {})
 {
     std::vector<double> ms;
     for (int run = 0; run < runs; ++run) {
+        tidy(db);
         db::Transaction transaction(db);
         Stopwatch t;
         body();
@@ -308,13 +321,29 @@ OpenTimes timeOpen(LibrarySession &session, db::Database &db, double quota, int 
 }
 
 // The product save pass with every listed product given its benchmark quota (typed into the
-// product rows beforehand, without the per-row weight query the grid runs on each edit).
+// product rows beforehand, without the per-row weight query the grid runs on each edit). A
+// later save of the same session finds the scratch lists an earlier save left: the products
+// in lists 10 and 11.
 double timeSavePass(LibrarySession &session, db::Database &db, double quota, int products,
-                    double budgetMs)
+                    double budgetMs, bool afterAnEarlierSave = false)
 {
     QHash<qint64, std::pair<double, double>> quotas;
-    for (const auto &row : db.execute(BenchQuotas).rows)
+    std::vector<double> listed;
+    for (const auto &row : db.execute(BenchQuotas).rows) {
         quotas.insert(row.at(0).toLongLong(), {row.at(1).toDouble(), row.at(2).toDouble()});
+        listed.push_back(row.at(0).toDouble());
+    }
+    quota::QuotaStore lists(db);
+    const auto clearLists = [&] {
+        lists.clearScratchList(10);
+        lists.clearScratchList(11);
+    };
+    clearLists();
+    if (afterAnEarlierSave) {
+        lists.addToScratchList(10, listed);
+        lists.addToScratchList(11, listed);
+    }
+    const auto cleared = qScopeGuard(clearLists);
 
     // every pass starts from the same stored quotas
     const int before = rowsWithBenchQuotas(db, quota);
@@ -323,6 +352,7 @@ double timeSavePass(LibrarySession &session, db::Database &db, double quota, int
     while (ms.size() < 3 && (ms.empty() || spent + ms.back() < budgetMs)) {
         if (rowsWithBenchQuotas(db, quota) != before)
             throw std::runtime_error("the quotas the save pass wrote were not rolled back");
+        tidy(db);
         withDetail(session, quota, [&](Detail &d, const Stopwatch &) {
             db::Query &q = *d.Q_Produto;
             const db::DataSet::Event beforePost = std::exchange(q.events.beforePost, nullptr);
@@ -470,9 +500,12 @@ void benchBackend(bench::BenchDatabase &base, Report &report)
         part(report, backend, "save pass", [&] {
             const double saveMs = timeSavePass(session, db, quota, products, 20000);
             const QString what = u"save pass GravaProdutos, %1 rows"_s.arg(products);
-            report.compare(backend, what, saveMs, u"set-based save"_s, floorMs);
+            report.compare(backend, what, saveMs, u"set-based save"_s, floorMs, u"target <= 3"_s);
             report.compare(backend, what, saveMs, u"set-based save + sold refresh"_s, floorSoldMs);
             progress(backend, u"save pass %1 ms"_s.arg(saveMs, 0, 'f', 1));
+            const double laterMs = timeSavePass(session, db, quota, products, 20000, true);
+            report.compare(backend, u"the same, a later save of the session"_s, laterMs,
+                           u"set-based save"_s, floorMs, u"target <= 3"_s);
         });
     }
 

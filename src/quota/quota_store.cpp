@@ -76,12 +76,6 @@ void QuotaStore::Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<Pro
                       {{u"EMPRESA"_s, quota.company.code}, {u"DATA_COTA"_s, quota.referenceDay}})
              .rows)
         soldToday.insert(number(row.at(0)), number(row.at(1)));
-    // the statements of a chunk with the number of rows they were made for
-    struct Statements
-    {
-        int size = -1;
-        QStringList update, insert, sold;
-    } sql;
     size_t start = 0;
     while (start < rows.size()) {
         // a chunk ends before a product it already holds: the later row must win, as one by one
@@ -90,38 +84,29 @@ void QuotaStore::Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<Pro
         while (end < rows.size() && end - start < PerStatement &&
                !products.contains(rows[end].product.sequential))
             products.insert(rows[end++].product.sequential);
-        const int n = int(end - start);
-        if (sql.size != n)
-            sql = {n, saving::updateProducts(n), saving::insertMissingProducts(dialect, n),
-                   saving::setProductsSold(n)};
-        db::ParamValues changed = venda, all = venda, sold = venda;
-        int nChanged = 0;
+        saving::NumberRows changed(dialect, {u"P"_s, u"Q"_s, u"W"_s}),
+            all = changed, sold(dialect, {u"P"_s, u"S"_s});
         for (size_t i = start; i < end; ++i) {
             const ProductWrite &row = rows[i];
+            const double product = row.product.sequential;
             const Amount amount = row.amount.value_or(Amount{});
-            const QString k = QString::number(i - start);
-            const QVariant product = row.product.sequential;
-            const QVariant quantity = amount.quantity;
-            const QVariant weight = storedWeight(amount.weight);
-            all.insert(all.end(),
-                       {{u"P"_s + k, product}, {u"Q"_s + k, quantity}, {u"W"_s + k, weight}});
-            sold.insert(sold.end(), {{u"P"_s + k, product},
-                                     {u"S"_s + k, soldToday.value(row.product.sequential, 0.0)}});
-            if (row.amount) {
-                const QString c = QString::number(nChanged++);
-                changed.insert(
-                    changed.end(),
-                    {{u"P"_s + c, product}, {u"Q"_s + c, quantity}, {u"W"_s + c, weight}});
-            }
+            all.add({product, amount.quantity, storedWeight(amount.weight)});
+            sold.add({product, soldToday.value(product, 0.0)});
+            if (row.amount)
+                changed.add({product, amount.quantity, storedWeight(amount.weight)});
         }
+        const auto run = [&](const QStringList &sql, const saving::NumberRows &values) {
+            db::ParamValues params = venda;
+            values.bindTo(params);
+            m_db.execute(sql, params);
+        };
         bool chunkWritten = false;
         try {
             db::AtomicBlock block(m_db);
-            if (nChanged > 0)
-                m_db.execute(nChanged == n ? sql.update : saving::updateProducts(nChanged),
-                             changed);
-            m_db.execute(sql.insert, all);
-            m_db.execute(sql.sold, sold);
+            if (!changed.empty())
+                run(saving::updateProducts(changed.source()), changed);
+            run(saving::insertMissingProducts(dialect, all.source()), all);
+            run(saving::setProductsSold(sold.source()), sold);
             block.commit();
             chunkWritten = true;
         } catch (const db::DbError &) {
@@ -237,20 +222,13 @@ void QuotaStore::clearScratchList(int key)
 void QuotaStore::addToScratchList(int key, const std::vector<double> &numbers)
 {
     constexpr size_t PerStatement = 250;
-    QStringList sql;
-    size_t size = 0; // rows of the statement in sql
     for (size_t start = 0; start < numbers.size(); start += PerStatement) {
-        const size_t n = std::min(PerStatement, numbers.size() - start);
-        if (n != size) {
-            sql = saving::insertScratchNumbers(int(n));
-            size = n;
-        }
-        db::ParamValues values;
-        values.reserve(n + 1);
-        values.emplace_back(u"CHAVE"_s, key);
-        for (size_t i = 0; i < n; ++i)
-            values.emplace_back(u"N"_s + QString::number(i), numbers[start + i]);
-        m_db.execute(sql, values);
+        saving::NumberRows rows(m_db.dialect(), {u"N"_s});
+        for (size_t i = start; i < std::min(start + PerStatement, numbers.size()); ++i)
+            rows.add({numbers[i]});
+        db::ParamValues values = {{u"CHAVE"_s, key}};
+        rows.bindTo(values);
+        m_db.execute(saving::insertScratchNumbers(rows.source()), values);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "db/error.h"
 #include "quota/quota_store.h"
+#include "quota/statements/saving.h"
 
 #include <gtest/gtest.h>
 
@@ -287,4 +288,24 @@ TEST_P(QuotaStoreTest, ABatchStoresWhatRowByRowWritesStoreAndAFailingRowStopsOnl
         byRow.removeOne(line);
     EXPECT_EQ(byBatch, byRow);
     EXPECT_FALSE(byBatch.isEmpty());
+}
+
+TEST_P(QuotaStoreTest, RowsOfNumbersReachAStatementAsGivenAndInOrder)
+{
+    // arrays on PostgreSQL, a list of values elsewhere: the same numbers either way
+    namespace saving = quota::statements::saving;
+    saving::NumberRows rows(db().dialect(), {u"A"_s, u"B"_s});
+    const std::vector<std::pair<double, double>> given = {
+        {0.1, 30.000000000000004}, {1e-7, -3}, {123456789012.0, 2.5}, {7.7, 0}, {0.1 + 0.2, 1}};
+    for (const auto &[a, b] : given)
+        rows.add({a, b});
+    db::ParamValues values;
+    rows.bindTo(values);
+    const db::Result read =
+        db().execute(u"SELECT V.column1, V.column2 FROM "_s + rows.source(), values);
+    ASSERT_EQ(read.rows.size(), given.size());
+    for (size_t i = 0; i < given.size(); ++i) {
+        EXPECT_EQ(read.rows[i].at(0).toDouble(), given[i].first) << i;
+        EXPECT_EQ(read.rows[i].at(1).toDouble(), given[i].second) << i;
+    }
 }

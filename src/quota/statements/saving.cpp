@@ -4,6 +4,8 @@
 
 #include "db/dialect.h"
 
+#include <charconv>
+
 namespace cota::quota::statements::saving {
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,39 +57,77 @@ QStringList refreshProductSold(const db::Dialect &dialect)
         {u":EMPRESA"_s, u":DATA_COTA"_s, u":PRODUTO"_s, u"0"_s, u"0"_s, u":VENDA"_s})};
 }
 
-namespace {
+NumberRows::NumberRows(const db::Dialect &dialect, QStringList names)
+    : m_arrays(dialect.backend() == db::Backend::PostgreSQL)
+    , m_names(std::move(names))
+    , m_columns(size_t(m_names.size()))
+{}
 
-// "(:P0, :Q0, :W0), (:P1, ..." or, with products alone, "(:P0), (:P1), ..."; the columns are
-// column1, column2, column3 on both backends.
-QString productValues(int count, bool withAmounts)
+void NumberRows::add(std::initializer_list<double> row)
 {
-    QString values;
-    for (int i = 0; i < count; ++i) {
-        const QString n = QString::number(i);
-        values += (i ? u", (:P"_s : u"(:P"_s) + n;
-        if (withAmounts)
-            values += u", :Q"_s + n + u", :W"_s + n;
-        values += u')';
-    }
-    return values;
+    size_t c = 0;
+    for (const double value : row)
+        m_columns.at(c++).push_back(value);
 }
 
-} // namespace
+QString NumberRows::source() const
+{
+    QStringList parts;
+    if (m_arrays) {
+        QStringList columns;
+        for (qsizetype c = 0; c < m_names.size(); ++c) {
+            parts << u"CAST(:"_s + m_names[c] + u" AS NUMERIC[])"_s;
+            columns << u"column"_s + QString::number(c + 1);
+        }
+        return u"unnest("_s + parts.join(u", "_s) + u") AS V("_s + columns.join(u", "_s) + u')';
+    }
+    for (int r = 0; r < size(); ++r) {
+        QStringList row;
+        for (const QString &name : m_names)
+            row << u':' + name + QString::number(r);
+        parts << u'(' + row.join(u", "_s) + u')';
+    }
+    return u"(VALUES "_s + parts.join(u", "_s) + u") V"_s;
+}
 
-QStringList updateProducts(int count)
+void NumberRows::bindTo(db::ParamValues &values) const
+{
+    if (!m_arrays) {
+        for (int r = 0; r < size(); ++r) {
+            for (qsizetype c = 0; c < m_names.size(); ++c)
+                values.emplace_back(m_names[c] + QString::number(r),
+                                    m_columns[size_t(c)][size_t(r)]);
+        }
+        return;
+    }
+    for (qsizetype c = 0; c < m_names.size(); ++c) {
+        // the shortest digits that read back as the same double, as single values are sent
+        QByteArray text = "{";
+        for (const double value : m_columns[size_t(c)]) {
+            char buffer[32];
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+            if (text.size() > 1)
+                text += ',';
+            text.append(buffer, end - buffer);
+        }
+        values.emplace_back(m_names[c], QString::fromLatin1(text + '}'));
+    }
+}
+
+QStringList updateProducts(const QString &rows)
 {
     // quotas are never negative: -1 stands for a null one
     return {
         u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO AS DP"_s,
         u"   SET QUANTIDADE = V.column2, PESO = V.column3"_s,
-        u"  FROM (VALUES "_s + productValues(count, true) + u") V"_s,
+        u"  FROM "_s + rows,
         u" WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
         u"   AND DP.SEQUENCIAL_PRODUTO = V.column1"_s,
         u"   AND (COALESCE(DP.QUANTIDADE, -1) <> V.column2 OR COALESCE(DP.PESO, -1) <> V.column3)"_s,
     };
 }
 
-QStringList insertMissingProducts(const db::Dialect &dialect, int count)
+QStringList insertMissingProducts(const db::Dialect &dialect, const QString &rows)
 {
     // a count per row, not NOT EXISTS: PostgreSQL turned that into a join that read every row
     // of the quota for each chunk, where a look-up per row through the key is all it takes
@@ -95,20 +135,15 @@ QStringList insertMissingProducts(const db::Dialect &dialect, int count)
         InsertProductRow,
         u" SELECT "_s + dialect.nextValue(NewProductRow) +
             u", :VENDA, V.column1, V.column2, V.column3, 0, 0, 0, 0"_s,
-        u"   FROM (VALUES "_s + productValues(count, true) + u") V"_s,
+        u"   FROM "_s + rows,
         u"  WHERE (SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
         u"          WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
         u"            AND DP.SEQUENCIAL_PRODUTO = V.column1) = 0"_s,
     };
 }
 
-QStringList setProductsSold(int count)
+QStringList setProductsSold(const QString &rows)
 {
-    QString values;
-    for (int i = 0; i < count; ++i) {
-        const QString n = QString::number(i);
-        values += (i ? u", (:P"_s : u"(:P"_s) + n + u", :S"_s + n + u')';
-    }
     // the weight worked out by the database, as the routine does, so that it rounds alike
     const QString weight = u"ROUND(V.column2 * COALESCE((SELECT PR.PESO_LIQUIDO"
                            " FROM VARGO_VEN.PRODUTO PR"
@@ -116,7 +151,7 @@ QStringList setProductsSold(int count)
     return {
         u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO AS DP"_s,
         u"   SET QUANTIDADE_VENDA = V.column2, PESO_VENDA = "_s + weight,
-        u"  FROM (VALUES "_s + values + u") V"_s,
+        u"  FROM "_s + rows,
         u" WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
         u"   AND DP.SEQUENCIAL_PRODUTO = V.column1"_s,
         u"   AND (DP.QUANTIDADE_VENDA IS NULL OR DP.QUANTIDADE_VENDA <> V.column2"_s,
@@ -303,12 +338,10 @@ QStringList clearScratchList()
     return {u"DELETE FROM VARGO.CLAUSULA_IN WHERE CHAVE = :CHAVE"_s};
 }
 
-QStringList insertScratchNumbers(int count)
+QStringList insertScratchNumbers(const QString &rows)
 {
-    QString values;
-    for (int i = 0; i < count; ++i)
-        values += (i ? u", (:CHAVE, :N"_s : u"(:CHAVE, :N"_s) + QString::number(i) + u')';
-    return {u"INSERT INTO VARGO.CLAUSULA_IN (CHAVE, NUMERO) VALUES "_s + values};
+    return {u"INSERT INTO VARGO.CLAUSULA_IN (CHAVE, NUMERO) SELECT :CHAVE, V.column1 FROM "_s +
+            rows};
 }
 
 } // namespace cota::quota::statements::saving

@@ -2,7 +2,12 @@
 
 #include "quota/keys.h"
 
+#include "db/database.h"
+
 #include <QStringList>
+
+#include <initializer_list>
+#include <vector>
 
 namespace cota::db {
 class Dialect;
@@ -55,17 +60,38 @@ QStringList insertSoldArea(const db::Dialect &dialect, Distribution distribution
 // The sold amounts of the whole quota from the order book.
 QStringList refreshQuotaSold(const db::Dialect &dialect);
 
-// The same for many products at once, :P<i>, :Q<i>, :W<i> (product, quantity, weight) for
-// i < count: rows whose stored quota differs take the new one; products without a row get one.
-QStringList updateProducts(int count);
-QStringList insertMissingProducts(const db::Dialect &dialect, int count);
-// The sold amounts of products :P<i> set to the sold quantity :S<i> (as the order book gives it)
-// and that quantity times the product's net weight, as the ERP's per-product routine sets them:
-// rows whose sold amounts stand as they are are not written.
-QStringList setProductsSold(int count);
+// Rows of numbers handed to one statement, read there as the rows of V (columns column1,
+// column2, ...): on PostgreSQL one array parameter per column (:<name>), which the server plans
+// as quickly for a thousand rows as for one; elsewhere a list of VALUES (:<name><row>).
+class NumberRows
+{
+public:
+    NumberRows(const db::Dialect &dialect, QStringList names);
+    void add(std::initializer_list<double> row);
+    int size() const { return int(m_columns.front().size()); }
+    bool empty() const { return m_columns.front().empty(); }
+    // "... V" for a statement's FROM; its text depends only on the number of rows
+    QString source() const;
+    void bindTo(db::ParamValues &values) const;
 
-// Scratch lists of VARGO.CLAUSULA_IN: clear one key; add :N0..:N<count - 1> under :CHAVE.
+private:
+    bool m_arrays;
+    QStringList m_names;
+    std::vector<std::vector<double>> m_columns;
+};
+
+// The same for many products at once, the rows of V (product, quantity, weight; NumberRows
+// given as rows): rows whose stored quota differs take the new one; products without a row get
+// one.
+QStringList updateProducts(const QString &rows);
+QStringList insertMissingProducts(const db::Dialect &dialect, const QString &rows);
+// The sold amounts of the products of V (product, sold quantity as the order book gives it)
+// set to that quantity and that quantity times the product's net weight, as the ERP's
+// per-product routine sets them: rows whose sold amounts stand as they are are not written.
+QStringList setProductsSold(const QString &rows);
+
+// Scratch lists of VARGO.CLAUSULA_IN: clear one key; add the numbers of V under :CHAVE.
 QStringList clearScratchList();
-QStringList insertScratchNumbers(int count);
+QStringList insertScratchNumbers(const QString &rows);
 
 } // namespace cota::quota::statements::saving
