@@ -162,6 +162,7 @@ DataGrid::DataGrid(QWidget *parent)
             [this](const QModelIndex &first, const QModelIndex &last, const QList<int> &roles) {
                 if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
                     return;
+                m_numberRanges.clear();
                 const db::DataSet *ds = dataSet();
                 for (int c = first.column(); c <= last.column(); ++c) {
                     const int field = m_model->fieldIndex(c);
@@ -182,6 +183,10 @@ DataGrid::DataGrid(QWidget *parent)
         if (dataSet())
             followDataSet(dataSet()->recNo());
     });
+    // rows come and go without a reset when they are appended or deleted
+    for (const auto rowsChanged :
+         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, rowsChanged, this, [this] { m_numberRanges.clear(); });
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] {
         if (dataSet())
             followDataSet(dataSet()->recNo());
@@ -200,6 +205,7 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
 
 void DataGrid::applyColumnLayout()
 {
+    m_numberRanges.clear();
     bool anyBand = false;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const GridColumn &column = m_model->columns().at(c);
@@ -255,17 +261,22 @@ int DataGrid::neededWidth(int column) const
             need = std::max(need, neededTextWidth(m_model->index(r, column).data().toString()));
         return need;
     }
-    // the widest number is the largest or the smallest: only those two are formatted
-    std::optional<double> low, high;
-    for (int r = 0; r < ds->recordCount(); ++r) {
-        const QVariant v = ds->valueAt(r, field);
-        if (!db::isNumeric(v))
-            continue;
-        const double d = v.toDouble();
-        low = low ? std::min(*low, d) : d;
-        high = high ? std::max(*high, d) : d;
+    // the widest number is the largest or the smallest: only those two are formatted (the
+    // format as it stands now; the values as read when the rows last changed)
+    auto range = m_numberRanges.constFind(column);
+    if (range == m_numberRanges.constEnd()) {
+        NumberRange found;
+        for (int r = 0; r < ds->recordCount(); ++r) {
+            const QVariant v = ds->valueAt(r, field);
+            if (!db::isNumeric(v))
+                continue;
+            const double d = v.toDouble();
+            found.low = found.low ? std::min(*found.low, d) : d;
+            found.high = found.high ? std::max(*found.high, d) : d;
+        }
+        range = m_numberRanges.insert(column, found);
     }
-    for (const std::optional<double> &v : {low, high}) {
+    for (const std::optional<double> &v : {range->low, range->high}) {
         if (v)
             need = std::max(need, neededTextWidth(db::displayText(*v, format)));
     }

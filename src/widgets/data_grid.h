@@ -3,10 +3,12 @@
 #include "dataset_model.h"
 #include "grid_filter_proxy.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 namespace cota::widgets {
 
@@ -140,6 +142,13 @@ private:
     // The width a visible column needs to show its title and its widest number (its widest text
     // too, when the columns share the grid's width).
     int neededWidth(int column) const;
+    // The smallest and largest number of a column, kept until the rows or the columns change: a
+    // resize measures them again without reading every row.
+    struct NumberRange
+    {
+        std::optional<double> low, high;
+    };
+    mutable QHash<int, NumberRange> m_numberRanges;
     int neededTextWidth(const QString &text) const;
     // Widens the columns under a band whose caption is wider than they are together.
     void widenForBands(QList<int> &widths) const;
