@@ -13,8 +13,6 @@
 #include "quota/rules.h"
 #include "quota/sold_orders.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 
 namespace cota::cli {
@@ -38,28 +36,6 @@ const char OrdersUsage[] =
     "janela aberta pelo Vendido da tela de detalhe. Itens de regiões que o usuário não vê ficam\n"
     "de fora; seu total vai para a saída de erro. Colunas: pedido cliente data_entrega regiao\n"
     "quantidade peso\n";
-
-// A number with `decimals` places, '.' separator; trailing zeros cut when trim.
-void appendNumber(std::string &out, double d, int decimals, bool trim)
-{
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
-    std::string s = ec == std::errc() ? std::string(buf, end) : std::to_string(d);
-    if (trim && s.find('.') != std::string::npos) {
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.')
-            s.pop_back();
-    }
-    if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos)
-        s.erase(0, 1);
-    out += s;
-}
-
-void write(const std::string &out)
-{
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
-}
 
 // The quota of a visible company, else refused as unknown.
 quota::QuotaHeader visibleQuota(db::Database &db, const QString &id)

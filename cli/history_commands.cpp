@@ -154,8 +154,7 @@ int history(const std::vector<std::string> &args)
         if (page)
             print(quota::productHistory(db, header.quota), {4, 2, 5, 7, 6, 8, 9});
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+    write(out);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "erp_connection.h"
+#include "tsv.h"
 
 #include "db/database.h"
 #include "db/dataset.h"
@@ -16,8 +17,6 @@
 
 #include <QElapsedTimer>
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -37,27 +36,6 @@ const char ImportUsage[] =
     "Colunas: codigo quantidade peso vendido_quantidade vendido_peso regiao setor\n"
     "Com --dry-run nada é gravado: imprime o que a importação mudaria e as linhas que ignoraria.\n"
     "Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao\n";
-
-// A number with up to three decimals, trailing zeros cut; null prints nothing.
-void appendNumber(std::string &out, const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return;
-    const double d = v.toDouble();
-    if (!std::isfinite(d)) {
-        out += "NaN";
-        return;
-    }
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 3);
-    std::string s = ec == std::errc() ? std::string(buf, end) : std::to_string(d);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.')
-        s.pop_back();
-    if (s == "-0")
-        s = "0";
-    out += s;
-}
 
 // Progress on standard error, when it is a terminal: the caption, the row being read, the
 // written row's line; at most ten repaints a second.
@@ -118,7 +96,7 @@ std::string optionalNumber(const std::optional<double> &v)
 {
     std::string out;
     if (v)
-        appendNumber(out, *v);
+        appendNumber(out, *v, 3, true);
     return out;
 }
 
@@ -137,7 +115,7 @@ int printPreview(quota::QuotaImport &importer, quota::ImportLayout layout,
         out += r.code.toStdString();
         out += '\t';
         if (r.area.isValid())
-            appendNumber(out, r.area);
+            appendNumber(out, r.area, 3, true);
         for (const auto &v : {r.storedQuantity, r.newQuantity, r.storedWeight, r.newWeight}) {
             out += '\t';
             out += optionalNumber(v);
@@ -146,19 +124,18 @@ int printPreview(quota::QuotaImport &importer, quota::ImportLayout layout,
         out += quota::previewSituationText(r).toStdString();
         out += '\n';
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+    write(out);
     std::size_t skipped = 0;
     for (const quota::PreviewRow &r : preview.rows)
         skipped += r.situation == quota::PreviewRow::Situation::Skipped;
     std::string totals = "quantidade ";
-    appendNumber(totals, preview.storedTotal.quantity);
+    appendNumber(totals, preview.storedTotal.quantity, 3, true);
     totals += " -> ";
-    appendNumber(totals, preview.newTotal.quantity);
+    appendNumber(totals, preview.newTotal.quantity, 3, true);
     totals += ", peso ";
-    appendNumber(totals, preview.storedTotal.weight);
+    appendNumber(totals, preview.storedTotal.weight, 3, true);
     totals += " -> ";
-    appendNumber(totals, preview.newTotal.weight);
+    appendNumber(totals, preview.newTotal.weight, 3, true);
     std::fprintf(stderr,
                  "cota import --dry-run: nada foi gravado; %zu linha(s) mudariam, %zu seriam "
                  "ignoradas; total %s\n",
@@ -303,12 +280,11 @@ int import(const std::vector<std::string> &args)
             if (!firstField)
                 out += '\t';
             firstField = false;
-            appendNumber(out, inconsistencies.value(QString::fromLatin1(f)));
+            appendNumber(out, inconsistencies.value(QString::fromLatin1(f)), 3, true);
         }
         out += '\n';
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+    write(out);
     if (!importer.refused().empty()) {
         std::fprintf(stderr, "cota import: %s\n",
                      quota::refusedQuantitiesText(importer.refused()).toStdString().c_str());

@@ -10,8 +10,6 @@
 #include "quota/quota_view.h"
 #include "search/filter_sql.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -30,31 +28,6 @@ void appendText(std::string &out, const QString &text)
 bool isNull(const QVariant &v)
 {
     return !v.isValid() || v.isNull();
-}
-
-// A number with `decimals` places ('.' separator, no grouping); with trim, trailing zeros go.
-// Null prints nothing.
-void appendNumber(std::string &out, const QVariant &v, int decimals, bool trim)
-{
-    if (isNull(v))
-        return;
-    double d = v.toDouble();
-    if (!std::isfinite(d)) {
-        out += "NaN";
-        return;
-    }
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals);
-    std::string s = ec == std::errc() ? std::string(buf, end) : std::to_string(d);
-    if (trim && s.find('.') != std::string::npos) {
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.')
-            s.pop_back();
-    }
-    // a negative value that rounds to zero prints as zero
-    if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos)
-        s.erase(0, 1);
-    out += s;
 }
 
 // Quantities to three places at most, trailing zeros cut ("7", "2.5"); weights always to three,
@@ -112,12 +85,6 @@ search::Criterion criterionOf(const QString &text)
         throw Refused(u"--filter: falta o valor: CAMPO|"_s + c.OPERADOR + u"|VALOR"_s);
     c.VALOR1 = parts.mid(2).join(u'|');
     return c;
-}
-
-void write(const std::string &out)
-{
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
 }
 
 void usage(const char *lines)
