@@ -529,15 +529,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(bench::quietPlatform);
     services::Application app(argc, argv);
-    Report report;
-    try {
-        for (auto &base : bench::filledDatabases(report, bench::demoSize()))
-            benchBackend(*base, report);
-    } catch (const std::exception &e) {
-        report.print();
-        std::fprintf(stderr, "bench_quota_detail: %s\n", e.what());
-        return 1;
-    }
-    report.print();
-    return report.failed() ? 1 : 0;
+    return bench::runOnEveryBackend("bench_quota_detail", benchBackend);
 }

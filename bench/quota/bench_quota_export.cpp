@@ -423,15 +423,5 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (app.arguments().value(1) == u"--plain"_s)
         return plainProgram(app.arguments());
-    Report report;
-    try {
-        for (auto &base : bench::filledDatabases(report, bench::demoSize()))
-            benchBackend(*base, report);
-    } catch (const std::exception &e) {
-        report.print();
-        std::fprintf(stderr, "bench_quota_export: %s\n", e.what());
-        return 1;
-    }
-    report.print();
-    return report.failed() ? 1 : 0;
+    return bench::runOnEveryBackend("bench_quota_export", benchBackend);
 }

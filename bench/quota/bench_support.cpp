@@ -150,4 +150,20 @@ void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QStr
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+int runOnEveryBackend(const char *name,
+                      const std::function<void(BenchDatabase &, Report &)> &backend)
+{
+    Report report;
+    try {
+        for (auto &base : filledDatabases(report, demoSize()))
+            backend(*base, report);
+    } catch (const std::exception &e) {
+        report.print();
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        return 1;
+    }
+    report.print();
+    return report.failed() ? 1 : 0;
+}
+
 } // namespace cota::bench

@@ -89,6 +89,12 @@ double latestQuota(db::Database &db, int company);
 // left out; a failed fill throws.
 std::vector<std::unique_ptr<BenchDatabase>> filledDatabases(Report &report, int size);
 
+// Fills the benchmark databases of the demo size and runs backend's figures on each, then
+// prints the report; what main returns: 1 when something failed (named on standard error with
+// the benchmark's name), else 0.
+int runOnEveryBackend(const char *name,
+                      const std::function<void(BenchDatabase &, Report &)> &backend);
+
 // Keeps the offscreen platform's notes on every window it shows out of the output; to be
 // installed with qInstallMessageHandler.
 void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message);
