@@ -54,6 +54,8 @@ void QuotaStore::Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<Pro
                                     const RowFailure &failed, const RowsWritten &written)
 {
     constexpr size_t PerStatement = 200;
+    if (rows.empty())
+        return; // nothing to write, and no order book to read
     const db::Dialect dialect = m_db.dialect();
     const db::ParamValues venda = {{u"VENDA"_s, quota.quota.id}};
     const auto oneByOne = [&](size_t from, size_t to) {
