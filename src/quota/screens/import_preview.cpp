@@ -1,5 +1,7 @@
 #include "import_preview.h"
 
+#include "detail_support.h"
+
 #include "db/dataset.h"
 #include "db/display_format.h"
 #include "widgets/data_grid.h"
@@ -132,15 +134,10 @@ void TF_CotaEstoqueComercialPreviaImportacao::changeEvent(QEvent *event)
 void TF_CotaEstoqueComercialPreviaImportacao::retranslate()
 {
     setWindowTitle(tr("Pré-visualização da importação"));
+    // read-only columns as the detail's grids make them, figures to the right
     const auto coluna = [](const QString &field, const QString &caption, int band, int width,
                            bool visible = true) {
-        widgets::GridColumn c;
-        c.fieldName = field;
-        c.caption = caption;
-        c.band = band;
-        c.width = width;
-        c.visible = visible;
-        c.readOnly = true;
+        widgets::GridColumn c = quota::coluna(field, caption, band, visible, width);
         if (field != u"CODIGO_PRODUTO"_s && field != u"SITUACAO"_s)
             c.alignment = Qt::AlignRight | Qt::AlignVCenter;
         return c;
