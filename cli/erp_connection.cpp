@@ -1,5 +1,7 @@
 #include "erp_connection.h"
 
+#include "quota/session.h"
+
 #include "db/conninfo.h"
 #include "db/database.h"
 #include "db/error.h"
@@ -125,6 +127,9 @@ int runGuarded(const char *command, int (*body)(const std::vector<std::string> &
     try {
         return body(args);
     } catch (const Refused &e) {
+        std::cerr << "cota " << command << ": " << e.what() << '\n';
+        return 2;
+    } catch (const quota::QuotaRefused &e) {
         std::cerr << "cota " << command << ": " << e.what() << '\n';
         return 2;
     } catch (const db::DbError &e) {

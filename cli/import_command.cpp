@@ -8,11 +8,8 @@
 #include "db/database.h"
 #include "db/dataset.h"
 #include "quota/imports.h"
-#include "quota/quota_reads.h"
-#include "quota/quota_view.h"
-#include "quota/rules.h"
 #include "quota/save_pass.h"
-#include "quota/statements/imports.h"
+#include "quota/session.h"
 #include "sheets/workbook.h"
 
 #include <QElapsedTimer>
@@ -101,12 +98,12 @@ std::string optionalNumber(const std::optional<double> &v)
 }
 
 // cota import --dry-run: the comparison the import would make, nothing written.
-int printPreview(quota::QuotaImport &importer, quota::ImportLayout layout,
-                 const quota::ImportInput &input, const QString &file)
+int printPreview(quota::QuotaSession &session, const quota::ImportRequest &request,
+                 db::DataSet &inconsistencies, const QString &file)
 {
     quota::ImportPreview preview;
     try {
-        preview = importer.preview(layout, input);
+        preview = session.previewImport(request, inconsistencies);
     } catch (const sheets::WorkbookError &e) {
         throw Refused(u"planilha "_s + file + u": "_s + QString::fromUtf8(e.what()));
     }
@@ -180,93 +177,45 @@ int import(const std::vector<std::string> &args)
 
     ErpConnection connection(options);
     db::Database &db = connection.db();
-    const quota::QuotaKey quotaKey{quotaId};
-    const auto header = quota::readQuotaHeader(db, quotaKey);
-    if (!header || !quota::companyVisible(db, header->company))
+    auto session = quota::QuotaSession::open(db, quota::QuotaKey{quotaId});
+    if (!session)
         throw Refused(u"a cota "_s + id +
                       u" não existe ou o usuário não tem acesso à sua empresa"_s);
-    const auto parameters = quota::readCompanyParameters(db, header->company);
-    const QString mode = parameters ? parameters->mode : QString();
-    const auto layout = quota::importLayoutOfMode(mode);
+    const auto layout = session->importLayout();
     if (!layout)
         throw Refused(u"a empresa da cota "_s + id +
                       u" não tem modo de cota que importe planilhas (COTA_ESTOQUE_SEGMENTAR \""_s +
-                      mode + u"\")"_s);
+                      session->parameters().mode + u"\")"_s);
     // what the detail screen shows read-only, it does not import into either
-    const quota::DateFacts facts = quota::readDateFacts(db, header->company, header->quota);
-    const quota::DateVerdict verdict = quota::dateVerdict(facts, header->date);
-    if (header->isCampaign())
-        throw Refused(u"a cota "_s + id + u" é de uma campanha FIFO e não pode ser alterada"_s);
-    if (quota::isReadOnly(verdict, true, false))
-        throw Refused(u"a cota "_s + id + u" não pode mais ser alterada: "_s +
-                      (verdict == quota::DateVerdict::BeforeToday
-                           ? u"sua data é anterior à data atual"_s
-                           : u"existe cota da empresa nesta data ou posterior"_s));
-    const bool hasProducts = !db.execute(quota::statements::imports::productRowsExist(),
-                                         {{u"V_ID_DISPONIBILIDADE_VENDA"_s, quotaKey.id}})
-                                  .rows.empty();
-    if (hasProducts && !overwrite)
+    if (session->readOnly() != quota::ReadOnlyReason::None)
+        throw Refused(session->readOnlyText());
+    if (session->hasProductRows() && !overwrite)
         throw Refused(u"a cota "_s + id +
                       u" já tem produtos com cota informada; use --overwrite para sobrepor as "
                       "quantidades"_s);
 
-    quota::ImportInput input;
-    input.quota = {
-        header->quota, header->company,
-        quota::referenceDay(parameters->validatesByDay(), header->date, facts.serverDay)};
-    input.file = file;
-    input.overwrite = [] { return true; }; // answered by --overwrite above
-    const quota::Distribution split = parameters->distribution();
-    if (split != quota::Distribution::None) {
-        // the products and the regions (sectors) the detail screen lists for the user
-        const db::Result products = quota::productRows(db, *header, mode);
-        int cCodigo = -1, cProduto = -1;
-        for (std::size_t i = 0; i < products.columns.size(); ++i) {
-            if (products.columns[i].name.compare(u"CODIGO_PRODUTO"_s, Qt::CaseInsensitive) == 0)
-                cCodigo = int(i);
-            if (products.columns[i].name.compare(u"SEQUENCIAL_PRODUTO"_s, Qt::CaseInsensitive) == 0)
-                cProduto = int(i);
-        }
-        if (cCodigo < 0 || cProduto < 0)
-            throw std::runtime_error("the product list lacks CODIGO_PRODUTO or SEQUENCIAL_PRODUTO");
-        for (const auto &row : products.rows)
-            input.products.insert(row.at(cCodigo).toString().trimmed(),
-                                  quota::ProductKey{quota::number(row.at(cProduto))});
-        for (const auto &area : quota::areaRows(db, split, 0, header->company).rows)
-            input.areas.insert(quota::number(area.at(0)));
-    }
+    quota::ImportRequest request;
+    request.file = file;
+    request.overwrite = [] { return true; }; // answered by --overwrite above
     std::unique_ptr<TerminalProgress> progress;
     if (isatty(STDERR_FILENO)) {
         progress = std::make_unique<TerminalProgress>();
-        input.progress = progress.get();
+        request.progress = progress.get();
     }
 
     db::DataSet inconsistencies;
     quota::defineInconsistencies(inconsistencies);
-    quota::QuotaImport importer(db, inconsistencies);
     if (dryRun)
-        return printPreview(importer, *layout, input, file);
+        return printPreview(*session, request, inconsistencies, file);
+    quota::QuotaImport importer(db, inconsistencies);
     QString failure;
-    {
-        // sector and region rows are written as the screen writes them, inside its transaction,
-        // which keeps them also when the import stops at a row
-        const bool own = *layout != quota::ImportLayout::Products && !db.inTransaction();
-        if (own)
-            db.startTransaction();
-        try {
-            importer.run(*layout, input);
-        } catch (const sheets::WorkbookError &e) {
-            failure = QString::fromUtf8(e.what());
-        } catch (const sheets::CellReadError &e) {
-            failure = u"a importação parou (as linhas anteriores foram gravadas): "_s +
-                      QString::fromUtf8(e.what());
-        } catch (...) {
-            if (own && db.inTransaction())
-                db.commit();
-            throw;
-        }
-        if (own && db.inTransaction())
-            db.commit();
+    try {
+        session->applyImport(request, importer);
+    } catch (const sheets::WorkbookError &e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (const sheets::CellReadError &e) {
+        failure = u"a importação parou (as linhas anteriores foram gravadas): "_s +
+                  QString::fromUtf8(e.what());
     }
     progress.reset();
 

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMap>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -78,23 +77,6 @@ template<typename Step> bool skipRowOnError(Step &&step)
         // the row is skipped without a message, as every batch over workbook rows does
         return false;
     }
-}
-
-// Runs body, then closing also when body fails; the error goes on after closing. An error of
-// closing after an error of body is dropped in favour of the first.
-template<typename Body, typename Closing> void withClosing(Body &&body, Closing &&closing)
-{
-    try {
-        body();
-    } catch (...) {
-        const std::exception_ptr first = std::current_exception();
-        try {
-            closing();
-        } catch (...) {
-        }
-        std::rethrow_exception(first);
-    }
-    closing();
 }
 
 QString fromUtf8(const std::string &text)
@@ -252,43 +234,50 @@ void QuotaImport::run(ImportLayout layout, const ImportInput &input)
     m_skipped.clear();
     m_writtenRows.clear();
     QuotaStore store(m_db);
-    switch (layout) {
-    case ImportLayout::Products:
-        withClosing(
-            [&] {
-                if (!m_db.inTransaction())
-                    m_db.startTransaction();
-                if (input.beforeReading)
-                    input.beforeReading();
-                products(input);
-            },
-            [&] {
-                if (m_db.inTransaction() && !m_dryRun)
-                    m_db.commit();
-                if (input.progress)
-                    input.progress->message(QString());
-                store.Q_AtualizaCotaVazia(input.quota);
-            });
-        return;
-    case ImportLayout::Sectors:
-        withClosing(
-            [&] {
-                if (input.beforeReading)
-                    input.beforeReading();
-                sectors(input);
-            },
-            [&] { store.Q_AtualizaCotaVaziaSetor(input.quota); });
-        return;
-    case ImportLayout::Regions:
-        withClosing(
-            [&] {
-                if (input.beforeReading)
-                    input.beforeReading();
-                regions(input);
-            },
-            [&] { store.Q_AtualizaCotaVaziaRegiao(input.quota); });
-        return;
+    // one block: a workbook that cannot be read leaves nothing written, not even the closing
+    // refresh; a row that ends a sector import keeps the rows before it. The closing refresh
+    // brings the product rows' sold amounts up to date in every layout, and gives the products
+    // sold in a region (sector) without a row of it one with quota 0.
+    db::AtomicBlock block(m_db);
+    const auto body = [&] {
+        switch (layout) {
+        case ImportLayout::Products:
+            products(input);
+            break;
+        case ImportLayout::Sectors:
+            sectors(input);
+            break;
+        case ImportLayout::Regions:
+            regions(input);
+            break;
+        }
+    };
+    const auto closing = [&] {
+        switch (layout) {
+        case ImportLayout::Products:
+            if (input.progress)
+                input.progress->message(QString());
+            store.Q_AtualizaCotaVazia(input.quota);
+            break;
+        case ImportLayout::Sectors:
+            store.Q_AtualizaCotaVaziaSetor(input.quota);
+            store.Q_AtualizaCotaVazia(input.quota);
+            break;
+        case ImportLayout::Regions:
+            store.Q_AtualizaCotaVaziaRegiao(input.quota);
+            store.Q_AtualizaCotaVazia(input.quota);
+            break;
+        }
+    };
+    try {
+        body();
+    } catch (const sheets::CellReadError &) {
+        closing();
+        block.commit();
+        throw;
     }
+    closing();
+    block.commit();
 }
 
 void QuotaImport::products(const ImportInput &input)
@@ -580,6 +569,8 @@ QString previewSituationText(const PreviewRow &row)
         return u"novo"_s;
     case PreviewRow::Situation::BelowSold:
         return u"abaixo do vendido"_s;
+    case PreviewRow::Situation::Removed:
+        return u"removido"_s;
     case PreviewRow::Situation::Skipped:
         break;
     }
@@ -604,15 +595,32 @@ namespace {
 
 // A quota row by product code and area (0 at the product level).
 using RowKey = std::pair<QString, double>;
+using QuotaRows = QMap<RowKey, Amount>;
 
-QMap<RowKey, Amount> readQuotaRows(db::Database &database, QuotaKey quota, Distribution level)
+QuotaRows readQuotaRows(db::Database &database, QuotaKey quota, Distribution level)
 {
-    QMap<RowKey, Amount> rows;
+    QuotaRows rows;
     for (const auto &r :
          database.execute(imports::quotaRows(level), {{u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.id}})
              .rows)
         rows.insert({r.at(0).toString(), number(r.at(1))}, {number(r.at(2)), number(r.at(3))});
     return rows;
+}
+
+// Every stored row of a quota an import may touch: its region (sector) rows in those layouts,
+// and its product rows.
+struct QuotaState
+{
+    QuotaRows level;
+    QuotaRows products; // split layouts only
+};
+
+QuotaState readQuotaState(db::Database &database, QuotaKey quota, Distribution level)
+{
+    QuotaState state{readQuotaRows(database, quota, level), {}};
+    if (level != Distribution::None)
+        state.products = readQuotaRows(database, quota, Distribution::None);
+    return state;
 }
 
 Distribution levelOf(ImportLayout layout)
@@ -648,28 +656,63 @@ bool sameAmount(const Amount &a, const Amount &b)
     return a.quantity == b.quantity && std::abs(a.weight - b.weight) < 0.0005;
 }
 
+bool samePreviewRow(const PreviewRow &a, const PreviewRow &b)
+{
+    const auto same = [](const std::optional<double> &x, const std::optional<double> &y) {
+        return x.has_value() == y.has_value() && (!x || std::abs(*x - *y) < 0.0005);
+    };
+    return a.code == b.code && number(a.area) == number(b.area) &&
+           a.area.isValid() == b.area.isValid() && a.situation == b.situation &&
+           a.reason == b.reason && same(a.storedQuantity, b.storedQuantity) &&
+           same(a.newQuantity, b.newQuantity) && same(a.storedWeight, b.storedWeight) &&
+           same(a.newWeight, b.newWeight);
+}
+
 } // namespace
 
+bool sameChanges(const ImportPreview &a, const ImportPreview &b)
+{
+    return a.declined == b.declined && a.stoppedBy == b.stoppedBy &&
+           std::equal(a.rows.begin(), a.rows.end(), b.rows.begin(), b.rows.end(), samePreviewRow);
+}
+
+QString importOutdatedText()
+{
+    return QCoreApplication::translate(
+        "cota::quota::QuotaImport",
+        "A cota foi alterada depois da pré-visualização e a importação mudaria outras linhas. "
+        "Nada foi importado: importe a planilha novamente para ver a nova pré-visualização.");
+}
+
 ImportPreview QuotaImport::preview(ImportLayout layout, const ImportInput &input)
+{
+    return compared(layout, input, false, nullptr);
+}
+
+ImportPreview QuotaImport::apply(ImportLayout layout, const ImportInput &input,
+                                 const ImportPreview *expected)
+{
+    return compared(layout, input, true, expected);
+}
+
+ImportPreview QuotaImport::compared(ImportLayout layout, const ImportInput &input, bool keep,
+                                    const ImportPreview *expected)
 {
     const Distribution level = levelOf(layout);
     const QuotaKey quota = input.quota.quota;
     ImportPreview out;
-    const QMap<RowKey, Amount> before = readQuotaRows(m_db, quota, level);
-    QMap<RowKey, Amount> after;
-    {
-        // undone when the block ends: a savepoint inside the caller's transaction, else one of
-        // its own
-        db::AtomicBlock undone(m_db);
-        m_dryRun = true;
-        const auto wet = qScopeGuard([this] { m_dryRun = false; });
-        try {
-            run(layout, input);
-        } catch (const sheets::CellReadError &e) {
-            out.stoppedBy = QString::fromUtf8(e.what());
-        }
-        after = readQuotaRows(m_db, quota, level);
+    const QuotaState before = readQuotaState(m_db, quota, level);
+    // undone when the block ends uncommitted: a savepoint inside the caller's transaction, else
+    // a transaction of its own
+    db::AtomicBlock block(m_db);
+    std::exception_ptr stop;
+    try {
+        run(layout, input);
+    } catch (const sheets::CellReadError &e) {
+        out.stoppedBy = QString::fromUtf8(e.what());
+        stop = std::current_exception();
     }
+    const QuotaState after = readQuotaState(m_db, quota, level);
     out.declined = m_declined;
 
     const QString areaField = level == Distribution::Region   ? u"SEQUENCIAL_REGIAO_VENDA"_s
@@ -686,41 +729,67 @@ ImportPreview QuotaImport::preview(ImportLayout layout, const ImportInput &input
             belowSold.insert(key);
     }
 
-    std::vector<RowKey> keys;
-    for (auto a = after.cbegin(); a != after.cend(); ++a) {
-        const auto b = before.constFind(a.key());
-        if (b == before.cend() || !sameAmount(*b, *a) || belowSold.contains(a.key()))
-            keys.push_back(a.key());
+    // every row of the layout's level that is new, changed or gone, and, in the split layouts,
+    // every product row that is gone (the others follow their areas' totals)
+    struct Change
+    {
+        RowKey key;
+        bool productLevel;
+    };
+    std::vector<Change> changes;
+    for (auto a = after.level.cbegin(); a != after.level.cend(); ++a) {
+        const auto b = before.level.constFind(a.key());
+        if (b == before.level.cend() || !sameAmount(*b, *a) || belowSold.contains(a.key()))
+            changes.push_back({a.key(), level == Distribution::None});
     }
-    std::sort(keys.begin(), keys.end(), codeOrder);
-    for (const RowKey &key : keys) {
+    for (auto b = before.level.cbegin(); b != before.level.cend(); ++b) {
+        if (!after.level.contains(b.key()))
+            changes.push_back({b.key(), level == Distribution::None});
+    }
+    for (auto b = before.products.cbegin(); b != before.products.cend(); ++b) {
+        if (!after.products.contains(b.key()))
+            changes.push_back({b.key(), true});
+    }
+    std::sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) {
+        if (a.key != b.key)
+            return codeOrder(a.key, b.key);
+        return a.productLevel && !b.productLevel;
+    });
+    for (const Change &change : changes) {
+        const QuotaRows &was =
+            change.productLevel && level != Distribution::None ? before.products : before.level;
+        const QuotaRows &is =
+            change.productLevel && level != Distribution::None ? after.products : after.level;
         PreviewRow row;
-        row.code = key.first;
-        if (level != Distribution::None)
-            row.area = key.second;
-        const auto b = before.constFind(key);
-        const Amount now = after.value(key);
-        if (b != before.cend()) {
+        row.code = change.key.first;
+        if (!change.productLevel)
+            row.area = change.key.second;
+        const auto b = was.constFind(change.key);
+        const auto a = is.constFind(change.key);
+        if (b != was.cend()) {
             row.storedQuantity = b->quantity;
             row.storedWeight = b->weight;
             out.storedTotal.quantity += b->quantity;
             out.storedTotal.weight += b->weight;
         }
-        row.newQuantity = now.quantity;
-        row.newWeight = now.weight;
-        out.newTotal.quantity += now.quantity;
-        out.newTotal.weight += now.weight;
-        row.situation = belowSold.contains(key) ? PreviewRow::Situation::BelowSold
-                        : b == before.cend()    ? PreviewRow::Situation::New
-                                                : PreviewRow::Situation::Changed;
+        if (a != is.cend()) {
+            row.newQuantity = a->quantity;
+            row.newWeight = a->weight;
+            out.newTotal.quantity += a->quantity;
+            out.newTotal.weight += a->weight;
+        }
+        row.situation = a == is.cend()                   ? PreviewRow::Situation::Removed
+                        : belowSold.contains(change.key) ? PreviewRow::Situation::BelowSold
+                        : b == was.cend()                ? PreviewRow::Situation::New
+                                                         : PreviewRow::Situation::Changed;
         out.rows.push_back(std::move(row));
     }
     for (const SkippedRow &s : m_skipped) {
         PreviewRow row;
         row.code = s.code;
         row.area = s.area;
-        const auto b = before.constFind({s.code, areaOf(s.area)});
-        if (b != before.cend()) {
+        const auto b = before.level.constFind({s.code, areaOf(s.area)});
+        if (b != before.level.cend()) {
             row.storedQuantity = b->quantity;
             row.storedWeight = b->weight;
         }
@@ -729,6 +798,13 @@ ImportPreview QuotaImport::preview(ImportLayout layout, const ImportInput &input
         row.reason = s.reason;
         out.rows.push_back(std::move(row));
     }
+    if (!keep)
+        return out;
+    if (expected && !sameChanges(*expected, out))
+        throw ImportOutdated(importOutdatedText());
+    block.commit();
+    if (stop)
+        std::rethrow_exception(stop);
     return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace cota::db {
@@ -86,20 +87,23 @@ struct PreviewRow
         New,       // a row the quota did not have
         BelowSold, // written below what is sold
         Skipped,   // not written: see reason
+        Removed,   // a stored row that would be gone
     };
     QString code;
     QVariant area;                                      // region or sector, when the layout has one
     std::optional<double> storedQuantity, storedWeight; // nothing: no stored row
-    std::optional<double> newQuantity, newWeight; // a skipped row: the workbook's quantity only
+    // a skipped row: the workbook's quantity only; a removed row: nothing
+    std::optional<double> newQuantity, newWeight;
     Situation situation = Situation::Changed;
     SkipReason reason = SkipReason::UnknownCode; // of a skipped row
 };
 // The situation of a row as `cota import --dry-run` prints it: short Portuguese words.
 QString previewSituationText(const PreviewRow &row);
 
-// The comparison an import would make: the rows whose quota would change (or be written below
-// what is sold), ordered by product code and area, then the workbook rows it would skip, in
-// workbook order; the totals are those of the rows written.
+// The comparison an import would make, of every stored row of the quota before and after it: the
+// rows that would be new, change, be written below what is sold or be gone (in the region and
+// sector layouts their rows, and any product row gone), ordered by product code and area, then
+// the workbook rows it would skip, in workbook order; the totals are those of the rows listed.
 struct ImportPreview
 {
     std::vector<PreviewRow> rows;
@@ -118,9 +122,6 @@ struct ImportInput
     // Asked when the quota has product rows already: true overwrites. Without it the quota is
     // overwritten.
     std::function<bool()> overwrite;
-    // Runs once the import has begun, before the existence question: what the screen holds
-    // unsaved is stored here (the closing steps run also when it fails).
-    std::function<void()> beforeReading;
     // Sector and region layouts: the products (by code) and the sectors or regions that the
     // screen lists; a row naming anything else is skipped. The product layout matches any
     // product of the company's catalogue.
@@ -130,24 +131,42 @@ struct ImportInput
     sheets::DecimalSettings decimals = sheets::userDecimalSettings();
 };
 
+// Whether two comparisons list the same rows with the same amounts and situations.
+bool sameChanges(const ImportPreview &a, const ImportPreview &b);
+
+// The quota changed after its preview was shown: the import would now write otherwise, and wrote
+// nothing.
+class ImportOutdated : public std::runtime_error
+{
+public:
+    explicit ImportOutdated(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {}
+};
+
 // Fills a quota from a workbook. Each recognised row is checked against what is sold (items
 // below it go to the inconsistency list) and written through the stored statements; a row that
-// matches nothing, or whose write fails, is skipped. The closing steps (the product layout
-// commits the open transaction; every layout brings the sold amounts up to date) run however
-// the import ends, and an error then goes on to the caller. Sector and region imports write
-// inside the caller's transaction; the product import starts one when none is open.
+// matches nothing, or whose write fails, is skipped; the closing step brings the sold amounts up
+// to date. The import is one block inside the caller's transaction (a savepoint), or a
+// transaction of its own when none is open; it never commits the caller's transaction. An error
+// undoes it all and goes on to the caller, but for a row that ends a sector import
+// (sheets::CellReadError): the rows before it and the closing step are kept, then the error goes
+// on.
 class QuotaImport
 {
 public:
     QuotaImport(db::Database &database, db::DataSet &inconsistencies);
 
     void run(ImportLayout layout, const ImportInput &input);
-    // Runs the same import inside a savepoint (a transaction of its own when none is open),
-    // compares the quota's rows of the layout before and after, and undoes everything: nothing
-    // is committed and the caller's transaction is as it was. The inconsistency list receives
-    // what the import would list. Errors other than a row that ends the import go on to the
-    // caller, with nothing written.
+    // Runs the same import, compares every stored row of the quota before and after, and undoes
+    // everything: the caller's transaction is as it was. The inconsistency list receives what
+    // the import would list. Errors other than a row that ends the import go on to the caller.
     ImportPreview preview(ImportLayout layout, const ImportInput &input);
+    // Runs the import as preview() does and keeps what it wrote, returning the comparison. Given
+    // the preview the planner accepted, an import that would now write otherwise is undone and
+    // ImportOutdated thrown.
+    ImportPreview apply(ImportLayout layout, const ImportInput &input,
+                        const ImportPreview *expected = nullptr);
 
     // The existence question was answered No: nothing was read.
     bool declined() const { return m_declined; }
@@ -177,6 +196,8 @@ private:
     // quantity); 0 when no product has the code.
     static double CalculaPeso(const Catalogue &catalogue, const QString &code, double quantity);
     bool askOverwrite(const ImportInput &input);
+    ImportPreview compared(ImportLayout layout, const ImportInput &input, bool keep,
+                           const ImportPreview *expected);
     void products(const ImportInput &input);
     void sectors(const ImportInput &input);
     void regions(const ImportInput &input);
@@ -195,8 +216,6 @@ private:
     std::vector<SkippedRow> m_skipped;
     // the product codes and areas (0 for products) written, for the comparison of preview()
     std::vector<std::pair<QString, double>> m_writtenRows;
-    // inside preview(): the product import commits nothing
-    bool m_dryRun = false;
 };
 
 } // namespace cota::quota

@@ -1,5 +1,6 @@
 #include "quota_store.h"
 
+#include "rules.h"
 #include "statements/orders.h"
 #include "statements/saving.h"
 
@@ -10,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace cota::quota {
 
@@ -155,6 +157,18 @@ void QuotaStore::Q_AtualizaDistribuicao(const QuotaRef &quota, Distribution dist
         values.emplace_back(u"ID"_s, productRow);
         m_db.execute(saving::insertArea(dialect, distribution), values);
     }
+    // the product's quota is the total of its regions (sectors), stored with them
+    const QList<QVariant> row =
+        m_db.execute(saving::productRowAndAreaTotal(distribution), {{u"ID"_s, productRow}})
+            .rows.at(0);
+    double total = number(row.at(3));
+    if (const auto replacement = zeroQuotaReplacement(row.at(0), total, number(row.at(1))))
+        total = *replacement;
+    const double weight = storedWeight(total * number(row.at(2)));
+    if (row.at(0).isNull() || number(row.at(0)) != total ||
+        std::llround(number(row.at(4)) * 1000) != std::llround(weight * 1000))
+        m_db.execute(saving::updateProductRow(),
+                     {{u"QUANTIDADE"_s, total}, {u"PESO"_s, weight}, {u"ID"_s, productRow}});
     block.commit();
 }
 
@@ -164,17 +178,6 @@ void QuotaStore::Q_ExcluiProduto(QuotaKey quota, double line)
     db::AtomicBlock block(m_db);
     for (Distribution table : {Distribution::Region, Distribution::Sector, Distribution::None})
         m_db.execute(saving::resetUnrewritten(table), params);
-    block.commit();
-}
-
-void QuotaStore::Q_ExcluiDistribuicao(QuotaKey quota, Distribution first)
-{
-    const Distribution second =
-        first == Distribution::Region ? Distribution::Sector : Distribution::Region;
-    const db::ParamValues params = {{u"VENDA"_s, quota.id}};
-    db::AtomicBlock block(m_db);
-    for (Distribution table : {first, second, Distribution::None})
-        m_db.execute(saving::deleteUnsold(table), params);
     block.commit();
 }
 

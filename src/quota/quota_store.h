@@ -47,7 +47,9 @@ public:
     void Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<ProductWrite> &rows,
                             const RowFailure &failed, const RowsWritten &written = {});
     // Writes the quota of one product in one region or sector with the area's sold quantity,
-    // creating the product row with quota 0 when it is missing.
+    // creating the product row when it is missing. The product row's quota and weight become the
+    // total of its regions (sectors); only a product with something sold whose total falls from
+    // a quota to 0 keeps its sold quantity instead (the zero-quota rule).
     void Q_AtualizaDistribuicao(const QuotaRef &quota, Distribution distribution,
                                 ProductKey product, AreaKey area, double quantity);
     void Q_AtualizaRegiao(const QuotaRef &quota, ProductKey product, AreaKey region,
@@ -63,11 +65,6 @@ public:
     // list 11) but did not rewrite (list 10), that have nothing sold, within one product line
     // (0: every line).
     void Q_ExcluiProduto(QuotaKey quota, double line);
-    // Deletes the distribution and the product rows of a quota that have nothing sold and are
-    // not in scratch list 10: the rows of the given distribution first, then the other's.
-    void Q_ExcluiDistribuicao(QuotaKey quota, Distribution first);
-    void Q_ExcluiRegiao(QuotaKey quota) { Q_ExcluiDistribuicao(quota, Distribution::Region); }
-    void Q_ExcluiSetor(QuotaKey quota) { Q_ExcluiDistribuicao(quota, Distribution::Sector); }
     // Gives every product sold in a region (sector) visible to the user, and still without any
     // distribution row in the quota, a row with quota 0 and the sold quantity.
     void Q_AtualizaCotaVaziaDistribuicao(const QuotaRef &quota, Distribution distribution);

@@ -57,9 +57,10 @@ db::Result quotaRows(db::Database &database, CompanyKey company, const QDate &fr
     }
 }
 
-db::Result productRows(db::Database &database, const QuotaHeader &header, const QString &mode)
+db::Result productRows(db::Database &database, const QuotaHeader &header, const QString &mode,
+                       double line)
 {
-    return database.execute(statements::detail::products(), productParams(header, mode, 0));
+    return database.execute(statements::detail::products(), productParams(header, mode, line));
 }
 
 std::size_t forEachProductRow(db::Database &database, const QuotaHeader &header,

@@ -35,9 +35,10 @@ QStringList quotaListFields();
 db::Result quotaRows(db::Database &database, CompanyKey company, const QDate &from, const QDate &to,
                      const std::vector<search::Criterion> &criteria = {});
 
-// The product rows of a quota for its company's mode (as stored), every product line, as the
-// detail screen lists them (statements::detail::products()).
-db::Result productRows(db::Database &database, const QuotaHeader &header, const QString &mode);
+// The product rows of a quota for its company's mode (as stored), of one product line (0: every
+// line), as the detail screen lists them (statements::detail::products()).
+db::Result productRows(db::Database &database, const QuotaHeader &header, const QString &mode,
+                       double line = 0);
 // The same rows handed to sink one at a time as they are read, none held; returns their number.
 std::size_t forEachProductRow(db::Database &database, const QuotaHeader &header,
                               const QString &mode, const db::RowSink &sink);

@@ -253,7 +253,8 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
     }
 
     if (!products) {
-        m_store.Q_ExcluiDistribuicao(input.quota.quota, input.distribution);
+        // only the rows of the grid are written: a pass over one product's areas never deletes
+        // or resets what the quota holds for other products
         for (const Write &w : writes) {
             // an area row left as read is written again only while nobody changed it
             if (w.keepStored && !same(storedOf(w), *w.read, false))
@@ -273,7 +274,9 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
     std::vector<QuotaStore::ProductWrite> batch;
     batch.reserve(writes.size());
     for (const Write &w : writes) {
-        batch.push_back({w.row->product, w.keepStored ? std::nullopt : std::optional(w.amount)});
+        // a product's quota that is the total of its areas was stored with them
+        const bool keep = w.keepStored || input.totalsOfAreas;
+        batch.push_back({w.row->product, keep ? std::nullopt : std::optional(w.amount)});
     }
     const QLocale locale;
     size_t told = 0;

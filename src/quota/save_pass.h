@@ -74,6 +74,10 @@ struct PassInput
     bool onlyPositive = false;
     // Product rows: the product line whose unread products are reset (0: every line).
     double line = 0;
+    // Product rows of a company that splits its quotas: each quota is the total of the
+    // product's region (sector) rows, stored with them; the pass writes no quantity of its own
+    // and only brings the sold amounts up to date.
+    bool totalsOfAreas = false;
     std::vector<ShownRow> rows; // in the grid's order
     // Asked once with every conflict before anything is written; without it the stored values
     // are kept.

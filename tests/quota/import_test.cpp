@@ -291,7 +291,8 @@ TEST_P(ImportTest, AFailingRowEndsOnlyThatRow)
         input(file(
             u"falha.xlsx"_s,
             {{"Código"}, {101, "PALETA", 5, 0}, {103, "PERNIL", 9, 0}, {102, "COSTELA", 1, 0}}))));
-    EXPECT_FALSE(db().inTransaction());
+    EXPECT_TRUE(db().inTransaction()) << "the import never commits its caller's transaction";
+    db().commit();
     EXPECT_EQ(import.written(), 2);
     EXPECT_EQ(products(), (QStringList{u"101|0|0|8|20"_s, u"102|1|0|0|0"_s, u"103|9|9|8|8"_s}));
     // the row left out is told with its reason, and a preview of the same workbook says so too
@@ -488,7 +489,7 @@ TEST_P(ImportTest, PreviewListsWhatTheImportThenWritesAndLeavesNothing)
         {"products",
          ImportLayout::Products,
          {{"Código", "Descrição", "Quantidade", "Peso"},
-          {101, "PALETA", 10, 0}, // 0 -> 10, weight from the net weight
+          {101, "PALETA", 10, 0}, // 30 (its regions) -> 10, weight from the net weight
           {103, "PERNIL", 5, 0},  // sold 8
           {105, "LOMBO", 3, 0},   // as stored: not listed
           {102, "COSTELA", 4, 0}, // no row yet
@@ -496,10 +497,10 @@ TEST_P(ImportTest, PreviewListsWhatTheImportThenWritesAndLeavesNothing)
           {998, "FRACAO", 2.5, 0}, // refused before the code is looked up
           {997, "NEGATIVO", -2, 0},
           {104, "OSSO", _, 0}}, // no quantity
-         {u"101||0|10|0|25|alterado"_s, u"102|||4||0|novo"_s, u"103||0|5|0|5|abaixo do vendido"_s,
+         {u"101||30|10|75|25|alterado"_s, u"102|||4||0|novo"_s, u"103||0|5|0|5|abaixo do vendido"_s,
           u"999|||1|||ignorado: código desconhecido"_s, u"998|||2.5|||ignorado: fração"_s,
           u"997|||-2|||ignorado: negativo"_s, u"104||||||ignorado: sem quantidade"_s},
-         u"0|19|0|30"_s},
+         u"30|19|75|30"_s},
         {"sectors",
          ImportLayout::Sectors,
          {{"Código", "Descrição", "Quantidade", "Peso", "Setor", "Nome", "Região", "Nome"},

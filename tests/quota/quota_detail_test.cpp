@@ -27,7 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -594,8 +596,8 @@ TEST_P(QuotaDetailTest, DistributionQuotaIsStoredAsItIsTyped)
                  u"3"_s);
         EXPECT_EQ(regionGrid->currentIndex().row(), rowOf(regionGrid, u"NOME"_s, u"PORTO ALEGRE"_s))
             << "the focus moves on to the next region";
-        EXPECT_EQ(products(), (QStringList{u"101|8|20|4|10"_s, u"102|0|0||"_s}))
-            << "the product row is created with quota 0";
+        EXPECT_EQ(products(), (QStringList{u"101|8|20|4|10"_s, u"102|3|0||"_s}))
+            << "the product row is created with the region's quota";
         EXPECT_EQ(regions(),
                   (QStringList{u"101|11|6|0|4"_s, u"101|21|2|0|0"_s, u"102|21|3|0|0"_s}));
         const QVariant key =
@@ -1082,6 +1084,8 @@ TEST_P(QuotaDetailTest, ClosingCommitsRegionWritesAndDropsProductEdits)
         << "no transaction stays open after the screen";
     const auto other = erp->connect();
     EXPECT_EQ(regions(&other->db()), QStringList{u"101|11|6|0|4"_s}) << "committed";
+    EXPECT_EQ(products(9001, &other->db()), QStringList{u"101|6|15|4|10"_s})
+        << "the product row is the total of its regions, committed with them";
 
     // product edits without the Grava button are dropped when the planner answers No
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
@@ -1093,8 +1097,8 @@ TEST_P(QuotaDetailTest, ClosingCommitsRegionWritesAndDropsProductEdits)
                  u"12"_s);
         close(d);
     });
-    EXPECT_EQ(products(), QStringList{u"101|8|20|4|10"_s});
-    EXPECT_EQ(products(9001, &other->db()), QStringList{u"101|8|20|4|10"_s});
+    EXPECT_EQ(products(), QStringList{u"101|6|15|4|10"_s});
+    EXPECT_EQ(products(9001, &other->db()), QStringList{u"101|6|15|4|10"_s});
     EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction());
     EXPECT_EQ(dialogs.texts(), QStringList{u"Deseja gravar as alterações?"_s});
 }
@@ -1284,7 +1288,7 @@ TEST_P(QuotaDetailTest, RegionQuotaOfANewQuotaStoresItsHeaderFirst)
             u"SELECT ID_DISPONIBILIDADE_VENDA FROM VARGO_VEN.DISPONIBILIDADE_VENDA ORDER BY 1"_s),
         (QStringList{key, u"9001"_s}))
         << "the new header is stored before its first region";
-    EXPECT_EQ(products(key.toDouble(), &other->db()), QStringList{u"102|0|0||"_s});
+    EXPECT_EQ(products(key.toDouble(), &other->db()), QStringList{u"102|3|0||"_s});
     EXPECT_EQ(regions(&other->db()), QStringList{u"102|21|3|0|0"_s});
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
 }
@@ -1836,6 +1840,169 @@ TEST_P(QuotaDetailImportTest, ThePreviewListsWhatTheImportWritesAndCancelWritesN
         EXPECT_FALSE(dialogs.texts().mid(1).contains(ImportQuestion))
             << dialogs.texts().join(u'\n').toStdString();
         list.reset();
+    }
+}
+
+// One workbook per quota mode, imported through the screen (file, Sim, Aplicar, Grava) and through
+// cota import --overwrite on an identical database: both hold the same quota rows and change-log
+// rows afterwards, and the rows after Aplicar are the stored rows changed exactly as the preview
+// listed them. PALETA is focused when the import runs; COSTELA, unsold and not named by the
+// sheet, keeps its rows.
+TEST_P(QuotaDetailImportTest, TheScreenAndTheCommandLineImportAlike)
+{
+    struct Case
+    {
+        const char *mode;
+        test::SheetRows rows;
+    };
+    const Case cases[] = {
+        {"P", {{"Código", "Descrição", "Quantidade", "Peso"}, {101, "PALETA", 7, 0}}},
+        {"R",
+         {{"Código", "Descrição", "Peso", 11, 21, "Total"},
+          {},
+          {},
+          {101, "PALETA", 0, 7, 0, 7},
+          {"Total"}}},
+        {"S",
+         {{"Código", "Descrição", "Quantidade", "Peso", "Setor", "Nome", "Região", "Nome"},
+          {101, "PALETA", 7, 0, 1, "SUL", 11, "PORTO ALEGRE"}}},
+    };
+    // the same rows on both databases: PALETA 10 (6 + 4) and COSTELA 5 (2 + 3)
+    const auto seed = [](db::Database &d, const QString &m) {
+        d.execute(u"UPDATE VARGO_VEN.PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = :m,"
+                  " TIPO_VALIDACAO_COTA = 'X' WHERE CODIGO_EMPRESA = 1"_s,
+                  {{u"m"_s, m}});
+        const auto productRow = [&](double key, double sequential, double q, double w) {
+            d.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO VALUES"
+                      " (:k, 9001, :s, :q, :w, 0, 0, 0, 0)"_s,
+                      {{u"k"_s, key}, {u"s"_s, sequential}, {u"q"_s, q}, {u"w"_s, w}});
+        };
+        productRow(90101, 101, 10, 25);
+        productRow(90102, 102, 5, 0);
+        if (m == u"P"_s)
+            return;
+        const QString table = m == u"R"_s ? u"REGIAO"_s : u"SETOR"_s;
+        const QString area =
+            m == u"R"_s ? u"SEQUENCIAL_REGIAO_VENDA"_s : u"SEQUENCIAL_SETOR_VENDA"_s;
+        const double first = m == u"R"_s ? 11 : 1, second = m == u"R"_s ? 21 : 2;
+        int key = 95000;
+        for (const auto &[row, a, q] : {std::tuple{90101.0, first, 6.0},
+                                        {90101.0, second, 4.0},
+                                        {90102.0, first, 2.0},
+                                        {90102.0, second, 3.0}}) {
+            d.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_"_s + table +
+                          u" (ID_DISPONIBILIDADE_"_s + table + u", ID_DISPONIBILIDADE_PRODUTO, "_s +
+                          area +
+                          u", QUANTIDADE_INICIAL, QUANTIDADE_REALOCADA, VENDIDO)"
+                          " VALUES (:k, :p, :a, :q, 0, 0)"_s,
+                      {{u"k"_s, ++key}, {u"p"_s, row}, {u"a"_s, a}, {u"q"_s, q}});
+        }
+    };
+    // the quota's rows and the change-log rows, without keys and times
+    const auto stored = [](db::Database &d) {
+        QStringList rows = test::storedProducts(d, 9001) +
+                           test::storedDistribution(d, u"REGIAO"_s) +
+                           test::storedDistribution(d, u"SETOR"_s);
+        for (const auto &sql :
+             {u"SELECT NOME_TABELA, NOME_CAMPO, USUARIO, VALOR_ANTERIOR, VALOR_ATUAL"
+              "  FROM VARGO.PARAMETRO_LOG"_s,
+              u"SELECT DONO, TABELA, USUARIO, OPERACAO, VALORES1"
+              "  FROM CORVANTA$AUD.LOG_AUDITORIA"_s}) {
+            QStringList logs;
+            for (const auto &row : d.execute(sql).rows) {
+                QStringList cells;
+                for (const QVariant &v : row)
+                    cells.append(v.toString());
+                logs.append(cells.join(u'|'));
+            }
+            logs.sort();
+            rows += logs;
+        }
+        return rows;
+    };
+    // "code|area" -> quantity of the rows of the mode's level
+    const auto level = [&](const QString &m) {
+        QMap<QString, QString> rows;
+        if (m == u"P"_s) {
+            for (const QString &r : products())
+                rows.insert(r.section(u'|', 0, 0) + u"|"_s, r.section(u'|', 1, 1));
+        } else {
+            for (const QString &r : m == u"S"_s ? sectors() : regions())
+                rows.insert(r.section(u'|', 0, 1), r.section(u'|', 2, 2));
+        }
+        return rows;
+    };
+    const QStringList fields{u"CODIGO_PRODUTO"_s, u"AREA"_s, u"QUANTIDADE_NOVA"_s, u"SITUACAO"_s};
+    for (const Case &c : cases) {
+        const QString m = QString::fromLatin1(c.mode);
+        SCOPED_TRACE(c.mode);
+        for (const QString &t : {u"REGIAO"_s, u"SETOR"_s, u"PRODUTO"_s})
+            db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_"_s + t);
+        db().execute(u"DELETE FROM VARGO.PARAMETRO_LOG"_s);
+        db().execute(u"DELETE FROM CORVANTA$AUD.LOG_AUDITORIA"_s);
+        seed(db(), m);
+        test::ErpDatabase other(GetParam());
+        test::seedQuotaCompany(other.db(), Today,
+                               {{1, 11, "A", {{101, 4}, {103, 2}, {105, 3}}},
+                                {2, 21, "F", {{103, 5}}},
+                                {3, 21, "C", {{101, 100}}}});
+        other.db().execute(
+            u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (9001, :d, 1, NULL)"_s,
+            {{u"d"_s, Today}});
+        seed(other.db(), m);
+
+        const QString path = workbook(u"igual_"_s + m + u".xlsx"_s, c.rows);
+        dialogs.clear();
+        dialogs.chooseFile(path);
+        dialogs.answer(services::Button::Yes);
+        edit(1, [&](Detail &d) {
+            clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+                      u"DESCRICAO"_s);
+            const QMap<QString, QString> before = level(m);
+            QMap<QString, QString> expected = before;
+            answerPreview(true, [&](Preview &p) {
+                for (const QString &r : shown(p.grdPrevia, fields)) {
+                    const QStringList cells = r.split(u'|');
+                    if (cells[3].startsWith(u"Ignorado"_s))
+                        continue;
+                    const QString key = cells[0] + u'|' + cells[1];
+                    if (cells[3] == u"Removido"_s)
+                        expected.remove(key);
+                    else
+                        expected.insert(key, cells[2]);
+                }
+            });
+            QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+            EXPECT_NE(level(m), before);
+            EXPECT_EQ(level(m), expected) << "the rows after Aplicar are those the preview listed";
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        });
+        list.reset();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+
+        QProcess cota;
+        cota.start(QStringLiteral(COTA_BINARY),
+                   {u"import"_s,
+                    GetParam() == db::Backend::SQLite ? u"--sqlite"_s : u"--postgres"_s,
+                    other.location(), u"--quota"_s, u"9001"_s, u"--overwrite"_s, path});
+        ASSERT_TRUE(cota.waitForFinished(120000));
+        EXPECT_EQ(cota.exitCode(), 0) << cota.readAllStandardError().toStdString();
+
+        const QStringList screen = stored(db());
+        EXPECT_EQ(screen, stored(other.db())) << screen.join(u'\n').toStdString();
+        EXPECT_EQ(products().filter(QRegularExpression(u"^102[|]"_s)),
+                  QStringList{u"102|5|0|0|0"_s})
+            << "COSTELA is not named by the sheet and keeps its quota";
+        if (m != u"P"_s) {
+            EXPECT_EQ(test::storedDistribution(db(), m == u"R"_s ? u"REGIAO"_s : u"SETOR"_s)
+                          .filter(QRegularExpression(u"^102[|]"_s))
+                          .size(),
+                      2);
+            // the product row is the total of its areas
+            EXPECT_EQ(
+                products().filter(QRegularExpression(u"^101[|]"_s)).value(0).section(u'|', 0, 2),
+                u"101|11|27.5"_s);
+        }
     }
 }
 

@@ -77,8 +77,8 @@ TEST_P(QuotaStoreTest, ProductQuotaIsUpdatedElseInsertedWithItsSoldAmounts)
 TEST_P(QuotaStoreTest, RegionAndSectorQuotasCarryTheirSoldQuantity)
 {
     store->Q_AtualizaRegiao(Q, quota::ProductKey{103}, quota::AreaKey{11}, 6);
-    EXPECT_EQ(products(), (QStringList{u"103|0|0||"_s}))
-        << "a missing product row is created with quota 0";
+    EXPECT_EQ(products(), (QStringList{u"103|6|6||"_s}))
+        << "a missing product row is created with the area's quota";
     store->Q_AtualizaRegiao(Q, quota::ProductKey{103}, quota::AreaKey{11}, 8);
     store->Q_AtualizaRegiao(Q, quota::ProductKey{103}, quota::AreaKey{21}, 9);
     EXPECT_EQ(regions(), (QStringList{u"103|11|8|0|2"_s, u"103|21|9|0|5"_s}));
@@ -109,21 +109,45 @@ TEST_P(QuotaStoreTest, ResetTouchesOnlyUnsoldProductsSeenButNotRewrittenInTheLin
         << "line 0 takes every line; list 10 keeps 102";
 }
 
-TEST_P(QuotaStoreTest, ClearingADistributionDeletesUnsoldRowsNotRewritten)
+// A product's quota in a company that splits its quotas is the total of its regions (sectors),
+// stored with each of them: quantity and weight (PALETA's net weight is 2.5, COSTELA has none).
+TEST_P(QuotaStoreTest, AnAreaWriteStoresItsProductsTotal)
 {
+    struct Step
+    {
+        quota::Distribution distribution;
+        double product;
+        double area;
+        double quantity;
+        QString productRow; // "product|quantity|weight|sold|sold weight" afterwards
+    };
+    const Step steps[] = {
+        // a product without a row gets one, with the area's quota
+        {quota::Distribution::Region, 102, 11, 4, u"102|4|0||"_s},
+        {quota::Distribution::Region, 102, 21, 3, u"102|7|0||"_s},
+        // a stored quota of 10 becomes the total of its areas
+        {quota::Distribution::Region, 101, 11, 9, u"101|9|22.5|7|17.5"_s},
+        {quota::Distribution::Region, 101, 21, 2, u"101|11|27.5|7|17.5"_s},
+        {quota::Distribution::Region, 101, 21, 0, u"101|9|22.5|7|17.5"_s},
+        // every area of a sold product at 0: the product keeps its sold quantity
+        {quota::Distribution::Region, 101, 11, 0, u"101|7|17.5|7|17.5"_s},
+        {quota::Distribution::Sector, 103, 1, 5, u"103|5|5||"_s},
+    };
     store->Q_AtualizaProduto(Q, quota::ProductKey{101}, {10, 25});
-    store->Q_AtualizaProduto(Q, quota::ProductKey{102}, {4, 0});
-    store->Q_AtualizaProduto(Q, quota::ProductKey{103}, {1, 1});
-    store->Q_AtualizaRegiao(Q, quota::ProductKey{102}, quota::AreaKey{11}, 4);
-    store->Q_AtualizaSetor(Q, quota::ProductKey{102}, quota::AreaKey{1}, 4);
-    store->Q_AtualizaRegiao(Q, quota::ProductKey{101}, quota::AreaKey{11}, 9);
-    db().execute(
-        u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE_VENDA = 0 WHERE SEQUENCIAL_PRODUTO = 103"_s);
-    list(10, {103});
-    store->Q_ExcluiRegiao(Q.quota);
-    EXPECT_EQ(products(), (QStringList{u"101|10|25|7|17.5"_s, u"103|1|1|0|7"_s}));
-    EXPECT_EQ(regions(), (QStringList{u"101|11|9|0|4"_s}));
-    EXPECT_TRUE(sectors().isEmpty());
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.productRow.toStdString());
+        store->Q_AtualizaDistribuicao(Q, s.distribution, quota::ProductKey{s.product},
+                                      quota::AreaKey{s.area}, s.quantity);
+        const QString prefix = QString::number(s.product) + u'|';
+        QStringList row;
+        for (const QString &p : products()) {
+            if (p.startsWith(prefix))
+                row.append(p);
+        }
+        EXPECT_EQ(row, QStringList{s.productRow});
+    }
+    EXPECT_EQ(regions(), (QStringList{u"101|11|0|0|4"_s, u"101|21|0|0|0"_s, u"102|11|4|0|0"_s,
+                                      u"102|21|3|0|0"_s}));
 }
 
 TEST_P(QuotaStoreTest, FillsFromTheOrderBookOneRowPerProduct)

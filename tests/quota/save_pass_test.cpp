@@ -181,7 +181,7 @@ TEST_P(SavePassTest, TheResetOfUnreadRowsKeepsToTheChosenLine)
 
 TEST_P(SavePassTest, RegionPassStoresQuotasAboveZeroAndListsThoseBelowSold)
 {
-    storeProduct(102, 8); // unsold and not in the pass: deleted
+    storeProduct(102, 8); // unsold and not in the pass: kept as it is
     storeProduct(103, 8); // sold: kept
     PassInput input;
     input.quota = Q;
@@ -200,8 +200,10 @@ TEST_P(SavePassTest, RegionPassStoresQuotasAboveZeroAndListsThoseBelowSold)
     EXPECT_EQ(test::storedDistribution(db(), u"REGIAO"_s),
               (QStringList{u"101|11|3|0|4"_s, u"101|21|6|0|0"_s}))
         << "region 11 is written twice, the second quota stands";
-    EXPECT_EQ(test::storedProducts(db(), 500), (QStringList{u"101|0|0||"_s, u"103|8|8|7|7"_s}))
-        << "the product row is created with quota 0; COSTELA's unsold row is gone";
+    EXPECT_EQ(test::storedProducts(db(), 500),
+              (QStringList{u"101|9|22.5||"_s, u"102|8|8|0|0"_s, u"103|8|8|7|7"_s}))
+        << "the product row is created with its regions' total; a pass over one product's "
+           "regions deletes no other product";
     EXPECT_TRUE(test::storedDistribution(db(), u"SETOR"_s).isEmpty());
 }
 

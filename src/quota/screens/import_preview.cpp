@@ -104,6 +104,8 @@ QString TF_CotaEstoqueComercialPreviaImportacao::situacao(const PreviewRow &row)
         return tr("Novo");
     case PreviewRow::Situation::BelowSold:
         return tr("Abaixo do vendido");
+    case PreviewRow::Situation::Removed:
+        return tr("Removido");
     case PreviewRow::Situation::Skipped:
         break;
     }

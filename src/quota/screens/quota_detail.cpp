@@ -98,6 +98,27 @@ QuotaRef TF_CotaEstoqueComercialDetalhe::cotaGravada() const
     return {header.quota, header.company, m_vDataCota.date()};
 }
 
+QuotaSession &TF_CotaEstoqueComercialDetalhe::sessao()
+{
+    const QuotaHeader header = cabecalho();
+    const bool gravado = MainTable->state() != db::DataSet::State::Insert;
+    if (!m_sessao) {
+        m_sessao = std::make_unique<QuotaSession>(Q_Produto->database(), header, gravado);
+    } else {
+        const QuotaHeader &atual = m_sessao->header();
+        if (atual.quota.id != header.quota.id || atual.company.code != header.company.code ||
+            atual.date != header.date || atual.campaign != header.campaign ||
+            m_sessao->stored() != gravado)
+            m_sessao->setHeader(header, gravado);
+    }
+    return *m_sessao;
+}
+
+double TF_CotaEstoqueComercialDetalhe::linhaListada() const
+{
+    return ckbFiltrarLinha->isChecked() ? number(cmbLinhaProduto->keyValue()) : 0.0;
+}
+
 bool TF_CotaEstoqueComercialDetalhe::cabecalhoEditando() const
 {
     return editando(MainTable);
@@ -145,15 +166,16 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
     cmbLinhaProduto->setKeyValue(0);
     m_linhaSelecionada = 0;
 
-    db::Database &database = Q_Produto->database();
-    const QuotaHeader quota = cabecalho();
-    m_parametros = readCompanyParameters(database, quota.company);
+    // opened anew: the company's parameters and the read-only verdict as they stand now
+    m_sessao.reset();
+    const QuotaSession &aberta = sessao();
+    const QuotaHeader quota = aberta.header();
+    m_parametros = aberta.parameters();
     m_diaServidor = services::DataHoraServidor().date();
     segueDataDaCota(quota.date);
 
-    const DateVerdict verdict =
-        dateVerdict(readDateFacts(database, quota.company, quota.quota), quota.date);
-    m_somenteLeitura = isReadOnly(verdict, header.state() != db::DataSet::State::Insert, false);
+    const DateVerdict verdict = aberta.verdict();
+    m_somenteLeitura = isReadOnly(verdict, aberta.stored(), false);
     B_Grava->setEnabled(!m_somenteLeitura);
     btnImportar->setEnabled(!m_somenteLeitura);
 
@@ -288,9 +310,7 @@ void TF_CotaEstoqueComercialDetalhe::CarregaProdutos(bool ManterEstadoFiltros)
 
 void TF_CotaEstoqueComercialDetalhe::Q_ProdutoBeforeOpen()
 {
-    for (const auto &[name, value] :
-         productParams(cabecalho(), modoCota(),
-                       ckbFiltrarLinha->isChecked() ? number(cmbLinhaProduto->keyValue()) : 0.0))
+    for (const auto &[name, value] : productParams(cabecalho(), modoCota(), linhaListada()))
         Q_Produto->setParam(name, value);
 }
 
@@ -332,38 +352,32 @@ void TF_CotaEstoqueComercialDetalhe::distribuicaoBeforePost(Distribution distrib
     const QString chave = statements::distributionTable(distribution).area;
     if (cabecalhoEditando())
         gravaCabecalho();
-    const QuotaRef cota = cotaGravada();
     const ProductKey produto{number(Q_Produto->value(u"SEQUENCIAL_PRODUTO"_s))};
     const AreaKey area{number(linha.value(chave))};
     db::Field &quantidade = linha.fieldByName(u"QUANTIDADE_INICIAL"_s);
     // what this screen last knew stored: as read, or as it wrote it since
     const std::pair<double, double> chaveGravada{produto.sequential, area.sequential};
     const double lida = m_distribuicaoGravada.value(chaveGravada, number(quantidade.oldValue()));
-    const auto gravada = readStoredArea(linha.database(), distribution, cota.quota, produto, area);
-    const double agora = gravada ? number(gravada->at(0)) : 0.0;
-    double digitada = number(quantidade.value());
-    if (agora != lida && agora != digitada) {
-        const Conflict conflito{Q_Produto->value(u"CODIGO_PRODUTO"_s),
-                                Q_Produto->value(u"DESCRICAO"_s).toString(),
-                                linha.value(u"NOME"_s),
-                                {lida, 0},
-                                {agora, 0},
-                                {digitada, 0}};
-        if (!perguntaConflitos({conflito}).at(0)) {
-            digitada = agora;
-            quantidade.setValue(agora);
-        }
-    }
-    QuotaStore(linha.database())
-        .Q_AtualizaDistribuicao(cota, distribution, produto, area, digitada);
-    m_distribuicaoGravada.insert(chaveGravada, digitada);
-    AtualizaTotaisProduto(produto, cota.quota);
+    const double digitada = number(quantidade.value());
+    const StoredArea gravada =
+        sessao().storeArea(produto, area, digitada, lida,
+                           Conflict{Q_Produto->value(u"CODIGO_PRODUTO"_s),
+                                    Q_Produto->value(u"DESCRICAO"_s).toString(),
+                                    linha.value(u"NOME"_s),
+                                    {},
+                                    {},
+                                    {}},
+                           &perguntaConflitos);
+    if (gravada.quantity != digitada)
+        quantidade.setValue(gravada.quantity);
+    m_distribuicaoGravada.insert(chaveGravada, gravada.quantity);
+    if (gravada.productTotals)
+        mostraTotaisProduto(*gravada.productTotals);
 
     // the stored row, with the sold quantity the order book gave it
-    const auto depois = readStoredArea(linha.database(), distribution, cota.quota, produto, area);
-    if (!depois)
+    if (!gravada.area)
         return;
-    const QList<QVariant> &r = *depois;
+    const QList<QVariant> &r = *gravada.area;
     linha.setValue(u"PESO_INICIAL"_s, r.at(2));
     linha.setValue(u"VENDIDO"_s, r.at(1));
     linha.setValue(u"PESO_VENDIDO"_s, r.at(3));
@@ -378,9 +392,12 @@ void TF_CotaEstoqueComercialDetalhe::AtualizaTotaisProduto(ProductKey product, Q
                                               ? Distribution::Region
                                               : Distribution::Sector,
                                           quota, product);
-    if (!totais)
-        return;
-    const QList<QVariant> &r = *totais;
+    if (totais)
+        mostraTotaisProduto(*totais);
+}
+
+void TF_CotaEstoqueComercialDetalhe::mostraTotaisProduto(const QList<QVariant> &r)
+{
     m_abrindoQueryProduto = true;
     db::Query &p = *Q_Produto;
     p.edit();
@@ -511,6 +528,7 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
                                 porProduto ? p.originalValueAt(r, iQtd) : QVariant(),
                                 porProduto ? p.originalValueAt(r, iPeso) : QVariant()};
             });
+            input.totalsOfAreas = !porProduto;
             input.resolveConflicts = &perguntaConflitos;
             PanelProgress progress(pnlAguarde);
             SavePass(p.database(), *cds_Inconsistencias).run(input, &progress);

@@ -3,12 +3,14 @@
 #include "quota/quota_reads.h"
 #include "quota/rules.h"
 #include "quota/save_pass.h"
+#include "quota/session.h"
 
 #include "forms/detail_grid.h"
 
 #include <QDateTime>
 #include <QMap>
 
+#include <memory>
 #include <optional>
 
 class QChartView;
@@ -33,9 +35,6 @@ class ProgressPanel;
 namespace cota::quota {
 
 class TF_CotaEstoqueComercialPlanilhaItens;
-struct ImportInput;
-class QuotaImport;
-enum class ImportLayout;
 
 // The screen on which one quota is edited, opened by the quota list on its current row: the
 // header (key, company, date), the product quotas in a banded grid and, for companies that
@@ -156,6 +155,12 @@ private:
     // The header row as stored, and the quota the passes write.
     QuotaHeader cabecalho() const;
     QuotaRef cotaGravada() const;
+    // The quota session of the header as it stands now.
+    QuotaSession &sessao();
+    // The product line the product list shows (0: every line).
+    double linhaListada() const;
+    // Shows a product's totals over its areas (readProductTotals) in the focused product row.
+    void mostraTotaisProduto(const QList<QVariant> &totais);
     // Hands the typed date to the header row (only a new quota takes one), and the reference
     // day follows it.
     void dataParaRegistro();
@@ -182,10 +187,16 @@ private:
     void btnExportarClick();
     void btnHistoricoClick();
     // imports (quota_detail_import.cpp)
-    ImportInput entradaImportacao(const QString &arquivo, Distribution distribution);
-    // Shows what the import of the file would change (the existence question, when asked, is
-    // answered into sobrepor); true when the planner applies it. Writes nothing.
-    bool previaAplicada(ImportLayout layout, const QString &arquivo, std::optional<bool> &sobrepor);
+    // Stores what the screen holds unsaved: the header, a distribution row being typed, the
+    // product edits.
+    void guardaAntesDeImportar();
+    // Asks for the workbook, stores what the screen holds unsaved and shows what the import would
+    // change, the existence question answered into the request; the preview the planner applies
+    // (declined when the question was answered No), or nothing. The preview writes nothing.
+    std::optional<ImportPreview> preparaImportacao(ImportRequest &request, const QString &filtro);
+    // Runs the import the planner applied; a quota changed since its preview is left untouched.
+    void aplicaImportacao(const ImportRequest &request, QuotaImport &importacao,
+                          const ImportPreview &previa);
     void avisaRecusadas(const QuotaImport &importacao);
     // the order items behind a Vendido cell (quota_detail_orders.cpp): true when the cell of
     // the grid's row and column is one and the window was shown
@@ -214,6 +225,7 @@ private:
     QMap<std::pair<double, double>, double> m_distribuicaoGravada;
     // The screen started the open transaction (and commits what it stored when it closes).
     bool m_transacaoPropria = false;
+    std::unique_ptr<QuotaSession> m_sessao;
 };
 
 } // namespace cota::quota

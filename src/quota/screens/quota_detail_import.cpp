@@ -8,6 +8,7 @@
 #include "import_preview.h"
 
 #include "quota/imports.h"
+#include "quota/session.h"
 
 #include "db/database.h"
 #include "db/dataset.h"
@@ -100,13 +101,6 @@ const char *const FiltroRegioes =
                       "Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|"
                       "Arquivos do Excel(xlsx)|*.xlsx");
 
-// The existence question was answered before the preview: the import takes that answer.
-void respondeSobrepor(ImportInput &input, const std::optional<bool> &sobrepor)
-{
-    if (sobrepor)
-        input.overwrite = [resposta = *sobrepor] { return resposta; };
-}
-
 // Runs body, then closing also when body fails; the error goes on after closing.
 template<typename Body, typename Closing> void comFechamento(Body &&body, Closing &&closing)
 {
@@ -149,45 +143,47 @@ void TF_CotaEstoqueComercialDetalhe::btnImportarClick(QObject *Sender)
     }
 }
 
-ImportInput TF_CotaEstoqueComercialDetalhe::entradaImportacao(const QString &arquivo,
-                                                              Distribution distribution)
+void TF_CotaEstoqueComercialDetalhe::guardaAntesDeImportar()
 {
-    ImportInput input;
-    input.quota = cotaGravada();
-    input.file = arquivo;
-    input.overwrite = [] { return services::dialogs().confirm(existenceQuestion()); };
-    if (distribution == Distribution::None)
-        return input;
-    // the products and the regions (sectors) the grids list: the line filter limits them
-    db::Query &p = *Q_Produto;
-    if (p.isActive()) {
-        const int iCodigo = p.fieldByName(u"CODIGO_PRODUTO"_s).index();
-        const int iProduto = p.fieldByName(u"SEQUENCIAL_PRODUTO"_s).index();
-        for (int r = 0; r < p.recordCount(); ++r) {
-            input.products.insert(p.valueAt(r, iCodigo).toString().trimmed(),
-                                  ProductKey{number(p.valueAt(r, iProduto))});
+    // the import then changes only what its sheet names: a distribution row being typed is
+    // stored as it is accepted, then the save pass of the grid (the focused product's areas)
+    if (cabecalhoEditando())
+        gravaCabecalho();
+    aceitaEdicoes();
+    switch (distributionOfMode(modoCota())) {
+    case Distribution::None:
+        if (Q_Produto->isActive() && Q_Produto->updatesPending()) {
+            GravaProdutos();
+            Q_Produto->commitUpdates();
         }
+        break;
+    case Distribution::Region:
+        GravaRegioes();
+        break;
+    case Distribution::Sector:
+        GravaSetores();
+        break;
     }
-    db::Query &a = distribution == Distribution::Region ? *Q_RegiaoVenda : *Q_SetorVenda;
-    if (a.isActive()) {
-        const int iArea =
-            a.fieldByName(distribution == Distribution::Region ? u"SEQUENCIAL_REGIAO_VENDA"_s
-                                                               : u"SEQUENCIAL_SETOR_VENDA"_s)
-                .index();
-        for (int r = 0; r < a.recordCount(); ++r)
-            input.areas.insert(number(a.valueAt(r, iArea)));
-    }
-    return input;
 }
 
-bool TF_CotaEstoqueComercialDetalhe::previaAplicada(ImportLayout layout, const QString &arquivo,
-                                                    std::optional<bool> &sobrepor)
+std::optional<ImportPreview>
+TF_CotaEstoqueComercialDetalhe::preparaImportacao(ImportRequest &request, const QString &filtro)
 {
-    const Distribution nivel = layout == ImportLayout::Products  ? Distribution::None
-                               : layout == ImportLayout::Sectors ? Distribution::Sector
-                                                                 : Distribution::Region;
-    ImportInput input = entradaImportacao(arquivo, nivel);
-    input.overwrite = [&sobrepor] {
+    cds_Inconsistencias->close();
+    cds_Inconsistencias->createDataSet();
+    request.file = services::dialogs().openFileName(tr(TituloAbrir), filtro);
+    if (request.file.isEmpty())
+        return std::nullopt;
+    // a name that names no file is no workbook to open (the region layout says so)
+    if (importLayoutOfMode(modoCota()) == ImportLayout::Regions &&
+        !QFileInfo(request.file).isFile()) {
+        services::dialogs().error(tr("Planilha não encontrada!"));
+        return std::nullopt;
+    }
+    guardaAntesDeImportar();
+    std::optional<bool> sobrepor;
+    request.line = linhaListada();
+    request.overwrite = [&sobrepor] {
         sobrepor = services::dialogs().confirm(existenceQuestion());
         return *sobrepor;
     };
@@ -196,13 +192,31 @@ bool TF_CotaEstoqueComercialDetalhe::previaAplicada(ImportLayout layout, const Q
     ImportPreview previa;
     {
         widgets::DatabaseWaitCursor espera;
-        previa = QuotaImport(Q_Produto->database(), listados).preview(layout, input);
+        previa = sessao().previewImport(request, listados);
     }
+    // the import takes the answer given to the existence question
+    if (sobrepor)
+        request.overwrite = [resposta = *sobrepor] { return resposta; };
+    else
+        request.overwrite = [] { return services::dialogs().confirm(existenceQuestion()); };
     // answered No: the import reads nothing, as without a preview
     if (previa.declined)
-        return true;
-    TF_CotaEstoqueComercialPreviaImportacao janela(this, previa, nivel);
-    return janela.exec() == QDialog::Accepted;
+        return previa;
+    TF_CotaEstoqueComercialPreviaImportacao janela(this, previa, sessao().distribution());
+    if (janela.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return previa;
+}
+
+void TF_CotaEstoqueComercialDetalhe::aplicaImportacao(const ImportRequest &request,
+                                                      QuotaImport &importacao,
+                                                      const ImportPreview &previa)
+{
+    try {
+        sessao().applyImport(request, importacao, previa.declined ? nullptr : &previa);
+    } catch (const ImportOutdated &e) {
+        services::dialogs().warning(QString::fromStdString(e.what()));
+    }
 }
 
 void TF_CotaEstoqueComercialDetalhe::avisaRecusadas(const QuotaImport &importacao)
@@ -213,38 +227,26 @@ void TF_CotaEstoqueComercialDetalhe::avisaRecusadas(const QuotaImport &importaca
 
 void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaProdutos()
 {
-    cds_Inconsistencias->close();
-    cds_Inconsistencias->createDataSet();
-    const QString arquivo = services::dialogs().openFileName(tr(TituloAbrir), tr(FiltroPlanilha));
-    if (arquivo.isEmpty())
-        return;
-    std::optional<bool> sobrepor;
-    if (!previaAplicada(ImportLayout::Products, arquivo, sobrepor))
+    ImportRequest request;
+    const auto previa = preparaImportacao(request, tr(FiltroPlanilha));
+    if (!previa)
         return;
     QuotaImport importacao(Q_Produto->database(), *cds_Inconsistencias);
+    PanelImportProgress progress(pnlAguarde);
+    request.progress = &progress;
     comFechamento(
         [&] {
-            if (cabecalhoEditando())
-                gravaCabecalho();
-            ImportInput input = entradaImportacao(arquivo, Distribution::None);
-            respondeSobrepor(input, sobrepor);
-            input.beforeReading = [this] {
-                aceitaEdicoes();
-                if (Q_Produto->isActive() && Q_Produto->updatesPending()) {
-                    GravaProdutos();
-                    Q_Produto->commitUpdates();
-                }
-            };
-            PanelImportProgress progress(pnlAguarde);
-            input.progress = &progress;
-            comFechamento([&] { importacao.run(ImportLayout::Products, input); },
+            comFechamento([&] { aplicaImportacao(request, importacao, *previa); },
                           [&] {
                               if (importacao.declined())
                                   pnlAguarde->finish();
                           });
         },
         [&] {
-            // the import committed what it wrote: the screen's transaction starts anew
+            // what the import wrote is committed with the screen's transaction, which starts anew
+            db::Database &db = Q_Produto->database();
+            if (m_transacaoPropria && db.inTransaction())
+                db.commit();
             m_transacaoPropria = false;
             iniciaTransacao();
             comFechamento([&] { CarregaProdutos(false); },
@@ -260,26 +262,17 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaProdutos()
 
 void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaSetores()
 {
-    cds_Inconsistencias->close();
-    cds_Inconsistencias->createDataSet();
-    const QString arquivo = services::dialogs().openFileName(tr(TituloAbrir), tr(FiltroPlanilha));
-    if (arquivo.isEmpty())
-        return;
-    std::optional<bool> sobrepor;
-    if (!previaAplicada(ImportLayout::Sectors, arquivo, sobrepor))
+    ImportRequest request;
+    const auto previa = preparaImportacao(request, tr(FiltroPlanilha));
+    if (!previa)
         return;
     QuotaImport importacao(Q_Produto->database(), *cds_Inconsistencias);
+    IdleProgress progress;
+    request.progress = &progress;
     comFechamento(
         [&] {
             m_abrindoQueryProduto = true;
-            if (cabecalhoEditando())
-                gravaCabecalho();
-            ImportInput input = entradaImportacao(arquivo, Distribution::Sector);
-            respondeSobrepor(input, sobrepor);
-            input.beforeReading = [this] { GravaSetores(); };
-            IdleProgress progress;
-            input.progress = &progress;
-            importacao.run(ImportLayout::Sectors, input);
+            aplicaImportacao(request, importacao, *previa);
         },
         [&] {
             comFechamento([&] { CarregaProdutos(false); },
@@ -294,33 +287,19 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaSetores()
 
 void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaRegioes()
 {
-    cds_Inconsistencias->close();
-    cds_Inconsistencias->createDataSet();
-    const QString arquivo = services::dialogs().openFileName(tr(TituloAbrir), tr(FiltroRegioes));
-    if (arquivo.isEmpty())
-        return;
-    // a name that names no file is no workbook to open
-    if (!QFileInfo(arquivo).isFile()) {
-        services::dialogs().error(tr("Planilha não encontrada!"));
-        return;
-    }
-    std::optional<bool> sobrepor;
-    if (!previaAplicada(ImportLayout::Regions, arquivo, sobrepor))
+    ImportRequest request;
+    const auto previa = preparaImportacao(request, tr(FiltroRegioes));
+    if (!previa)
         return;
     QuotaImport importacao(Q_Produto->database(), *cds_Inconsistencias);
+    IdleProgress progress;
+    request.progress = &progress;
     Q_Produto->disableControls();
     Q_RegiaoVenda->disableControls();
     comFechamento(
         [&] {
             m_abrindoQueryProduto = true;
-            if (cabecalhoEditando())
-                gravaCabecalho();
-            ImportInput input = entradaImportacao(arquivo, Distribution::Region);
-            respondeSobrepor(input, sobrepor);
-            input.beforeReading = [this] { GravaRegioes(); };
-            IdleProgress progress;
-            input.progress = &progress;
-            importacao.run(ImportLayout::Regions, input);
+            aplicaImportacao(request, importacao, *previa);
         },
         [&] {
             Q_Produto->enableControls();

@@ -50,6 +50,28 @@ QStringList insertProduct(const db::Dialect &dialect)
     };
 }
 
+QStringList productRowAndAreaTotal(Distribution distribution)
+{
+    return {
+        u"SELECT DP.QUANTIDADE, DP.QUANTIDADE_VENDA, COALESCE(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO,"_s,
+        u"       (SELECT SUM(COALESCE(D.QUANTIDADE_INICIAL, 0)) FROM "_s +
+            distributionTable(distribution).table + u" D"_s,
+        u"         WHERE D.ID_DISPONIBILIDADE_PRODUTO = DP.ID_DISPONIBILIDADE_PRODUTO) AREAS,"_s,
+        u"       DP.PESO"_s,
+        u"  FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"  JOIN VARGO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = DP.SEQUENCIAL_PRODUTO"_s,
+        u" WHERE DP.ID_DISPONIBILIDADE_PRODUTO = :ID"_s,
+    };
+}
+
+QStringList updateProductRow()
+{
+    return {
+        u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = :QUANTIDADE, PESO = :PESO"_s,
+        u" WHERE ID_DISPONIBILIDADE_PRODUTO = :ID"_s,
+    };
+}
+
 QStringList refreshProductSold(const db::Dialect &dialect)
 {
     return {dialect.callStatement(
@@ -262,14 +284,6 @@ QStringList resetUnrewritten(Distribution table)
     return {u"UPDATE "_s + distributionTable(table).table +
                 u" SET QUANTIDADE_INICIAL = 0, QUANTIDADE_REALOCADA = 0, VENDIDO = 0"_s,
             u" WHERE ID_DISPONIBILIDADE_PRODUTO IN ("_s + candidates + u')'};
-}
-
-QStringList deleteUnsold(Distribution table)
-{
-    const QString name = table == Distribution::None ? u"VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s
-                                                     : distributionTable(table).table;
-    return {u"DELETE FROM "_s + name + u" WHERE ID_DISPONIBILIDADE_PRODUTO IN ("_s +
-            unsoldNotRewritten() + u')'};
 }
 
 QStringList visibleAreas(const db::Dialect &dialect, Distribution distribution)

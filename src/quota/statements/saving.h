@@ -39,15 +39,18 @@ QStringList insertZeroProduct();
 // The region or sector row of product row :ID: update (:VENDIDO given) or insert.
 QStringList updateArea(Distribution distribution);
 QStringList insertArea(const db::Dialect &dialect, Distribution distribution);
+// Product row :ID as stored (QUANTIDADE, QUANTIDADE_VENDA), the product's net weight
+// (PESO_LIQUIDO, 0 without one), the total quota of its region or sector rows (AREAS) and its
+// stored weight (PESO).
+QStringList productRowAndAreaTotal(Distribution distribution);
+// The quota and weight of product row :ID.
+QStringList updateProductRow();
 
 // The product rows of the quota with nothing sold that are not in scratch list 10.
 QString unsoldNotRewritten();
 // Resets to 0 the distribution rows (table of distribution) or the product rows (None) of the
 // products of list 11 not in list 10 with nothing sold, within product line :LINHA.
 QStringList resetUnrewritten(Distribution table);
-// Deletes the distribution rows (table of distribution) or the product rows (None) of the
-// unsold product rows not in list 10.
-QStringList deleteUnsold(Distribution table);
 
 // The regions (or the sectors) of the company visible to the user, as AREA.
 QStringList visibleAreas(const db::Dialect &dialect, Distribution distribution);

@@ -1,0 +1,185 @@
+#include "session.h"
+
+#include "quota_store.h"
+#include "quota_view.h"
+#include "statements/imports.h"
+
+#include "db/database.h"
+#include "db/dataset.h"
+
+#include <QCoreApplication>
+
+namespace cota::quota {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("cota::quota::QuotaSession", text);
+}
+
+// The column of a result by name; -1 when it has none.
+int columnOf(const db::Result &result, const QString &name)
+{
+    for (std::size_t i = 0; i < result.columns.size(); ++i) {
+        if (result.columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+std::optional<QuotaSession> QuotaSession::open(db::Database &database, QuotaKey quota)
+{
+    const auto header = readQuotaHeader(database, quota);
+    if (!header || !companyVisible(database, header->company))
+        return std::nullopt;
+    return QuotaSession(database, *header, true);
+}
+
+QuotaSession::QuotaSession(db::Database &database, const QuotaHeader &header, bool stored)
+    : m_db(&database)
+    , m_header(header)
+{
+    m_parameters = readCompanyParameters(database, header.company).value_or(CompanyParameters{});
+    setHeader(header, stored);
+}
+
+void QuotaSession::setHeader(const QuotaHeader &header, bool stored)
+{
+    const bool companyChanged = header.company.code != m_header.company.code;
+    m_header = header;
+    m_stored = stored;
+    if (companyChanged)
+        m_parameters = readCompanyParameters(*m_db, header.company).value_or(CompanyParameters{});
+    m_facts = readDateFacts(*m_db, header.company, header.quota);
+    m_serverDay = m_facts.serverDay;
+    m_verdict = dateVerdict(m_facts, header.date);
+    if (header.isCampaign())
+        m_readOnly = ReadOnlyReason::Campaign;
+    else if (!isReadOnly(m_verdict, stored, false))
+        m_readOnly = ReadOnlyReason::None;
+    else
+        m_readOnly = m_verdict == DateVerdict::BeforeToday ? ReadOnlyReason::DayPast
+                                                           : ReadOnlyReason::LaterQuota;
+}
+
+std::optional<ImportLayout> QuotaSession::importLayout() const
+{
+    return importLayoutOfMode(m_parameters.mode);
+}
+
+QString QuotaSession::readOnlyText() const
+{
+    const QString quota = QString::number(m_header.quota.id, 'f', 0);
+    switch (m_readOnly) {
+    case ReadOnlyReason::None:
+        break;
+    case ReadOnlyReason::Campaign:
+        return tr("A cota %1 é de uma campanha FIFO e não pode ser alterada.").arg(quota);
+    case ReadOnlyReason::DayPast:
+        return tr("A cota %1 não pode mais ser alterada: sua data é anterior à data atual.")
+            .arg(quota);
+    case ReadOnlyReason::LaterQuota:
+        return tr("A cota %1 não pode mais ser alterada: existe cota da empresa nesta data ou "
+                  "posterior.")
+            .arg(quota);
+    }
+    return QString();
+}
+
+QuotaRef QuotaSession::ref() const
+{
+    return {m_header.quota, m_header.company,
+            referenceDay(m_parameters.validatesByDay(), m_header.date, m_serverDay)};
+}
+
+bool QuotaSession::hasProductRows() const
+{
+    return !m_db->execute(statements::imports::productRowsExist(),
+                          {{u"V_ID_DISPONIBILIDADE_VENDA"_s, m_header.quota.id}})
+                .rows.empty();
+}
+
+void QuotaSession::requireWritable() const
+{
+    if (m_readOnly != ReadOnlyReason::None)
+        throw QuotaRefused(readOnlyText());
+}
+
+StoredArea QuotaSession::storeArea(ProductKey product, AreaKey area, double typed, double known,
+                                   Conflict shown, const ConflictChoice &choose)
+{
+    requireWritable();
+    const Distribution distribution = this->distribution();
+    const QuotaRef quota = ref();
+    db::AtomicBlock block(*m_db);
+    // what someone else stored after the caller read the row is never overwritten unawares
+    const auto stored = readStoredArea(*m_db, distribution, quota.quota, product, area);
+    const double now = stored ? number(stored->at(0)) : 0.0;
+    StoredArea out;
+    out.quantity = typed;
+    if (now != known && now != typed) {
+        shown.read = {known, 0};
+        shown.stored = {now, 0};
+        shown.typed = {typed, 0};
+        const std::vector<bool> write = choose ? choose({shown}) : std::vector<bool>();
+        if (write.empty() || !write.front())
+            out.quantity = now;
+    }
+    QuotaStore(*m_db).Q_AtualizaDistribuicao(quota, distribution, product, area, out.quantity);
+    out.area = readStoredArea(*m_db, distribution, quota.quota, product, area);
+    out.productTotals = readProductTotals(*m_db, distribution, quota.quota, product);
+    block.commit();
+    return out;
+}
+
+ImportInput QuotaSession::importInput(const ImportRequest &request) const
+{
+    ImportInput input;
+    input.quota = ref();
+    input.file = request.file;
+    input.overwrite = request.overwrite;
+    input.progress = request.progress;
+    input.decimals = request.decimals;
+    const Distribution split = distribution();
+    if (split == Distribution::None)
+        return input;
+    // the products of the chosen line and the regions (sectors) the user sees, as the detail
+    // screen lists them: a row naming anything else is skipped
+    const db::Result products = productRows(*m_db, m_header, m_parameters.mode, request.line);
+    const int code = columnOf(products, u"CODIGO_PRODUTO"_s);
+    const int key = columnOf(products, u"SEQUENCIAL_PRODUTO"_s);
+    if (code < 0 || key < 0)
+        throw std::logic_error("the product list lacks CODIGO_PRODUTO or SEQUENCIAL_PRODUTO");
+    for (const auto &row : products.rows)
+        input.products.insert(row.at(code).toString().trimmed(), ProductKey{number(row.at(key))});
+    for (const auto &row : areaRows(*m_db, split, 0, m_header.company).rows)
+        input.areas.insert(number(row.at(0)));
+    return input;
+}
+
+ImportPreview QuotaSession::previewImport(const ImportRequest &request,
+                                          db::DataSet &inconsistencies)
+{
+    requireWritable();
+    const auto layout = importLayout();
+    if (!layout)
+        throw QuotaRefused(tr("A empresa da cota não tem modo de cota que importe planilhas."));
+    return QuotaImport(*m_db, inconsistencies).preview(*layout, importInput(request));
+}
+
+ImportPreview QuotaSession::applyImport(const ImportRequest &request, QuotaImport &importer,
+                                        const ImportPreview *expected)
+{
+    requireWritable();
+    const auto layout = importLayout();
+    if (!layout)
+        throw QuotaRefused(tr("A empresa da cota não tem modo de cota que importe planilhas."));
+    return importer.apply(*layout, importInput(request), expected);
+}
+
+} // namespace cota::quota

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "imports.h"
+#include "quota_reads.h"
+#include "rules.h"
+#include "save_pass.h"
+
+#include <functional>
+#include <optional>
+
+namespace cota::db {
+class Database;
+class DataSet;
+} // namespace cota::db
+
+namespace cota::quota {
+
+// Why a quota may not be changed.
+enum class ReadOnlyReason {
+    None,       // it may be changed
+    Campaign,   // it belongs to a FIFO campaign, which keeps it
+    DayPast,    // the company validates day by day and the quota's day is past
+    LaterQuota, // another ordinary quota of the company lies on its day or later
+};
+
+// What an import is asked to do.
+struct ImportRequest
+{
+    QString file;
+    // Asked when the quota has product rows already: true overwrites. Without it the quota is
+    // overwritten.
+    std::function<bool()> overwrite;
+    // The product line the planner lists (0: every line): rows of other lines are skipped in the
+    // region and sector layouts.
+    double line = 0;
+    ImportProgress *progress = nullptr;
+    sheets::DecimalSettings decimals = sheets::userDecimalSettings();
+};
+
+// A region (sector) quota as stored by storeArea.
+struct StoredArea
+{
+    double quantity = 0; // what was written: the typed quota, or the one another user stored
+    // The row as stored now: QUANTIDADE_INICIAL, VENDIDO, PESO_INICIAL, PESO_VENDIDO,
+    // QUANTIDADE_DISPONIVEL, PESO_DISPONIVEL.
+    std::optional<QList<QVariant>> area;
+    // The product's totals over its areas: QUANTIDADE, PESO, QUANTIDADE_VENDA, PESO_VENDA,
+    // QUANTIDADE_DISPO, PESO_DISPO and the product row's key.
+    std::optional<QList<QVariant>> productTotals;
+};
+
+// One quota as a planner works on it, without a window: the detail screen and the command line
+// both assemble their use cases here, so they cannot disagree. It knows the quota's header, its
+// company's parameters and whether the quota may be changed, and it runs each writing use case
+// as one unit of work: a block inside the caller's transaction (a savepoint) or a transaction of
+// its own, committed by itself and never leaving half of a refused or failed use case behind.
+class QuotaSession
+{
+public:
+    // A stored quota whose company the connected user sees; nothing when there is none.
+    static std::optional<QuotaSession> open(db::Database &database, QuotaKey quota);
+    // A quota whose header the caller holds; stored false: a new quota whose date is still being
+    // chosen (it is never read-only for its date).
+    QuotaSession(db::Database &database, const QuotaHeader &header, bool stored);
+
+    db::Database &database() const { return *m_db; }
+    const QuotaHeader &header() const { return m_header; }
+    bool stored() const { return m_stored; }
+    // The company's parameters; an empty mode when it has none.
+    const CompanyParameters &parameters() const { return m_parameters; }
+    Distribution distribution() const { return m_parameters.distribution(); }
+    // The workbook layout of the company's mode; nothing when it imports none.
+    std::optional<ImportLayout> importLayout() const;
+    DateVerdict verdict() const { return m_verdict; }
+    ReadOnlyReason readOnly() const { return m_readOnly; }
+    // Why the quota may not be changed, in the user's language; empty when it may.
+    QString readOnlyText() const;
+    // The quota, its company and the day whose order book gives the sold amounts.
+    QuotaRef ref() const;
+    QDate serverDay() const { return m_serverDay; }
+
+    // The header after it was stored or its date typed: the reference day follows it.
+    void setHeader(const QuotaHeader &header, bool stored);
+
+    // Whether the quota has product rows with a quota (the import's existence question).
+    bool hasProductRows() const;
+
+    // Stores the quota of one product in one region (sector). known: the quota as the caller
+    // last knew it stored; when someone else stored another value meanwhile, choose decides
+    // (given the conflict filled with the three amounts) whether the typed value is written or
+    // the stored one kept. The product's quota becomes the total of its areas.
+    StoredArea storeArea(ProductKey product, AreaKey area, double typed, double known,
+                         Conflict shown, const ConflictChoice &choose);
+
+    // What an import of the request reads and writes: the quota, and in the region and sector
+    // layouts the products of the chosen line and the regions (sectors) the user sees.
+    ImportInput importInput(const ImportRequest &request) const;
+    // Runs the import and undoes it: what it would change, every row of the quota compared.
+    // Refuses (QuotaRefused) a quota that may not be changed.
+    ImportPreview previewImport(const ImportRequest &request, db::DataSet &inconsistencies);
+    // Runs the import and keeps it; given the preview the planner accepted, an import that would
+    // now write otherwise writes nothing (ImportOutdated). The import's counts and skipped rows
+    // are in importer.
+    ImportPreview applyImport(const ImportRequest &request, QuotaImport &importer,
+                              const ImportPreview *expected = nullptr);
+
+private:
+    void requireWritable() const;
+
+    db::Database *m_db;
+    QuotaHeader m_header;
+    bool m_stored = true;
+    CompanyParameters m_parameters;
+    DateFacts m_facts;
+    DateVerdict m_verdict = DateVerdict::Allowed;
+    ReadOnlyReason m_readOnly = ReadOnlyReason::None;
+    QDate m_serverDay;
+};
+
+// A use case the quota does not allow (it may not be changed, for instance); the message is in
+// the user's language.
+class QuotaRefused : public std::runtime_error
+{
+public:
+    explicit QuotaRefused(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+} // namespace cota::quota
