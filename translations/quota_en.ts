@@ -58,6 +58,29 @@
         <source> - Quantidade: </source>
         <translation> - Quantity: </translation>
     </message>
+    <message>
+        <source>A cota foi alterada depois da pré-visualização e a importação mudaria outras linhas. Nada foi importado: importe a planilha novamente para ver a nova pré-visualização.</source>
+        <translation>The quota was changed after the preview and the import would change other rows. Nothing was imported: import the workbook again to see the new preview.</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::QuotaSession</name>
+    <message>
+        <source>A cota %1 é de uma campanha FIFO e não pode ser alterada.</source>
+        <translation>Quota %1 belongs to a FIFO campaign and cannot be changed.</translation>
+    </message>
+    <message>
+        <source>A cota %1 não pode mais ser alterada: sua data é anterior à data atual.</source>
+        <translation>Quota %1 can no longer be changed: its date is before today.</translation>
+    </message>
+    <message>
+        <source>A cota %1 não pode mais ser alterada: existe cota da empresa nesta data ou posterior.</source>
+        <translation>Quota %1 can no longer be changed: the company has a quota on this date or later.</translation>
+    </message>
+    <message>
+        <source>A empresa da cota não tem modo de cota que importe planilhas.</source>
+        <translation>The quota&apos;s company has no quota mode that imports workbooks.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::SavePass</name>
@@ -378,7 +401,7 @@ Click the View button to see the workbook items in this situation.</translation>
     </message>
     <message>
         <source>Cota, campanha, vendido e disponível dos produtos da linha do produto focado</source>
-        <translation>Quota, campaign, sold and available of the products in the focused product's line</translation>
+        <translation>Quota, campaign, sold and available of the products in the focused product&apos;s line</translation>
     </message>
     <message>
         <source>Nenhum produto na grade</source>
@@ -514,6 +537,10 @@ Click the View button to see the workbook items in this situation.</translation>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Removido</source>
+        <translation>Removed</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_HistoricoAlteracaoCotaComercial</name>
@@ -610,7 +637,7 @@ Click the View button to see the workbook items in this situation.</translation>
     </message>
     <message>
         <source>A grade mostra o vendido gravado com a cota (quantidade %1); a carteira de hoje soma quantidade %2. Gravar a cota atualiza o vendido.</source>
-        <translation>The grid shows the sold quantity stored with the quota (%1); today's order book adds up to %2. Saving the quota brings it up to date.</translation>
+        <translation>The grid shows the sold quantity stored with the quota (%1); today&apos;s order book adds up to %2. Saving the quota brings it up to date.</translation>
     </message>
 </context>
 </TS>

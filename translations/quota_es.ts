@@ -58,6 +58,29 @@
         <source> - Quantidade: </source>
         <translation> - Cantidad: </translation>
     </message>
+    <message>
+        <source>A cota foi alterada depois da pré-visualização e a importação mudaria outras linhas. Nada foi importado: importe a planilha novamente para ver a nova pré-visualização.</source>
+        <translation>La cuota fue modificada después de la vista previa y la importación cambiaría otras líneas. No se importó nada: importe la planilla nuevamente para ver la nueva vista previa.</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::QuotaSession</name>
+    <message>
+        <source>A cota %1 é de uma campanha FIFO e não pode ser alterada.</source>
+        <translation>La cuota %1 es de una campaña FIFO y no puede ser modificada.</translation>
+    </message>
+    <message>
+        <source>A cota %1 não pode mais ser alterada: sua data é anterior à data atual.</source>
+        <translation>La cuota %1 ya no puede ser modificada: su fecha es anterior a la fecha actual.</translation>
+    </message>
+    <message>
+        <source>A cota %1 não pode mais ser alterada: existe cota da empresa nesta data ou posterior.</source>
+        <translation>La cuota %1 ya no puede ser modificada: existe una cuota de la empresa en esta fecha o posterior.</translation>
+    </message>
+    <message>
+        <source>A empresa da cota não tem modo de cota que importe planilhas.</source>
+        <translation>La empresa de la cuota no tiene modo de cuota que importe planillas.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::SavePass</name>
@@ -513,6 +536,10 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
     <message>
         <source>Cancelar</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Removido</source>
+        <translation>Eliminado</translation>
     </message>
 </context>
 <context>

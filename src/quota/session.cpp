@@ -15,11 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("cota::quota::QuotaSession", text);
-}
-
 // The column of a result by name; -1 when it has none.
 int columnOf(const db::Result &result, const QString &name)
 {
@@ -79,13 +74,20 @@ QString QuotaSession::readOnlyText() const
     case ReadOnlyReason::None:
         break;
     case ReadOnlyReason::Campaign:
-        return tr("A cota %1 é de uma campanha FIFO e não pode ser alterada.").arg(quota);
+        return QCoreApplication::translate(
+                   "cota::quota::QuotaSession",
+                   "A cota %1 é de uma campanha FIFO e não pode ser alterada.")
+            .arg(quota);
     case ReadOnlyReason::DayPast:
-        return tr("A cota %1 não pode mais ser alterada: sua data é anterior à data atual.")
+        return QCoreApplication::translate(
+                   "cota::quota::QuotaSession",
+                   "A cota %1 não pode mais ser alterada: sua data é anterior à data atual.")
             .arg(quota);
     case ReadOnlyReason::LaterQuota:
-        return tr("A cota %1 não pode mais ser alterada: existe cota da empresa nesta data ou "
-                  "posterior.")
+        return QCoreApplication::translate(
+                   "cota::quota::QuotaSession",
+                   "A cota %1 não pode mais ser alterada: existe cota da empresa nesta data ou "
+                   "posterior.")
             .arg(quota);
     }
     return QString();
@@ -168,7 +170,9 @@ ImportPreview QuotaSession::previewImport(const ImportRequest &request,
     requireWritable();
     const auto layout = importLayout();
     if (!layout)
-        throw QuotaRefused(tr("A empresa da cota não tem modo de cota que importe planilhas."));
+        throw QuotaRefused(QCoreApplication::translate(
+            "cota::quota::QuotaSession",
+            "A empresa da cota não tem modo de cota que importe planilhas."));
     return QuotaImport(*m_db, inconsistencies).preview(*layout, importInput(request));
 }
 
@@ -178,7 +182,9 @@ ImportPreview QuotaSession::applyImport(const ImportRequest &request, QuotaImpor
     requireWritable();
     const auto layout = importLayout();
     if (!layout)
-        throw QuotaRefused(tr("A empresa da cota não tem modo de cota que importe planilhas."));
+        throw QuotaRefused(QCoreApplication::translate(
+            "cota::quota::QuotaSession",
+            "A empresa da cota não tem modo de cota que importe planilhas."));
     return importer.apply(*layout, importInput(request), expected);
 }
 
