@@ -339,17 +339,58 @@ TEST_P(ImportTest, AFileThatIsNoWorkbookWritesNothing)
             ImportInput in = input(c.path);
             in.products = shownProducts();
             in.areas = {1, 2, 11, 21};
+            const QStringList before = products() + sectors() + regions();
             try {
                 import.run(layout, in);
                 ADD_FAILURE() << "no error";
             } catch (const sheets::WorkbookError &e) {
                 EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
             }
-            // the closing refresh may give sold products rows, none holds a quota
-            EXPECT_EQ(quotasWritten(), u"0"_s);
+            // not even the closing refresh is left behind
+            EXPECT_EQ(products() + sectors() + regions(), before);
             EXPECT_FALSE(db().inTransaction());
         }
     }
+}
+
+// The import the planner applies is the one its preview showed: when someone else changed the
+// quota meanwhile so that the import would now write otherwise, it writes nothing and says so.
+TEST_P(ImportTest, AnAppliedPreviewWritesExactlyWhatItListed)
+{
+    QuotaStore(db()).Q_AtualizaRegiao(Q, ProductKey{101}, AreaKey{11}, 5);
+    ImportInput in = input(file(u"regioes.xlsx"_s, {{"Código", "Descrição", "Peso", 11, 21, "T"},
+                                                    {},
+                                                    {},
+                                                    {101, "PALETA", 0, 7, 2, 9},
+                                                    {"Total"}}));
+    in.products = shownProducts();
+    in.areas = {11, 21};
+    const ImportPreview preview =
+        QuotaImport(db(), inconsistencies).preview(ImportLayout::Regions, in);
+    // PALETA in 11 and 21, and PERNIL's sold row in 21 that the closing refresh adds
+    ASSERT_EQ(preview.rows.size(), 3u);
+    EXPECT_EQ(preview.rows[0].storedQuantity, 5);
+    EXPECT_EQ(preview.rows[2].code, u"103"_s);
+
+    // another planner stores PALETA in region 11 after the preview was shown
+    const auto other = erp->connect();
+    QuotaStore(other->db()).Q_AtualizaRegiao(Q, ProductKey{101}, AreaKey{11}, 6);
+    const QStringList stored = products() + regions();
+    QuotaImport applied(db(), inconsistencies);
+    EXPECT_THROW(applied.apply(ImportLayout::Regions, in, &preview), ImportOutdated);
+    EXPECT_EQ(products() + regions(), stored) << "nothing written";
+    EXPECT_FALSE(db().inTransaction());
+
+    // the preview shown again is the one applied
+    const ImportPreview again =
+        QuotaImport(db(), inconsistencies).preview(ImportLayout::Regions, in);
+    EXPECT_EQ(again.rows[0].storedQuantity, 6);
+    const ImportPreview result =
+        QuotaImport(db(), inconsistencies).apply(ImportLayout::Regions, in, &again);
+    EXPECT_TRUE(sameChanges(result, again));
+    EXPECT_EQ(regions(), (QStringList{u"101|11|7|0|8"_s, u"101|21|2|0|0"_s, u"103|21|0|0|8"_s}));
+    EXPECT_EQ(products(), (QStringList{u"101|9|22.5|8|20"_s, u"103|0|0|8|8"_s}))
+        << "PALETA's quota is the total of its regions";
 }
 
 TEST_P(ImportTest, SectorLayoutStopsAtARowWithoutACode)
