@@ -1153,6 +1153,67 @@ TEST_P(QuotaDetailTest, ClosingWithUnsavedEditsAsks)
     }
 }
 
+// A region (sector) quota still being typed when the planner presses Esc is asked about as product
+// edits are: Sim stores it with its product's total, Não stores nothing.
+TEST_P(QuotaDetailTest, ClosingWithADistributionQuotaBeingTypedAsks)
+{
+    struct Case
+    {
+        const char *what;
+        QString mode;
+        DataGrid *Detail::*grid;
+        QString area;
+        services::Button answer;
+        QStringList products;
+    };
+    const Case cases[] = {
+        {"region, Sim",
+         u"R"_s,
+         &Detail::grdRegiaoVenda,
+         u"BELEM"_s,
+         services::Button::Yes,
+         {u"101|15|37.5|4|10"_s}},
+        {"region, Não",
+         u"R"_s,
+         &Detail::grdRegiaoVenda,
+         u"BELEM"_s,
+         services::Button::No,
+         {u"101|6|15|4|10"_s}},
+        {"sector, Sim",
+         u"S"_s,
+         &Detail::grdSetorVenda,
+         u"NORTE"_s,
+         services::Button::Yes,
+         {u"101|15|37.5|4|10"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &t : {u"REGIAO"_s, u"SETOR"_s, u"PRODUTO"_s})
+            db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_"_s + t);
+        mode(c.mode);
+        const double paleta = productRow(101, 6, 15, 4, 10);
+        distributionRow(c.mode == u"R"_s ? u"REGIAO"_s : u"SETOR"_s, paleta,
+                        c.mode == u"R"_s ? 11 : 1, 6, 4);
+        dialogs.clear();
+        dialogs.answer(c.answer);
+        list.reset();
+        edit(1, [&](Detail &d) {
+            clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+                      u"DESCRICAO"_s);
+            DataGrid *grid = d.*c.grid;
+            typeCellWithoutEnter(grid, rowOf(grid, u"NOME"_s, c.area), u"QUANTIDADE_INICIAL"_s,
+                                 u"9"_s);
+            QTest::keyClick(&d, Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible());
+            if (d.isVisible())
+                closeDropping(d);
+        });
+        EXPECT_EQ(dialogs.texts().value(0), u"Deseja gravar as alterações?"_s);
+        const auto other = erp->connect();
+        EXPECT_EQ(products(9001, &other->db()).filter(u"101|"_s), c.products);
+    }
+}
+
 TEST_P(QuotaDetailTest, ANewQuotaTakesTheSoldAmountsOfTheDayTyped)
 {
     mode(u"P"_s, u"D"_s); // sold amounts are those of the quota's own day
