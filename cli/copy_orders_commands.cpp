@@ -37,17 +37,6 @@ const char OrdersUsage[] =
     "de fora; seu total vai para a saída de erro. Colunas: pedido cliente data_entrega regiao\n"
     "quantidade peso\n";
 
-// The quota of a visible company, else refused as unknown.
-quota::QuotaHeader visibleQuota(db::Database &db, const QString &id)
-{
-    const auto header = quota::readQuotaHeader(db, quota::QuotaKey{wholeNumber(u"--quota"_s, id)});
-    // a quota of a company the user may not see is as unknown to them as one that is not there
-    if (!header || !quota::companyVisible(db, header->company))
-        throw Refused(u"a cota "_s + id +
-                      u" não existe ou o usuário não tem acesso à sua empresa"_s);
-    return *header;
-}
-
 int copy(const std::vector<std::string> &args)
 {
     ConnectionOptions options;
@@ -76,7 +65,7 @@ int copy(const std::vector<std::string> &args)
 
     ErpConnection connection(options);
     db::Database &db = connection.db();
-    const quota::QuotaHeader source = visibleQuota(db, id);
+    const quota::QuotaHeader source = openQuota(db, id).header();
     const quota::QuotaCopy copy = quota::copyQuota(db, source.quota, day);
     if (!copy.copied())
         throw Refused(copy.message);
@@ -135,10 +124,8 @@ int orders(const std::vector<std::string> &args)
 
     ErpConnection connection(options);
     db::Database &db = connection.db();
-    const quota::QuotaHeader header = visibleQuota(db, id);
-    const auto parameters = quota::readCompanyParameters(db, header.company);
-    const QString mode = parameters ? parameters->mode : QString();
-    const quota::Distribution split = quota::distributionOfMode(mode);
+    const quota::QuotaSession session = openQuota(db, id);
+    const quota::Distribution split = session.distribution();
     if (scope != quota::Distribution::None && scope != split)
         throw Refused(u"a empresa da cota "_s + id +
                       (split == quota::Distribution::None ? u" não divide suas cotas"_s
@@ -147,42 +134,23 @@ int orders(const std::vector<std::string> &args)
                            : u" divide suas cotas por setor, não por região"_s));
 
     // the product among those the detail lists for the quota
-    const db::Result products = quota::productRows(db, header, mode);
-    int cCodigo = -1, cProduto = -1;
-    for (std::size_t i = 0; i < products.columns.size(); ++i) {
-        if (products.columns[i].name.compare(u"CODIGO_PRODUTO"_s, Qt::CaseInsensitive) == 0)
-            cCodigo = int(i);
-        if (products.columns[i].name.compare(u"SEQUENCIAL_PRODUTO"_s, Qt::CaseInsensitive) == 0)
-            cProduto = int(i);
-    }
-    if (cCodigo < 0 || cProduto < 0)
-        throw std::runtime_error("the product list lacks CODIGO_PRODUTO or SEQUENCIAL_PRODUTO");
+    const auto listed = session.listedProducts();
     double sequential = 0;
-    for (const auto &row : products.rows) {
-        if (quota::number(row.at(cCodigo)) == code)
-            sequential = quota::number(row.at(cProduto));
+    for (auto p = listed.cbegin(); p != listed.cend(); ++p) {
+        bool ok = false;
+        if (p.key().toDouble(&ok) == code && ok)
+            sequential = p->sequential;
     }
     if (sequential == 0)
         throw Refused(u"o produto "_s + product + u" não está na grade da cota "_s + id);
-    if (scope != quota::Distribution::None) {
-        // a region (sector) the distribution grid lists for the user
-        bool listed = false;
-        for (const auto &row : quota::areaRows(db, scope, 0, header.company).rows)
-            listed = listed || quota::number(row.at(0)) == area;
-        if (!listed)
-            throw Refused((scope == quota::Distribution::Region ? u"a região "_s : u"o setor "_s) +
-                          (scope == quota::Distribution::Region ? region : sector) +
-                          u" não existe na empresa da cota ou o usuário não a vê"_s);
-    }
+    // a region (sector) the distribution grid lists for the user
+    if (scope != quota::Distribution::None && !session.visibleAreas().contains(area))
+        throw Refused((scope == quota::Distribution::Region ? u"a região "_s : u"o setor "_s) +
+                      (scope == quota::Distribution::Region ? region : sector) +
+                      u" não existe na empresa da cota ou o usuário não a vê"_s);
 
-    const quota::DateFacts facts = quota::readDateFacts(db, header.company, header.quota);
-    const quota::SoldFigure figure{
-        {header.quota, header.company,
-         quota::referenceDay(facts.validatesByDay, header.date, facts.serverDay)},
-        split,
-        quota::ProductKey{sequential},
-        scope,
-        quota::AreaKey{area}};
+    const quota::SoldFigure figure{session.ref(), split, quota::ProductKey{sequential}, scope,
+                                   quota::AreaKey{area}};
     const quota::SoldOrders sold = quota::readSoldOrders(db, figure);
     std::string out = "pedido\tcliente\tdata_entrega\tregiao\tquantidade\tpeso\n";
     for (const quota::OrderItem &item : sold.items) {

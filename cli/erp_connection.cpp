@@ -1,7 +1,5 @@
 #include "erp_connection.h"
 
-#include "quota/session.h"
-
 #include "db/conninfo.h"
 #include "db/database.h"
 #include "db/error.h"
@@ -119,6 +117,18 @@ ErpConnection::~ErpConnection()
     m_pg.reset();
     if (m_sqlite)
         sqlite3_close(m_sqlite);
+}
+
+quota::QuotaSession openQuota(db::Database &db, const QString &id)
+{
+    if (id.isEmpty())
+        throw Refused(u"indique a cota: --quota ID"_s);
+    auto session = quota::QuotaSession::open(db, quota::QuotaKey{wholeNumber(u"--quota"_s, id)});
+    // a quota of a company the user may not see is as unknown to them as one that is not there
+    if (!session)
+        throw Refused(u"a cota "_s + id +
+                      u" não existe ou o usuário não tem acesso à sua empresa"_s);
+    return std::move(*session);
 }
 
 int runGuarded(const char *command, int (*body)(const std::vector<std::string> &),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quota/session.h"
+
 #include <QDate>
 #include <QString>
 
@@ -47,6 +49,9 @@ double wholeNumber(const QString &option, const QString &text);
 QDate dayOf(const QString &option, const QString &text);
 // The usage lines of the common options.
 const char *commonUsage();
+// The quota given by --quota (its text, a key), refused as unknown when it is not there or the
+// user may not see its company.
+quota::QuotaSession openQuota(db::Database &db, const QString &id);
 
 // The ERP database a command works on, opened as the ERP's programs open it, acting for
 // options.user: on SQLite the user the connection reports, on PostgreSQL the session's user

@@ -53,18 +53,6 @@ double quotaId(const QString &text)
     return wholeNumber(u"--quota"_s, text);
 }
 
-// The quota's header and its company's mode, refused when the user may not see it.
-std::pair<quota::QuotaHeader, QString> visibleQuota(db::Database &db, const QString &id)
-{
-    const auto header = quota::readQuotaHeader(db, quota::QuotaKey{quotaId(id)});
-    // a quota of a company the user may not see is as unknown to them as one that is not there
-    if (!header || !quota::companyVisible(db, header->company))
-        throw Refused(u"a cota "_s + id +
-                      u" não existe ou o usuário não tem acesso à sua empresa"_s);
-    const auto parameters = quota::readCompanyParameters(db, header->company);
-    return {*header, parameters ? parameters->mode : QString()};
-}
-
 int exportGrid(const std::vector<std::string> &args)
 {
     ConnectionOptions options;
@@ -93,7 +81,9 @@ int exportGrid(const std::vector<std::string> &args)
 
     ErpConnection connection(options);
     db::Database &db = connection.db();
-    const auto [header, mode] = visibleQuota(db, id);
+    const quota::QuotaSession session = openQuota(db, id);
+    const quota::QuotaHeader &header = session.header();
+    const QString &mode = session.parameters().mode;
     std::size_t rows = 0;
     try {
         rows = quota::exportProductGrid(db, header, mode, *format, file);
@@ -125,7 +115,9 @@ int history(const std::vector<std::string> &args)
 
     ErpConnection connection(options);
     db::Database &db = connection.db();
-    const auto [header, mode] = visibleQuota(db, id);
+    const quota::QuotaSession session = openQuota(db, id);
+    const quota::QuotaHeader &header = session.header();
+    const QString &mode = session.parameters().mode;
     const QString letter = mode.left(1);
     const std::optional<quota::Distribution> page = quota::historyPage(letter);
 

@@ -171,25 +171,22 @@ int import(const std::vector<std::string> &args)
     }
     if (id.isEmpty())
         throw Refused(u"indique a cota: --quota ID"_s);
-    const double quotaId = wholeNumber(u"--quota"_s, id);
+    wholeNumber(u"--quota"_s, id);
     if (file.isEmpty())
         throw Refused(u"indique o arquivo da planilha"_s);
 
     ErpConnection connection(options);
     db::Database &db = connection.db();
-    auto session = quota::QuotaSession::open(db, quota::QuotaKey{quotaId});
-    if (!session)
-        throw Refused(u"a cota "_s + id +
-                      u" não existe ou o usuário não tem acesso à sua empresa"_s);
-    const auto layout = session->importLayout();
+    auto session = openQuota(db, id);
+    const auto layout = session.importLayout();
     if (!layout)
         throw Refused(u"a empresa da cota "_s + id +
                       u" não tem modo de cota que importe planilhas (COTA_ESTOQUE_SEGMENTAR \""_s +
-                      session->parameters().mode + u"\")"_s);
+                      session.parameters().mode + u"\")"_s);
     // what the detail screen shows read-only, it does not import into either
-    if (session->readOnly() != quota::ReadOnlyReason::None)
-        throw Refused(session->readOnlyText());
-    if (session->hasProductRows() && !overwrite)
+    if (session.readOnly() != quota::ReadOnlyReason::None)
+        throw Refused(session.readOnlyText());
+    if (session.hasProductRows() && !overwrite)
         throw Refused(u"a cota "_s + id +
                       u" já tem produtos com cota informada; use --overwrite para sobrepor as "
                       "quantidades"_s);
@@ -206,11 +203,11 @@ int import(const std::vector<std::string> &args)
     db::DataSet inconsistencies;
     quota::defineInconsistencies(inconsistencies);
     if (dryRun)
-        return printPreview(*session, request, inconsistencies, file);
+        return printPreview(session, request, inconsistencies, file);
     quota::QuotaImport importer(db, inconsistencies);
     QString failure;
     try {
-        session->applyImport(request, importer);
+        session.applyImport(request, importer);
     } catch (const sheets::WorkbookError &e) {
         failure = QString::fromUtf8(e.what());
     } catch (const sheets::CellReadError &e) {

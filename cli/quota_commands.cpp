@@ -196,23 +196,19 @@ int show(const std::vector<std::string> &args)
     }
     if (id.isEmpty())
         throw Refused(u"indique a cota: --quota ID"_s);
-    const quota::QuotaKey quotaKey{wholeNumber(u"--quota"_s, id)};
+    wholeNumber(u"--quota"_s, id);
 
     ErpConnection connection(options);
     db::Database &db = connection.db();
-    const auto header = quota::readQuotaHeader(db, quotaKey);
-    // a quota of a company the user may not see is as unknown to them as one that is not there
-    if (!header || !quota::companyVisible(db, header->company))
-        throw Refused(u"a cota "_s + id +
-                      u" não existe ou o usuário não tem acesso à sua empresa"_s);
-    const auto parameters = quota::readCompanyParameters(db, header->company);
-    const QString mode = parameters ? parameters->mode : QString();
-    const quota::Distribution split = quota::distributionOfMode(mode);
+    const quota::QuotaSession session = openQuota(db, id);
+    const quota::QuotaHeader &header = session.header();
+    const QString mode = session.parameters().mode;
+    const quota::Distribution split = session.distribution();
     if (distribution && split == quota::Distribution::None)
         throw Refused(u"a empresa da cota "_s + id +
                       u" não divide suas cotas por região nem por setor"_s);
 
-    const db::Result products = quota::productRows(db, *header, mode);
+    const db::Result products = quota::productRows(db, header, mode);
     const auto c = [&](const char *name) { return column(products, QString::fromLatin1(name)); };
     const int cCodigo = c("CODIGO_PRODUTO"), cDescricao = c("DESCRICAO");
     std::string out;
@@ -251,7 +247,7 @@ int show(const std::vector<std::string> &args)
         if (isNull(row.at(cLinha)))
             continue;
         const db::Result areas =
-            quota::areaRows(db, split, row.at(cLinha).toDouble(), header->company);
+            quota::areaRows(db, split, row.at(cLinha).toDouble(), header.company);
         const auto a = [&](const char *name) { return column(areas, QString::fromLatin1(name)); };
         const int cInicial = a("QUANTIDADE_INICIAL"), cVendido = a("VENDIDO"),
                   cDisponivel = a("QUANTIDADE_DISPONIVEL");

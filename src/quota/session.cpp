@@ -147,21 +147,36 @@ ImportInput QuotaSession::importInput(const ImportRequest &request) const
     input.overwrite = request.overwrite;
     input.progress = request.progress;
     input.decimals = request.decimals;
-    const Distribution split = distribution();
-    if (split == Distribution::None)
+    if (distribution() == Distribution::None)
         return input;
     // the products of the chosen line and the regions (sectors) the user sees, as the detail
     // screen lists them: a row naming anything else is skipped
-    const db::Result products = productRows(*m_db, m_header, m_parameters.mode, request.line);
+    input.products = listedProducts(request.line);
+    input.areas = visibleAreas();
+    return input;
+}
+
+QHash<QString, ProductKey> QuotaSession::listedProducts(double line) const
+{
+    const db::Result products = productRows(*m_db, m_header, m_parameters.mode, line);
     const int code = columnOf(products, u"CODIGO_PRODUTO"_s);
     const int key = columnOf(products, u"SEQUENCIAL_PRODUTO"_s);
     if (code < 0 || key < 0)
         throw std::logic_error("the product list lacks CODIGO_PRODUTO or SEQUENCIAL_PRODUTO");
+    QHash<QString, ProductKey> listed;
     for (const auto &row : products.rows)
-        input.products.insert(row.at(code).toString().trimmed(), ProductKey{number(row.at(key))});
-    for (const auto &row : areaRows(*m_db, split, 0, m_header.company).rows)
-        input.areas.insert(number(row.at(0)));
-    return input;
+        listed.insert(row.at(code).toString().trimmed(), ProductKey{number(row.at(key))});
+    return listed;
+}
+
+QSet<double> QuotaSession::visibleAreas() const
+{
+    QSet<double> areas;
+    if (distribution() == Distribution::None)
+        return areas;
+    for (const auto &row : areaRows(*m_db, distribution(), 0, m_header.company).rows)
+        areas.insert(number(row.at(0)));
+    return areas;
 }
 
 ImportPreview QuotaSession::previewImport(const ImportRequest &request,

@@ -92,6 +92,11 @@ public:
     StoredArea storeArea(ProductKey product, AreaKey area, double typed, double known,
                          Conflict shown, const ConflictChoice &choose);
 
+    // The products the detail screen lists for the quota, of one line (0: every line), by code.
+    QHash<QString, ProductKey> listedProducts(double line = 0) const;
+    // The regions (sectors) of the company's split that the user sees; none per product.
+    QSet<double> visibleAreas() const;
+
     // What an import of the request reads and writes: the quota, and in the region and sector
     // layouts the products of the chosen line and the regions (sectors) the user sees.
     ImportInput importInput(const ImportRequest &request) const;
