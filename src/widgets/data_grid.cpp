@@ -44,13 +44,24 @@ public:
     {
         if (m_grid->m_cancelling)
             return false;
+        if (event->type() == QEvent::FocusOut) {
+            // a message (the refusal's own among them), a menu or another window taking the
+            // focus leaves the editor open with the text typed, rather than handing the text
+            // over and closing the editor behind the window
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (m_grid->m_refusing || reason == Qt::ActiveWindowFocusReason ||
+                reason == Qt::PopupFocusReason)
+                return true;
+            // the focus moving within the window hands the text over as a move of the grid
+            // does: a refused value is shown once, by setModelData, and its cell opened again
+            return QStyledItemDelegate::eventFilter(object, event);
+        }
         auto *editor = qobject_cast<QWidget *>(object);
         const auto *key =
             event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
         const bool handsOver =
-            (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                     key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) ||
-            event->type() == QEvent::FocusOut;
+            key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                    key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);
         if (editor && handsOver && !m_grid->m_refusing) {
             const QModelIndex index = m_grid->currentIndex();
             if (index.isValid() && refuse(editor, index.column()))
@@ -94,11 +105,13 @@ private:
         const QString message = m_grid->refusal(column, editor->property(property.constData()));
         if (message.isEmpty())
             return false;
+        // the message runs its own event loop, in which the view may still close the editor
+        const QPointer<QWidget> open = editor;
         m_grid->m_refusing = true;
         services::dialogs().warning(message);
         m_grid->m_refusing = false;
-        if (editor->isVisible())
-            editor->setFocus();
+        if (open && open->isVisible())
+            open->setFocus();
         return true;
     }
 

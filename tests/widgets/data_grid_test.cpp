@@ -7,12 +7,16 @@
 #include "widgets/band_header.h"
 #include "widgets/data_grid.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -420,5 +424,138 @@ TEST_F(GridTest, ARefusedTypedValueKeepsTheEditorAndLeavesTheField)
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(ds.fieldByName(u"PESO"_s).asFloat(), 7.0);
     EXPECT_FALSE(grid.isEditing());
+    services::Application::instance()->setErrorHandler({});
+}
+
+namespace {
+
+// How the user puts a message box away.
+enum class Dismiss { Enter, Escape, Space, Click };
+
+// Answers the scripted messages as a real message box does: shown modal over the grid, it takes
+// the focus from the cell editor and runs its own event loop (in which deferred deletions run)
+// until the user dismisses it.
+void answerWithAMessageBox(services::ScriptedDialogs &dialogs, QWidget *over, Dismiss dismiss)
+{
+    dialogs.onMessage = [over, dismiss](const services::ScriptedDialogs::Shown &shown) {
+        QMessageBox box(QMessageBox::Warning, u"Advertência"_s, shown.text, QMessageBox::Ok, over);
+        QTimer user;
+        int waited = 0;
+        QObject::connect(&user, &QTimer::timeout, &box, [&] {
+            if (QApplication::activeWindow() != &box && ++waited < 200)
+                return; // the user answers the box once it holds the focus
+            user.stop();
+            QWidget *ok = box.button(QMessageBox::Ok);
+            if (dismiss == Dismiss::Click) {
+                QTest::mouseClick(ok, Qt::LeftButton);
+                return;
+            }
+            const Qt::Key key = dismiss == Dismiss::Enter    ? Qt::Key_Return
+                                : dismiss == Dismiss::Escape ? Qt::Key_Escape
+                                                             : Qt::Key_Space;
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyPress(focus ? focus : ok, key);
+            // Space clicks on its release; after Enter or Esc the release goes wherever the
+            // focus went when the box closed
+            if (box.isVisible())
+                QTest::keyRelease(focus ? focus : ok, key);
+            else
+                QTimer::singleShot(0, qApp, [key] {
+                    if (QWidget *now = QApplication::focusWidget())
+                        QTest::keyRelease(now, key);
+                });
+        });
+        user.start(5);
+        box.exec();
+        // the window system hands the activation back to the window below, as a window manager
+        // does (the offscreen platform has none)
+        QApplication::setActiveWindow(over->window());
+    };
+}
+
+} // namespace
+
+TEST_F(GridTest, ARefusedEntryKeepsItsCellWhicheverWayTheMessageIsDismissed)
+{
+    services::ScriptedDialogs dialogs;
+    QStringList reported;
+    services::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
+    grid.setCellCheck(
+        [](int, const QVariant &v) { return v.toDouble() < 0 ? u"negativo"_s : QString(); });
+    grid.setPostOnEdit(true); // as the quota screens' grids
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    // what hands the typed text over: a key in the editor, a move of the grid, a save
+    enum class Leave { Enter, Tab, Down, Commit };
+    struct Case
+    {
+        const char *what;
+        Leave leave;
+        Dismiss dismiss;
+        bool sameEditor; // the view's own moves close the editor and open the cell again
+    };
+    const std::vector<Case> cases = {
+        {"Enter, dismissed with Enter", Leave::Enter, Dismiss::Enter, true},
+        {"Enter, dismissed with Esc", Leave::Enter, Dismiss::Escape, true},
+        {"Enter, dismissed with Space", Leave::Enter, Dismiss::Space, true},
+        {"Enter, dismissed with a click", Leave::Enter, Dismiss::Click, true},
+        {"Tab, dismissed with Enter", Leave::Tab, Dismiss::Enter, true},
+        {"Down, dismissed with Enter", Leave::Down, Dismiss::Enter, false},
+        {"Down, dismissed with a click", Leave::Down, Dismiss::Click, false},
+        {"save, dismissed with Enter", Leave::Commit, Dismiss::Enter, true},
+        {"save, dismissed with Space", Leave::Commit, Dismiss::Space, true},
+    };
+    const QModelIndex cell = grid.model()->index(1, 2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        answerWithAMessageBox(dialogs, &grid, c.dismiss);
+        grid.setFocus();
+        grid.setCurrentIndex(cell);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, u"-3"_s);
+        switch (c.leave) {
+        case Leave::Enter:
+            QTest::keyClick(editor, Qt::Key_Return);
+            break;
+        case Leave::Tab:
+            QTest::keyClick(editor, Qt::Key_Tab);
+            break;
+        case Leave::Down:
+            QTest::keyClick(editor, Qt::Key_Down);
+            break;
+        case Leave::Commit:
+            EXPECT_THROW(grid.commitEditor(), db::AbortSilently);
+            break;
+        }
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+
+        EXPECT_EQ(dialogs.texts(), QStringList{u"negativo"_s}) << "one message";
+        EXPECT_TRUE(grid.isEditing()) << "the cell stays open";
+        EXPECT_EQ(grid.currentIndex(), cell);
+        auto *open = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(open, nullptr) << "the cell editor has the focus";
+        EXPECT_EQ(open->parentWidget(), grid.viewport());
+        EXPECT_EQ(open->text(), u"-3"_s) << "with the text typed";
+        if (c.sameEditor) {
+            EXPECT_EQ(open, editor.data()) << "the editor typed into is still the one open";
+        }
+        EXPECT_EQ(ds.recNo(), 1);
+        EXPECT_EQ(ds.state(), db::DataSet::State::Browse) << "nothing is stored";
+        EXPECT_DOUBLE_EQ(ds.valueAt(1, ds.fieldByName(u"PESO"_s).index()).toDouble(), 0.0);
+
+        // Esc leaves the cell as it was
+        dialogs.onMessage = {};
+        QTest::keyClick(open, Qt::Key_Escape);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(grid.isEditing());
+        EXPECT_EQ(dialogs.texts().size(), 1) << "Esc hands nothing over";
+    }
+    EXPECT_TRUE(reported.isEmpty()) << "no error form: " << reported.join(u'\n').toStdString();
     services::Application::instance()->setErrorHandler({});
 }
