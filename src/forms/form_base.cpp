@@ -12,10 +12,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace cota::forms {
@@ -266,6 +268,20 @@ void FormBase::fitToText(QToolButton *button)
     const int need = button->fontMetrics().horizontalAdvance(text) + 16;
     if (button->width() < need)
         button->setFixedWidth(need);
+}
+
+void FormBase::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || !screen())
+        return;
+    // the frame moves back onto the screen, the left and top edges first
+    const QRect room = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int x = std::max(room.left(), std::min(frame.left(), room.right() - frame.width() + 1));
+    const int y = std::max(room.top(), std::min(frame.top(), room.bottom() - frame.height() + 1));
+    if (x != frame.left() || y != frame.top())
+        move(x, y);
 }
 
 void FormBase::changeEvent(QEvent *event)

@@ -76,6 +76,8 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // A window that grows to show its contents stays on its screen.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Widens a toolbar button whose text needs more than its width.

@@ -6,6 +6,7 @@
 #include "db/error.h"
 #include "services/dialogs.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -344,6 +345,11 @@ void DataGrid::fitColumns()
     widenForBands(needs);
     for (int c = 0; c < needs.size(); ++c)
         totalNeeds += needs[c];
+    if (totalNeeds != m_columnsNeed) {
+        m_columnsNeed = totalNeeds;
+        if (m_widthForColumns)
+            updateGeometry();
+    }
     const int available = viewport()->width();
     if (totalOwn == 0 || available <= 0)
         return;
@@ -377,6 +383,20 @@ void DataGrid::fitColumns()
             widths[last] += room - given; // rounding: the last column fills the grid exactly
     }
     setWidths(widths);
+}
+
+QSize DataGrid::minimumSizeHint() const
+{
+    const QSize own = QTableView::minimumSizeHint();
+    if (!m_fitGrid || !m_widthForColumns || m_columnsNeed <= 0)
+        return own;
+    // the columns, the row titles, the frame and room for the vertical scroll bar, so that
+    // the grid never scrolls sideways
+    const int rowTitles = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+    const int bar = std::max(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this),
+                             verticalScrollBar()->sizeHint().width());
+    return {std::max(own.width(), m_columnsNeed + rowTitles + 2 * frameWidth() + bar),
+            own.height()};
 }
 
 void DataGrid::resizeEvent(QResizeEvent *event)
@@ -460,6 +480,12 @@ void DataGrid::setColumnsFitGrid(bool fit)
 {
     m_fitGrid = fit;
     applyColumnLayout();
+}
+
+void DataGrid::setWidthForColumns(bool ask)
+{
+    m_widthForColumns = ask;
+    updateGeometry();
 }
 
 void DataGrid::sizeColumnsToContents()

@@ -99,6 +99,10 @@ public:
 
     // Widths: stretched so the columns fill the grid, or fitted to the rows on screen.
     void setColumnsFitGrid(bool fit);
+    // A grid whose columns fill it may ask its layout for the width they need at the least, so
+    // that it never scrolls sideways.
+    void setWidthForColumns(bool ask);
+    QSize minimumSizeHint() const override;
     void sizeColumnsToContents();
 
     void setFetchMode(DataSetModel::Fetch mode) { m_model->setFetchMode(mode); }
@@ -161,6 +165,8 @@ private:
     EnterMode m_enterMode = EnterMode::None;
     bool m_following = false;
     bool m_fitGrid = false;
+    bool m_widthForColumns = false;
+    int m_columnsNeed = 0; // what the visible columns of a fitted grid need together
     bool m_postOnEdit = false;
     QPointer<QWidget> m_editor; // the cell editor last opened
     CellCheck m_cellCheck;

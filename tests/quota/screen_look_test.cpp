@@ -29,6 +29,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -37,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -484,6 +488,103 @@ TEST_P(ScreenLookTest, DistributionModesShowTheProductBandsWithoutScrollingAt160
             });
         }
     }
+}
+
+TEST_P(ScreenLookTest, SplitCompaniesShowTheirDistributionWholeMaximisedAndAtTheWindowsOwnSize)
+{
+    // a company name as long as the ERP's, figures as wide as a busy region's
+    erp->db().execute(u"UPDATE VARGO_FIS.EMPRESA SET RAZAO_SOCIAL = "
+                      "'COOPERATIVA AGROINDUSTRIAL SERRA AZUL' WHERE CODIGO_EMPRESA = 1"_s);
+    for (const Language &lang : {Languages[0], Languages[1]}) {
+        for (const QString &m : {u"R"_s, u"S"_s}) {
+            // the window's own size, and maximised on a screen of 1366 x 768
+            for (const std::optional<QSize> &size :
+                 {std::optional<QSize>(), std::optional<QSize>(QSize(1366, 768))}) {
+                SCOPED_TRACE(QString::number(lang.number).toStdString() + " " + m.toStdString() +
+                             (size ? " 1366x768" : " own size"));
+                language(lang.number);
+                mode(m);
+                list.reset();
+                openList(QSize(1366, 768));
+                ASSERT_TRUE(list->MainTable->locate(u"Código"_s, 9001));
+                onModalClosedByBody<Detail>([&](Detail &d) {
+                    // the offscreen platform maximises the window to its small screen, where a
+                    // display without a window manager leaves it at its own size
+                    if (!size)
+                        d.setWindowState(Qt::WindowNoState);
+                    d.resize(size ? *size : QSize(1100, 650));
+                    clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+                              u"DESCRICAO"_s);
+                    for (int i = 0; i < 5; ++i)
+                        QCoreApplication::processEvents();
+                    DataGrid *grid = m == u"R"_s ? d.grdRegiaoVenda : d.grdSetorVenda;
+                    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0)
+                        << "the distribution grid scrolls sideways";
+                    EXPECT_EQ(cutTexts(grid), QStringList());
+                    EXPECT_LE(grid->geometry().right(),
+                              d.rgGrupoRegiaoSetor->contentsRect().right());
+                    // every band of the grid, "Disponível" among them, whole over its columns
+                    for (int b = 1; b < grid->bands().size(); ++b) {
+                        int under = 0;
+                        for (int c = 0; c < grid->columnCount(); ++c) {
+                            if (grid->isColumnVisible(c) && grid->gridColumn(c).band == b)
+                                under += grid->columnWidth(c);
+                        }
+                        EXPECT_GE(under, neededWidth(grid, grid->bands()[b].caption))
+                            << grid->bands()[b].caption.toStdString();
+                    }
+                    // the company's code and name, read from their start
+                    const QLineEdit *company = d.edtEmpresa;
+                    EXPECT_TRUE(company->text().startsWith(u"( 01) COOPERATIVA"_s));
+                    EXPECT_EQ(company->cursorPosition(), 0);
+                    EXPECT_GE(company->width(),
+                              company->fontMetrics().horizontalAdvance(company->text()) + 8);
+                    snapshot(&d, u"distribution-%1-%2-%3"_s.arg(m)
+                                     .arg(lang.number)
+                                     .arg(size ? u"1366"_s : u"own"_s));
+                    QTest::mouseClick(d.B_Sair, Qt::LeftButton);
+                });
+                QTest::mouseClick(list->B_Altera, Qt::LeftButton);
+            }
+        }
+    }
+}
+
+TEST_P(ScreenLookTest, TheChartNamesEveryProductByAWholeCode)
+{
+    // twenty products in one line, more than the chart has room to name in full
+    auto &db = erp->db();
+    for (int i = 0; i < 20; ++i) {
+        db.execute(
+            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO,"
+            " SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (:s, :c, :d, 1, 1, 1)"_s,
+            {{u"s"_s, 500 + i},
+             {u"c"_s, QString::number(84000 + i)},
+             {u"d"_s, u"PRODUTO DE DESCRICAO BEM LONGA NUMERO %1"_s.arg(i)}});
+    }
+    mode(u"P"_s);
+    onQuota(QSize(1366, 768), [&](Detail &d) {
+        QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QStringList labels = d.dadosGrafico().value(1).split(u'|');
+        ASSERT_GE(labels.size(), 20);
+        // each label is a whole code, standing in the room of its bars
+        const auto *chart = d.findChild<QChartView *>()->chart();
+        const auto *axis = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(axis, nullptr);
+        const QFontMetrics metrics(axis->labelsFont());
+        const qreal room = chart->plotArea().width() / labels.size();
+        for (const QString &label : labels) {
+            EXPECT_TRUE(QRegularExpression(u"^\\d+$"_s).match(label).hasMatch())
+                << label.toStdString();
+            if (axis->labelsAngle() == 0) {
+                EXPECT_LE(metrics.horizontalAdvance(label), room) << label.toStdString();
+            }
+        }
+        snapshot(&d, u"chart-many"_s);
+        QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
+    });
 }
 
 TEST_P(ScreenLookTest, AnEmptyListShowsEveryColumnTitle)

@@ -26,6 +26,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QToolButton>
 
 namespace cota::quota {
@@ -157,6 +158,14 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
     edtEmpresa->setText(m_nomeEmpresa);
     edtData->setDate(header.fieldByName(u"Data"_s).asDate());
     edtCampanha->setText(header.value(u"Campanha"_s).toString());
+    for (QLineEdit *shown : {edtEmpresa, edtCampanha}) {
+        // the company's code and name, the campaign's name: read from their start, whole
+        // where the window has the room
+        shown->setMinimumWidth(
+            std::max(300, shown->fontMetrics().horizontalAdvance(shown->text()) +
+                              2 * shown->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 12));
+        shown->setCursorPosition(0);
+    }
 
     setWindowState(windowState() | Qt::WindowMaximized);
     m_filtrosDinamicosAtivos = false;

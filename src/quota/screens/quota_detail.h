@@ -207,6 +207,8 @@ private:
     void buildChart();
     void mostraGrafico(bool shown);
     void atualizaGrafico();
+    // the product labels of the chart, as whole as the plot's width lets them be
+    void ajustaRotulosGrafico();
     QTimer *m_graficoPendente = nullptr;
 
     QString m_nomeEmpresa;

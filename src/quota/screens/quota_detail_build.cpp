@@ -318,8 +318,11 @@ void TF_CotaEstoqueComercialDetalhe::buildGrids()
         connect(grid, &QWidget::customContextMenuRequested, this,
                 [this, grid](const QPoint &pos) { abreMenuGrade(grid, pos); });
     }
-    grdRegiaoVenda->setColumnsFitGrid(true);
-    grdSetorVenda->setColumnsFitGrid(true);
+    for (widgets::DataGrid *grid : {grdRegiaoVenda, grdSetorVenda}) {
+        // the distribution shows whole beside the products, whose grid scrolls when it must
+        grid->setColumnsFitGrid(true);
+        grid->setWidthForColumns(true);
+    }
 
     // the grids' menu offers only "Expandir Grade" here, which does nothing
     Adiciona1->setVisible(false);

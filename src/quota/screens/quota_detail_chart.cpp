@@ -8,8 +8,12 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -22,6 +26,12 @@
 namespace cota::quota {
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// the product axis keeps both forms of its labels
+constexpr char RotulosCompletos[] = "rotulosCompletos";
+constexpr char RotulosCodigos[] = "rotulosCodigos";
+} // namespace
 
 void TF_CotaEstoqueComercialDetalhe::buildChart()
 {
@@ -58,7 +68,12 @@ void TF_CotaEstoqueComercialDetalhe::mostraGrafico(bool shown)
         grfLinha->setObjectName(u"grfLinha"_s);
         grfLinha->setRenderHint(QPainter::Antialiasing);
         grfLinha->setMinimumHeight(300);
+        // the chart takes the window's width as it is: its labels follow it
+        grfLinha->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         grfLinha->chart()->legend()->setAlignment(Qt::AlignRight);
+        // the room of each product's label follows the plot's width
+        connect(grfLinha->chart(), &QChart::plotAreaChanged, this,
+                [this] { forms::runHandler([this] { ajustaRotulosGrafico(); }); });
         body()->addWidget(grfLinha, 1);
     }
     if (grfLinha)
@@ -102,14 +117,14 @@ void TF_CotaEstoqueComercialDetalhe::atualizaGrafico()
         conjuntos.append(new QBarSet(s.nome));
         barras->append(conjuntos.back());
     }
-    QStringList produtos;
+    QStringList produtos, codigos;
     double menor = 0, maior = 0;
     // the grid's rows, which follow the line filter, of the focused product's line
     for (int r = 0; r < p.recordCount(); ++r) {
         if (number(p.valueAt(r, iLinha)) != linha)
             continue;
-        produtos.append(p.valueAt(r, iCodigo).toString() + u" - "_s +
-                        p.valueAt(r, iDescricao).toString());
+        codigos.append(p.valueAt(r, iCodigo).toString());
+        produtos.append(codigos.back() + u" - "_s + p.valueAt(r, iDescricao).toString());
         for (int s = 0; s < int(std::size(series)); ++s) {
             const double v = number(p.valueAt(r, series[s].campo));
             conjuntos[s]->append(v);
@@ -120,8 +135,22 @@ void TF_CotaEstoqueComercialDetalhe::atualizaGrafico()
     chart->addSeries(barras);
     auto *eixoProdutos = new QBarCategoryAxis;
     eixoProdutos->append(produtos);
+    eixoProdutos->setProperty(RotulosCompletos, produtos);
+    eixoProdutos->setProperty(RotulosCodigos, codigos);
     chart->addAxis(eixoProdutos, Qt::AlignBottom);
     barras->attachAxis(eixoProdutos);
+    // the bar under the mouse names its product whole, with the figure
+    connect(barras, &QBarSeries::hovered, grfLinha,
+            [produtos](bool sobre, int posicao, QBarSet *conjunto) {
+                if (!sobre || posicao < 0 || posicao >= produtos.size()) {
+                    QToolTip::hideText();
+                    return;
+                }
+                QToolTip::showText(
+                    QCursor::pos(),
+                    u"%1\n%2: %3"_s.arg(produtos.at(posicao), conjunto->label(),
+                                        QLocale().toString(conjunto->at(posicao), 'f', 0)));
+            });
     auto *eixoQuantidade = new QValueAxis;
     eixoQuantidade->setRange(menor, maior > menor ? maior : menor + 1);
     eixoQuantidade->setLabelFormat(u"%.0f"_s);
@@ -130,6 +159,39 @@ void TF_CotaEstoqueComercialDetalhe::atualizaGrafico()
     barras->attachAxis(eixoQuantidade);
     chart->setTitle(
         tr("Linha %1: quantidades por produto").arg(p.value(u"LINHA_DESCRICAO"_s).toString()));
+    ajustaRotulosGrafico();
+}
+
+void TF_CotaEstoqueComercialDetalhe::ajustaRotulosGrafico()
+{
+    if (!grfLinha)
+        return;
+    QChart *chart = grfLinha->chart();
+    const auto eixos = chart->axes(Qt::Horizontal);
+    auto *eixo = eixos.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(eixos.first());
+    if (!eixo)
+        return;
+    // each product's label shows whole under its bars: code and description where the room
+    // allows, else the code alone, standing upright when even codes do not fit side by side
+    const QStringList completos = eixo->property(RotulosCompletos).toStringList();
+    const QStringList codigos = eixo->property(RotulosCodigos).toStringList();
+    if (completos.isEmpty())
+        return;
+    const QFontMetrics medida(eixo->labelsFont());
+    const auto largura = [&medida](const QStringList &rotulos) {
+        int maior = 0;
+        for (const QString &r : rotulos)
+            maior = std::max(maior, medida.horizontalAdvance(r));
+        return maior + medida.averageCharWidth(); // air between two labels
+    };
+    const qreal espaco = chart->plotArea().width() / completos.size();
+    const bool cabem = largura(completos) <= espaco;
+    const QStringList rotulos = cabem ? completos : codigos;
+    const int angulo = cabem || largura(codigos) <= espaco ? 0 : -90;
+    if (eixo->categories() != rotulos)
+        eixo->setCategories(rotulos);
+    if (eixo->labelsAngle() != angulo)
+        eixo->setLabelsAngle(angulo);
 }
 
 QStringList TF_CotaEstoqueComercialDetalhe::dadosGrafico() const
