@@ -112,6 +112,17 @@ void QuotaSession::requireWritable() const
         throw QuotaRefused(readOnlyText());
 }
 
+ImportLayout QuotaSession::writableLayout() const
+{
+    requireWritable();
+    const auto layout = importLayout();
+    if (!layout)
+        throw QuotaRefused(QCoreApplication::translate(
+            "cota::quota::QuotaSession",
+            "A empresa da cota não tem modo de cota que importe planilhas."));
+    return *layout;
+}
+
 StoredArea QuotaSession::storeArea(ProductKey product, AreaKey area, double typed, double known,
                                    Conflict shown, const ConflictChoice &choose)
 {
@@ -182,25 +193,13 @@ QSet<double> QuotaSession::visibleAreas() const
 ImportPreview QuotaSession::previewImport(const ImportRequest &request,
                                           db::DataSet &inconsistencies)
 {
-    requireWritable();
-    const auto layout = importLayout();
-    if (!layout)
-        throw QuotaRefused(QCoreApplication::translate(
-            "cota::quota::QuotaSession",
-            "A empresa da cota não tem modo de cota que importe planilhas."));
-    return QuotaImport(*m_db, inconsistencies).preview(*layout, importInput(request));
+    return QuotaImport(*m_db, inconsistencies).preview(writableLayout(), importInput(request));
 }
 
 ImportPreview QuotaSession::applyImport(const ImportRequest &request, QuotaImport &importer,
                                         const ImportPreview *expected)
 {
-    requireWritable();
-    const auto layout = importLayout();
-    if (!layout)
-        throw QuotaRefused(QCoreApplication::translate(
-            "cota::quota::QuotaSession",
-            "A empresa da cota não tem modo de cota que importe planilhas."));
-    return importer.apply(*layout, importInput(request), expected);
+    return importer.apply(writableLayout(), importInput(request), expected);
 }
 
 } // namespace cota::quota

@@ -111,6 +111,8 @@ public:
 
 private:
     void requireWritable() const;
+    // The layout a writable quota imports in; refused otherwise.
+    ImportLayout writableLayout() const;
 
     db::Database *m_db;
     QuotaHeader m_header;

@@ -149,6 +149,19 @@ protected:
         return test::storedDistribution(on ? *on : db(), u"REGIAO"_s);
     }
     QStringList sectors() { return test::storedDistribution(db(), u"SETOR"_s); }
+    // "code|area" -> quantity of the stored rows of a mode's level (P: products, area empty)
+    QMap<QString, QString> level(const QString &mode)
+    {
+        QMap<QString, QString> rows;
+        if (mode == u"P"_s) {
+            for (const QString &r : products())
+                rows.insert(r.section(u'|', 0, 0) + u"|"_s, r.section(u'|', 1, 1));
+        } else {
+            for (const QString &r : mode == u"S"_s ? sectors() : regions())
+                rows.insert(r.section(u'|', 0, 1), r.section(u'|', 2, 2));
+        }
+        return rows;
+    }
 
     // A fresh list over the given period, as the library shows it without waiting.
     void openList(const QDate &from = Today, const QDate &to = Today.addDays(6))
@@ -1802,18 +1815,6 @@ TEST_P(QuotaDetailImportTest, ThePreviewListsWhatTheImportWritesAndCancelWritesN
         return test::rowsAsText(db(), u"SELECT ID_PARAMETRO_LOG FROM VARGO.PARAMETRO_LOG"_s) +
                test::rowsAsText(db(), u"SELECT ID_LOG_AUDITORIA FROM CORVANTA$AUD.LOG_AUDITORIA"_s);
     };
-    // "code|area" -> quantity of the rows of the mode's level, by the test's own reading
-    const auto level = [&](const QString &m) {
-        QMap<QString, QString> rows;
-        if (m == u"P"_s) {
-            for (const QString &r : products())
-                rows.insert(r.section(u'|', 0, 0) + u"|"_s, r.section(u'|', 1, 1));
-        } else {
-            for (const QString &r : m == u"S"_s ? sectors() : regions())
-                rows.insert(r.section(u'|', 0, 1), r.section(u'|', 2, 2));
-        }
-        return rows;
-    };
     auto *languages = services::DataModule_Library->siLangDispatcher_Main;
     const QString snapshots = qEnvironmentVariable("COTA_SCREEN_PNG");
     for (const Case &c : cases) {
@@ -1978,18 +1979,6 @@ TEST_P(QuotaDetailImportTest, TheScreenAndTheCommandLineImportAlike)
             }
             logs.sort();
             rows += logs;
-        }
-        return rows;
-    };
-    // "code|area" -> quantity of the rows of the mode's level
-    const auto level = [&](const QString &m) {
-        QMap<QString, QString> rows;
-        if (m == u"P"_s) {
-            for (const QString &r : products())
-                rows.insert(r.section(u'|', 0, 0) + u"|"_s, r.section(u'|', 1, 1));
-        } else {
-            for (const QString &r : m == u"S"_s ? sectors() : regions())
-                rows.insert(r.section(u'|', 0, 1), r.section(u'|', 2, 2));
         }
         return rows;
     };
