@@ -937,6 +937,81 @@ TEST_P(QuotaDetailTest, ARegionQuotaStoredMeanwhileIsNotOverwrittenUnawares)
     }
 }
 
+TEST_P(QuotaDetailTest, TwoPlannersOnAreasOfOneProductKeepBothAndItsTotal)
+{
+    struct Case
+    {
+        const char *mode;
+        QString table, mine, theirs; // the areas this screen's planner and another one change
+        double mineKey, theirsKey;
+    };
+    const Case cases[] = {{"R", u"REGIAO"_s, u"PORTO ALEGRE"_s, u"BELEM"_s, 11, 21},
+                          {"S", u"SETOR"_s, u"SUL"_s, u"NORTE"_s, 1, 2}};
+    for (const Case &c : cases) {
+        for (const bool theirsFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.mode) + (theirsFirst ? " theirs first" : " mine first"));
+            for (const QString &table : {u"REGIAO"_s, u"SETOR"_s})
+                db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_"_s + table);
+            db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+            mode(QString::fromLatin1(c.mode));
+            // PALETA (2.5 kg): 8 = 6 + 2
+            const double paleta = productRow(101, 8, 20, 4, 10);
+            distributionRow(c.table, paleta, c.mineKey, 6, 4);
+            distributionRow(c.table, paleta, c.theirsKey, 2, 0);
+            // the other planner stores 5 in their area, through the same session as any screen
+            // (on the screen's connection: SQLite lets no other one write while the screen reads)
+            const auto theirs = [&] {
+                auto session = quota::QuotaSession::open(db::Database::byName(u"Data_Base"_s),
+                                                         quota::QuotaKey{9001});
+                ASSERT_TRUE(session);
+                session->storeArea(quota::ProductKey{101}, quota::AreaKey{c.theirsKey}, 5, 2, {},
+                                   {});
+            };
+            list.reset();
+            edit(1, [&](Detail &d) {
+                widgets::DataGrid *grid =
+                    c.table == u"REGIAO"_s ? d.grdRegiaoVenda : d.grdSetorVenda;
+                clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+                          u"DESCRICAO"_s);
+                if (theirsFirst)
+                    theirs();
+                typeCell(grid, rowOf(grid, u"NOME"_s, c.mine), u"QUANTIDADE_INICIAL"_s, u"9"_s);
+                for (int i = 0; i < 3; ++i)
+                    QCoreApplication::processEvents();
+                if (theirsFirst) {
+                    // the grid shows the rows as stored, the other planner's among them
+                    EXPECT_TRUE(shown(grid, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s})
+                                    .contains(c.theirs + u"|5"_s))
+                        << shown(grid, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s})
+                               .join(u' ')
+                               .toStdString();
+                    EXPECT_EQ(shown(d.grdProdutos, {u"DESCRICAO"_s, u"QUANTIDADE"_s})
+                                  .value(rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s)),
+                              u"PALETA|14"_s);
+                } else {
+                    theirs();
+                }
+                QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+            });
+            const auto other = erp->connect();
+            const QString table =
+                c.table == u"REGIAO"_s
+                    ? regions(&other->db()).join(u' ')
+                    : test::storedDistribution(other->db(), u"SETOR"_s).join(u' ');
+            EXPECT_TRUE(table.contains(QString::number(101) + u"|"_s + QString::number(c.mineKey) +
+                                       u"|9|"_s))
+                << table.toStdString();
+            EXPECT_TRUE(table.contains(QString::number(101) + u"|"_s +
+                                       QString::number(c.theirsKey) + u"|5|"_s))
+                << table.toStdString();
+            EXPECT_EQ(products(9001, &other->db()).value(0), u"101|14|35|4|10"_s)
+                << "the product row is the sum of its areas";
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+            dialogs.clear();
+        }
+    }
+}
+
 TEST_P(QuotaDetailTest, DynamicFiltersKeepZeroQuotasOutOfTheSave)
 {
     for (const bool filters : {true, false}) {

@@ -265,6 +265,8 @@ void TF_CotaEstoqueComercialDetalhe::abreDistribuicao()
     q->setParam(u"CODIGO_EMPRESA"_s, MainTable->value(u"Empresa"_s));
     q->open();
     q->first();
+    // the rows just read are what this screen knows stored from now on
+    m_distribuicaoGravada.clear();
 }
 
 bool TF_CotaEstoqueComercialDetalhe::AtivaFiltrosGrade(bool Valor)

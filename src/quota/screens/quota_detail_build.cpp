@@ -226,15 +226,20 @@ void TF_CotaEstoqueComercialDetalhe::buildQueries()
     };
     for (auto [q, grid] :
          {std::pair{Q_RegiaoVenda, grdRegiaoVenda}, std::pair{Q_SetorVenda, grdSetorVenda}}) {
-        // the next row of the same grid after one was accepted
+        // once a row is stored, the grid shows the product's rows as stored (another planner's
+        // figures among them) and goes on to the next row
         q->events.afterPost = [this, grid](db::DataSet &ds) {
             const int posted = ds.recNo();
             QMetaObject::invokeMethod(
                 grid,
-                [grid, posted] {
+                [this, grid, posted] {
                     db::DataSet *d = grid->dataSet();
-                    if (d && d->isActive() && d->recNo() == posted && !editando(d))
-                        forms::runHandler([d] { d->next(); });
+                    if (!d || !d->isActive() || d->recNo() != posted || editando(d))
+                        return;
+                    forms::runHandler([this, d, posted] {
+                        abreDistribuicao();
+                        d->setRecNo(std::min(posted + 1, d->recordCount() - 1));
+                    });
                 },
                 Qt::QueuedConnection);
         };
