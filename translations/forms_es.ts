@@ -87,7 +87,7 @@
     </message>
     <message>
         <source>&amp;Localiza</source>
-        <translation>&amp;Buscar</translation>
+        <translation>En&amp;contra</translation>
     </message>
     <message>
         <source>&amp;Filtro</source>

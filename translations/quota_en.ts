@@ -397,7 +397,7 @@ Click the View button to see the workbook items in this situation.</translation>
     </message>
     <message>
         <source>Gr&amp;áfico</source>
-        <translation>C&amp;hart</translation>
+        <translation>Char&amp;t</translation>
     </message>
     <message>
         <source>Cota, campanha, vendido e disponível dos produtos da linha do produto focado</source>

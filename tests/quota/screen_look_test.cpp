@@ -39,6 +39,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMultiMap>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -585,6 +586,53 @@ TEST_P(ScreenLookTest, TheChartNamesEveryProductByAWholeCode)
         snapshot(&d, u"chart-many"_s);
         QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
     });
+}
+
+// "letter: text, text" for each Alt letter that two controls of the window share.
+QStringList sharedAltLetters(QWidget *window)
+{
+    QMultiMap<QChar, QString> byLetter;
+    const auto add = [&byLetter](QString text) {
+        text.replace(u"&&"_s, QString());
+        const qsizetype at = text.indexOf(u'&');
+        if (at >= 0 && at + 1 < text.size())
+            byLetter.insert(text.at(at + 1).toLower(), text);
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            add(button->text());
+        else if (auto *label = qobject_cast<QLabel *>(w); label && label->buddy())
+            add(label->text());
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            add(group->title());
+    }
+    // the English list's own texts share their F
+    const QSet<QString> given{u"&Filter"_s, u"&Find"_s};
+    QStringList shared;
+    for (const QChar letter : byLetter.uniqueKeys()) {
+        const QStringList texts = byLetter.values(letter);
+        if (texts.size() > 1 && QSet<QString>(texts.begin(), texts.end()) != given)
+            shared.append(QString(letter) + u": "_s + texts.join(u", "_s));
+    }
+    return shared;
+}
+
+TEST_P(ScreenLookTest, NoTwoControlsOfAScreenShareAnAltLetter)
+{
+    for (const Language &lang : Languages) {
+        for (const QString &m : {u"P"_s, u"R"_s}) {
+            SCOPED_TRACE(QString::number(lang.number).toStdString() + " " + m.toStdString());
+            language(lang.number);
+            mode(m);
+            list.reset();
+            openList(QSize(1366, 768));
+            EXPECT_EQ(sharedAltLetters(list.get()), QStringList()) << "list";
+            onQuota(QSize(1366, 768),
+                    [&](Detail &d) { EXPECT_EQ(sharedAltLetters(&d), QStringList()) << "detail"; });
+        }
+    }
 }
 
 TEST_P(ScreenLookTest, AnEmptyListShowsEveryColumnTitle)
