@@ -130,12 +130,14 @@ void TF_Relatorio_Default5::Preview()
 class TF_Listagem5::GridData : public reports::ReportData
 {
 public:
-    explicit GridData(const db::DataSet *dataSet)
+    // The texts are the grid's own: its formats, and the words its screen translates.
+    GridData(const db::DataSet *dataSet, widgets::DataSetModel::DisplayTextHook shown)
         : m_dataSet(dataSet)
+        , m_shown(std::move(shown))
     {}
-    void addField(const QString &name, int index, const QString &format)
+    void addField(const QString &name, int index, const QString &format, int column)
     {
-        m_fields.insert(name, {index, format});
+        m_fields.insert(name, {index, format, column});
     }
     int rowCount() const override { return m_dataSet->isActive() ? m_dataSet->recordCount() : 0; }
     QString text(int row, const QString &field) const override
@@ -143,12 +145,20 @@ public:
         const auto found = m_fields.constFind(field);
         if (found == m_fields.cend())
             return {};
-        return db::displayText(m_dataSet->valueAt(row, found->first), found->second);
+        const QString text = db::displayText(m_dataSet->valueAt(row, found->index), found->format);
+        return m_shown ? m_shown(found->column, text) : text;
     }
 
 private:
+    struct Printed
+    {
+        int index; // of the data set's field
+        QString format;
+        int column; // of the grid
+    };
     const db::DataSet *m_dataSet;
-    QHash<QString, std::pair<int, QString>> m_fields;
+    widgets::DataSetModel::DisplayTextHook m_shown;
+    QHash<QString, Printed> m_fields;
 };
 
 TF_Listagem5::TF_Listagem5()
@@ -181,7 +191,7 @@ void TF_Listagem5::CriaRelatorio(widgets::DataGrid *grid, GridKind kind)
     const db::DataSet *dataSet = grid ? grid->dataSet() : nullptr;
     if (!dataSet)
         return;
-    m_data = std::make_unique<GridData>(dataSet);
+    m_data = std::make_unique<GridData>(dataSet, grid->displayTextHook());
     data = m_data.get();
 
     for (int c = 0; c < grid->columnCount(); ++c) {
@@ -219,9 +229,9 @@ void TF_Listagem5::CriaRelatorio(widgets::DataGrid *grid, GridKind kind)
         value.field = field->name();
         value.alignment = alignment;
         ReportItem *valueItem = DetailBand1->add(std::move(value));
-        m_data->addField(field->name(), field->index(),
-                         column.displayFormat.isEmpty() ? field->displayFormat()
-                                                        : column.displayFormat);
+        m_data->addField(
+            field->name(), field->index(),
+            column.displayFormat.isEmpty() ? field->displayFormat() : column.displayFormat, c);
 
         const int right_edge = left + width;
         if (right_edge > reports::toPixels(printableWidth()) && !m_turned) {

@@ -62,6 +62,10 @@ public:
     {
         m_model->setDisplayTextHook(std::move(hook));
     }
+    const DataSetModel::DisplayTextHook &displayTextHook() const
+    {
+        return m_model->displayTextHook();
+    }
 
     // Every cell edit is posted to the data set at once (after the editor closed), rather than
     // when the row is left.

@@ -70,6 +70,7 @@ public:
     // fixed words a statement spells, such as weekday names); none keeps the formatted text.
     using DisplayTextHook = std::function<QString(int column, const QString &text)>;
     void setDisplayTextHook(DisplayTextHook hook);
+    const DisplayTextHook &displayTextHook() const { return m_displayText; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

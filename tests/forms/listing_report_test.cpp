@@ -217,6 +217,29 @@ TEST(Listing, PrintsTitleColumnsRowsAndFooterOnEveryPage)
     EXPECT_TRUE(pdf.text.contains(u"02/03/2026"_s));
 }
 
+TEST(Listing, PrintsTheWordsTheGridShows)
+{
+    // a screen translates the words its statement spells (weekday names): the listing prints
+    // them as the grid shows them
+    QTemporaryDir dir;
+    const auto data = rows(3);
+    widgets::DataGrid grid;
+    grid.setDataSet(data.get());
+    grid.setColumns({col(u"CODIGO"_s, u"Código"_s, 80), col(u"NOME"_s, u"Nome"_s, 200)});
+    grid.setDisplayTextHook([](int column, const QString &text) {
+        return column == 1 ? QString(text).replace(u"PRODUTO"_s, u"ITEM"_s) : text;
+    });
+    forms::TF_Listagem5 report;
+    report.CriaRelatorio(&grid);
+    const QString file = dir.filePath(u"listagem.pdf"_s);
+    report.writePdf(file);
+    const PdfFile pdf = readPdf(file);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(pdf.text.contains(u"ITEM %1"_s.arg(i, 3, 10, QChar(u'0')))) << i;
+        EXPECT_FALSE(pdf.text.contains(u"PRODUTO %1"_s.arg(i, 3, 10, QChar(u'0')))) << i;
+    }
+}
+
 TEST(Listing, LandscapePageAndMovedFooter)
 {
     QTemporaryDir dir;
