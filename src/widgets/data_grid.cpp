@@ -60,13 +60,18 @@ public:
         auto *editor = qobject_cast<QWidget *>(object);
         const auto *key =
             event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+        const bool tab = key && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);
         const bool handsOver =
-            key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                    key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);
+            key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || tab);
         if (editor && handsOver && !m_grid->m_refusing) {
             const QModelIndex index = m_grid->currentIndex();
             if (index.isValid() && refuse(editor, index.column()))
                 return true;
+        }
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            // Ctrl+Tab hands the text over and leaves the grid
+            m_grid->leave(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
@@ -609,8 +614,11 @@ void DataGrid::commitEditor()
         const QString message =
             refusal(currentIndex().column(), editor->property(property.constData()));
         if (!message.isEmpty()) {
+            // the message runs its own event loop, in which the view may still close the editor
+            const QPointer<QWidget> open = editor;
             services::dialogs().warning(message);
-            editor->setFocus();
+            if (open)
+                open->setFocus();
             throw db::AbortSilently();
         }
         commitData(editor);
@@ -680,8 +688,27 @@ void DataGrid::raiseLater(std::exception_ptr error)
         Qt::QueuedConnection);
 }
 
+void DataGrid::leave(bool forward)
+{
+    try {
+        commitEditor();
+    } catch (...) {
+        raiseLater(std::current_exception());
+        return;
+    }
+    // the widget's own chain: the view's would move between cells
+    QWidget::focusNextPrevChild(forward);
+}
+
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
+    // Tab moves between cells; Ctrl+Tab and Ctrl+Shift+Tab leave the grid
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        leave(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers() == Qt::NoModifier && m_enterMode != EnterMode::None &&
         state() != QAbstractItemView::EditingState) {

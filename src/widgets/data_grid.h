@@ -128,6 +128,9 @@ public:
     int viewRow(int dataSetRow) const;
     int dataSetRow(int viewRow) const;
 
+    // Hands a cell being typed over and moves the focus to the next (previous) control.
+    void leave(bool forward);
+
 signals:
     // A column title was clicked (logical column).
     void titleClicked(int column);

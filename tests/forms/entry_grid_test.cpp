@@ -229,7 +229,7 @@ TEST_P(ListTest, PrintTitleInEachLanguage)
     };
     const Case cases[] = {
         {2, u"Listado Produtos"_s, u"&Nuevo"_s, u"&Salir"_s, u"Crea un nuevo registro"_s,
-         u"&Buscar"_s},
+         u"En&contra"_s},
         {3, u"Report Produtos"_s, u"&New"_s, u"E&xit"_s, u"Creates a new record"_s, u"&Find"_s},
         {1, u"Listagem Produtos"_s, u"&Novo"_s, u"&Sair"_s, u"Cria um novo registro"_s,
          u"&Localiza"_s}};

@@ -14,9 +14,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -558,4 +560,64 @@ TEST_F(GridTest, ARefusedEntryKeepsItsCellWhicheverWayTheMessageIsDismissed)
     }
     EXPECT_TRUE(reported.isEmpty()) << "no error form: " << reported.join(u'\n').toStdString();
     services::Application::instance()->setErrorHandler({});
+}
+
+TEST(GridKeyboard, CtrlTabLeavesTheGridWhereTabMovesBetweenCells)
+{
+    db::DataSet ds; // outlives the window's grid
+    makeProducts(ds);
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *grid = new DataGrid(&window);
+    grid->setDataSet(&ds);
+    auto *after = new QPushButton(u"Grava"_s, &window);
+    auto *layout = new QVBoxLayout(&window);
+    for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(grid),
+                       static_cast<QWidget *>(after)})
+        layout->addWidget(w);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const QModelIndex first = grid->model()->index(0, 1); // DESCRICAO
+
+    struct Case
+    {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool typing;    // a cell being typed when the key comes
+        QWidget *focus; // where the focus goes; null: it stays in the grid, on the next cell
+    };
+    const Case cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, false, nullptr},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, false, after},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, false, before},
+        {"Ctrl+Tab while typing", Qt::Key_Tab, Qt::ControlModifier, true, after},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->setFocus();
+        grid->setCurrentIndex(first);
+        QWidget *target = grid;
+        if (c.typing) {
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, u"7"_s);
+            target = editor;
+        }
+        QTest::keyClick(target, c.key, c.modifiers);
+        QCoreApplication::processEvents();
+        if (c.focus) {
+            EXPECT_EQ(QApplication::focusWidget(), c.focus);
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), grid);
+            EXPECT_EQ(grid->currentIndex().column(), first.column() + 1);
+        }
+        EXPECT_FALSE(grid->isEditing());
+        if (c.typing) {
+            EXPECT_EQ(ds.valueAt(0, ds.fieldByName(u"DESCRICAO"_s).index()).toString(), u"7"_s)
+                << "the text typed is handed over";
+        }
+    }
 }
