@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -115,6 +116,17 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent)
 }
 
 TF_FiltroGlobal2::~TF_FiltroGlobal2() = default;
+
+void TF_FiltroGlobal2::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        B_OK->click();
+        return;
+    }
+    forms::FormBase::keyPressEvent(event);
+}
 
 void TF_FiltroGlobal2::retranslate()
 {

@@ -66,6 +66,10 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
 
+protected:
+    // Enter presses OK, the dialog's default button.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void retranslate();
     void rebuildRows();

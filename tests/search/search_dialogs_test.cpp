@@ -117,6 +117,28 @@ TEST_P(SearchDialogsTest, CtrlFOpensTheFilterAndAcceptedCriteriaFilterTheList)
     EXPECT_EQ(errors, QStringList());
 }
 
+TEST_P(SearchDialogsTest, EnterInTheFilterPressesOK)
+{
+    demo::TF_DemoProdutos list;
+    list.show();
+    QApplication::setActiveWindow(&list);
+    whenModal([](QDialog &dialog) {
+        auto &filter = dynamic_cast<TF_FiltroGlobal2 &>(dialog);
+        filter.DBNavigator1Insert->click();
+        const TF_FiltroGlobal2::RowControls &row = filter.row(0);
+        row.DBComboBox1->setCurrentText(u"NOME"_s);
+        emit row.DBComboBox1->activated(row.DBComboBox1->currentIndex());
+        row.DBComboBox2->setCurrentText(u"CONTENDO"_s);
+        emit row.DBComboBox2->activated(row.DBComboBox2->currentIndex());
+        row.DBEdit1->setFocus();
+        QTest::keyClicks(row.DBEdit1, u"ALE"_s);
+        QTest::keyClick(row.DBEdit1, Qt::Key_Return);
+    });
+    list.B_Filtro->click();
+    EXPECT_EQ(listedIds(*list.MainTable), QStringList{u"1"_s}) << "the criterion typed applies";
+    EXPECT_EQ(errors, QStringList());
+}
+
 TEST_P(SearchDialogsTest, OperatorRulesOfTheCriteriaRows)
 {
     demo::TF_DemoProdutos list;
