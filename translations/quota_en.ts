@@ -206,6 +206,10 @@
         <source>Copia a cota corrente para outra data</source>
         <translation>Copies the current quota to another date</translation>
     </message>
+    <message>
+        <source>Cota %1 criada para %2.</source>
+        <translation>Quota %1 created for %2.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialDetalhe</name>

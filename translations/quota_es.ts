@@ -206,6 +206,10 @@
         <source>Copia a cota corrente para outra data</source>
         <translation>Copia la cuota actual a otra fecha</translation>
     </message>
+    <message>
+        <source>Cota %1 criada para %2.</source>
+        <translation>Cuota %1 creada para %2.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialDetalhe</name>

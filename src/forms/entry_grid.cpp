@@ -252,6 +252,16 @@ void TF_EntryGrid5::B_FiltroClick()
         CopiaCriterios(dialog->Q_Criterio(), *Q_Criterio_Filtro2);
 }
 
+bool TF_EntryGrid5::LimpaFiltro()
+{
+    if (!Q_Criterio_Filtro2->isActive() || Q_Criterio_Filtro2->isEmpty() || !filterFactory())
+        return false;
+    filterFactory()(*this)->Limpa(*MainTable);
+    Q_Criterio_Filtro2->close();
+    Q_Criterio_Filtro2->createDataSet();
+    return true;
+}
+
 void TF_EntryGrid5::B_PrintClick()
 {
     using Kind = TF_Listagem5::GridKind;

@@ -31,6 +31,8 @@ public:
     // becomes true.
     virtual void Filtro(db::Query &table) = 0;
     virtual bool OK() const = 0;
+    // Lists every row of the table again, without asking.
+    virtual void Limpa(db::Query &table) = 0;
 };
 using FilterDialogFactory = std::function<std::unique_ptr<FilterDialog>(TF_EntryGrid5 &owner)>;
 void setFilterDialogFactory(FilterDialogFactory factory);
@@ -100,6 +102,8 @@ protected:
     virtual void B_ExcluiClick() {}
     virtual void B_LocalizaClick();
     virtual void B_FiltroClick();
+    // Forgets the kept criteria and lists every row again; false when no filter was set.
+    bool LimpaFiltro();
     virtual void B_PrintClick();
     virtual void B_SairClick();
     virtual void MainTableAfterOpen() { Ativa_Desativa_Botoes(); }

@@ -334,6 +334,11 @@ void TF_FiltroGlobal2::Filtro(db::Query &MTable)
     }
 }
 
+void TF_FiltroGlobal2::Limpa(db::Query &MTable)
+{
+    applyFilter(MTable, {});
+}
+
 void registerFilterDialog()
 {
     forms::setFilterDialogFactory(

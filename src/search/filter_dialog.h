@@ -66,6 +66,8 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
 
+    void Limpa(db::Query &table) override;
+
 protected:
     // Enter presses OK, the dialog's default button.
     void keyPressEvent(QKeyEvent *event) override;

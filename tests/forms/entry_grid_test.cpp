@@ -71,6 +71,7 @@ public:
         m_criteria.post();
     }
     bool OK() const override { return m_accept; }
+    void Limpa(db::Query &) override { *m_seen << u"(limpo)"_s; }
 
 private:
     bool m_accept;

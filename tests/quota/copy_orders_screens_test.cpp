@@ -9,6 +9,7 @@
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
 #include "quota/screens/sold_orders_window.h"
+#include "search/filter_dialog.h"
 #include "services/application.h"
 #include "services/dialogs.h"
 #include "shell/library.h"
@@ -18,8 +19,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -301,7 +304,6 @@ TEST_P(CopyOrdersScreensTest, CopyButtonCopiesTheQuotaAndTheListSelectsIt)
     QTest::mouseClick(list->btnCopiar, Qt::LeftButton);
     EXPECT_EQ(offered, Today.addDays(1)) << "the day after the latest ordinary quota";
     EXPECT_EQ(origin, u"Cota de origem: 9001 - "_s + Today.toString(u"dd/MM/yyyy"_s));
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
     const QStringList stored =
         test::rowsAsText(db(),
                          u"SELECT ID_DISPONIBILIDADE_VENDA FROM VARGO_VEN.DISPONIBILIDADE_VENDA"
@@ -313,6 +315,33 @@ TEST_P(CopyOrdersScreensTest, CopyButtonCopiesTheQuotaAndTheListSelectsIt)
         << "nothing is sold on that day";
     EXPECT_EQ(list->AdrockDateTimeEdit2->date(), day) << "the period grew to the new day";
     EXPECT_EQ(currentListRow(), stored.front() + u'|' + day.toString(u"dd/MM/yyyy"_s));
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Cota "_s + stored.front() + u" criada para "_s +
+                                           day.toString(u"dd/MM/yyyy"_s) + u"."_s})
+        << "a message names the new quota and its day";
+
+    // a filter that keeps only quota 9001 is cleared, so that the new quota shows, selected
+    dialogs.clear();
+    whenModal<search::TF_FiltroGlobal2>([](search::TF_FiltroGlobal2 &filter) {
+        filter.DBNavigator1Insert->click();
+        const search::TF_FiltroGlobal2::RowControls &row = filter.row(0);
+        row.DBComboBox1->setCurrentText(u"Código"_s);
+        emit row.DBComboBox1->activated(row.DBComboBox1->currentIndex());
+        row.DBEdit1->setFocus();
+        row.DBEdit1->insert(u"9001"_s);
+        filter.B_OK->click();
+    });
+    list->B_Filtro->click();
+    ASSERT_EQ(list->MainTable->recordCount(), 1) << "the filter keeps 9001 alone";
+    const QDate next = day.addDays(1);
+    whenModal<Ask>([&](Ask &ask) {
+        ask.edtData->setDate(next);
+        QTest::mouseClick(ask.botoes->findChild<QPushButton *>(u"btnCopiar"_s), Qt::LeftButton);
+    });
+    QTest::mouseClick(list->btnCopiar, Qt::LeftButton);
+    EXPECT_TRUE(currentListRow().endsWith(u'|' + next.toString(u"dd/MM/yyyy"_s)))
+        << currentListRow().toStdString();
+    EXPECT_GT(list->MainTable->recordCount(), 1) << "the filter is cleared";
+    EXPECT_EQ(dialogs.texts().size(), 1);
 }
 
 TEST_P(CopyOrdersScreensTest, RefusedDaysAreAskedAgainAndCampaignQuotasAreNotCopied)

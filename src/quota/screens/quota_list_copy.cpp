@@ -123,8 +123,15 @@ void TF_CotaEstoqueComercial::mostraCopia(const QuotaCopy &copia)
     if (copia.day > AdrockDateTimeEdit2->date())
         AdrockDateTimeEdit2->setDate(copia.day);
     B_Localiza->click();
-    if (MainTable->isActive())
-        MainTable->locate(u"Código"_s, copia.quota.id);
+    const auto seleciona = [&] {
+        return MainTable->isActive() && MainTable->locate(u"Código"_s, copia.quota.id);
+    };
+    // a filter that hides the new quota is cleared
+    if (!seleciona() && LimpaFiltro())
+        seleciona();
+    services::dialogs().information(
+        tr("Cota %1 criada para %2.")
+            .arg(QString::number(copia.quota.id, 'f', 0), copia.day.toString(u"dd/MM/yyyy"_s)));
 }
 
 } // namespace cota::quota
