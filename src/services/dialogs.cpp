@@ -12,10 +12,13 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -202,7 +205,34 @@ std::vector<bool> QtDialogs::chooseRows(const QString &text, const QStringList &
     QObject::connect(all, &QPushButton::clicked, &dialog, [&] { checkAll(Qt::Checked); });
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
-    dialog.resize(760, 360);
+    // the dialog widens to its columns within its screen, so that the choice shows whole as the
+    // last column
+    const int choiceColumn = int(columns.size());
+    const QMargins margins = layout->contentsMargins();
+    const int around = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width() +
+                       margins.left() + margins.right() + 24;
+    const int room = (dialog.screen() ? dialog.screen()->availableGeometry().width() : 1366) - 40;
+    const auto columnsWidth = [table] {
+        int width = 0;
+        for (int c = 0; c < table->columnCount(); ++c)
+            width += table->columnWidth(c);
+        return width;
+    };
+    // the widest column of texts gives way, then the next widest, down to a narrow floor
+    for (int over = columnsWidth() + around - room; over > 0;) {
+        int widest = -1;
+        for (int c = 0; c < choiceColumn; ++c) {
+            if (table->columnWidth(c) > 48 &&
+                (widest < 0 || table->columnWidth(c) > table->columnWidth(widest)))
+                widest = c;
+        }
+        if (widest < 0)
+            break;
+        const int given = std::min(over, table->columnWidth(widest) - 48);
+        table->setColumnWidth(widest, table->columnWidth(widest) - given);
+        over -= given;
+    }
+    dialog.resize(std::clamp(columnsWidth() + around, std::min(760, room), room), 360);
     std::vector<bool> chosen(size_t(rows.size()), false);
     if (dialog.exec() != QDialog::Accepted)
         return chosen;

@@ -4,8 +4,11 @@
 #include "services/language.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -111,4 +114,43 @@ TEST(Dialogs, HeadlessMessagesGoToStandardErrorAndEndTheRun)
     EXPECT_EXIT(services::dialogs().chooseRows(u"Substituir?"_s, {u"Produto"_s, u"Cota"_s},
                                                {{u"PALETA"_s, u"40"_s}}, u"Substituir"_s),
                 testing::ExitedWithCode(1), "Substituir\\?\nProduto \\| Cota\nPALETA \\| 40");
+}
+
+TEST(Dialogs, TheRowChoiceShowsItsLastColumnWhole)
+{
+    // long descriptions, as a conflict question lists them: the column to tick stays in view
+    const QStringList columns{u"Produto"_s,
+                              u"Descrição"_s,
+                              u"Região/Setor"_s,
+                              u"Valor lido"_s,
+                              u"Gravado por outro usuário"_s,
+                              u"Valor digitado"_s};
+    for (const int length : {10, 200}) {
+        SCOPED_TRACE(length);
+        const QList<QStringList> rows{
+            {u"1189"_s, QString(length, u'X'), u"NORDESTE"_s, u"120"_s, u"125"_s, u"130"_s},
+            {u"1441"_s, u"ACÉM"_s, u"SUL"_s, u"40"_s, u"45"_s, u"50"_s}};
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto *table = dialog->findChild<QTableWidget *>();
+            ASSERT_NE(table, nullptr);
+            QCoreApplication::processEvents();
+            const int last = table->columnCount() - 1;
+            const QString title = table->horizontalHeaderItem(last)->text();
+            EXPECT_LE(table->columnViewportPosition(last) + table->columnWidth(last),
+                      table->viewport()->width())
+                << "the choice column lies within the window";
+            EXPECT_GE(table->columnWidth(last),
+                      table->horizontalHeader()->fontMetrics().horizontalAdvance(title))
+                << "its title shows whole";
+            EXPECT_LE(dialog->width(), dialog->screen()->availableGeometry().width());
+            seen = true;
+            dialog->reject();
+        });
+        services::QtDialogs().chooseRows(u"Substituir?"_s, columns, rows,
+                                         u"Gravar o valor digitado"_s);
+        EXPECT_TRUE(seen);
+    }
 }
