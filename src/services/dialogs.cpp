@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -289,9 +290,21 @@ void QtDialogs::printPreview(const QString &title, QPrinter &printer, const Pain
     dialog.setWindowTitle(title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&paint](QPrinter *target) { paint(target); });
+    // the screen's size also without a window manager, so that every toolbar action shows
+    if (const QScreen *screen = dialog.screen())
+        dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(Qt::WindowMaximized);
     if (auto *pages = dialog.findChild<QPrintPreviewWidget *>())
         pages->setZoomMode(QPrintPreviewWidget::FitInView);
+    // Ctrl+P prints, as in the ERP's other windows
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction *action : dialog.findChildren<QAction *>()) {
+        if (action->text() == print) {
+            action->setShortcut(QKeySequence::Print);
+            action->setShortcutContext(Qt::WindowShortcut);
+            dialog.addAction(action);
+        }
+    }
     dialog.exec();
 }
 

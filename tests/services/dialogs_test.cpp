@@ -3,9 +3,12 @@
 #include "services/dialogs.h"
 #include "services/language.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -153,4 +156,30 @@ TEST(Dialogs, TheRowChoiceShowsItsLastColumnWhole)
                                          u"Gravar o valor digitado"_s);
         EXPECT_TRUE(seen);
     }
+}
+
+TEST(Dialogs, ThePrintPreviewFillsTheScreenAndPrintsWithCtrlP)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    int painted = 0;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        // without a window manager too, the preview takes the screen
+        EXPECT_EQ(preview->size(), preview->screen()->availableGeometry().size());
+        QAction *print = nullptr;
+        for (QAction *a : preview->findChildren<QAction *>()) {
+            if (a->text() == u"Print"_s)
+                print = a;
+        }
+        ASSERT_NE(print, nullptr);
+        EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
+        EXPECT_TRUE(preview->actions().contains(print)) << "Ctrl+P works anywhere in the window";
+        seen = true;
+        preview->reject();
+    });
+    services::QtDialogs().printPreview(u"Listagem"_s, printer, [&](QPrinter *) { ++painted; });
+    EXPECT_TRUE(seen);
+    EXPECT_GE(painted, 1);
 }
