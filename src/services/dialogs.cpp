@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -304,6 +306,11 @@ void QtDialogs::printPreview(const QString &title, QPrinter &printer, const Pain
             action->setShortcutContext(Qt::WindowShortcut);
             dialog.addAction(action);
         }
+    }
+    // every toolbar action is reached with Tab and pressed with Space, as other buttons are
+    if (auto *bar = dialog.findChild<QToolBar *>()) {
+        for (auto *button : bar->findChildren<QToolButton *>())
+            button->setFocusPolicy(Qt::TabFocus);
     }
     dialog.exec();
 }

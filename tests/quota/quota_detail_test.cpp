@@ -1325,6 +1325,51 @@ TEST_P(QuotaDetailTest, ANewQuotaTakesTheSoldAmountsOfTheDayTyped)
         << "PALETA sold 4 on the day typed, none on the day proposed";
 }
 
+TEST_P(QuotaDetailTest, ARefusedDateCanBeTypedAgainFromTheKeyboard)
+{
+    openList(Today, Today.addDays(30));
+    QString key;
+    QDate proposed;
+    onDetail([&](Detail &d) {
+        proposed = d.edtData->date(); // the day after the latest quota
+        d.edtData->setFocus();
+        d.edtData->selectAll();
+        QTest::keyClicks(d.edtData, Today.addDays(-1).toString(u"ddMMyyyy"_s));
+        QTest::keyClick(d.edtData, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        ASSERT_TRUE(d.isVisible());
+        // the focus is back on the date, and the date typed again is taken
+        EXPECT_EQ(QApplication::focusWidget(), d.edtData);
+        QTest::keyClicks(QApplication::focusWidget(), proposed.toString(u"ddMMyyyy"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(d.edtData->date(), proposed);
+        // and from anywhere in the grids the keyboard comes back round to it
+        d.grdProdutos->setFocus();
+        for (int i = 0; i < 20 && QApplication::focusWidget() != d.edtData; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus, Qt::Key_Tab,
+                            qobject_cast<DataGrid *>(focus) ? Qt::ControlModifier : Qt::NoModifier);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), d.edtData);
+        dialogs.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(dialogs.texts(), QStringList());
+        key = d.edtCodigo->text();
+        if (d.isVisible())
+            closeDropping(d);
+    });
+    QTest::mouseClick(list->B_Novo, Qt::LeftButton);
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_EQ(db().scalar(u"SELECT DATA FROM VARGO_VEN.DISPONIBILIDADE_VENDA"
+                          " WHERE ID_DISPONIBILIDADE_VENDA = :k"_s,
+                          {{u"k"_s, key.toDouble()}})
+                  .toDate(),
+              proposed)
+        << "stored for the day typed again";
+}
+
 TEST_P(QuotaDetailTest, NovoStoresPendingEditsForTheQuotaLeft)
 {
     productRow(101, 10, 25, 4, 10);

@@ -27,6 +27,7 @@
 #include "widgets/lookup_combo.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -633,6 +634,80 @@ TEST_P(ScreenLookTest, NoTwoControlsOfAScreenShareAnAltLetter)
                     [&](Detail &d) { EXPECT_EQ(sharedAltLetters(&d), QStringList()) << "detail"; });
         }
     }
+}
+
+// The controls of the window that the keyboard never reaches: from the window's first control,
+// Tab moves on and Ctrl+Tab leaves a grid (Tab moves between its cells), until the focus comes
+// back. A control counts as reached when it or a part of it (a date box's text) takes the focus.
+QStringList unreachedControls(QWidget *window)
+{
+    QApplication::setActiveWindow(window);
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+    QCoreApplication::processEvents();
+    QSet<QWidget *> reached;
+    QWidget *first = QApplication::focusWidget();
+    for (int step = 0; step < 200 && QApplication::focusWidget(); ++step) {
+        QWidget *focus = QApplication::focusWidget();
+        bool inGrid = false;
+        for (QWidget *w = focus; w && w != window; w = w->parentWidget()) {
+            reached.insert(w);
+            inGrid = inGrid || qobject_cast<DataGrid *>(w);
+        }
+        QTest::keyClick(focus, Qt::Key_Tab, inGrid ? Qt::ControlModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
+        if (QApplication::focusWidget() == first)
+            break;
+    }
+    QStringList unreached;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) ||
+                             qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<DataGrid *>(w) ||
+                             (qobject_cast<QLineEdit *>(w) && w->parentWidget() &&
+                              !qobject_cast<QAbstractSpinBox *>(w->parentWidget()) &&
+                              !qobject_cast<QComboBox *>(w->parentWidget()));
+        if (control && w->isVisibleTo(window) && w->isEnabled() && !reached.contains(w)) {
+            const auto *button = qobject_cast<QAbstractButton *>(w);
+            unreached.append(w->objectName() + u" "_s + (button ? button->text() : QString()));
+        }
+    }
+    return unreached;
+}
+
+TEST_P(ScreenLookTest, EveryControlIsInTheTabOrder)
+{
+    for (const QString &m : {u"P"_s, u"R"_s, u"S"_s}) {
+        SCOPED_TRACE(m.toStdString());
+        mode(m);
+        list.reset();
+        openList(QSize(1366, 768));
+        EXPECT_EQ(unreachedControls(list.get()), QStringList()) << "list";
+        onQuota(QSize(1366, 768), [&](Detail &d) {
+            EXPECT_EQ(unreachedControls(&d), QStringList()) << "detail";
+            QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
+            EXPECT_EQ(unreachedControls(&d), QStringList()) << "detail with its chart";
+            QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
+            onModal<quota::TF_HistoricoAlteracaoCotaComercial>(
+                [&](quota::TF_HistoricoAlteracaoCotaComercial &h) {
+                    EXPECT_EQ(unreachedControls(&h), QStringList()) << "history";
+                });
+            QTest::mouseClick(d.btnHistorico, Qt::LeftButton);
+            onModal<quota::TF_PedidosVendido>([&](quota::TF_PedidosVendido &o) {
+                EXPECT_EQ(unreachedControls(&o), QStringList()) << "orders";
+            });
+            doubleClickCell(d.grdProdutos, 0, u"QUANTIDADE_VENDA"_s);
+        });
+        quota::TF_CopiaCota copy(list.get(), u"19"_s, QDate(2026, 12, 24));
+        copy.show();
+        EXPECT_EQ(unreachedControls(&copy), QStringList()) << "copy";
+    }
+    reports::TF_ProcessarContabilizacaoInconsistencia inconsistencies;
+    inconsistencies.show();
+    EXPECT_EQ(unreachedControls(&inconsistencies), QStringList()) << "inconsistencies";
 }
 
 TEST_P(ScreenLookTest, AnEmptyListShowsEveryColumnTitle)

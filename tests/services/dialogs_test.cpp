@@ -8,11 +8,16 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +181,28 @@ TEST(Dialogs, ThePrintPreviewFillsTheScreenAndPrintsWithCtrlP)
         ASSERT_NE(print, nullptr);
         EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
         EXPECT_TRUE(preview->actions().contains(print)) << "Ctrl+P works anywhere in the window";
+        // Tab reaches every action of the toolbar
+        QApplication::setActiveWindow(preview);
+        preview->findChild<QPrintPreviewWidget *>()->setFocus(Qt::TabFocusReason);
+        QSet<QAction *> reached;
+        for (int step = 0; step < 60; ++step) {
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus)
+                break;
+            if (auto *button = qobject_cast<QToolButton *>(focus))
+                reached.insert(button->defaultAction());
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        auto *bar = preview->findChild<QToolBar *>();
+        ASSERT_NE(bar, nullptr);
+        QStringList unreached;
+        for (QAction *a : bar->actions()) {
+            if (!a->isSeparator() && a->isVisible() && a->isEnabled() &&
+                qobject_cast<QToolButton *>(bar->widgetForAction(a)) && !reached.contains(a))
+                unreached.append(a->text());
+        }
+        EXPECT_EQ(unreached, QStringList());
+        EXPECT_TRUE(reached.contains(print));
         seen = true;
         preview->reject();
     });

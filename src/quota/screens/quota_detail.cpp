@@ -780,7 +780,16 @@ void TF_CotaEstoqueComercialDetalhe::segueDataDaCota(const QDate &date)
 void TF_CotaEstoqueComercialDetalhe::Grava()
 {
     dataParaRegistro();
-    TF_DetailGrid5::Grava();
+    try {
+        TF_DetailGrid5::Grava();
+    } catch (const db::AbortSilently &) {
+        // a new quota whose date was refused: the planner types the date again
+        if (MainTable->state() == db::DataSet::State::Insert && edtData->isEnabled()) {
+            edtData->setFocus(Qt::OtherFocusReason);
+            edtData->selectAll();
+        }
+        throw;
+    }
 }
 
 } // namespace cota::quota

@@ -106,7 +106,7 @@ void TF_CotaEstoqueComercialDetalhe::buildHeader()
         auto *edit = new QLineEdit(parent);
         edit->setObjectName(name);
         edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setFocusPolicy(Qt::TabFocus); // reached from the keyboard, to copy its text
         edit->setMinimumWidth(width);
         return edit;
     };
@@ -129,6 +129,7 @@ void TF_CotaEstoqueComercialDetalhe::buildHeader()
         header->addWidget(w);
     header->addStretch();
     body()->addWidget(PnCabecalho);
+    setTabOrder(edtData, edtCodigo); // the form opens on its date, not on the code shown
 
     PnCampanha = new QFrame(this);
     PnCampanha->setObjectName(u"PnCampanha"_s);
