@@ -205,6 +205,11 @@ void FormBase::done(int result)
     if (!FormClose())
         return;
     QDialog::done(result);
+    // the keyboard goes back to the window this one was opened from, also where no window
+    // manager hands it back
+    if (QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        owner && owner->isVisible())
+        owner->activateWindow();
 }
 
 bool FormBase::enterMovesOn(QKeyEvent *event)

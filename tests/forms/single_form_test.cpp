@@ -115,3 +115,21 @@ TEST(SingleForm, EnterMovesOnAndEscClosesThroughTheExitButton)
     EXPECT_EQ(form.exits, 1) << "Esc runs the exit button's handler";
     EXPECT_FALSE(form.isVisible());
 }
+
+TEST(SingleForm, ClosingAWindowHandsTheKeyboardBackToItsOwner)
+{
+    TF_Teste owner;
+    activate(owner);
+    owner.first->setFocus();
+    forms::TF_Single_Form5 opened(&owner);
+    opened.show();
+    QApplication::setActiveWindow(&opened);
+    QApplication::processEvents();
+    // nothing holds the keyboard, as where no window manager hands it back
+    QApplication::setActiveWindow(nullptr);
+    QTest::keyClick(&opened, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
+    EXPECT_EQ(QApplication::focusWidget(), owner.first) << "the owner's control takes the keys";
+}

@@ -1332,6 +1332,7 @@ TEST_P(QuotaDetailTest, ARefusedDateCanBeTypedAgainFromTheKeyboard)
     QDate proposed;
     onDetail([&](Detail &d) {
         proposed = d.edtData->date(); // the day after the latest quota
+        EXPECT_EQ(QApplication::focusWidget(), d.edtData) << "a new quota opens on its date";
         d.edtData->setFocus();
         d.edtData->selectAll();
         QTest::keyClicks(d.edtData, Today.addDays(-1).toString(u"ddMMyyyy"_s));

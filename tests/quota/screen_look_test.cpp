@@ -687,6 +687,8 @@ TEST_P(ScreenLookTest, EveryControlIsInTheTabOrder)
         openList(QSize(1366, 768));
         EXPECT_EQ(unreachedControls(list.get()), QStringList()) << "list";
         onQuota(QSize(1366, 768), [&](Detail &d) {
+            EXPECT_EQ(QApplication::focusWidget(), d.grdProdutos)
+                << "a stored quota opens on its products";
             EXPECT_EQ(unreachedControls(&d), QStringList()) << "detail";
             QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
             EXPECT_EQ(unreachedControls(&d), QStringList()) << "detail with its chart";

@@ -198,6 +198,9 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
     CarregaProdutos(true);
 
     edtData->setEnabled(header.state() == db::DataSet::State::Insert);
+    // a new quota opens on its date, a stored one on its products
+    if (!edtData->isEnabled())
+        grdProdutos->setFocus(Qt::OtherFocusReason);
     abreDistribuicao();
     iniciaTransacao();
 
