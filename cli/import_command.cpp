@@ -107,6 +107,10 @@ int printPreview(quota::QuotaSession &session, const quota::ImportRequest &reque
     } catch (const sheets::WorkbookError &e) {
         throw Refused(u"planilha "_s + file + u": "_s + QString::fromUtf8(e.what()));
     }
+    // a stopped import writes nothing on the command line: nor is anything listed
+    if (!preview.stoppedBy.isEmpty())
+        throw Refused(u"planilha "_s + file + u": a importação pararia; nada seria gravado: "_s +
+                      preview.stoppedBy);
     std::string out = "codigo\tregiao_ou_setor\tatual\tnovo\tpeso_atual\tpeso_novo\tsituacao\n";
     for (const quota::PreviewRow &r : preview.rows) {
         out += r.code.toStdString();
@@ -137,10 +141,6 @@ int printPreview(quota::QuotaSession &session, const quota::ImportRequest &reque
                  "cota import --dry-run: nada foi gravado; %zu linha(s) mudariam, %zu seriam "
                  "ignoradas; total %s\n",
                  preview.rows.size() - skipped, skipped, totals.c_str());
-    if (!preview.stoppedBy.isEmpty())
-        throw Refused(u"planilha "_s + file +
-                      u": a importação pararia (as linhas anteriores seriam gravadas): "_s +
-                      preview.stoppedBy);
     return 0;
 }
 
@@ -204,15 +204,16 @@ int import(const std::vector<std::string> &args)
     quota::defineInconsistencies(inconsistencies);
     if (dryRun)
         return printPreview(session, request, inconsistencies, file);
+    // every write of the command is one transaction: a refusal or a failure leaves nothing
+    db::Transaction transaction(db);
     quota::QuotaImport importer(db, inconsistencies);
-    QString failure;
     try {
         session.applyImport(request, importer);
     } catch (const sheets::WorkbookError &e) {
-        failure = QString::fromUtf8(e.what());
+        throw Refused(u"planilha "_s + file + u": "_s + QString::fromUtf8(e.what()));
     } catch (const sheets::CellReadError &e) {
-        failure = u"a importação parou (as linhas anteriores foram gravadas): "_s +
-                  QString::fromUtf8(e.what());
+        throw Refused(u"planilha "_s + file + u": a importação parou; nada foi gravado: "_s +
+                      QString::fromUtf8(e.what()));
     }
     progress.reset();
 
@@ -230,13 +231,12 @@ int import(const std::vector<std::string> &args)
         }
         out += '\n';
     }
+    transaction.commit();
     write(out);
     if (!importer.refused().empty()) {
         std::fprintf(stderr, "cota import: %s\n",
                      quota::refusedQuantitiesText(importer.refused()).toStdString().c_str());
     }
-    if (!failure.isEmpty())
-        throw Refused(u"planilha "_s + file + u": "_s + failure);
     std::fprintf(stderr, "cota import: %d %s gravada(s) na cota %s\n", importer.written(),
                  *layout == quota::ImportLayout::Products ? "linha(s)" : "quantidade(s)",
                  id.toStdString().c_str());

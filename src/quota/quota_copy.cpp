@@ -2,6 +2,7 @@
 
 #include "quota_reads.h"
 #include "quota_store.h"
+#include "quota_view.h"
 #include "statements/copying.h"
 #include "statements/saving.h"
 
@@ -84,9 +85,7 @@ QuotaCopy copyQuota(db::Database &database, QuotaKey source, const QDate &day)
     copy.day = day;
     if (!copy.copied())
         return copy;
-    const db::Result restriction =
-        database.execute(statements::copying::insertRestriction(database.dialect()));
-    if (number(restriction.rows.at(0).at(0)) == 1) {
+    if (readUserRights(database).noInsert) {
         copy.refusal = QuotaCopy::Refusal::NoInsert;
         copy.message = Texts::tr("O usuário não tem permissão para incluir cotas.");
         return copy;

@@ -1,5 +1,6 @@
 #include "quota_view.h"
 
+#include "statements/copying.h"
 #include "statements/detail.h"
 #include "statements/list.h"
 
@@ -18,6 +19,14 @@ bool companyVisible(db::Database &database, CompanyKey company)
             return true;
     }
     return false;
+}
+
+UserRights readUserRights(db::Database &database)
+{
+    const db::Result result =
+        database.execute(statements::copying::userRestrictions(database.dialect()));
+    const auto &row = result.rows.at(0);
+    return {number(row.at(0)) == 1, number(row.at(1)) == 1, number(row.at(2)) == 1};
 }
 
 QStringList quotaListFields()

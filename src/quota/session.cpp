@@ -40,6 +40,7 @@ QuotaSession::QuotaSession(db::Database &database, const QuotaHeader &header, bo
     , m_header(header)
 {
     m_parameters = readCompanyParameters(database, header.company).value_or(CompanyParameters{});
+    m_rights = readUserRights(database);
     setHeader(header, stored);
 }
 
@@ -55,6 +56,8 @@ void QuotaSession::setHeader(const QuotaHeader &header, bool stored)
     m_verdict = dateVerdict(m_facts, header.date);
     if (header.isCampaign())
         m_readOnly = ReadOnlyReason::Campaign;
+    else if (m_rights.noUpdate)
+        m_readOnly = ReadOnlyReason::NoUpdate;
     else if (!isReadOnly(m_verdict, stored, false))
         m_readOnly = ReadOnlyReason::None;
     else
@@ -88,6 +91,12 @@ QString QuotaSession::readOnlyText() const
                    "cota::quota::QuotaSession",
                    "A cota %1 não pode mais ser alterada: existe cota da empresa nesta data ou "
                    "posterior.")
+            .arg(quota);
+    case ReadOnlyReason::NoUpdate:
+        return QCoreApplication::translate(
+                   "cota::quota::QuotaSession",
+                   "A cota %1 não pode ser alterada: o usuário não tem permissão para alterar "
+                   "registros (NO_UPDATE).")
             .arg(quota);
     }
     return QString();

@@ -2,6 +2,7 @@
 
 #include "imports.h"
 #include "quota_reads.h"
+#include "quota_view.h"
 #include "rules.h"
 #include "save_pass.h"
 
@@ -21,6 +22,7 @@ enum class ReadOnlyReason {
     Campaign,   // it belongs to a FIFO campaign, which keeps it
     DayPast,    // the company validates day by day and the quota's day is past
     LaterQuota, // another ordinary quota of the company lies on its day or later
+    NoUpdate,   // the user may not change records (NO_UPDATE)
 };
 
 // What an import is asked to do.
@@ -73,6 +75,8 @@ public:
     std::optional<ImportLayout> importLayout() const;
     DateVerdict verdict() const { return m_verdict; }
     ReadOnlyReason readOnly() const { return m_readOnly; }
+    // What the user may not do to records, read when the session opened.
+    const UserRights &rights() const { return m_rights; }
     // Why the quota may not be changed, in the user's language; empty when it may.
     QString readOnlyText() const;
     // The quota, its company and the day whose order book gives the sold amounts.
@@ -121,6 +125,7 @@ private:
     DateFacts m_facts;
     DateVerdict m_verdict = DateVerdict::Allowed;
     ReadOnlyReason m_readOnly = ReadOnlyReason::None;
+    UserRights m_rights;
     QDate m_serverDay;
 };
 

@@ -164,6 +164,99 @@ TEST_P(CotaImportTest, RefusesWhatTheScreenWouldNotImport)
     }
 }
 
+// A refusal (exit 2) or a failure writes nothing, closing steps included, and prints nothing on
+// standard output; a user who may not change records is refused before the file is read.
+TEST_P(CotaImportTest, ARefusedImportWritesAndPrintsNothing)
+{
+    auto &db = erp->db();
+    const QString user = db.scalar(u"SELECT "_s + db.dialect().currentUser()).toString();
+    // PALETA sold 8 in region 11 (sector 1): a refresh would give it rows
+    const QString products = workbook(
+        u"produtos.xlsx"_s, {{"Código", "Descrição", "Qtd", "Peso"}, {101, "PALETA", 10, 0}});
+    const QString sectors =
+        workbook(u"setores.xlsx"_s, {{"Código", "Descrição", "Qtd", "Peso", "Setor"},
+                                     {101, "PALETA", 6, 0, 1},
+                                     {{}, "PERNIL", 3, 0, 2}});
+    QFile empty(dir.filePath(u"vazio.xlsx"_s));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const auto everything = [&] {
+        QStringList all = test::rowsAsText(
+            db, u"SELECT ID_LOG_AUDITORIA FROM CORVANTA$AUD.LOG_AUDITORIA ORDER BY 1"_s);
+        for (const char *table : {"PRODUTO", "REGIAO", "SETOR"}) {
+            all += test::rowsAsText(db, u"SELECT * FROM VARGO_VEN.DISPONIBILIDADE_"_s +
+                                            QString::fromLatin1(table) + u" ORDER BY 1"_s);
+        }
+        return all;
+    };
+    struct Case
+    {
+        const char *what;
+        QString mode;
+        int noInsert, noUpdate; // the user's restrictions
+        QStringList args;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a user who may not change records",
+         u"P"_s,
+         1,
+         1,
+         {u"--overwrite"_s, products},
+         u"NO_UPDATE"_s},
+        {"the same, asked for a dry run", u"S"_s, 0, 1, {u"--dry-run"_s, sectors}, u"NO_UPDATE"_s},
+        {"the same, before the file is looked for",
+         u"R"_s,
+         0,
+         1,
+         {dir.filePath(u"nenhum.xlsx"_s)},
+         u"NO_UPDATE"_s},
+        {"an empty file, per sector",
+         u"S"_s,
+         0,
+         0,
+         {u"--overwrite"_s, empty.fileName()},
+         u"não é uma planilha do Excel"_s},
+        {"an empty file, per region",
+         u"R"_s,
+         0,
+         0,
+         {u"--overwrite"_s, empty.fileName()},
+         u"não é uma planilha do Excel"_s},
+        {"a sheet that stops at a cell",
+         u"S"_s,
+         0,
+         0,
+         {u"--overwrite"_s, sectors},
+         u"nada foi gravado"_s},
+        {"a dry run of it",
+         u"S"_s,
+         0,
+         0,
+         {u"--dry-run"_s, u"--overwrite"_s, sectors},
+         u"nada seria gravado"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        mode(c.mode);
+        db.execute(u"DELETE FROM VARGO.RESTRICAO_USUARIO WHERE USUARIO = :u"_s, {{u"u"_s, user}});
+        db.execute(u"INSERT INTO VARGO.RESTRICAO_USUARIO VALUES (:u, :i, :m, 0)"_s,
+                   {{u"u"_s, user}, {u"i"_s, c.noInsert}, {u"m"_s, c.noUpdate}});
+        const QStringList before = everything();
+        const Outcome o = cota(QStringList{u"--quota"_s, u"500"_s} + c.args);
+        EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(c.message)) << o.err.toStdString();
+        EXPECT_EQ(o.out, QString());
+        EXPECT_EQ(everything(), before);
+    }
+    // a user who may not insert records still fills a stored quota, as the detail screen lets him
+    db.execute(u"UPDATE VARGO.RESTRICAO_USUARIO SET NO_INSERT = 1, NO_UPDATE = 0"_s);
+    mode(u"P"_s);
+    const Outcome o = cota({u"--quota"_s, u"500"_s, u"--overwrite"_s, products});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(test::storedProducts(db, 500).filter(u"101|"_s), QStringList{u"101|10|25|8|20"_s});
+}
+
 TEST_P(CotaImportTest, SectorAndRegionWorkbooks)
 {
     mode(u"S"_s);
