@@ -8,6 +8,7 @@
 #include <random>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cota::sheets {
@@ -97,8 +98,20 @@ void writeGridFile(ExportFormat format, const std::string &path,
                    const std::vector<GridColumn> &columns,
                    const std::function<void(GridWriter &)> &writeRows, const std::string &sheetName)
 {
+    // a file the user may not write, or one marked read-only, is not replaced; one that is
+    // replaced keeps its permissions
+    struct stat existing
+    {
+    };
+    const bool replaces = ::stat(path.c_str(), &existing) == 0;
+    if (replaces && (::access(path.c_str(), W_OK) != 0 ||
+                     (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
+        throw WriteError("o arquivo " + path + " é somente leitura e não foi substituído");
     const std::string scratch = createScratchFile(path);
     try {
+        if (replaces && ::chmod(scratch.c_str(), existing.st_mode & 07777) != 0)
+            throw WriteError("não foi possível gravar o arquivo " + path + ": " +
+                             std::strerror(errno));
         {
             std::unique_ptr<GridWriter> writer =
                 createGridWriter(format, scratch, columns, sheetName);

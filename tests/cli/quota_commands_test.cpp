@@ -593,7 +593,24 @@ TEST_P(CotaCommandTest, exportWritesTheProductGridOrNothing)
         {"a folder that does not exist",
          {u"--quota"_s, u"500"_s, dir.filePath(u"faltando/grade.xlsx"_s)},
          u"não foi possível gravar"_s},
+        {"a read-only file",
+         {u"--quota"_s, u"500"_s, dir.filePath(u"fixa.xlsx"_s)},
+         u"somente leitura"_s},
     };
+    QFile fixed(dir.filePath(u"fixa.xlsx"_s));
+    ASSERT_TRUE(fixed.open(QIODevice::WriteOnly));
+    fixed.write("a planilha de outra pessoa");
+    fixed.close();
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(fixed.setPermissions(readOnly));
+    // a file that may be written is replaced and keeps its permissions
+    const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath(u"grade.XLS"_s), shared));
+    const Outcome replaced =
+        cota(u"export"_s, {u"--quota"_s, u"500"_s, dir.filePath(u"grade.XLS"_s)});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_EQ(QFile::permissions(dir.filePath(u"grade.XLS"_s)) & ~QFileDevice::Permissions(0x0F00),
+              shared);
     for (const Case &c : refused) {
         SCOPED_TRACE(c.what);
         const Outcome o = cota(u"export"_s, c.args);
@@ -601,7 +618,10 @@ TEST_P(CotaCommandTest, exportWritesTheProductGridOrNothing)
         EXPECT_TRUE(o.err.contains(c.message)) << o.err.toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{u"grade.XLS"_s, u"grade.XlSx"_s}));
+              (QStringList{u"fixa.xlsx"_s, u"grade.XLS"_s, u"grade.XlSx"_s}));
+    ASSERT_TRUE(fixed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fixed.readAll(), "a planilha de outra pessoa");
+    EXPECT_EQ(fixed.permissions() & ~QFileDevice::Permissions(0x0F00), readOnly);
 }
 
 TEST_P(CotaCommandTest, historyPrintsTheChangesOfEachMode)
