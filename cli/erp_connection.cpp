@@ -28,9 +28,12 @@ bool takeCommonOption(const std::vector<std::string> &args, std::size_t &i,
         options.sqliteDir = optionValue(args, i);
     else if (a == "--postgres")
         options.conninfo = optionValue(args, i);
-    else if (a == "--user")
+    else if (a == "--user") {
         options.user = optionValue(args, i);
-    else if (a == "--help" || a == "-h")
+        // an empty name would silently run as the connection's user
+        if (options.user.trimmed().isEmpty())
+            throw Refused(u"--user: indique o nome do usuário do ERP"_s);
+    } else if (a == "--help" || a == "-h")
         options.help = true;
     else
         return false;

@@ -99,7 +99,8 @@ const char QuotasUsage[] =
     "                 [--filter \"CAMPO|OPERADOR|VALOR1[|VALOR2]\"]...\n"
     "As cotas da empresa no período (padrão: de hoje a hoje + 6), como a lista as mostra.\n"
     "Colunas: codigo data dia_semana campanha\n"
-    "--filter, repetível (os critérios se juntam com E), filtra como o Filtro da lista.\n"
+    "--filter, repetível até 500 vezes (os critérios se juntam com E), filtra como o Filtro da\n"
+    "lista.\n"
     "Campos: Código, Data, Dia_Semana, Campanha. Operadores: CONTENDO, DENTRO (VALOR1 com\n"
     "vírgulas), DIFERENTE, ENTRE (VALOR1 e VALOR2), FINALIZADO, IGUAL, INICIADO, MAIOR,\n"
     "MAIOR IGUAL, MENOR, MENOR IGUAL, NULO (sem valor). Datas como DD/MM/AAAA.\n";
@@ -139,6 +140,9 @@ int quotas(const std::vector<std::string> &args)
     }
     if (company.isEmpty())
         throw Refused(u"indique a empresa: --company N"_s);
+    if (criteria.size() > quota::MaxListCriteria)
+        throw Refused(u"--filter: no máximo %1 critérios (foram %2)"_s.arg(quota::MaxListCriteria)
+                          .arg(criteria.size()));
     const quota::CompanyKey companyKey{wholeNumber(u"--company"_s, company)};
     const QDate today = QDate::currentDate();
     const QDate first = from.isEmpty() ? today : dayOf(u"--from"_s, from);

@@ -3,6 +3,7 @@
 #include "erpdb.h"
 
 #include "db/backend.h"
+#include "db/conninfo.h"
 #include "db/database.h"
 #include "db/error.h"
 
@@ -111,6 +112,8 @@ int main(int argc, char *argv[])
                 summary = fill({db::Backend::SQLite, db.get()}, options);
         } else {
             const QString conninfo = parser.value(u"postgres"_s);
+            // a secret on the command line is readable by anyone on the machine
+            db::refusePasswordInConninfo(conninfo);
             erpdb::createPostgresSchema(conninfo);
             if (withData) {
                 auto connection = db::openPostgres(conninfo);

@@ -36,6 +36,10 @@ UserRights readUserRights(db::Database &database);
 // "Código", "Data", "Dia_Semana" (titled "Dia da Semana") and "Campanha".
 QStringList quotaListFields();
 
+// The most criteria the list's filter joins: every criterion deepens the statement's condition,
+// and SQLite refuses a condition deeper than about a thousand.
+constexpr std::size_t MaxListCriteria = 500;
+
 // The quotas of a company from one day to another, as the list shows them: "Código", "Data",
 // "Dia_Semana", "Empresa", ..., "Campanha". With criteria, narrowed as the list's filter narrows
 // it: the filter builder composes the WHERE block over the list's statement (the criteria may
