@@ -53,12 +53,12 @@ int cellsCommand(const std::vector<std::string> &args)
             file = a;
         } else {
             return fail("argumento inesperado: " + a +
-                            "\nuso: cota cells FILE [--sheet N] [--range A1:H20]",
+                            "\nuso: cota cells ARQUIVO [--sheet N] [--range A1:H20]",
                         1);
         }
     }
     if (file.empty())
-        return fail("uso: cota cells FILE [--sheet N] [--range A1:H20]", 1);
+        return fail("uso: cota cells ARQUIVO [--sheet N] [--range A1:H20]", 1);
 
     try {
         const auto workbook = sheets::Workbook::loadFile(file);

@@ -18,7 +18,8 @@ struct Entry
 
 const Entry kCommands[] = {
     {"cells", cota::cli::cellsCommand,
-     "cota cells FILE [--sheet N] [--range A1:H20]   the reads an import sees, cell by cell"},
+     "cota cells ARQUIVO [--sheet N] [--range A1:H20]   as leituras que a importação vê, célula a "
+     "célula"},
     {"quotas", cota::cli::quotasCommand,
      "cota quotas (--sqlite DIR | --postgres CONNINFO) [--user NOME] --company N [--from "
      "DD/MM/AAAA] [--to DD/MM/AAAA] [--filter \"CAMPO|OPERADOR|VALOR1[|VALOR2]\"]...   as cotas "
@@ -42,9 +43,9 @@ const Entry kCommands[] = {
      "cota orders (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID --product CODIGO "
      "[--region N | --sector N]   os pedidos do vendido"},
     {"services", cota::cli::servicesCommand,
-     "cota services [--settings FILE]   the operations registered for the outside services"},
+     "cota services [--settings ARQUIVO]   as operações registradas para os serviços externos"},
     {"json-maps", cota::cli::jsonMapsCommand,
-     "cota json-maps   the boleto field maps: query column, API field and kind"},
+     "cota json-maps   os mapas de campos do boleto: coluna da consulta, campo da API e tipo"},
 };
 
 void usage(std::FILE *to)
