@@ -35,6 +35,7 @@ const Entry kCommands[] = {
      "de alterações da cota"},
     {"import", cota::cli::importCommand,
      "cota import (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--overwrite] "
+     "[--dry-run] "
      "ARQUIVO   preenche a cota com a planilha"},
     {"copy", cota::cli::copyCommand,
      "cota copy (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID --to DD/MM/AAAA   "
