@@ -6,11 +6,12 @@ namespace cota::db {
 
 using namespace Qt::Literals::StringLiterals;
 
-DbError::DbError(const QString &message, const QString &code, const QString &statement)
+DbError::DbError(const QString &message, const QString &code, const QString &statement, Kind kind)
     : std::runtime_error(message.toStdString())
     , m_message(message)
     , m_code(code)
     , m_statement(statement)
+    , m_kind(kind)
 {}
 
 UsageError::UsageError(const QString &message)

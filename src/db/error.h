@@ -8,21 +8,29 @@
 namespace cota::db {
 
 // An error of the database or of a statement. Keeps the server's own text (what the ERP's
-// message function is given), the SQLSTATE or engine code, and the statement that failed.
+// message function is given), the SQLSTATE or engine code, and the statement that failed. The
+// message names the database it came from, after the server's own text.
 class DbError : public std::runtime_error
 {
 public:
+    // Busy: another connection held a lock the statement needed for longer than the wait allows
+    // (SQLite's busy timeout, PostgreSQL's lock_timeout or NOWAIT); nothing of it was written and
+    // trying again later may succeed.
+    enum class Kind { Failure, Busy };
+
     explicit DbError(const QString &message, const QString &code = {},
-                     const QString &statement = {});
+                     const QString &statement = {}, Kind kind = Kind::Failure);
 
     QString message() const { return m_message; }
     QString code() const { return m_code; }
     QString statement() const { return m_statement; }
+    bool busy() const { return m_kind == Kind::Busy; }
 
 private:
     QString m_message;
     QString m_code;
     QString m_statement;
+    Kind m_kind;
 };
 
 // A misuse of the layer by the program (unknown parameter, no current row, wrong state).

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include <QHash>
+#include <QRandomGenerator>
 
 #include <atomic>
 #include <list>
@@ -105,17 +106,36 @@ QVariant readValue(const PGresult *r, int row, int col, Oid oid)
     }
 }
 
+// A name for a new prepared statement, never given twice in the process. A host and the plug-in
+// each link their own copy of this layer and may share one server session, so a counter alone
+// would repeat the other copy's names: each copy adds a random tag of its own.
+QByteArray newStatementName()
+{
+    static const QByteArray tag = QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+    static std::atomic<quint64> counter{0};
+    return "cota_" + tag + '_' + QByteArray::number(++counter);
+}
+
+// Where a connection leads, for error messages: "(servidor HOST:PORT, banco NAME)". Host, port
+// and database name only: nothing else of the connection string shows.
+QString serverText(const PGconn *conn)
+{
+    const auto part = [](const char *text) { return QString::fromUtf8(text ? text : ""); };
+    QString server = part(PQhost(conn));
+    if (const QString port = part(PQport(conn)); !port.isEmpty())
+        server += u':' + port;
+    return u"(servidor %1, banco %2)"_s.arg(server, part(PQdb(conn)));
+}
+
 class PostgresConnection final : public Connection
 {
 public:
     PostgresConnection(PGconn *conn, bool owns)
         : m_conn(conn)
         , m_owns(owns)
+        , m_session(PQbackendPID(conn))
     {
         m_inTransaction = PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
-        // names unique in the process, since a host and the library may share one connection
-        static std::atomic<int> instances{0};
-        m_prefix = "cota_" + QByteArray::number(++instances) + '_';
     }
 
     ~PostgresConnection() override
@@ -123,7 +143,8 @@ public:
         if (m_owns) {
             PQfinish(m_conn);
         } else if (PQstatus(m_conn) == CONNECTION_OK &&
-                   PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+                   PQtransactionStatus(m_conn) == PQTRANS_IDLE &&
+                   PQbackendPID(m_conn) == m_session) {
             // leave the host's connection as it was given; its own statements stay
             for (const Prepared &p : std::as_const(m_prepared)) {
                 const QByteArray deallocate = QByteArray("DEALLOCATE ") + p.name;
@@ -162,7 +183,7 @@ public:
         m_deferred.clear(); // the end of the transaction ends its savepoints too
         if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
             rollback();
-            throw DbError(u"A transação foi abortada e desfeita."_s, u"25P02"_s, u"COMMIT"_s);
+            throw failure(u"A transação foi abortada e desfeita."_s, u"25P02"_s, u"COMMIT"_s);
         }
         m_inTransaction = false;
         simple("COMMIT");
@@ -242,9 +263,10 @@ private:
     // Sends, in one round trip: [SAVEPOINT] [PREPARE when new] EXECUTE [RELEASE] SYNC. With a
     // sink, the rows come one at a time (single-row mode) and go to it; the result then holds
     // only the columns.
-    Result run(const QString &sql, const Bound &b, const RowSink *sink = nullptr)
+    Result run(const QString &sql, const Bound &b, const RowSink *sink = nullptr, int attempt = 0)
     {
         checkConnection(sql);
+        followSession();
         QByteArray key = sql.toUtf8();
         for (Oid t : b.types)
             key += ',' + QByteArray::number(t);
@@ -255,7 +277,7 @@ private:
             name = it->name;
             m_order.splice(m_order.begin(), m_order, it->order);
         } else {
-            name = m_prefix + QByteArray::number(++m_counter);
+            name = newStatementName();
             prepare = true;
         }
         const bool savepoint = m_inTransaction;
@@ -268,7 +290,7 @@ private:
         }
 
         if (!PQenterPipelineMode(m_conn))
-            throw DbError(connectionMessage(), u"08000"_s, sql);
+            throw failure(connectionMessage(), u"08000"_s, sql);
         bool sent = true;
         const QList<QByteArray> deferred = std::exchange(m_deferred, {});
         for (const QByteArray &command : deferred)
@@ -291,6 +313,7 @@ private:
         ResultPtr statementResult;
         QString errorMessage;
         QString errorCode;
+        int errorStep = -1;
         bool prepared = !prepare;
         int step = 0;
         const int statementStep = int(deferred.size()) + (savepoint ? 1 : 0) + (prepare ? 1 : 0);
@@ -320,6 +343,7 @@ private:
                 if (const char *detailText = PQresultErrorField(r.get(), PG_DIAG_MESSAGE_DETAIL))
                     errorMessage += u'\n' + QString::fromUtf8(detailText);
                 errorCode = QString::fromLatin1(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE));
+                errorStep = step;
             }
             if (prepare && step == statementStep - 1 && status == PGRES_COMMAND_OK)
                 prepared = true;
@@ -342,16 +366,23 @@ private:
         PQexitPipelineMode(m_conn);
 
         if (!sent || PQstatus(m_conn) != CONNECTION_OK) {
-            m_prepared.clear();
-            m_order.clear();
-            throw DbError(connectionMessage(), u"08006"_s, sql);
+            forgetPrepared();
+            throw failure(connectionMessage(), u"08006"_s, sql);
         }
         if (prepare && prepared)
             remember(key, name);
         if (!errorMessage.isEmpty() || !statementResult) {
             if (savepoint)
                 simple("ROLLBACK TO SAVEPOINT cota_statement; RELEASE SAVEPOINT cota_statement");
-            throw DbError(errorMessage.isEmpty() ? connectionMessage() : errorMessage, errorCode,
+            // A name someone else took on this session, or a statement the session no longer
+            // holds (DEALLOCATE, DISCARD ALL by the host): prepared again under a new name.
+            if (attempt < 3 && prepare && errorStep == statementStep - 1 && errorCode == u"42P05"_s)
+                return run(sql, b, sink, attempt + 1);
+            if (attempt < 3 && !prepare && errorStep == statementStep && errorCode == u"26000"_s) {
+                forget(key);
+                return run(sql, b, sink, attempt + 1);
+            }
+            throw failure(errorMessage.isEmpty() ? connectionMessage() : errorMessage, errorCode,
                           sql);
         }
         if (sinkError)
@@ -397,6 +428,31 @@ private:
         return result;
     }
 
+    void forget(const QByteArray &key)
+    {
+        if (auto it = m_prepared.find(key); it != m_prepared.end()) {
+            m_order.erase(it->order);
+            m_prepared.erase(it);
+        }
+    }
+
+    void forgetPrepared()
+    {
+        m_prepared.clear();
+        m_order.clear();
+    }
+
+    // A host that reconnected its handle (PQreset) hands over a new server session, which holds
+    // none of the statements prepared on the old one.
+    void followSession()
+    {
+        const int session = PQbackendPID(m_conn);
+        if (session != m_session) {
+            forgetPrepared();
+            m_session = session;
+        }
+    }
+
     void remember(const QByteArray &key, const QByteArray &name)
     {
         if (m_prepared.size() >= MaxPrepared) {
@@ -417,7 +473,7 @@ private:
         ResultPtr r(PQexec(m_conn, sql));
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
             const char *code = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
-            throw DbError(connectionMessage(), QString::fromLatin1(code ? code : "08006"),
+            throw failure(connectionMessage(), QString::fromLatin1(code ? code : "08006"),
                           QString::fromUtf8(sql));
         }
     }
@@ -425,12 +481,20 @@ private:
     void checkConnection(const QString &sql)
     {
         if (PQstatus(m_conn) != CONNECTION_OK)
-            throw DbError(u"A conexão com o banco de dados foi perdida."_s, u"08003"_s, sql);
+            throw failure(u"A conexão com o banco de dados foi perdida."_s, u"08003"_s, sql);
     }
 
     QString connectionMessage() const
     {
         return QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    }
+
+    // The server's text first, as it came, then the server and database it came from. A lock
+    // that could not be had in time (lock_timeout, NOWAIT) is the busy error.
+    DbError failure(const QString &text, const QString &code, const QString &sql) const
+    {
+        return DbError(text + u' ' + serverText(m_conn), code, sql,
+                       code == u"55P03"_s ? DbError::Kind::Busy : DbError::Kind::Failure);
     }
 
     static constexpr qsizetype MaxPrepared = 256;
@@ -444,8 +508,7 @@ private:
     bool m_owns;
     bool m_inTransaction = false;
     QList<QByteArray> m_deferred; // transaction-control commands waiting for the next one
-    QByteArray m_prefix;
-    qint64 m_counter = 0;
+    int m_session; // the server process of the session the prepared statements live in
     QHash<QByteArray, Prepared> m_prepared;
     std::list<QByteArray> m_order;
 };
@@ -459,7 +522,8 @@ std::unique_ptr<Connection> openPostgres(const QString &conninfo)
         throw DbError(u"Não foi possível conectar ao banco de dados: memória insuficiente"_s,
                       u"08001"_s);
     if (PQstatus(conn) != CONNECTION_OK) {
-        const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        const QString message =
+            QString::fromUtf8(PQerrorMessage(conn)).trimmed() + u' ' + serverText(conn);
         PQfinish(conn);
         throw DbError(u"Não foi possível conectar ao banco de dados: "_s + message, u"08001"_s);
     }

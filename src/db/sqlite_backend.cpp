@@ -61,10 +61,61 @@ QStringList databaseFiles(sqlite3 *db, Pick pick)
     return files;
 }
 
-// The error of the last call on the connection, saying which database and that nothing was
-// changed where SQLite's own text names no file: a database that cannot be written, a damaged
-// file or one that is no database.
-QString failureText(sqlite3 *db, const char *message = nullptr)
+// The file of the connection's database number index (0 main, 1 temp, then the attached ones);
+// empty for the temporary database and for one held in memory.
+QString fileOf(sqlite3 *db, int index)
+{
+    const char *name = sqlite3_db_name(db, index);
+    const char *file = name ? sqlite3_db_filename(db, name) : nullptr;
+    return QString::fromUtf8(file ? file : "");
+}
+
+// The files of the databases a statement uses, read from its program (one Transaction
+// instruction per database); empty when it cannot be compiled.
+QStringList statementFiles(sqlite3 *db, const QString &sql)
+{
+    QStringList files;
+    if (sql.isEmpty())
+        return files;
+    const QByteArray explain = "EXPLAIN " + sql.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db, explain.constData(), int(explain.size()), &raw, nullptr) !=
+        SQLITE_OK)
+        return files;
+    const StmtPtr stmt(raw);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        if (qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(raw, 1)), "Transaction"))
+            continue;
+        const QString file = fileOf(db, sqlite3_column_int(raw, 2));
+        if (!file.isEmpty() && !files.contains(file))
+            files.append(file);
+    }
+    return files;
+}
+
+// The files of the connection's databases on which another connection holds the write lock.
+QStringList lockedFiles(sqlite3 *db)
+{
+    QStringList files;
+    for (int i = 0; const char *name = sqlite3_db_name(db, i); ++i) {
+        sqlite3_file *file = nullptr;
+        int reserved = 0;
+        if (sqlite3_file_control(db, name, SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+            file->pMethods && file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK &&
+            reserved) {
+            if (const QString path = fileOf(db, i); !path.isEmpty())
+                files.append(path);
+        }
+    }
+    return files;
+}
+
+// The error of the last call on the connection (sql is what was run), saying which database
+// and that nothing was changed where SQLite's own text names no file: a database that cannot be
+// written, a damaged file or one that is no database. Any other error keeps SQLite's text first
+// and names the files: those another connection holds locked when busy, else those the statement
+// uses, else the main one.
+QString failureText(sqlite3 *db, const QString &sql, const char *message = nullptr)
 {
     const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
     const int code = sqlite3_extended_errcode(db);
@@ -91,8 +142,14 @@ QString failureText(sqlite3 *db, const char *message = nullptr)
         return u"O banco de dados está danificado ou não é um banco de dados SQLite (%1); nada foi "
                "alterado. [%2]"_s.arg(files.join(u", "_s), text);
     }
-    default:
-        return text;
+    default: {
+        QStringList files = (code & 0xff) == SQLITE_BUSY ? lockedFiles(db) : QStringList();
+        if (files.isEmpty())
+            files = statementFiles(db, sql);
+        if (files.isEmpty())
+            files.append(fileOf(db, 0));
+        return text + u" (banco de dados: "_s + files.join(u", "_s) + u')';
+    }
     }
 }
 
@@ -194,9 +251,13 @@ public:
 
     void control(const char *sql) override { simple(sql); }
 
+    // A writer takes the write lock of every file as its transaction begins, waiting for it
+    // within the busy timeout: a deferred transaction that read first and wants to write later
+    // fails at once when another connection writes (SQLite does not wait to upgrade a lock).
+    // A file attached read-only gets a read transaction only.
     void begin() override
     {
-        simple("BEGIN");
+        simple("BEGIN IMMEDIATE");
         m_inTransaction = true;
     }
     void commit() override
@@ -346,17 +407,23 @@ private:
     {
         char *message = nullptr;
         if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-            const QString code = QString::number(sqlite3_extended_errcode(m_db));
-            const QString text = failureText(m_db, message);
+            const int code = sqlite3_extended_errcode(m_db);
+            const QString text = failureText(m_db, QString::fromUtf8(sql), message);
             sqlite3_free(message);
-            throw DbError(text, code, QString::fromUtf8(sql));
+            throw DbError(text, QString::number(code), QString::fromUtf8(sql), kindOf(code));
         }
     }
 
     [[noreturn]] void fail(const QString &sql)
     {
-        const QString code = QString::number(sqlite3_extended_errcode(m_db));
-        throw DbError(failureText(m_db), code, sql);
+        const int code = sqlite3_extended_errcode(m_db);
+        throw DbError(failureText(m_db, sql), QString::number(code), sql, kindOf(code));
+    }
+
+    // Busy: another connection kept a lock beyond the busy timeout.
+    static DbError::Kind kindOf(int code)
+    {
+        return (code & 0xff) == SQLITE_BUSY ? DbError::Kind::Busy : DbError::Kind::Failure;
     }
 
     static constexpr qsizetype MaxCached = 128;

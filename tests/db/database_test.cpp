@@ -10,8 +10,16 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
 
 using namespace cota;
 using namespace cota::db;
@@ -487,6 +495,246 @@ TEST_P(DatabaseTest, LostConnectionIsAnError)
     const double pid = db().scalar(u"SELECT pg_backend_pid()"_s).toDouble();
     other->execute(u"SELECT pg_terminate_backend($1::int)"_s, {pid});
     EXPECT_THROW(db().execute(u"SELECT 1"_s), DbError);
+}
+
+// The host and the plug-in each link a copy of this layer and share the host's server session:
+// the statements the two copies prepare on it never take each other's names.
+TEST_P(DatabaseTest, TwoCopiesOfTheLayerPrepareOnOneSessionUnderTheirOwnNames)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "statement names are PostgreSQL's";
+    void *module = dlopen(COTA_DB_SECOND_COPY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    const auto unload = qScopeGuard([module] { dlclose(module); });
+    using SecondCopyRun = int (*)(void *, int, char *, int);
+    const auto run = reinterpret_cast<SecondCopyRun>(dlsym(module, "cotaDbSecondCopyRun"));
+    ASSERT_NE(run, nullptr);
+
+    const QString insert = u"INSERT INTO T (K) VALUES (:k)"_s;
+    db().execute(insert, {{u"k"_s, 1}}); // prepared on the session and kept there
+    char error[1024] = {};
+    // the other copy adopts the handle again and again, as every screen session of it does
+    EXPECT_EQ(run(scratch->connection().native().handle, 300, error, int(sizeof error)), 0)
+        << error;
+    db().execute(insert, {{u"k"_s, 2}});
+    EXPECT_EQ(count(), 2.0);
+}
+
+// What a host may do to its session between two statements of ours: reconnect, drop every
+// prepared statement, or take the name we would give the next one. Our statements, old and new,
+// are prepared again, inside and outside a transaction.
+TEST_P(DatabaseTest, PreparedStatementsSurviveWhatTheHostDoesToItsSession)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "prepared statements of a server session";
+    auto *conn = static_cast<PGconn *>(scratch->connection().native().handle);
+    const auto hostRuns = [conn](const QByteArray &sql) {
+        PGresult *r = PQexec(conn, sql.constData());
+        EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << sql.constData() << PQerrorMessage(conn);
+        PQclear(r);
+    };
+    // the names the session holds end in a number that grows: the host takes the next two
+    const auto takeNextNames = [&] {
+        PGresult *r = PQexec(conn, "SELECT name FROM pg_prepared_statements WHERE name LIKE"
+                                   " 'cota%' ORDER BY length(name) DESC, name DESC LIMIT 1");
+        ASSERT_EQ(PQntuples(r), 1);
+        const QByteArray last = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        const qsizetype cut = last.lastIndexOf('_') + 1;
+        const qlonglong number = last.mid(cut).toLongLong();
+        for (int next = 1; next <= 2; ++next)
+            hostRuns("PREPARE " + last.left(cut) + QByteArray::number(number + next) +
+                     " AS SELECT 1");
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> hostDoes;
+    };
+    const std::vector<Case> cases = {
+        {"reconnects", [conn] { PQreset(conn); }},
+        {"discards its session's state", [&] { hostRuns("DISCARD ALL"); }},
+        {"deallocates every prepared statement", [&] { hostRuns("DEALLOCATE ALL"); }},
+        {"prepares under the next names", takeNextNames},
+    };
+    double k = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString insert = u"INSERT INTO T (K) VALUES (:k)"_s;
+        db().execute(insert, {{u"k"_s, ++k}});
+        c.hostDoes();
+        try {
+            db().execute(u"SELECT COUNT(*) FROM T WHERE K <> :k"_s, {{u"k"_s, k}});
+            db().execute(insert, {{u"k"_s, ++k}});
+            Transaction t(db());
+            db().execute(insert, {{u"k"_s, ++k}});
+            db().execute(u"DELETE FROM T WHERE K = :k"_s, {{u"k"_s, k}});
+            t.commit();
+        } catch (const DbError &e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    EXPECT_EQ(count(), 8.0);
+}
+
+// Every database failure names the database: on SQLite the file the statement used (main or
+// attached), on PostgreSQL the server and database; the server's own text comes first, as it
+// came, and no password shows.
+TEST_P(DatabaseTest, FailuresNameTheDatabase)
+{
+    db().execute(u"INSERT INTO T (K) VALUES (1)"_s);
+    const auto messageOf = [&](const QString &sql) {
+        try {
+            db().execute(sql);
+        } catch (const DbError &e) {
+            EXPECT_FALSE(e.busy()) << e.what();
+            return e.message();
+        }
+        ADD_FAILURE() << "no error: " << sql.toStdString();
+        return QString();
+    };
+    struct Case
+    {
+        QString sql;
+        QString serverText; // the start of the backend's own text
+        QString where;
+    };
+    std::vector<Case> cases;
+    if (GetParam() == Backend::PostgreSQL) {
+        auto *conn = static_cast<PGconn *>(scratch->connection().native().handle);
+        // the server as the test run's connection string gives it
+        QString host, port;
+        PQconninfoOption *options =
+            PQconninfoParse(test::TempPgDatabase::adminConninfo().toUtf8().constData(), nullptr);
+        for (PQconninfoOption *o = options; o && o->keyword; ++o) {
+            if (qstrcmp(o->keyword, "host") == 0 && o->val)
+                host = QString::fromUtf8(o->val);
+            if (qstrcmp(o->keyword, "port") == 0 && o->val)
+                port = QString::fromUtf8(o->val);
+        }
+        PQconninfoFree(options);
+        const QString where = u"(servidor %1:%2, banco %3)"_s.arg(
+            host, port.isEmpty() ? u"5432"_s : port, QString::fromUtf8(PQdb(conn)));
+        cases = {
+            {u"INSERT INTO T (K) VALUES (1)"_s, u"duplicate key value violates unique constraint"_s,
+             where},
+            {u"SELECT * FROM NAO_EXISTE"_s, u"relation \"nao_existe\" does not exist"_s, where},
+        };
+    } else {
+        const QString main = scratch->folder() + u"/test.db"_s;
+        const QString other = scratch->folder() + u"/outro.db"_s;
+        db().execute(u"ATTACH DATABASE :arquivo AS OUTRO"_s, {{u"arquivo"_s, other}});
+        db().execute(u"CREATE TABLE OUTRO.U (K NUMERIC PRIMARY KEY)"_s);
+        db().execute(u"INSERT INTO OUTRO.U (K) VALUES (1)"_s);
+        cases = {
+            {u"INSERT INTO T (K) VALUES (1)"_s, u"UNIQUE constraint failed: T.K"_s,
+             u"(banco de dados: "_s + main + u')'},
+            {u"INSERT INTO OUTRO.U (K) VALUES (1)"_s, u"UNIQUE constraint failed: U.K"_s,
+             u"(banco de dados: "_s + other + u')'},
+            {u"SELECT * FROM NAO_EXISTE"_s, u"no such table: NAO_EXISTE"_s,
+             u"(banco de dados: "_s + main + u')'},
+        };
+    }
+    for (const Case &c : cases) {
+        const QString message = messageOf(c.sql);
+        EXPECT_TRUE(message.startsWith(c.serverText)) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(c.where)) << message.toStdString();
+        EXPECT_FALSE(message.contains(u"password"_s)) << message.toStdString();
+    }
+    EXPECT_EQ(count(), 1.0);
+    if (GetParam() != Backend::SQLite)
+        return;
+    // a read-only file among the attached ones is named when written to; a transaction that
+    // writes only to the other files still works
+    const QString readOnly = scratch->folder() + u"/leitura.db"_s;
+    openSqlite(readOnly)->execute(u"CREATE TABLE U (K NUMERIC)"_s, {});
+    db().execute(u"ATTACH DATABASE :arquivo AS LEITURA"_s,
+                 {{u"arquivo"_s, QString(u"file:"_s + readOnly + u"?mode=ro"_s)}});
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "by itself");
+        std::optional<Transaction> t;
+        if (inTransaction) {
+            t.emplace(db());
+            db().execute(u"INSERT INTO T (K) SELECT COUNT(*) + 2 FROM LEITURA.U"_s);
+        }
+        const QString message = messageOf(u"INSERT INTO LEITURA.U (K) VALUES (1)"_s);
+        EXPECT_TRUE(message.contains(u"somente leitura: "_s + readOnly)) << message.toStdString();
+        EXPECT_TRUE(message.contains(u"attempt to write a readonly database"_s))
+            << message.toStdString();
+        if (t)
+            t->commit();
+    }
+    EXPECT_EQ(count(), 2.0);
+}
+
+// A writer waits for the write lock when its transaction begins, for as long as the busy timeout
+// allows, on every file of the connection (main and attached): one that read first no longer
+// fails at once when it comes to write. Beyond the timeout it gets the busy error, naming the
+// file, and nothing of it is written.
+TEST_P(DatabaseTest, WritersWaitForTheWriteLockWithinTheBusyTimeout)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "SQLite's file locks";
+    using namespace std::chrono_literals;
+    const QString other = scratch->folder() + u"/outro.db"_s;
+    auto holder = scratch->openAnother();
+    for (Connection *c : {&scratch->connection(), holder.get()})
+        c->execute(u"ATTACH DATABASE ?1 AS OUTRO"_s, {other});
+    db().execute(u"CREATE TABLE OUTRO.U (K NUMERIC)"_s);
+    auto *handle = static_cast<sqlite3 *>(scratch->connection().native().handle);
+
+    struct Case
+    {
+        const char *what;
+        QString lockedTable; // the holder writes to it, in main or in the attached file
+        QString lockedFile;
+        int busyTimeoutMs;
+        bool inTransaction;
+        bool busy; // the lock is held beyond the timeout
+    };
+    const QString main = scratch->folder() + u"/test.db"_s;
+    const std::vector<Case> cases = {
+        {"main file held 1 s", u"T"_s, main, 5000, true, false},
+        {"attached file held 1 s", u"OUTRO.U"_s, other, 5000, true, false},
+        {"main file held beyond the timeout", u"T"_s, main, 200, true, true},
+        {"attached file held beyond the timeout", u"OUTRO.U"_s, other, 200, true, true},
+        {"attached file, a statement by itself", u"OUTRO.U"_s, other, 200, false, true},
+    };
+    double k = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite3_busy_timeout(handle, c.busyTimeoutMs);
+        holder->begin();
+        holder->execute(u"INSERT INTO %1 (K) VALUES (?1)"_s.arg(c.lockedTable), {++k});
+        std::thread release([&] {
+            std::this_thread::sleep_for(1s);
+            holder->commit();
+        });
+        const double before = count();
+        const auto started = std::chrono::steady_clock::now();
+        try {
+            std::optional<Transaction> t;
+            if (c.inTransaction) {
+                t.emplace(db());
+                count(); // read first: a deferred transaction would now hold a read lock
+            }
+            db().execute(u"INSERT INTO T (K) VALUES (:k)"_s, {{u"k"_s, ++k}});
+            db().execute(u"INSERT INTO OUTRO.U (K) VALUES (:k)"_s, {{u"k"_s, k}});
+            if (t)
+                t->commit();
+            EXPECT_FALSE(c.busy) << "not busy";
+            EXPECT_GE(std::chrono::steady_clock::now() - started, 500ms) << "it waited";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(c.busy) << e.what();
+            EXPECT_TRUE(e.busy()) << e.what();
+            EXPECT_TRUE(e.message().startsWith(u"database is locked"_s)) << e.what();
+            EXPECT_TRUE(e.message().contains(c.lockedFile)) << e.what();
+        }
+        release.join();
+        EXPECT_EQ(count(), before + (c.busy ? 0 : 1) + (c.lockedTable == u"T"_s ? 1 : 0))
+            << "the holder's row, and the writer's unless busy";
+    }
+    sqlite3_busy_timeout(handle, 5000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DatabaseTest, testing::ValuesIn(test::backends()),
