@@ -1,16 +1,47 @@
 #!/bin/sh
-# host_snapshot.sh ERPDB COTA_HOST: creates the demo database in a scratch folder, runs the
-# host's snapshot twice (the accounting failure repeats: nothing is posted) and checks the PDFs.
+# host_snapshot.sh ERPDB COTA_HOST [sqlite|postgres]: creates the demo database (a scratch folder,
+# or a scratch database on the test run's PostgreSQL cluster, COTA_TEST_PG, dropped at the end),
+# runs the host's snapshot twice (the accounting failure repeats: nothing is posted) and checks
+# the PDFs. Without COTA_TEST_PG the PostgreSQL run is skipped (status 77).
 set -eu
-erpdb=$1; host=$2
+erpdb=$1; host=$2; backend=${3:-sqlite}
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+pgdb=""
+cleanup() {
+    if [ -n "$pgdb" ]; then
+        psql "$COTA_TEST_PG" -v ON_ERROR_STOP=1 -qc "DROP DATABASE IF EXISTS $pgdb WITH (FORCE)" \
+            >/dev/null || echo "could not drop database $pgdb" >&2
+    fi
+    rm -rf "$dir"
+}
+trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$erpdb" create --sqlite "$dir/db" --size 1 >/dev/null
+case "$backend" in
+sqlite)
+    "$erpdb" create --sqlite "$dir/db" --size 1 >/dev/null
+    set -- --sqlite "$dir/db"
+    ;;
+postgres)
+    if [ -z "${COTA_TEST_PG:-}" ]; then
+        echo "skipped: COTA_TEST_PG is not set"
+        exit 77
+    fi
+    name="cota_snapshot_$$_$(date +%s%N)"
+    psql "$COTA_TEST_PG" -v ON_ERROR_STOP=1 -qc "CREATE DATABASE $name" >/dev/null \
+        || fail "could not create database $name"
+    pgdb=$name
+    "$erpdb" create --postgres "$COTA_TEST_PG dbname=$pgdb" --size 1 >/dev/null
+    set -- --postgres "$COTA_TEST_PG dbname=$pgdb"
+    ;;
+*)
+    fail "unknown backend $backend"
+    ;;
+esac
+
 for run in 1 2; do
     rm -rf "$dir/snap"
-    "$host" --sqlite "$dir/db" --snapshot "$dir/snap" >"$dir/out.txt" 2>&1 || { cat "$dir/out.txt"; fail "cota-host"; }
+    "$host" "$@" --snapshot "$dir/snap" >"$dir/out.txt" 2>&1 || { cat "$dir/out.txt"; fail "run $run: cota-host"; }
     for f in Listagem.pdf Inconsistencias.pdf F_ProcessarContabilizacaoInconsistencia.png; do
         [ -s "$dir/snap/$f" ] || { cat "$dir/out.txt"; fail "run $run: $f not written"; }
     done
