@@ -81,6 +81,10 @@
         <source>A empresa da cota não tem modo de cota que importe planilhas.</source>
         <translation>The quota&apos;s company has no quota mode that imports workbooks.</translation>
     </message>
+    <message>
+        <source>A cota %1 não pode ser alterada: o usuário não tem permissão para alterar registros (NO_UPDATE).</source>
+        <translation>Quota %1 cannot be changed: the user may not change records (NO_UPDATE).</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::SavePass</name>

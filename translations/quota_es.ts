@@ -81,6 +81,10 @@
         <source>A empresa da cota não tem modo de cota que importe planilhas.</source>
         <translation>La empresa de la cuota no tiene modo de cuota que importe planillas.</translation>
     </message>
+    <message>
+        <source>A cota %1 não pode ser alterada: o usuário não tem permissão para alterar registros (NO_UPDATE).</source>
+        <translation>La cuota %1 no puede ser modificada: el usuario no tiene permiso para modificar registros (NO_UPDATE).</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::SavePass</name>

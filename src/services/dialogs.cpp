@@ -299,7 +299,9 @@ void QtDialogs::printPreview(const QString &title, QPrinter &printer, const Pain
     if (auto *pages = dialog.findChild<QPrintPreviewWidget *>())
         pages->setZoomMode(QPrintPreviewWidget::FitInView);
     // Ctrl+P prints, as in the ERP's other windows
-    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    // Qt's own text of the action, in Qt's translation (not one of ours)
+    const char *const qtContext = "QPrintPreviewDialog";
+    const QString print = QCoreApplication::translate(qtContext, "Print");
     for (QAction *action : dialog.findChildren<QAction *>()) {
         if (action->text() == print) {
             action->setShortcut(QKeySequence::Print);
