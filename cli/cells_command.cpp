@@ -3,14 +3,27 @@
 
 #include "commands.h"
 #include "sheets/workbook.h"
+#include "texts.h"
 #include "tsv.h"
 
 #include <cstdio>
-#include <iostream>
 
 namespace cota::cli {
 
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const char CellsShortUsage[] =
+    QT_TRANSLATE_NOOP("cota::cli::Texts", "uso: cota cells ARQUIVO [--sheet N] [--range A1:H20]");
+
+const char CellsUsage[] = QT_TRANSLATE_NOOP(
+    "cota::cli::Texts",
+    "uso: cota cells ARQUIVO [--sheet N] [--range A1:H20]\n"
+    "As leituras que a importação vê, célula a célula: para cada célula com conteúdo do\n"
+    "intervalo (padrão: o intervalo usado) da planilha N (a primeira é 1), o endereço, o valor,\n"
+    "o texto e o número lidos, separados por tabulação (no número, ! e o motivo quando não há\n"
+    "número). Sem linha de cabeçalho; no fim, as linhas used range: e last row:.\n");
 
 // Tabs and line breaks inside a cell would break the one-line-per-cell output.
 std::string escaped(std::string_view s)
@@ -21,9 +34,9 @@ std::string escaped(std::string_view s)
     return out;
 }
 
-int fail(const std::string &message, int status)
+int fail(const QString &message, int status)
 {
-    std::cerr << "cota cells: " << message << '\n';
+    print(stderr, u"cota cells: "_s + message + u'\n');
     return status;
 }
 
@@ -37,6 +50,10 @@ int cellsCommand(const std::vector<std::string> &args)
     bool haveRange = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
+        if (a == "--help" || a == "-h") {
+            print(stdout, Texts::tr(CellsUsage));
+            return 0;
+        }
         if (a == "--sheet" && i + 1 < args.size()) {
             try {
                 sheetIndex = std::stoi(args[++i]) - 1;
@@ -44,28 +61,32 @@ int cellsCommand(const std::vector<std::string> &args)
                 sheetIndex = -1;
             }
             if (sheetIndex < 0)
-                return fail("número de planilha inválido: " + args[i] + " (a primeira é 1)", 1);
+                return fail(Texts::tr("número de planilha inválido: %1 (a primeira é 1)")
+                                .arg(QString::fromStdString(args[i])),
+                            1);
         } else if (a == "--range" && i + 1 < args.size()) {
             if (!sheets::parseRange(args[++i], &range))
-                return fail("intervalo inválido: " + args[i], 1);
+                return fail(
+                    Texts::tr("intervalo inválido: %1").arg(QString::fromStdString(args[i])), 1);
             haveRange = true;
         } else if (file.empty() && !a.empty() && a[0] != '-') {
             file = a;
         } else {
-            return fail("argumento inesperado: " + a +
-                            "\nuso: cota cells ARQUIVO [--sheet N] [--range A1:H20]",
+            return fail(Texts::tr("argumento inesperado: %1").arg(QString::fromStdString(a)) +
+                            u'\n' + Texts::tr(CellsShortUsage),
                         1);
         }
     }
     if (file.empty())
-        return fail("uso: cota cells ARQUIVO [--sheet N] [--range A1:H20]", 1);
+        return fail(Texts::tr(CellsShortUsage), 1);
 
     try {
         const auto workbook = sheets::Workbook::loadFile(file);
         if (sheetIndex >= workbook->sheetCount())
-            return fail(file + ": a pasta de trabalho tem " +
-                            std::to_string(workbook->sheetCount()) + " planilha(s)",
-                        2);
+            return fail(
+                Texts::tr("%1: a pasta de trabalho tem %2 planilha(s)")
+                    .arg(QString::fromStdString(file), QString::number(workbook->sheetCount())),
+                2);
         const sheets::Sheet &sheet = workbook->sheet(sheetIndex);
         const sheets::DecimalSettings decimals = sheets::userDecimalSettings();
         const sheets::Range used = sheet.usedRange();
@@ -101,9 +122,11 @@ int cellsCommand(const std::vector<std::string> &args)
         out += "last row: " + std::to_string(sheet.lastRow()) + '\n';
         std::fwrite(out.data(), 1, out.size(), stdout);
     } catch (const sheets::WorkbookError &e) {
-        return fail(file + ": " + e.what(), 2);
+        return fail(QString::fromStdString(file) + u": "_s + QString::fromUtf8(e.what()), 2);
     } catch (const std::bad_alloc &) {
-        return fail(file + ": memória insuficiente para ler a planilha", 2);
+        return fail(Texts::tr("%1: memória insuficiente para ler a planilha")
+                        .arg(QString::fromStdString(file)),
+                    2);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "erp_connection.h"
+#include "texts.h"
 #include "tsv.h"
 
 #include "db/database.h"
@@ -21,21 +22,23 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const char CopyUsage[] =
+const char CopyUsage[] = QT_TRANSLATE_NOOP(
+    "cota::cli::Texts",
     "uso: cota copy (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID --to DD/MM/AAAA\n"
     "Copia a cota para outra data da mesma empresa: uma nova cota com as mesmas cotas de\n"
     "produtos, regiões e setores, e o vendido calculado para a nova data. Valem as regras de data\n"
     "da lista; cota de campanha FIFO não é copiada, e uma cota já existente na data não é\n"
-    "juntada. Colunas: codigo data empresa produtos regioes setores\n";
+    "juntada. Colunas: codigo data empresa produtos regioes setores\n");
 
-const char OrdersUsage[] =
+const char OrdersUsage[] = QT_TRANSLATE_NOOP(
+    "cota::cli::Texts",
     "uso: cota orders (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID --product "
     "CODIGO\n"
     "                 [--region N | --sector N]\n"
     "Os itens de pedido que formam o vendido do produto na cota (ou na região ou setor), como a\n"
     "janela aberta pelo Vendido da tela de detalhe. Itens de regiões que o usuário não vê ficam\n"
     "de fora; seu total vai para a saída de erro. Colunas: pedido cliente data_entrega regiao\n"
-    "quantidade peso\n";
+    "quantidade peso\n");
 
 int copy(const std::vector<std::string> &args)
 {
@@ -49,17 +52,17 @@ int copy(const std::vector<std::string> &args)
         else if (args[i] == "--to")
             to = optionValue(args, i);
         else
-            throw Refused(u"argumento inesperado: "_s + QString::fromStdString(args[i]));
+            throw Refused(
+                Texts::tr("argumento inesperado: %1").arg(QString::fromStdString(args[i])));
     }
     if (options.help) {
-        std::fputs(CopyUsage, stdout);
-        std::fputs(commonUsage(), stdout);
+        printUsage(CopyUsage);
         return 0;
     }
     if (id.isEmpty())
-        throw Refused(u"indique a cota: --quota ID"_s);
+        throw Refused(Texts::tr("indique a cota: --quota ID"));
     if (to.isEmpty())
-        throw Refused(u"indique a nova data: --to DD/MM/AAAA"_s);
+        throw Refused(Texts::tr("indique a nova data: --to DD/MM/AAAA"));
     wholeNumber(u"--quota"_s, id);
     const QDate day = dayOf(u"--to"_s, to);
 
@@ -98,19 +101,19 @@ int orders(const std::vector<std::string> &args)
         else if (args[i] == "--sector")
             sector = optionValue(args, i);
         else
-            throw Refused(u"argumento inesperado: "_s + QString::fromStdString(args[i]));
+            throw Refused(
+                Texts::tr("argumento inesperado: %1").arg(QString::fromStdString(args[i])));
     }
     if (options.help) {
-        std::fputs(OrdersUsage, stdout);
-        std::fputs(commonUsage(), stdout);
+        printUsage(OrdersUsage);
         return 0;
     }
     if (id.isEmpty())
-        throw Refused(u"indique a cota: --quota ID"_s);
+        throw Refused(Texts::tr("indique a cota: --quota ID"));
     if (product.isEmpty())
-        throw Refused(u"indique o produto: --product CODIGO"_s);
+        throw Refused(Texts::tr("indique o produto: --product CODIGO"));
     if (!region.isEmpty() && !sector.isEmpty())
-        throw Refused(u"indique --region ou --sector, não os dois"_s);
+        throw Refused(Texts::tr("indique --region ou --sector, não os dois"));
     wholeNumber(u"--quota"_s, id);
     const double code = wholeNumber(u"--product"_s, product);
     const quota::Distribution scope = !region.isEmpty()   ? quota::Distribution::Region
@@ -127,11 +130,13 @@ int orders(const std::vector<std::string> &args)
     const quota::QuotaSession session = openQuota(db, id);
     const quota::Distribution split = session.distribution();
     if (scope != quota::Distribution::None && scope != split)
-        throw Refused(u"a empresa da cota "_s + id +
-                      (split == quota::Distribution::None ? u" não divide suas cotas"_s
-                       : split == quota::Distribution::Region
-                           ? u" divide suas cotas por região, não por setor"_s
-                           : u" divide suas cotas por setor, não por região"_s));
+        throw Refused(
+            (split == quota::Distribution::None
+                 ? Texts::tr("a empresa da cota %1 não divide suas cotas")
+             : split == quota::Distribution::Region
+                 ? Texts::tr("a empresa da cota %1 divide suas cotas por região, não por setor")
+                 : Texts::tr("a empresa da cota %1 divide suas cotas por setor, não por região"))
+                .arg(id));
 
     // the product among those the detail lists for the quota
     const auto listed = session.listedProducts();
@@ -142,12 +147,15 @@ int orders(const std::vector<std::string> &args)
             sequential = p->sequential;
     }
     if (sequential == 0)
-        throw Refused(u"o produto "_s + product + u" não está na grade da cota "_s + id);
+        throw Refused(Texts::tr("o produto %1 não está na grade da cota %2").arg(product, id));
     // a region (sector) the distribution grid lists for the user
     if (scope != quota::Distribution::None && !session.visibleAreas().contains(area))
-        throw Refused((scope == quota::Distribution::Region ? u"a região "_s : u"o setor "_s) +
-                      (scope == quota::Distribution::Region ? region : sector) +
-                      u" não existe na empresa da cota ou o usuário não a vê"_s);
+        throw Refused(
+            scope == quota::Distribution::Region
+                ? Texts::tr("a região %1 não existe na empresa da cota ou o usuário não a vê")
+                      .arg(region)
+                : Texts::tr("o setor %1 não existe na empresa da cota ou o usuário não a vê")
+                      .arg(sector));
 
     const quota::SoldFigure figure{session.ref(), split, quota::ProductKey{sequential}, scope,
                                    quota::AreaKey{area}};
@@ -171,10 +179,12 @@ int orders(const std::vector<std::string> &args)
     if (sold.withheldItems > 0) {
         std::string note;
         appendNumber(note, sold.withheld.quantity, 3, true);
-        std::fprintf(stderr,
-                     "cota orders: %d item(ns) de regiões que o usuário não vê não foram listados "
-                     "(quantidade %s)\n",
-                     sold.withheldItems, note.c_str());
+        print(stderr,
+              u"cota orders: "_s +
+                  Texts::tr("%1 item(ns) de regiões que o usuário não vê não foram listados "
+                            "(quantidade %2)")
+                      .arg(QString::number(sold.withheldItems), QString::fromStdString(note)) +
+                  u'\n');
     }
     return 0;
 }

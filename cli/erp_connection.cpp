@@ -1,4 +1,5 @@
 #include "erp_connection.h"
+#include "texts.h"
 
 #include "db/conninfo.h"
 #include "db/database.h"
@@ -16,7 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 QString optionValue(const std::vector<std::string> &args, std::size_t &i)
 {
     if (i + 1 >= args.size())
-        throw Refused(QString::fromStdString(args[i]) + u" pede um valor"_s);
+        throw Refused(Texts::tr("%1 pede um valor").arg(QString::fromStdString(args[i])));
     return QString::fromStdString(args[++i]);
 }
 
@@ -32,7 +33,7 @@ bool takeCommonOption(const std::vector<std::string> &args, std::size_t &i,
         options.user = optionValue(args, i);
         // an empty name would silently run as the connection's user
         if (options.user.trimmed().isEmpty())
-            throw Refused(u"--user: indique o nome do usuário do ERP"_s);
+            throw Refused(Texts::tr("--user: indique o nome do usuário do ERP"));
     } else if (a == "--help" || a == "-h")
         options.help = true;
     else
@@ -45,7 +46,7 @@ double wholeNumber(const QString &option, const QString &text)
     bool ok = false;
     const qlonglong n = text.toLongLong(&ok);
     if (!ok || n <= 0)
-        throw Refused(option + u": número inválido: "_s + text);
+        throw Refused(Texts::tr("%1: número inválido: %2").arg(option, text));
     return double(n);
 }
 
@@ -55,20 +56,21 @@ QDate dayOf(const QString &option, const QString &text)
     if (!day.isValid())
         day = QDate::fromString(text, u"d/M/yyyy"_s);
     if (!day.isValid())
-        throw Refused(option + u": data inválida: "_s + text + u" (use DD/MM/AAAA)"_s);
+        throw Refused(Texts::tr("%1: data inválida: %2 (use DD/MM/AAAA)").arg(option, text));
     return day;
 }
 
-const char *commonUsage()
+QString commonUsage()
 {
-    return "  --sqlite DIR          a pasta do banco de dados SQLite do ERP\n"
-           "  --postgres CONNINFO   a conexão PostgreSQL (a senha vem do arquivo de senhas do\n"
-           "                        libpq, nunca da linha de comando)\n"
-           "  --user NOME           o usuário do ERP cujas permissões valem (padrão: o da "
-           "conexão)\n"
-           "Saída: linhas separadas por tabulação com uma linha de cabeçalho. Situação de "
-           "saída:\n"
-           "0 feito, 2 recusado ou entrada inválida, 3 falha do banco de dados.\n";
+    return Texts::tr("  --sqlite DIR          a pasta do banco de dados SQLite do ERP\n"
+                     "  --postgres CONNINFO   a conexão PostgreSQL (a senha vem do arquivo de "
+                     "senhas do\n"
+                     "                        libpq, nunca da linha de comando)\n"
+                     "  --user NOME           o usuário do ERP cujas permissões valem (padrão: o "
+                     "da conexão)\n"
+                     "Saída: linhas separadas por tabulação com uma linha de cabeçalho. Situação "
+                     "de saída:\n"
+                     "0 feito, 2 recusado ou entrada inválida, 3 falha do banco de dados.\n");
 }
 
 QString quotedIdentifier(const QString &name)
@@ -81,9 +83,9 @@ QString quotedIdentifier(const QString &name)
 ErpConnection::ErpConnection(const ConnectionOptions &options)
 {
     if (options.sqliteDir.isEmpty() == options.conninfo.isEmpty())
-        throw Refused(u"indique um banco de dados: --sqlite PASTA ou --postgres CONEXAO"_s);
+        throw Refused(Texts::tr("indique um banco de dados: --sqlite PASTA ou --postgres CONEXAO"));
     if (options.user.contains(QChar(0)))
-        throw Refused(u"nome de usuário inválido"_s);
+        throw Refused(Texts::tr("nome de usuário inválido"));
     m_db = std::make_unique<db::Database>(u"cota"_s, u"cota_alias"_s);
     if (!options.sqliteDir.isEmpty()) {
         m_sqlite = erpdb::openSqlite(options.sqliteDir);
@@ -109,8 +111,10 @@ ErpConnection::ErpConnection(const ConnectionOptions &options)
         // 22023: no such role; 42501: the connection may not act for it
         if (e.code() != u"22023"_s && e.code() != u"42501"_s)
             throw;
-        throw Refused(u"o usuário "_s + (options.user.isEmpty() ? u"da conexão"_s : options.user) +
-                      u" não pode ser usado: "_s + e.message());
+        throw Refused(
+            options.user.isEmpty()
+                ? Texts::tr("o usuário da conexão não pode ser usado: %1").arg(e.message())
+                : Texts::tr("o usuário %1 não pode ser usado: %2").arg(options.user, e.message()));
     }
 }
 
@@ -122,15 +126,18 @@ ErpConnection::~ErpConnection()
         sqlite3_close(m_sqlite);
 }
 
-quota::QuotaSession openQuota(db::Database &db, const QString &id)
+// (lupdate loses the namespace of a function whose return type it cannot resolve)
+using quota::QuotaSession;
+
+QuotaSession openQuota(db::Database &db, const QString &id)
 {
     if (id.isEmpty())
-        throw Refused(u"indique a cota: --quota ID"_s);
+        throw Refused(Texts::tr("indique a cota: --quota ID"));
     auto session = quota::QuotaSession::open(db, quota::QuotaKey{wholeNumber(u"--quota"_s, id)});
     // a quota of a company the user may not see is as unknown to them as one that is not there
     if (!session)
-        throw Refused(u"a cota "_s + id +
-                      u" não existe ou o usuário não tem acesso à sua empresa"_s);
+        throw Refused(
+            Texts::tr("a cota %1 não existe ou o usuário não tem acesso à sua empresa").arg(id));
     return std::move(*session);
 }
 
@@ -146,14 +153,20 @@ int runGuarded(const char *command, int (*body)(const std::vector<std::string> &
         std::cerr << "cota " << command << ": " << e.what() << '\n';
         return 2;
     } catch (const db::DbError &e) {
-        std::cerr << "cota " << command
-                  << ": falha no banco de dados: " << e.message().toStdString() << '\n';
+        std::cerr << "cota " << command << ": "
+                  << Texts::tr("falha no banco de dados: %1").arg(e.message()).toStdString()
+                  << '\n';
         return 3;
     } catch (const erpdb::SetupError &e) {
-        std::cerr << "cota " << command << ": falha no banco de dados: " << e.what() << '\n';
+        std::cerr << "cota " << command << ": "
+                  << Texts::tr("falha no banco de dados: %1")
+                         .arg(QString::fromUtf8(e.what()))
+                         .toStdString()
+                  << '\n';
         return 3;
     } catch (const std::exception &e) {
-        std::cerr << "cota " << command << ": falha: " << e.what() << '\n';
+        std::cerr << "cota " << command << ": "
+                  << Texts::tr("falha: %1").arg(QString::fromUtf8(e.what())).toStdString() << '\n';
         return 3;
     }
 }

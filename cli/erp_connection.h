@@ -47,8 +47,8 @@ QString optionValue(const std::vector<std::string> &args, std::size_t &i);
 double wholeNumber(const QString &option, const QString &text);
 // An option's value as a day, DD/MM/YYYY; refused otherwise.
 QDate dayOf(const QString &option, const QString &text);
-// The usage lines of the common options.
-const char *commonUsage();
+// The usage lines of the common options, in the chosen language.
+QString commonUsage();
 // The quota given by --quota (its text, a key), refused as unknown when it is not there or the
 // user may not see its company.
 quota::QuotaSession openQuota(db::Database &db, const QString &id);

@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "erp_connection.h"
+#include "texts.h"
 #include "tsv.h"
 
 #include "db/database.h"
@@ -20,16 +21,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const char ExportUsage[] =
+const char ExportUsage[] = QT_TRANSLATE_NOOP(
+    "cota::cli::Texts",
     "uso: cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID ARQUIVO\n"
     "Grava em ARQUIVO (.xlsx ou .xls) a grade de produtos da cota como a tela de detalhe a\n"
-    "mostra e a exporta: títulos das faixas e das colunas, uma linha por produto.\n";
+    "mostra e a exporta: títulos das faixas e das colunas, uma linha por produto.\n");
 
-const char HistoryUsage[] =
+const char HistoryUsage[] = QT_TRANSLATE_NOOP(
+    "cota::cli::Texts",
     "uso: cota history (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID\n"
     "O histórico de alterações da cota como a janela de histórico o mostra. Colunas, por produto:\n"
     "linha produto data usuario campo anterior atual; por região (setor): linha produto regiao\n"
-    "(setor) data usuario campo anterior atual\n";
+    "(setor) data usuario campo anterior atual\n");
 
 // Tabs, line breaks and backslashes inside a text would break the one-row-per-line output.
 void appendText(std::string &out, const QVariant &value)
@@ -49,7 +52,7 @@ void appendText(std::string &out, const QVariant &value)
 double quotaId(const QString &text)
 {
     if (text.isEmpty())
-        throw Refused(u"indique a cota: --quota ID"_s);
+        throw Refused(Texts::tr("indique a cota: --quota ID"));
     return wholeNumber(u"--quota"_s, text);
 }
 
@@ -65,19 +68,20 @@ int exportGrid(const std::vector<std::string> &args)
         else if (file.isEmpty() && !args[i].starts_with("--"))
             file = QString::fromStdString(args[i]);
         else
-            throw Refused(u"argumento inesperado: "_s + QString::fromStdString(args[i]));
+            throw Refused(
+                Texts::tr("argumento inesperado: %1").arg(QString::fromStdString(args[i])));
     }
     if (options.help) {
-        std::fputs(ExportUsage, stdout);
-        std::fputs(commonUsage(), stdout);
+        printUsage(ExportUsage);
         return 0;
     }
     quotaId(id);
     if (file.isEmpty())
-        throw Refused(u"indique o arquivo a gravar (.xlsx ou .xls)"_s);
+        throw Refused(Texts::tr("indique o arquivo a gravar (.xlsx ou .xls)"));
     const auto format = sheets::exportFormatOf(file.toStdString());
     if (!format)
-        throw Refused(u"Extensão de arquivo não suportada! Use .xlsx ou .xls: "_s + file);
+        throw Refused(
+            Texts::tr("Extensão de arquivo não suportada! Use .xlsx ou .xls: %1").arg(file));
 
     ErpConnection connection(options);
     db::Database &db = connection.db();
@@ -88,9 +92,12 @@ int exportGrid(const std::vector<std::string> &args)
     try {
         rows = quota::exportProductGrid(db, header, mode, *format, file);
     } catch (const sheets::WriteError &e) {
-        throw Refused(u"não foi possível gravar "_s + file + u": "_s + QString::fromUtf8(e.what()));
+        throw Refused(
+            Texts::tr("não foi possível gravar %1: %2").arg(file, QString::fromUtf8(e.what())));
     }
-    std::cerr << "cota export: " << rows << " produtos gravados em " << file.toStdString() << '\n';
+    print(stderr, u"cota export: "_s +
+                      Texts::tr("%1 produtos gravados em %2").arg(QString::number(rows), file) +
+                      u'\n');
     return 0;
 }
 
@@ -104,11 +111,11 @@ int history(const std::vector<std::string> &args)
         if (args[i] == "--quota")
             id = optionValue(args, i);
         else
-            throw Refused(u"argumento inesperado: "_s + QString::fromStdString(args[i]));
+            throw Refused(
+                Texts::tr("argumento inesperado: %1").arg(QString::fromStdString(args[i])));
     }
     if (options.help) {
-        std::fputs(HistoryUsage, stdout);
-        std::fputs(commonUsage(), stdout);
+        printUsage(HistoryUsage);
         return 0;
     }
     quotaId(id);

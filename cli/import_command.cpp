@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "erp_connection.h"
+#include "texts.h"
 #include "tsv.h"
 
 #include "db/database.h"
@@ -23,7 +24,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const char ImportUsage[] =
+const char ImportUsage[] = QT_TRANSLATE_NOOP(
+    "cota::cli::Texts",
     "uso: cota import (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--overwrite]\n"
     "                 [--dry-run] ARQUIVO\n"
     "Preenche a cota com a planilha (.xls, .xlsx, .xlsm) no leiaute do modo da empresa: produtos\n"
@@ -32,7 +34,7 @@ const char ImportUsage[] =
     "produtos só é sobreposta com --overwrite. Imprime os itens importados abaixo do vendido.\n"
     "Colunas: codigo quantidade peso vendido_quantidade vendido_peso regiao setor\n"
     "Com --dry-run nada é gravado: imprime o que a importação mudaria e as linhas que ignoraria.\n"
-    "Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao\n";
+    "Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao\n");
 
 // Progress on standard error, when it is a terminal: the caption, the row being read, the
 // written row's line; at most ten repaints a second.
@@ -74,14 +76,15 @@ private:
         m_since.start();
         QString line = m_caption;
         if (m_rows > 0)
-            line += u" linha %1 de %2"_s.arg(m_row).arg(m_rows);
+            line = Texts::tr("%1 linha %2 de %3")
+                       .arg(m_caption, QString::number(m_row), QString::number(m_rows));
         if (!m_message.isEmpty())
             line += u" | "_s + m_message;
         std::fprintf(stderr, "\r\033[K%s", line.left(150).toLocal8Bit().constData());
         std::fflush(stderr);
         m_shown = true;
     }
-    QString m_caption = u"Aguarde, importando a planilha ..."_s;
+    QString m_caption = Texts::tr("Aguarde, importando a planilha ...");
     QString m_message;
     int m_percent = 0;
     int m_row = 0, m_rows = 0;
@@ -105,12 +108,12 @@ int printPreview(quota::QuotaSession &session, const quota::ImportRequest &reque
     try {
         preview = session.previewImport(request, inconsistencies);
     } catch (const sheets::WorkbookError &e) {
-        throw Refused(u"planilha "_s + file + u": "_s + QString::fromUtf8(e.what()));
+        throw Refused(Texts::tr("planilha %1: %2").arg(file, QString::fromUtf8(e.what())));
     }
     // a stopped import writes nothing on the command line: nor is anything listed
     if (!preview.stoppedBy.isEmpty())
-        throw Refused(u"planilha "_s + file + u": a importação pararia; nada seria gravado: "_s +
-                      preview.stoppedBy);
+        throw Refused(Texts::tr("planilha %1: a importação pararia; nada seria gravado: %2")
+                          .arg(file, preview.stoppedBy));
     std::string out = "codigo\tregiao_ou_setor\tatual\tnovo\tpeso_atual\tpeso_novo\tsituacao\n";
     for (const quota::PreviewRow &r : preview.rows) {
         out += r.code.toStdString();
@@ -129,18 +132,21 @@ int printPreview(quota::QuotaSession &session, const quota::ImportRequest &reque
     std::size_t skipped = 0;
     for (const quota::PreviewRow &r : preview.rows)
         skipped += r.situation == quota::PreviewRow::Situation::Skipped;
-    std::string totals = "quantidade ";
-    appendNumber(totals, preview.storedTotal.quantity, 3, true);
-    totals += " -> ";
-    appendNumber(totals, preview.newTotal.quantity, 3, true);
-    totals += ", peso ";
-    appendNumber(totals, preview.storedTotal.weight, 3, true);
-    totals += " -> ";
-    appendNumber(totals, preview.newTotal.weight, 3, true);
-    std::fprintf(stderr,
-                 "cota import --dry-run: nada foi gravado; %zu linha(s) mudariam, %zu seriam "
-                 "ignoradas; total %s\n",
-                 preview.rows.size() - skipped, skipped, totals.c_str());
+    const auto number = [](double d) {
+        std::string text;
+        appendNumber(text, d, 3, true);
+        return QString::fromStdString(text);
+    };
+    const QString totals =
+        Texts::tr("quantidade %1 -> %2, peso %3 -> %4")
+            .arg(number(preview.storedTotal.quantity), number(preview.newTotal.quantity),
+                 number(preview.storedTotal.weight), number(preview.newTotal.weight));
+    print(stderr,
+          u"cota import --dry-run: "_s +
+              Texts::tr("nada foi gravado; %1 linha(s) mudariam, %2 seriam ignoradas; total %3")
+                  .arg(QString::number(preview.rows.size() - skipped), QString::number(skipped),
+                       totals) +
+              u'\n');
     return 0;
 }
 
@@ -162,34 +168,34 @@ int import(const std::vector<std::string> &args)
         else if (!args[i].empty() && args[i][0] != '-' && file.isEmpty())
             file = QString::fromLocal8Bit(args[i].c_str());
         else
-            throw Refused(u"argumento inesperado: "_s + QString::fromStdString(args[i]));
+            throw Refused(
+                Texts::tr("argumento inesperado: %1").arg(QString::fromStdString(args[i])));
     }
     if (options.help) {
-        std::fputs(ImportUsage, stdout);
-        std::fputs(commonUsage(), stdout);
+        printUsage(ImportUsage);
         return 0;
     }
     if (id.isEmpty())
-        throw Refused(u"indique a cota: --quota ID"_s);
+        throw Refused(Texts::tr("indique a cota: --quota ID"));
     wholeNumber(u"--quota"_s, id);
     if (file.isEmpty())
-        throw Refused(u"indique o arquivo da planilha"_s);
+        throw Refused(Texts::tr("indique o arquivo da planilha"));
 
     ErpConnection connection(options);
     db::Database &db = connection.db();
     auto session = openQuota(db, id);
     const auto layout = session.importLayout();
     if (!layout)
-        throw Refused(u"a empresa da cota "_s + id +
-                      u" não tem modo de cota que importe planilhas (COTA_ESTOQUE_SEGMENTAR \""_s +
-                      session.parameters().mode + u"\")"_s);
+        throw Refused(Texts::tr("a empresa da cota %1 não tem modo de cota que importe planilhas "
+                                "(COTA_ESTOQUE_SEGMENTAR \"%2\")")
+                          .arg(id, session.parameters().mode));
     // what the detail screen shows read-only, it does not import into either
     if (session.readOnly() != quota::ReadOnlyReason::None)
         throw Refused(session.readOnlyText());
     if (session.hasProductRows() && !overwrite)
-        throw Refused(u"a cota "_s + id +
-                      u" já tem produtos com cota informada; use --overwrite para sobrepor as "
-                      "quantidades"_s);
+        throw Refused(Texts::tr("a cota %1 já tem produtos com cota informada; use --overwrite "
+                                "para sobrepor as quantidades")
+                          .arg(id));
 
     quota::ImportRequest request;
     request.file = file;
@@ -210,10 +216,10 @@ int import(const std::vector<std::string> &args)
     try {
         session.applyImport(request, importer);
     } catch (const sheets::WorkbookError &e) {
-        throw Refused(u"planilha "_s + file + u": "_s + QString::fromUtf8(e.what()));
+        throw Refused(Texts::tr("planilha %1: %2").arg(file, QString::fromUtf8(e.what())));
     } catch (const sheets::CellReadError &e) {
-        throw Refused(u"planilha "_s + file + u": a importação parou; nada foi gravado: "_s +
-                      QString::fromUtf8(e.what()));
+        throw Refused(Texts::tr("planilha %1: a importação parou; nada foi gravado: %2")
+                          .arg(file, QString::fromUtf8(e.what())));
     }
     progress.reset();
 
@@ -237,9 +243,11 @@ int import(const std::vector<std::string> &args)
         std::fprintf(stderr, "cota import: %s\n",
                      quota::refusedQuantitiesText(importer.refused()).toStdString().c_str());
     }
-    std::fprintf(stderr, "cota import: %d %s gravada(s) na cota %s\n", importer.written(),
-                 *layout == quota::ImportLayout::Products ? "linha(s)" : "quantidade(s)",
-                 id.toStdString().c_str());
+    const QString written = *layout == quota::ImportLayout::Products
+                                ? Texts::tr("%1 linha(s) gravada(s) na cota %2")
+                                : Texts::tr("%1 quantidade(s) gravada(s) na cota %2");
+    print(stderr,
+          u"cota import: "_s + written.arg(QString::number(importer.written()), id) + u'\n');
     return 0;
 }
 

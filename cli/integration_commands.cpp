@@ -6,9 +6,9 @@
 #include "integration/boleto_maps.h"
 #include "integration/integration.h"
 #include "integration/soap_registry.h"
+#include "texts.h"
 
 #include <cstdio>
-#include <iostream>
 
 namespace cota::cli {
 
@@ -33,23 +33,51 @@ void writeRow(QByteArray &out, const QStringList &values)
     out += '\n';
 }
 
-int fail(const char *command, const std::string &message)
+const char ServicesShortUsage[] =
+    QT_TRANSLATE_NOOP("cota::cli::Texts", "uso: cota services [--settings ARQUIVO]");
+
+const char ServicesUsage[] = QT_TRANSLATE_NOOP(
+    "cota::cli::Texts",
+    "uso: cota services [--settings ARQUIVO]\n"
+    "As operações que a biblioteca registra para os serviços externos, com as configurações de\n"
+    "ARQUIVO (padrão: o arquivo que COTA_INTEGRATION_SETTINGS indica). Nenhum serviço é\n"
+    "chamado. Colunas: interface operacao soap_action estilo namespace\n");
+
+const char JsonMapsShortUsage[] = QT_TRANSLATE_NOOP("cota::cli::Texts", "uso: cota json-maps");
+
+const char JsonMapsUsage[] = QT_TRANSLATE_NOOP(
+    "cota::cli::Texts",
+    "uso: cota json-maps\n"
+    "Os mapas de campos do boleto que a biblioteca monta, em ordem: uma linha por campo com a\n"
+    "coluna da consulta, o campo da API e o tipo. Colunas: mapa chave campo_api tipo\n");
+
+int fail(const char *command, const QString &message)
 {
-    std::cerr << "cota " << command << ": " << message << '\n';
+    print(stderr, u"cota "_s + QString::fromLatin1(command) + u": "_s + message + u'\n');
     return 2;
+}
+
+bool isHelp(const std::string &arg)
+{
+    return arg == "--help" || arg == "-h";
 }
 
 } // namespace
 
 int servicesCommand(const std::vector<std::string> &args)
 {
-    const char *usage = "uso: cota services [--settings ARQUIVO]";
     QString settingsFile;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (isHelp(args[i])) {
+            print(stdout, Texts::tr(ServicesUsage));
+            return 0;
+        }
         if (args[i] == "--settings" && i + 1 < args.size() && settingsFile.isEmpty())
             settingsFile = QString::fromStdString(args[++i]);
         else
-            return fail("services", "argumento inesperado: " + args[i] + '\n' + usage);
+            return fail("services",
+                        Texts::tr("argumento inesperado: %1").arg(QString::fromStdString(args[i])) +
+                            u'\n' + Texts::tr(ServicesShortUsage));
     }
     try {
         const integration::Settings settings = settingsFile.isEmpty()
@@ -57,7 +85,7 @@ int servicesCommand(const std::vector<std::string> &args)
                                                    : integration::Settings::fromFile(settingsFile);
         integration::load(settings);
     } catch (const integration::SettingsError &e) {
-        return fail("services", e.what());
+        return fail("services", QString::fromUtf8(e.what()));
     }
     QByteArray out;
     writeRow(out, {u"interface"_s, u"operacao"_s, u"soap_action"_s, u"estilo"_s, u"namespace"_s});
@@ -73,8 +101,15 @@ int servicesCommand(const std::vector<std::string> &args)
 
 int jsonMapsCommand(const std::vector<std::string> &args)
 {
+    if (args.size() == 1 && isHelp(args.front())) {
+        print(stdout, Texts::tr(JsonMapsUsage));
+        return 0;
+    }
     if (!args.empty())
-        return fail("json-maps", "argumento inesperado: " + args.front() + "\nuso: cota json-maps");
+        return fail(
+            "json-maps",
+            Texts::tr("argumento inesperado: %1").arg(QString::fromStdString(args.front())) +
+                u'\n' + Texts::tr(JsonMapsShortUsage));
     const auto maps = integration::makeBoletoFieldMaps();
     QByteArray out;
     writeRow(out, {u"mapa"_s, u"chave"_s, u"campo_api"_s, u"tipo"_s});

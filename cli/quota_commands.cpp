@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "erp_connection.h"
+#include "texts.h"
 #include "tsv.h"
 
 #include "db/database.h"
@@ -58,7 +59,10 @@ int column(const db::Result &result, const QString &name)
 // A --filter value, "CAMPO|OPERADOR|VALOR1[|VALOR2]", as a criterion joined with "E": a field of
 // the list, an operator of the filter dialog and the values it takes ("NULO" none, "ENTRE" two,
 // the others one, which may hold a "|").
-search::Criterion criterionOf(const QString &text)
+// (lupdate loses the namespace of a function whose return type it cannot resolve)
+using search::Criterion;
+
+Criterion criterionOf(const QString &text)
 {
     const QStringList parts = text.split(u'|');
     search::Criterion c;
@@ -67,33 +71,29 @@ search::Criterion criterionOf(const QString &text)
     c.OPERADOR = parts.value(1).trimmed().toUpper();
     const QStringList fields = quota::quotaListFields();
     if (!fields.contains(c.CAMPO))
-        throw Refused(u"--filter: campo desconhecido: "_s + c.CAMPO + u" (campos: "_s +
-                      fields.join(u", "_s) + u')');
+        throw Refused(Texts::tr("--filter: campo desconhecido: %1 (campos: %2)")
+                          .arg(c.CAMPO, fields.join(u", "_s)));
     if (!search::filterOperators().contains(c.OPERADOR))
-        throw Refused(u"--filter: operador desconhecido: "_s + parts.value(1).trimmed() +
-                      u" (operadores: "_s + search::filterOperators().join(u", "_s) + u')');
+        throw Refused(Texts::tr("--filter: operador desconhecido: %1 (operadores: %2)")
+                          .arg(parts.value(1).trimmed(), search::filterOperators().join(u", "_s)));
     if (c.OPERADOR == u"NULO"_s)
         return c; // the values typed are ignored, as in the dialog
     if (c.OPERADOR == u"ENTRE"_s) {
         if (parts.size() != 4)
-            throw Refused(u"--filter: ENTRE pede dois valores: CAMPO|ENTRE|VALOR1|VALOR2"_s);
+            throw Refused(
+                Texts::tr("--filter: ENTRE pede dois valores: CAMPO|ENTRE|VALOR1|VALOR2"));
         c.VALOR1 = parts[2];
         c.VALOR2 = parts[3];
         return c;
     }
     if (parts.size() < 3)
-        throw Refused(u"--filter: falta o valor: CAMPO|"_s + c.OPERADOR + u"|VALOR"_s);
+        throw Refused(Texts::tr("--filter: falta o valor: CAMPO|%1|VALOR").arg(c.OPERADOR));
     c.VALOR1 = parts.mid(2).join(u'|');
     return c;
 }
 
-void usage(const char *lines)
-{
-    std::fputs(lines, stdout);
-    std::fputs(commonUsage(), stdout);
-}
-
-const char QuotasUsage[] =
+const char QuotasUsage[] = QT_TRANSLATE_NOOP(
+    "cota::cli::Texts",
     "uso: cota quotas (--sqlite DIR | --postgres CONNINFO) [--user NOME] --company N\n"
     "                 [--from DD/MM/AAAA] [--to DD/MM/AAAA]\n"
     "                 [--filter \"CAMPO|OPERADOR|VALOR1[|VALOR2]\"]...\n"
@@ -103,9 +103,10 @@ const char QuotasUsage[] =
     "lista.\n"
     "Campos: Código, Data, Dia_Semana, Campanha. Operadores: CONTENDO, DENTRO (VALOR1 com\n"
     "vírgulas), DIFERENTE, ENTRE (VALOR1 e VALOR2), FINALIZADO, IGUAL, INICIADO, MAIOR,\n"
-    "MAIOR IGUAL, MENOR, MENOR IGUAL, NULO (sem valor). Datas como DD/MM/AAAA.\n";
+    "MAIOR IGUAL, MENOR, MENOR IGUAL, NULO (sem valor). Datas como DD/MM/AAAA.\n");
 
-const char ShowUsage[] =
+const char ShowUsage[] = QT_TRANSLATE_NOOP(
+    "cota::cli::Texts",
     "uso: cota show (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID "
     "[--distribution]\n"
     "Os produtos da cota como a tela de detalhe os calcula no modo da empresa. Colunas: codigo\n"
@@ -113,7 +114,7 @@ const char ShowUsage[] =
     "vendido_peso disponivel_quantidade disponivel_peso\n"
     "Com --distribution (empresas que dividem por região ou setor): uma linha por produto e\n"
     "região ou setor com cota gravada, entre os que o usuário vê. Colunas: codigo\n"
-    "regiao_ou_setor nome quantidade vendido disponivel\n";
+    "regiao_ou_setor nome quantidade vendido disponivel\n");
 
 int quotas(const std::vector<std::string> &args)
 {
@@ -132,30 +133,32 @@ int quotas(const std::vector<std::string> &args)
         else if (args[i] == "--to")
             to = optionValue(args, i);
         else
-            throw Refused(u"argumento inesperado: "_s + QString::fromStdString(args[i]));
+            throw Refused(
+                Texts::tr("argumento inesperado: %1").arg(QString::fromStdString(args[i])));
     }
     if (options.help) {
-        usage(QuotasUsage);
+        printUsage(QuotasUsage);
         return 0;
     }
     if (company.isEmpty())
-        throw Refused(u"indique a empresa: --company N"_s);
+        throw Refused(Texts::tr("indique a empresa: --company N"));
     if (criteria.size() > quota::MaxListCriteria)
-        throw Refused(u"--filter: no máximo %1 critérios (foram %2)"_s.arg(quota::MaxListCriteria)
+        throw Refused(Texts::tr("--filter: no máximo %1 critérios (foram %2)")
+                          .arg(quota::MaxListCriteria)
                           .arg(criteria.size()));
     const quota::CompanyKey companyKey{wholeNumber(u"--company"_s, company)};
     const QDate today = QDate::currentDate();
     const QDate first = from.isEmpty() ? today : dayOf(u"--from"_s, from);
     const QDate last = to.isEmpty() ? first.addDays(6) : dayOf(u"--to"_s, to);
     if (first > last)
-        throw Refused(u"a data inicial "_s + first.toString(u"dd/MM/yyyy"_s) +
-                      u" é posterior à final "_s + last.toString(u"dd/MM/yyyy"_s));
+        throw Refused(Texts::tr("a data inicial %1 é posterior à final %2")
+                          .arg(first.toString(u"dd/MM/yyyy"_s), last.toString(u"dd/MM/yyyy"_s)));
 
     ErpConnection connection(options);
     db::Database &db = connection.db();
     if (!quota::companyVisible(db, companyKey))
-        throw Refused(u"a empresa "_s + company +
-                      u" não existe ou o usuário não tem acesso a ela"_s);
+        throw Refused(
+            Texts::tr("a empresa %1 não existe ou o usuário não tem acesso a ela").arg(company));
     db::Result rows;
     try {
         rows = quota::quotaRows(db, companyKey, first, last, criteria);
@@ -192,14 +195,15 @@ int show(const std::vector<std::string> &args)
         else if (args[i] == "--distribution")
             distribution = true;
         else
-            throw Refused(u"argumento inesperado: "_s + QString::fromStdString(args[i]));
+            throw Refused(
+                Texts::tr("argumento inesperado: %1").arg(QString::fromStdString(args[i])));
     }
     if (options.help) {
-        usage(ShowUsage);
+        printUsage(ShowUsage);
         return 0;
     }
     if (id.isEmpty())
-        throw Refused(u"indique a cota: --quota ID"_s);
+        throw Refused(Texts::tr("indique a cota: --quota ID"));
     wholeNumber(u"--quota"_s, id);
 
     ErpConnection connection(options);
@@ -209,8 +213,9 @@ int show(const std::vector<std::string> &args)
     const QString mode = session.parameters().mode;
     const quota::Distribution split = session.distribution();
     if (distribution && split == quota::Distribution::None)
-        throw Refused(u"a empresa da cota "_s + id +
-                      u" não divide suas cotas por região nem por setor"_s);
+        throw Refused(
+            Texts::tr("a empresa da cota %1 não divide suas cotas por região nem por setor")
+                .arg(id));
 
     const db::Result products = quota::productRows(db, header, mode);
     const auto c = [&](const char *name) { return column(products, QString::fromLatin1(name)); };
