@@ -11,6 +11,7 @@
 #include <functional>
 #include <list>
 #include <unordered_map>
+#include <utility>
 
 namespace cota::db {
 
@@ -196,6 +197,7 @@ public:
 
     Result execute(const QString &sql, const QList<QVariant> &params) override
     {
+        beginPending();
         if (auto it = m_cache.find(sql); it != m_cache.end()) {
             m_order.splice(m_order.begin(), m_order, it->second.order);
             return run(it->second.stmt.get(), sql, params);
@@ -227,6 +229,7 @@ public:
     std::vector<Column> forEachRow(const QString &sql, const QList<QVariant> &params,
                                    const RowSink &sink) override
     {
+        beginPending();
         sqlite3_stmt *stmt = nullptr;
         if (auto it = m_cache.find(sql); it != m_cache.end()) {
             m_order.splice(m_order.begin(), m_order, it->second.order);
@@ -249,31 +252,52 @@ public:
         return columns;
     }
 
-    void control(const char *sql) override { simple(sql); }
+    void control(const char *sql) override
+    {
+        beginPending();
+        simple(sql);
+    }
 
     // A writer takes the write lock of every file as its transaction begins, waiting for it
     // within the busy timeout: a deferred transaction that read first and wants to write later
-    // fails at once when another connection writes (SQLite does not wait to upgrade a lock).
-    // A file attached read-only gets a read transaction only.
+    // fails at once when another connection writes (SQLite does not wait to upgrade a lock). As
+    // SQLite's own BEGIN, it begins with its first statement, so a screen that holds a
+    // transaction open while the user types locks nobody out until it stores. A file attached
+    // read-only gets a read transaction only.
     void begin() override
     {
-        simple("BEGIN IMMEDIATE");
+        m_beginPending = true;
         m_inTransaction = true;
     }
     void commit() override
     {
-        simple("COMMIT");
+        if (!std::exchange(m_beginPending, false))
+            simple("COMMIT");
         m_inTransaction = false;
     }
     void rollback() override
     {
         m_inTransaction = false;
+        m_beginPending = false;
         if (!sqlite3_get_autocommit(m_db))
             simple("ROLLBACK");
     }
-    bool inTransaction() const override { return m_inTransaction && !sqlite3_get_autocommit(m_db); }
+    bool inTransaction() const override
+    {
+        return m_inTransaction && (m_beginPending || !sqlite3_get_autocommit(m_db));
+    }
 
 private:
+    // Begins the transaction begin() asked for. When the lock cannot be had the transaction
+    // stays asked for, and the next statement tries again.
+    void beginPending()
+    {
+        if (!m_beginPending)
+            return;
+        simple("BEGIN IMMEDIATE");
+        m_beginPending = false;
+    }
+
     static bool isBlank(const char *p, const char *end)
     {
         for (; p < end; ++p) {
@@ -436,6 +460,7 @@ private:
     sqlite3 *m_db;
     bool m_owns;
     bool m_inTransaction = false;
+    bool m_beginPending = false; // begin() was called, no statement ran since
     std::unordered_map<QString, Cached> m_cache;
     std::list<QString> m_order;
 };
