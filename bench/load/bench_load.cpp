@@ -202,7 +202,8 @@ int runLoad(const Options &options)
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
     std::array<std::vector<double>, OperationCount> ms;
-    int deadlocks = 0, serialization = 0, failures = 0, skippedRows = 0, conflicts = 0;
+    int deadlocks = 0, serialization = 0, keysTaken = 0, failures = 0, skippedRows = 0,
+        conflicts = 0;
     QString firstFailure;
     for (const auto &planner : planners) {
         const PlannerReport &r = planner->report();
@@ -211,6 +212,7 @@ int runLoad(const Options &options)
                                  r.ms[size_t(o)].end());
         deadlocks += r.deadlocks;
         serialization += r.serialization;
+        keysTaken += r.keysTaken;
         failures += r.failures;
         skippedRows += r.skippedRows;
         conflicts += r.conflicts;
@@ -254,10 +256,10 @@ int runLoad(const Options &options)
     connections.clear();
 
     std::printf("bench_load: %d planners x %d rounds: %.1f ops/s; p95 import %.0f ms, copy %.0f "
-                "ms, save %.0f ms; deadlocks retried %d, serialization failures retried %d, other "
-                "failures %d; quotas consistent: %s\n",
+                "ms, save %.0f ms; deadlocks retried %d, serialization failures retried %d, keys "
+                "taken meanwhile retried %d, other failures %d; quotas consistent: %s\n",
                 Planners, options.rounds, double(done) / seconds, p95(ms[0]), p95(ms[1]),
-                p95(ms[2]), deadlocks, serialization, failures, mismatch ? "NO" : "OK");
+                p95(ms[2]), deadlocks, serialization, keysTaken, failures, mismatch ? "NO" : "OK");
     std::printf("bench_load: %zu operations in %.1f s; %zu quotas and copies checked; %d import "
                 "rows left out on a failed write; %d rows found stored anew by another planner "
                 "and written over\n",

@@ -75,8 +75,11 @@ void Planner::attempt(Operation operation, const std::function<void()> &body)
         } catch (const db::DbError &e) {
             const bool deadlock = e.code() == u"40P01"_s;
             const bool serialization = e.code() == u"40001"_s;
-            if ((deadlock || serialization) && attempt < MaxAttempts) {
-                ++(deadlock ? m_report.deadlocks : m_report.serialization);
+            const bool keyTaken = e.code() == u"23505"_s;
+            if ((deadlock || serialization || keyTaken) && attempt < MaxAttempts) {
+                ++(deadlock        ? m_report.deadlocks
+                   : serialization ? m_report.serialization
+                                   : m_report.keysTaken);
                 continue;
             }
             if (m_report.firstFailure.isEmpty())

@@ -25,6 +25,7 @@ struct PlannerReport
     std::array<std::vector<double>, OperationCount> ms;
     int deadlocks = 0;     // SQLSTATE 40P01, retried
     int serialization = 0; // SQLSTATE 40001, retried
+    int keysTaken = 0;     // SQLSTATE 23505: a row another planner inserted meanwhile, retried
     int failures = 0;      // operations given up
     QString firstFailure;
     // Workbook rows an import left out because their write failed (it went on without them).
@@ -55,7 +56,8 @@ public:
     const PlannerReport &report() const { return m_report; }
 
 private:
-    // Runs an operation, again while the server ends it as a deadlock or serialization failure.
+    // Runs an operation, again while the server ends it as a deadlock, a serialization failure or
+    // a key another planner took meanwhile.
     void attempt(Operation operation, const std::function<void()> &body);
     void save(double quantity);
     void saveAreas(double quantity);

@@ -7,6 +7,7 @@
 
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/error.h"
 #include "sheets/workbook.h"
 
 #include <QCoreApplication>
@@ -68,12 +69,27 @@ namespace {
 
 // A step of one row that is left out when it fails: the row's other steps and the next rows go
 // on. Only the steps the import protects run through here. False when the step failed.
+// Whether a row's failure comes from another planner's work rather than from the row: a
+// deadlock, a serialization failure, a lock not had in time, or a key another transaction took
+// meanwhile (the import's own rows never share one). Such a failure ends the whole import, which
+// is then undone and may be run again; skipping the row would keep half of it.
+bool endsTheImport(const std::exception &e)
+{
+    const auto *error = dynamic_cast<const db::DbError *>(&e);
+    if (!error)
+        return false;
+    const QString code = error->code();
+    return error->busy() || code == u"40001"_s || code == u"40P01"_s || code == u"23505"_s;
+}
+
 template<typename Step> bool skipRowOnError(Step &&step)
 {
     try {
         step();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        if (endsTheImport(e))
+            throw;
         // the row is skipped without a message, as every batch over workbook rows does
         return false;
     }
@@ -392,7 +408,9 @@ void QuotaImport::products(const ImportInput &input)
     m_written += int(writes.size());
     QuotaStore(m_db).Q_AtualizaProdutos(
         quota, writes,
-        [&](size_t index, const std::exception &) {
+        [&](size_t index, const std::exception &e) {
+            if (endsTheImport(e))
+                throw;
             --m_written;
             Written &w = told[index];
             w.failed = true;
