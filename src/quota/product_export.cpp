@@ -63,7 +63,7 @@ bool showsAvailable(db::Database &database, const QuotaHeader &header, const QSt
     // the balance column is laid out by the date rule, before a campaign makes the quota
     // read-only
     const DateVerdict verdict =
-        dateVerdict(readDateFacts(database, header.company, header.quota), header.date);
+        storedDateVerdict(readDateFacts(database, header.company, header.quota), header.date);
     return !isReadOnly(verdict, true, false);
 }
 

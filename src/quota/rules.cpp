@@ -29,6 +29,15 @@ DateVerdict dateVerdict(const DateFacts &facts, const QDate &date)
     return DateVerdict::Allowed;
 }
 
+DateVerdict storedDateVerdict(const DateFacts &facts, const QDate &date)
+{
+    if (facts.latestOtherOrdinary.isValid() && date.isValid() && facts.latestOtherOrdinary > date)
+        return DateVerdict::LaterQuotaExists;
+    if (facts.validatesByDay && date.isValid() && facts.serverDay > date)
+        return DateVerdict::BeforeToday;
+    return DateVerdict::Allowed;
+}
+
 bool isReadOnly(DateVerdict verdict, bool stored, bool campaign)
 {
     return campaign || (stored && verdict != DateVerdict::Allowed);

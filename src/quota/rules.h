@@ -31,8 +31,13 @@ enum class DateVerdict {
 // The date rule of quota headers: the list refuses to store a header the rule does not allow.
 DateVerdict dateVerdict(const DateFacts &facts, const QDate &date);
 
-// The read-only rule of the detail: a stored quota the date rule no longer allows, or a
-// quota of a FIFO campaign, may not be changed. A new quota's date is still to be chosen.
+// The date rule of a stored quota: it may no longer be changed once a later ordinary quota of
+// the company exists (one of the same day does not count) or, validated day by day, once its day
+// is past. Gives Allowed, LaterQuotaExists or BeforeToday.
+DateVerdict storedDateVerdict(const DateFacts &facts, const QDate &date);
+
+// The read-only rule of the detail: a stored quota whose date rule no longer allows changes, or
+// a quota of a FIFO campaign, may not be changed. A new quota's date is still to be chosen.
 bool isReadOnly(DateVerdict verdict, bool stored, bool campaign);
 
 // The zero-quota rule: a quota with something sold cannot be set from a positive value to 0;

@@ -53,7 +53,9 @@ void QuotaSession::setHeader(const QuotaHeader &header, bool stored)
         m_parameters = readCompanyParameters(*m_db, header.company).value_or(CompanyParameters{});
     m_facts = readDateFacts(*m_db, header.company, header.quota);
     m_serverDay = m_facts.serverDay;
-    m_verdict = dateVerdict(m_facts, header.date);
+    // a stored quota by the rule of stored quotas; a new one by the rule its save will check
+    m_verdict =
+        stored ? storedDateVerdict(m_facts, header.date) : dateVerdict(m_facts, header.date);
     if (header.isCampaign())
         m_readOnly = ReadOnlyReason::Campaign;
     else if (m_rights.noUpdate)

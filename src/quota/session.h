@@ -73,6 +73,8 @@ public:
     Distribution distribution() const { return m_parameters.distribution(); }
     // The workbook layout of the company's mode; nothing when it imports none.
     std::optional<ImportLayout> importLayout() const;
+    // The date rule as it stands: for a stored quota, whether its date still allows changes
+    // (storedDateVerdict); for a new one, whether its save would store it (dateVerdict).
     DateVerdict verdict() const { return m_verdict; }
     ReadOnlyReason readOnly() const { return m_readOnly; }
     // What the user may not do to records, read when the session opened.

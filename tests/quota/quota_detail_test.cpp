@@ -265,6 +265,8 @@ TEST_P(QuotaDetailTest, ReadOnlyWhenALaterQuotaExistsOrItsDayIsPast)
          Today.addDays(-1),
          {{Today.addDays(1), {}}},
          false},
+        {"an empty validation is none", u""_s, Today, {{Today.addDays(1), {}}}, false},
+        {"another ordinary quota on the same day", u"X"_s, Today, {{Today, {}}}, false},
         {"by region, later ordinary quota", u"X"_s, Today, {{Today.addDays(3), {}}}, true, u"R"_s},
         {"by region, the latest quota", u"X"_s, Today, {}, false, u"R"_s},
         {"by sector, day by day, yesterday", u"D"_s, Today.addDays(-1), {}, true, u"S"_s},

@@ -45,6 +45,31 @@ TEST(QuotaRules, DateVerdict)
     }
 }
 
+TEST(QuotaRules, AStoredQuotaTurnsReadOnlyOnlyForALaterQuotaOrAPastDay)
+{
+    struct Case
+    {
+        const char *what;
+        QDate latestOther;
+        bool byDay;
+        QDate date;
+        DateVerdict verdict;
+    };
+    const std::vector<Case> cases = {
+        {"no other quota", {}, false, Today, DateVerdict::Allowed},
+        {"the latest", Today.addDays(-1), false, Today, DateVerdict::Allowed},
+        {"another on the same day", Today, false, Today, DateVerdict::Allowed},
+        {"a later one", Today.addDays(1), false, Today, DateVerdict::LaterQuotaExists},
+        {"past, not by day", {}, false, Today.addDays(-10), DateVerdict::Allowed},
+        {"by day, today", {}, true, Today, DateVerdict::Allowed},
+        {"by day, yesterday", {}, true, Today.addDays(-1), DateVerdict::BeforeToday},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(storedDateVerdict({c.latestOther, c.byDay, Today}, c.date), c.verdict);
+    }
+}
+
 TEST(QuotaRules, ReadOnly)
 {
     struct Case

@@ -82,7 +82,8 @@ QStringList dateFacts(const db::Dialect &dialect)
         u"           AND DV.ID_CAMPANHA_FIFO IS NULL"_s,
         u"           AND P.CODIGO_EMPRESA = DV.CODIGO_EMPRESA"_s,
         u"           AND DV.ID_DISPONIBILIDADE_VENDA <> :VENDA"_s,
-        u"           AND P.TIPO_VALIDACAO_COTA <> 'D') MAIOR_DATA,"_s,
+        // an empty type is no type (the ERP's database reads '' as null): no date rule
+        u"           AND NULLIF(P.TIPO_VALIDACAO_COTA, '') <> 'D') MAIOR_DATA,"_s,
         u"       (SELECT P.TIPO_VALIDACAO_COTA FROM VARGO_VEN.PARAMETROS P"_s,
         u"         WHERE P.CODIGO_EMPRESA = :EMPRESA) VALIDACAO,"_s,
         u"       "_s + dialect.serverDate() + u" HOJE"_s,
