@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <atomic>
 #include <list>
@@ -541,18 +542,28 @@ void refusePasswordInConninfo(const QString &conninfo)
         PQfreemem(error);
         throw UsageError(u"conexão PostgreSQL inválida: "_s + reason);
     }
-    bool password = false;
-    for (const PQconninfoOption *o = options; o->keyword; ++o) {
-        if (std::strcmp(o->keyword, "password") == 0 && o->val)
-            password = true;
+    // the keywords libpq itself keeps secret (shown as "*"), the two known ones in any case
+    QSet<QByteArray> secrets{"password", "sslpassword"};
+    if (PQconninfoOption *defaults = PQconndefaults()) {
+        for (const PQconninfoOption *o = defaults; o->keyword; ++o) {
+            if (o->dispchar && std::strchr(o->dispchar, '*'))
+                secrets.insert(o->keyword);
+        }
+        PQconninfoFree(defaults);
+    }
+    QString secret;
+    for (const PQconninfoOption *o = options; o->keyword && secret.isEmpty(); ++o) {
+        if (o->val && secrets.contains(o->keyword))
+            secret = QString::fromLatin1(o->keyword);
     }
     PQconninfoFree(options);
-    if (password)
+    if (!secret.isEmpty())
         throw UsageError(
-            u"a conexão traz uma senha, e qualquer usuário da máquina lê os argumentos de um "
-            "processo: tire-a da linha de comando e deixe-a no arquivo de senhas do libpq "
+            u"a conexão traz um dado sigiloso (%1), e qualquer usuário da máquina lê os argumentos "
+            u"de "
+            "um processo: tire-o da linha de comando; a senha vai no arquivo de senhas do libpq "
             "(~/.pgpass, ou o arquivo que PGPASSFILE indicar) ou na variável de ambiente "
-            "PGPASSWORD"_s);
+            "PGPASSWORD, os demais no arquivo de serviços (PGSERVICEFILE)"_s.arg(secret));
 }
 
 std::unique_ptr<Connection> adoptPostgres(void *handle)

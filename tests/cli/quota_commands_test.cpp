@@ -402,6 +402,8 @@ TEST_P(CotaCommandTest, quotasRefusesFiltersTheListCannotApply)
         {"a value the database rejects",
          {u"Dia_Semana|FINALIZADO|"_s + uncomparable},
          CriterionMessage},
+        {"more criteria than the list joins", QStringList(501, u"Código|MAIOR|0"_s),
+         u"no máximo 500 critérios"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -411,6 +413,10 @@ TEST_P(CotaCommandTest, quotasRefusesFiltersTheListCannotApply)
         EXPECT_TRUE(o.err.contains(c.message)) << o.err.toStdString();
         EXPECT_FALSE(o.err.contains(u"banco de dados"_s)) << o.err.toStdString();
     }
+    // as many as it joins run on both backends
+    const Outcome most = cota(u"quotas"_s, filtered(QStringList(500, u"Código|MAIOR|0"_s)));
+    EXPECT_EQ(most.exitCode, 0) << most.err.toStdString();
+    EXPECT_TRUE(most.out.contains(u"\n500\t"_s)) << most.out.toStdString();
 }
 
 TEST_P(CotaCommandTest, quotasWithAFilterOnAFailingDatabaseIsAFailure)
@@ -524,6 +530,14 @@ TEST_P(CotaCommandTest, userChoosesWhosePermissionsApply)
     EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
     EXPECT_EQ(o.out, QString());
     EXPECT_EQ(erp->db().scalar(u"SELECT COUNT(*) FROM VARGO_VEN.PRODUTO"_s).toInt(), 4);
+
+    // an empty name is refused, not taken for the connection's user
+    for (const QString &name : {QString(), u"  "_s}) {
+        o = cota(u"show"_s, {u"--quota"_s, u"500"_s, u"--user"_s, name});
+        EXPECT_EQ(o.exitCode, 2) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(u"--user"_s)) << o.err.toStdString();
+        EXPECT_EQ(o.out, QString());
+    }
 }
 
 TEST_P(CotaCommandTest, aDatabaseThatCannotBeOpenedIsAFailure)
@@ -708,11 +722,17 @@ TEST(CotaCommand, aPasswordOnTheCommandLineIsRefused)
         u"host=/nonexistent dbname=erp password='segredo com espaço'"_s,
         u"postgresql://vendas:segredo@localhost/erp"_s,
         u"postgresql://localhost/erp?password=segredo"_s,
+        // the key of a client certificate is as secret as a password
+        u"host=/nonexistent dbname=erp sslpassword=segredo"_s,
+        u"postgresql://localhost/erp?sslpassword=segredo"_s,
     };
     const std::vector<std::pair<QString, QStringList>> programs = {
         {QStringLiteral(COTA_BINARY), {u"quotas"_s, u"--company"_s, u"1"_s}},
 #ifdef COTA_HOST_BINARY
         {QStringLiteral(COTA_HOST_BINARY), {u"--snapshot"_s, u"/nonexistent"_s}},
+#endif
+#ifdef COTA_ERPDB_BINARY
+        {QStringLiteral(COTA_ERPDB_BINARY), {u"create"_s}},
 #endif
     };
     for (const auto &[program, args] : programs) {
@@ -726,6 +746,10 @@ TEST(CotaCommand, aPasswordOnTheCommandLineIsRefused)
             EXPECT_TRUE(err.contains(u"PGPASSWORD"_s) && err.contains(u".pgpass"_s))
                 << what << ": " << err.toStdString();
             EXPECT_FALSE(err.contains(u"segredo"_s)) << what << ": the password is not repeated";
+            const QString keyword =
+                conninfo.contains(u"sslpassword"_s) ? u"sslpassword"_s : u"password"_s;
+            EXPECT_TRUE(err.contains(u"("_s + keyword + u")"_s))
+                << what << ": the keyword is named";
         }
     }
     // without a password the connection is tried (and fails here: no such server)
