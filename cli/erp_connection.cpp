@@ -153,9 +153,14 @@ int runGuarded(const char *command, int (*body)(const std::vector<std::string> &
         std::cerr << "cota " << command << ": " << e.what() << '\n';
         return 2;
     } catch (const db::DbError &e) {
-        std::cerr << "cota " << command << ": "
-                  << Texts::tr("falha no banco de dados: %1").arg(e.message()).toStdString()
-                  << '\n';
+        // another program held the write lock past the wait: the command's transaction was
+        // undone
+        const QString text =
+            e.busy() ? Texts::tr("o banco de dados está em uso por outro programa; nada foi "
+                                 "alterado, tente de novo: %1")
+                           .arg(e.message())
+                     : Texts::tr("falha no banco de dados: %1").arg(e.message());
+        std::cerr << "cota " << command << ": " << text.toStdString() << '\n';
         return 3;
     } catch (const erpdb::SetupError &e) {
         std::cerr << "cota " << command << ": "

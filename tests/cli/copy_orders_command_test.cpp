@@ -6,7 +6,13 @@
 
 #include "quota/quota_store.h"
 
+#include <QDir>
 #include <QProcess>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +212,48 @@ TEST_P(CotaCopyOrdersTest, copyThatFailsInTheDatabaseGivesStatus3AndWritesNothin
     EXPECT_EQ(o.exitCode, 3);
     EXPECT_TRUE(o.err.startsWith(u"cota copy: falha no banco de dados: "_s)) << o.err.toStdString();
     EXPECT_EQ(everything(), before);
+}
+
+// Another program holds the write lock of the quota file: the copy waits for it within the busy
+// timeout; past the timeout it says the database is in use and that nothing was changed.
+TEST_P(CotaCopyOrdersTest, copyWaitsForAnotherWriterOfTheSqliteDatabase)
+{
+    if (GetParam() != db::Backend::SQLite)
+        GTEST_SKIP() << "PostgreSQL writers wait for their rows";
+    const QByteArray file = QDir(erp->location()).filePath(u"vargo_ven.db"_s).toUtf8();
+    struct Case
+    {
+        const char *what;
+        int heldMs;
+        QDate day;
+        int exitCode;
+    };
+    const Case cases[] = {{"two seconds", 2000, NewDay, 0},
+                          {"past the timeout (ten seconds)", 12000, NewDay.addDays(1), 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = everything();
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.heldMs));
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+        const Outcome o = cota(u"copy"_s, {u"--quota"_s, u"500"_s, u"--to"_s, br(c.day)});
+        release.join();
+        sqlite3_close(other);
+        EXPECT_EQ(o.exitCode, c.exitCode) << o.err.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_EQ(columnOf(o.out, u"data"_s), QStringList{c.day.toString(Qt::ISODate)});
+        } else {
+            EXPECT_TRUE(o.err.contains(u"em uso por outro programa"_s)) << o.err.toStdString();
+            EXPECT_TRUE(o.err.contains(u"nada foi alterado"_s)) << o.err.toStdString();
+            EXPECT_TRUE(o.err.contains(u"vargo_ven.db"_s)) << o.err.toStdString();
+            EXPECT_EQ(o.out, QString());
+            EXPECT_EQ(everything(), before);
+        }
+    }
 }
 
 TEST_P(CotaCopyOrdersTest, ordersPrintTheItemsBehindTheSoldFiguresOfShow)
