@@ -6,6 +6,7 @@
 #include "test_support.h"
 
 #include "db/dataset.h"
+#include "db/error.h"
 #include "quota/imports.h"
 #include "quota/quota_store.h"
 #include "quota/save_pass.h"
@@ -308,6 +309,68 @@ TEST_P(ImportTest, AFailingRowEndsOnlyThatRow)
     EXPECT_EQ(previewSituationText(preview.rows[0]), u"ignorado: erro ao gravar"_s);
     EXPECT_EQ(preview.rows[0].storedQuantity, 0);
     EXPECT_EQ(preview.rows[0].newQuantity, 6);
+}
+
+// A row that fails for another planner's work (a deadlock, a serialization failure, a key taken
+// meanwhile) ends the whole import, which the caller undoes and may run again: skipping the row
+// would keep half of the import.
+TEST_P(ImportTest, AFailureOfAnotherPlannersMakingEndsTheWholeImport)
+{
+    if (GetParam() == db::Backend::SQLite)
+        GTEST_SKIP() << "an SQLite writer holds the write lock for its whole import";
+    soldRows({101, 103});
+    struct Case
+    {
+        const char *what;
+        ImportLayout layout;
+        const char *table;    // whose writes of PALETA fail
+        const char *sqlState; // as the server reports
+    };
+    const Case cases[] = {
+        {"a deadlock, per product", ImportLayout::Products, "DISPONIBILIDADE_PRODUTO", "40P01"},
+        {"a serialization failure, per product", ImportLayout::Products, "DISPONIBILIDADE_PRODUTO",
+         "40001"},
+        {"a key taken meanwhile, per sector", ImportLayout::Sectors, "DISPONIBILIDADE_SETOR",
+         "23505"},
+        {"a deadlock, per sector", ImportLayout::Sectors, "DISPONIBILIDADE_SETOR", "40P01"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString table = QString::fromLatin1(c.table);
+        // PALETA's product row, or its sector rows
+        const QString paleta = c.layout == ImportLayout::Products
+                                   ? u"NEW.SEQUENCIAL_PRODUTO = 101"_s
+                                   : u"NEW.ID_DISPONIBILIDADE_PRODUTO IN (SELECT"
+                                     " ID_DISPONIBILIDADE_PRODUTO FROM"
+                                     " VARGO_VEN.DISPONIBILIDADE_PRODUTO WHERE"
+                                     " SEQUENCIAL_PRODUTO = 101)"_s;
+        db().execute(u"CREATE FUNCTION VARGO_VEN.TESTE_RECUSA() RETURNS trigger LANGUAGE plpgsql"
+                     " AS $$ BEGIN IF %1 THEN RAISE EXCEPTION 'concorrente' USING ERRCODE = '%2';"
+                     " END IF; RETURN NEW; END $$"_s.arg(paleta, QString::fromLatin1(c.sqlState)));
+        db().execute(u"CREATE TRIGGER TESTE_RECUSA BEFORE INSERT OR UPDATE ON VARGO_VEN."_s +
+                     table + u" FOR EACH ROW EXECUTE FUNCTION VARGO_VEN.TESTE_RECUSA()"_s);
+        const QStringList before = products() + sectors();
+        ImportInput in = input(
+            c.layout == ImportLayout::Products
+                ? file(u"produtos.xlsx"_s,
+                       {{"Código"}, {103, "PERNIL", 9, 0}, {101, "PALETA", 5, 0}})
+                : file(u"setores.xlsx"_s, {{"Código", "Descrição", "Quantidade", "Peso", "Setor"},
+                                           {103, "PERNIL", 9, 0, 2},
+                                           {101, "PALETA", 5, 0, 1}}));
+        in.products = shownProducts();
+        in.areas = {1, 2};
+        db().startTransaction();
+        try {
+            QuotaImport(db(), inconsistencies).run(c.layout, in);
+            ADD_FAILURE() << "the import went on past the row";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.code(), QString::fromLatin1(c.sqlState));
+        }
+        db().rollback();
+        EXPECT_EQ(products() + sectors(), before) << "undone as a whole, PERNIL's row too";
+        db().execute(u"DROP TRIGGER TESTE_RECUSA ON VARGO_VEN."_s + table);
+        db().execute(u"DROP FUNCTION VARGO_VEN.TESTE_RECUSA()"_s);
+    }
 }
 
 TEST_P(ImportTest, AFileThatIsNoWorkbookWritesNothing)
