@@ -68,6 +68,8 @@ QString commonUsage()
                      "                        libpq, nunca da linha de comando)\n"
                      "  --user NOME           o usuário do ERP cujas permissões valem (padrão: o "
                      "da conexão)\n"
+                     "  --language N          o idioma das mensagens: 1 português (padrão), 2 "
+                     "espanhol, 3 inglês\n"
                      "Saída: linhas separadas por tabulação com uma linha de cabeçalho. Situação "
                      "de saída:\n"
                      "0 feito, 2 recusado ou entrada inválida, 3 falha do banco de dados.\n");

@@ -136,6 +136,7 @@ Columns: pedido cliente data_entrega regiao quantidade peso
   --postgres CONNINFO   a conexão PostgreSQL (a senha vem do arquivo de senhas do
                         libpq, nunca da linha de comando)
   --user NOME           o usuário do ERP cujas permissões valem (padrão: o da conexão)
+  --language N          o idioma das mensagens: 1 português (padrão), 2 espanhol, 3 inglês
 Saída: linhas separadas por tabulação com uma linha de cabeçalho. Situação de saída:
 0 feito, 2 recusado ou entrada inválida, 3 falha do banco de dados.
 </source>
@@ -143,6 +144,8 @@ Saída: linhas separadas por tabulação com uma linha de cabeçalho. Situação
   --postgres CONNINFO   the PostgreSQL connection (the password comes from libpq&apos;s
                         password file, never from the command line)
   --user NAME           the ERP user whose permissions apply (default: the connection&apos;s)
+  --language N          the language of the messages: 1 Portuguese (default), 2 Spanish,
+                        3 English
 Output: tab-separated lines with one header line. Exit status:
 0 done, 2 refused or bad input, 3 database failure.
 </translation>
@@ -441,6 +444,10 @@ Columns: codigo regiao_ou_setor nome quantidade vendido disponivel
     <message>
         <source>a empresa da cota %1 não divide suas cotas por região nem por setor</source>
         <translation>the company of quota %1 splits its quotas neither by region nor by sector</translation>
+    </message>
+    <message>
+        <source>o banco de dados está em uso por outro programa; nada foi alterado, tente de novo: %1</source>
+        <translation>the database is in use by another program; nothing was changed, try again: %1</translation>
     </message>
 </context>
 </TS>

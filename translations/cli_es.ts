@@ -137,6 +137,7 @@ Columnas: pedido cliente data_entrega regiao quantidade peso
   --postgres CONNINFO   a conexão PostgreSQL (a senha vem do arquivo de senhas do
                         libpq, nunca da linha de comando)
   --user NOME           o usuário do ERP cujas permissões valem (padrão: o da conexão)
+  --language N          o idioma das mensagens: 1 português (padrão), 2 espanhol, 3 inglês
 Saída: linhas separadas por tabulação com uma linha de cabeçalho. Situação de saída:
 0 feito, 2 recusado ou entrada inválida, 3 falha do banco de dados.
 </source>
@@ -145,6 +146,8 @@ Saída: linhas separadas por tabulação com uma linha de cabeçalho. Situação
                         contraseñas de libpq, nunca de la línea de comandos)
   --user NOMBRE         el usuario del ERP cuyos permisos valen (por defecto: el de la
                         conexión)
+  --language N          el idioma de los mensajes: 1 portugués (por defecto), 2 español,
+                        3 inglés
 Salida: líneas separadas por tabuladores con una línea de encabezado. Estado de salida:
 0 hecho, 2 rechazado o entrada inválida, 3 fallo de la base de datos.
 </translation>
@@ -445,6 +448,10 @@ Columnas: codigo regiao_ou_setor nome quantidade vendido disponivel
     <message>
         <source>a empresa da cota %1 não divide suas cotas por região nem por setor</source>
         <translation>la empresa de la cuota %1 no divide sus cuotas por región ni por sector</translation>
+    </message>
+    <message>
+        <source>o banco de dados está em uso por outro programa; nada foi alterado, tente de novo: %1</source>
+        <translation>la base de datos está en uso por otro programa; no se modificó nada, intente de nuevo: %1</translation>
     </message>
 </context>
 </TS>
