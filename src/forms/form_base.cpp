@@ -113,7 +113,10 @@ QToolButton *FormBase::addToolButton(const QString &name, int width, int height)
     font.setBold(true);
     button->setFont(font);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128)); // navy
+    // navy while it may be pressed; a disabled button keeps the style's grey, so that it looks
+    // disabled in every style
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText, QColor(0, 0, 128));
     button->setPalette(palette);
     auto *layout = static_cast<QHBoxLayout *>(ToolBar1->layout());
     layout->insertWidget(layout->count() - 1, button);

@@ -130,19 +130,24 @@ void ExportaGridExcel(widgets::DataGrid *grid)
     const QString file = ArquivoExportacao();
     if (file.isEmpty())
         return;
+    // a name the export cannot write is the planner's to correct: told as such, naming the file,
+    // not as a failure of the database
     const std::optional<sheets::ExportFormat> format = sheets::exportFormatOf(file.toStdString());
-    if (!format)
-        throw std::runtime_error(QCoreApplication::translate("cota::forms::GridExport",
-                                                             "Extensão de arquivo não suportada!")
-                                     .toStdString());
+    if (!format) {
+        services::dialogs().error(
+            QCoreApplication::translate("cota::forms::GridExport",
+                                        "Extensão de arquivo não suportada! Use .xlsx ou .xls: %1")
+                .arg(file));
+        return;
+    }
     try {
         writeGrid(*grid, *format, file);
     } catch (const sheets::WriteError &e) {
-        const QString message =
+        services::dialogs().error(
             QCoreApplication::translate("cota::forms::GridExport",
                                         "Não foi possível exportar o grid para o arquivo ") +
-            file + u": "_s + QString::fromUtf8(e.what());
-        throw std::runtime_error(message.toStdString());
+            file + u": "_s + QString::fromUtf8(e.what()));
+        return;
     }
     services::dialogs().information(
         QCoreApplication::translate("cota::forms::GridExport", "Exportação do grid concluída."));

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -272,8 +274,23 @@ QString QtDialogs::openFileName(const QString &title, const QString &filter)
 QString QtDialogs::saveFileName(const QString &title, const QString &filter)
 {
     // the caller asks about replacing an existing file itself
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, {}, qtFilter(filter),
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    QString chosen;
+    const QString file =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, {}, qtFilter(filter),
+                                     &chosen, QFileDialog::DontConfirmOverwrite);
+    return withFilterExtension(file, chosen);
+}
+
+QString QtDialogs::withFilterExtension(const QString &file, const QString &qtFilter)
+{
+    if (file.isEmpty() || !QFileInfo(file).suffix().isEmpty())
+        return file;
+    // the first extension the chosen filter names, in the letters it gives them last (lower)
+    const QRegularExpression pattern(u"\\*\\.(\\w+)"_s);
+    QString extension;
+    for (auto it = pattern.globalMatch(qtFilter); it.hasNext();)
+        extension = it.next().captured(1);
+    return extension.isEmpty() ? file : file + u'.' + extension.toLower();
 }
 
 void QtDialogs::setClipboardText(const QString &text)

@@ -86,6 +86,8 @@ public:
 
     // "Excel XLSX (*.xlsx)|*.XLSX|..." in Qt's notation "Excel XLSX (*.xlsx *.XLSX);;...".
     static QString qtFilter(const QString &erpFilter);
+    // A name typed without an extension takes the one of the filter chosen (Qt's notation).
+    static QString withFilterExtension(const QString &file, const QString &qtFilter);
 };
 
 // Where no one sees the screen (the offscreen platform): a message box, or a question over

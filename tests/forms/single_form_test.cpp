@@ -10,11 +10,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace cota;
 using namespace Qt::Literals::StringLiterals;
@@ -132,4 +136,27 @@ TEST(SingleForm, ClosingAWindowHandsTheKeyboardBackToItsOwner)
     EXPECT_FALSE(opened.isVisible());
     EXPECT_EQ(QApplication::activeWindow(), &owner);
     EXPECT_EQ(QApplication::focusWidget(), owner.first) << "the owner's control takes the keys";
+}
+
+TEST(SingleForm, ADisabledButtonLooksDisabledInEveryStyle)
+{
+    forms::TF_Single_Form5 form;
+    form.show();
+    QToolButton *button = form.B_Sair;
+    for (const QString &name : QStyleFactory::keys()) {
+        SCOPED_TRACE(name.toStdString());
+        std::unique_ptr<QStyle> style(QStyleFactory::create(name));
+        ASSERT_NE(style, nullptr);
+        button->setStyle(style.get());
+        button->setEnabled(true);
+        const QImage enabled = button->grab().toImage();
+        EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText),
+                  QColor(0, 0, 128));
+        button->setEnabled(false);
+        const QImage disabled = button->grab().toImage();
+        EXPECT_NE(button->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                  QColor(0, 0, 128));
+        EXPECT_NE(enabled, disabled) << "the text is drawn otherwise when disabled";
+        button->setStyle(nullptr);
+    }
 }

@@ -237,7 +237,7 @@ TEST_P(QuotaExportTest, FilesTheUserChoseAgainst)
         QString path;
         std::optional<services::Button> answer;
         QStringList messages;
-        QString error; // start of the error raised
+        QString error; // start of the message naming the file, told as the planner's to correct
     };
     const std::vector<Case> cases = {
         {"no extension", file(u"grade"_s), {}, {}, Unsupported},
@@ -263,12 +263,15 @@ TEST_P(QuotaExportTest, FilesTheUserChoseAgainst)
             if (c.answer)
                 dialogs.answer(*c.answer);
             exportTo(d, c.path);
-            EXPECT_EQ(dialogs.texts(), c.messages);
+            EXPECT_TRUE(errors.isEmpty())
+                << "no database error: " << errors.join(u'\n').toStdString();
             if (c.error.isEmpty()) {
-                EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+                EXPECT_EQ(dialogs.texts(), c.messages);
             } else {
-                ASSERT_EQ(errors.size(), 1);
-                EXPECT_TRUE(errors[0].startsWith(c.error)) << errors[0].toStdString();
+                ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join(u'\n').toStdString();
+                EXPECT_TRUE(dialogs.texts()[0].startsWith(c.error))
+                    << dialogs.texts()[0].toStdString();
+                EXPECT_TRUE(dialogs.texts()[0].contains(c.path)) << "the file is named";
             }
         }
         // nothing was written beside the files that were there

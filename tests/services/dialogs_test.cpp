@@ -102,6 +102,26 @@ TEST(Dialogs, FiltersInQtNotation)
         u"Excel XLSX (*.XLSX *.xlsx);;Excel XLS (*.XLS *.xls)"_s);
 }
 
+TEST(Dialogs, ANameWithoutExtensionTakesTheChosenFilters)
+{
+    struct Case
+    {
+        QString typed, filter, file;
+    };
+    const Case cases[] = {
+        {u"/tmp/cotas"_s, u"Excel XLSX (*.XLSX *.xlsx)"_s, u"/tmp/cotas.xlsx"_s},
+        {u"/tmp/cotas"_s, u"Excel XLS (*.XLS *.xls)"_s, u"/tmp/cotas.xls"_s},
+        {u"/tmp/cotas.XLS"_s, u"Excel XLSX (*.XLSX *.xlsx)"_s, u"/tmp/cotas.XLS"_s},
+        {u"/tmp/cotas.csv"_s, u"Excel XLSX (*.XLSX *.xlsx)"_s, u"/tmp/cotas.csv"_s},
+        {u"/tmp/cotas"_s, QString(), u"/tmp/cotas"_s},
+        {QString(), u"Excel XLSX (*.XLSX *.xlsx)"_s, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + " " + c.filter.toStdString());
+        EXPECT_EQ(services::QtDialogs::withFilterExtension(c.typed, c.filter), c.file);
+    }
+}
+
 // On the offscreen platform no one can answer: without a service of its own the library's
 // messages go to standard error and end the process with status 1, never waiting on a window.
 TEST(Dialogs, HeadlessMessagesGoToStandardErrorAndEndTheRun)
