@@ -12,16 +12,16 @@
         <translation>The file already exists. Do you want to replace it?</translation>
     </message>
     <message>
-        <source>Extensão de arquivo não suportada!</source>
-        <translation>File extension not supported!</translation>
-    </message>
-    <message>
         <source>Não foi possível exportar o grid para o arquivo </source>
         <translation>Could not export the grid to the file </translation>
     </message>
     <message>
         <source>Exportação do grid concluída.</source>
         <translation>Grid export finished.</translation>
+    </message>
+    <message>
+        <source>Extensão de arquivo não suportada! Use .xlsx ou .xls: %1</source>
+        <translation>File extension not supported! Use .xlsx or .xls: %1</translation>
     </message>
 </context>
 <context>

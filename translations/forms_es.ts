@@ -12,16 +12,16 @@
         <translation>El archivo ya existe. ¿Desea reemplazarlo?</translation>
     </message>
     <message>
-        <source>Extensão de arquivo não suportada!</source>
-        <translation>¡Extensión de archivo no soportada!</translation>
-    </message>
-    <message>
         <source>Não foi possível exportar o grid para o arquivo </source>
         <translation>No fue posible exportar la grilla al archivo </translation>
     </message>
     <message>
         <source>Exportação do grid concluída.</source>
         <translation>Exportación de la grilla concluida.</translation>
+    </message>
+    <message>
+        <source>Extensão de arquivo não suportada! Use .xlsx ou .xls: %1</source>
+        <translation>¡Extensión de archivo no soportada! Use .xlsx o .xls: %1</translation>
     </message>
 </context>
 <context>
