@@ -362,6 +362,11 @@ void TF_DetailGrid5::CliqueTitulo(widgets::DataGrid *grid, int column)
     reopen(*query);
 }
 
+QString TF_DetailGrid5::closeQuestion()
+{
+    return tr("Dados alterados. Deseja gravar o registro?");
+}
+
 bool TF_DetailGrid5::FormClose()
 {
     if (!MainTable || NO_Update)
@@ -371,7 +376,7 @@ bool TF_DetailGrid5::FormClose()
     if (MainTable->cachedUpdates() &&
         (MainTable->updatesPending() || services::RegistroAlterado(MainTable))) {
         const services::Button answer = services::dialogs().message(
-            services::MessageKind::Confirmation, tr("Dados alterados. Deseja gravar o registro?"),
+            services::MessageKind::Confirmation, closeQuestion(),
             {services::Button::Yes, services::Button::No, services::Button::Cancel});
         if (answer == services::Button::Yes)
             Grava();

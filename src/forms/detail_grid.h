@@ -98,6 +98,8 @@ protected:
     virtual void FormShow();
     virtual void FormActivate();
     bool FormClose() override;
+    // The question closing a screen with changed data asks (Sim, Não, Cancelar).
+    static QString closeQuestion();
     bool FormKeyPress(QKeyEvent *event) override;
     virtual void B_NovoClick();
     virtual void B_GravaClick();

@@ -1190,7 +1190,7 @@ TEST_P(QuotaDetailTest, ClosingCommitsRegionWritesAndDropsProductEdits)
     EXPECT_EQ(products(), QStringList{u"101|6|15|4|10"_s});
     EXPECT_EQ(products(9001, &other->db()), QStringList{u"101|6|15|4|10"_s});
     EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction());
-    EXPECT_EQ(dialogs.texts(), QStringList{u"Deseja gravar as alterações?"_s});
+    EXPECT_EQ(dialogs.texts(), QStringList{u"Dados alterados. Deseja gravar o registro?"_s});
 }
 
 TEST_P(QuotaDetailTest, ClosingWithUnsavedEditsAsks)
@@ -1234,7 +1234,7 @@ TEST_P(QuotaDetailTest, ClosingWithUnsavedEditsAsks)
             }
         });
         EXPECT_EQ(open, !c.closes);
-        EXPECT_EQ(dialogs.texts().value(0), u"Deseja gravar as alterações?"_s);
+        EXPECT_EQ(dialogs.texts().value(0), u"Dados alterados. Deseja gravar o registro?"_s);
         EXPECT_EQ(dialogs.shown().value(0).buttons,
                   (QList<services::Button>{services::Button::Yes, services::Button::No,
                                            services::Button::Cancel}));
@@ -1298,7 +1298,7 @@ TEST_P(QuotaDetailTest, ClosingWithADistributionQuotaBeingTypedAsks)
             if (d.isVisible())
                 closeDropping(d);
         });
-        EXPECT_EQ(dialogs.texts().value(0), u"Deseja gravar as alterações?"_s);
+        EXPECT_EQ(dialogs.texts().value(0), u"Dados alterados. Deseja gravar o registro?"_s);
         const auto other = erp->connect();
         EXPECT_EQ(products(9001, &other->db()).filter(u"101|"_s), c.products);
     }

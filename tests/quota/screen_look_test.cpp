@@ -712,6 +712,51 @@ TEST_P(ScreenLookTest, EveryControlIsInTheTabOrder)
     EXPECT_EQ(unreachedControls(&inconsistencies), QStringList()) << "inconsistencies";
 }
 
+// Two products whose names differ only at their end read apart in the change history.
+TEST_P(ScreenLookTest, TheHistoryShowsWholeProductNames)
+{
+    auto &db = erp->db();
+    const QStringList names = {u"ACÉM BOVINO CONGELADO CX 20KG TIPO EXPORTAÇÃO PREMIUM 1"_s,
+                               u"ACÉM BOVINO CONGELADO CX 20KG TIPO EXPORTAÇÃO PREMIUM 2"_s};
+    for (int i = 0; i < 2; ++i) {
+        db.execute(
+            u"INSERT INTO VARGO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO,"
+            " SEQUENCIAL_LINHA, CODIGO_MATERIAL, PESO_LIQUIDO) VALUES (:s, :c, :d, 1, 1, 1)"_s,
+            {{u"s"_s, 601 + i}, {u"c"_s, QString::number(86001 + i)}, {u"d"_s, names[i]}});
+        db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO VALUES (:k, 9001, :s, 1, 1, 0,"
+                   " 0, 0, 0)"_s,
+                   {{u"k"_s, 90601 + i}, {u"s"_s, 601 + i}});
+        db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = 7"
+                   " WHERE ID_DISPONIBILIDADE_PRODUTO = :k"_s,
+                   {{u"k"_s, 90601 + i}});
+    }
+    mode(u"P"_s);
+    onQuota(QSize(1366, 768), [&](Detail &d) {
+        onModal<quota::TF_HistoricoAlteracaoCotaComercial>(
+            [&](quota::TF_HistoricoAlteracaoCotaComercial &h) {
+                quota::GroupedGrid *grid = h.grdHistoricoProduto;
+                const QAbstractItemModel *model = grid->model();
+                QStringList seen;
+                for (int line = 0; line < model->rowCount(); ++line) {
+                    const QModelIndex group = model->index(line, 0);
+                    for (int r = 0; r < model->rowCount(group); ++r) {
+                        const QModelIndex cell = model->index(r, 0, group);
+                        const QString text = cell.data().toString();
+                        seen.append(text);
+                        const QRect shown = grid->visualRect(cell);
+                        EXPECT_GE(shown.width(), grid->fontMetrics().horizontalAdvance(text))
+                            << text.toStdString();
+                    }
+                }
+                EXPECT_TRUE(seen.contains(names[0]) && seen.contains(names[1]))
+                    << seen.join(u", "_s).toStdString();
+                EXPECT_LE(h.width(), h.screen()->availableGeometry().width());
+                snapshot(&h, u"history-long-names"_s);
+            });
+        QTest::mouseClick(d.btnHistorico, Qt::LeftButton);
+    });
+}
+
 TEST_P(ScreenLookTest, AnEmptyListShowsEveryColumnTitle)
 {
     for (const Language &lang : Languages) {

@@ -7,9 +7,12 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace cota::quota {
 
@@ -271,6 +274,20 @@ void GroupedGrid::load(const db::DataSet *dataSet)
                               true);
     }
     expandAll();
+    // the first column shows its texts whole (two products may differ only at their end)
+    int widest = m_columns.isEmpty() ? 0 : m_columns.front().width;
+    for (std::size_t n = 0; n < all.size(); ++n) {
+        if (all[n].group || all[n].cells.isEmpty())
+            continue;
+        int depth = 1;
+        for (int p = all[n].parent; p >= 0; p = all[size_t(p)].parent)
+            ++depth;
+        widest = std::max(
+            widest, depth * indentation() +
+                        fontMetrics().horizontalAdvance(shownText(all[n].cells.front())) + 12);
+    }
+    if (!m_columns.isEmpty())
+        setColumnWidth(0, widest);
 }
 
 QStringList GroupedGrid::shownLines() const
@@ -360,7 +377,15 @@ TF_HistoricoAlteracaoCotaComercial::TF_HistoricoAlteracaoCotaComercial(
     }
     grdHistoricoProduto->load(qryProduto);
     grdHistoricoRegiao_e_Setor->load(qryRegiaoSetor);
-    resize(900, 520);
+    // as wide as the shown page's columns, within the screen
+    const GroupedGrid *shown = pgctrlGrids->currentWidget() == tbProdutos
+                                   ? grdHistoricoProduto
+                                   : grdHistoricoRegiao_e_Setor;
+    int wanted = 60;
+    for (int c = 0; c < shown->model()->columnCount(); ++c)
+        wanted += shown->columnWidth(c);
+    const int room = screen() ? screen()->availableGeometry().width() : wanted;
+    resize(std::min(std::max(wanted, 900), room), 520);
 }
 
 } // namespace cota::quota

@@ -716,7 +716,7 @@ bool TF_CotaEstoqueComercialDetalhe::FormClose()
     if (!pendente)
         return TF_DetailGrid5::FormClose();
     switch (services::dialogs().message(
-        services::MessageKind::Confirmation, tr("Deseja gravar as alterações?"),
+        services::MessageKind::Confirmation, closeQuestion(),
         {services::Button::Yes, services::Button::No, services::Button::Cancel})) {
     case services::Button::Yes: {
         // saved as Grava saves; a save that fails or is refused keeps the screen open
