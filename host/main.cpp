@@ -408,8 +408,29 @@ QString defaultLibrary(const char *argv0)
 
 } // namespace
 
+namespace {
+
+QtMessageHandler platformHandler = nullptr;
+
+// Notes of the platform no one running the host can act on, which would fall among the rows the
+// host prints: the offscreen platform passes no size hints on for every window it sizes, and a
+// session without a runtime folder gets a private one.
+void withoutPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && (text.contains(u"does not support propagateSizeHints()"_s) ||
+                                 text.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"_s)))
+        return;
+    if (platformHandler)
+        platformHandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    platformHandler = qInstallMessageHandler(withoutPlatformNotes);
     // The host parses its arguments without a Qt application: the plug-in creates its own.
     QStringList args;
     for (int i = 1; i < argc; ++i)

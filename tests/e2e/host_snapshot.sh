@@ -42,6 +42,8 @@ esac
 for run in 1 2; do
     rm -rf "$dir/snap"
     "$host" "$@" --snapshot "$dir/snap" >"$dir/out.txt" 2>&1 || { cat "$dir/out.txt"; fail "run $run: cota-host"; }
+    # the output holds what the host prints, no platform notes
+    ! grep -Eq "propagateSizeHints|XDG_RUNTIME_DIR" "$dir/out.txt" || fail "run $run: a platform note in the output"
     for f in Listagem.pdf Inconsistencias.pdf F_ProcessarContabilizacaoInconsistencia.png; do
         [ -s "$dir/snap/$f" ] || { cat "$dir/out.txt"; fail "run $run: $f not written"; }
     done
