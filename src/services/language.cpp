@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QLibraryInfo>
 
 namespace cota::services {
 
@@ -49,6 +50,17 @@ void LanguageDispatcher::setActiveLanguage(int language)
                 QCoreApplication::installTranslator(translator.get()))
                 m_translators.push_back(std::move(translator));
         }
+    }
+    // Qt's own windows and buttons (file and print dialogs, Sim/Não) in the language too, where
+    // the system holds Qt's translations; English is Qt's own
+    const QString qt = language == 1   ? u"qtbase_pt_BR"_s
+                       : language == 2 ? u"qtbase_es"_s
+                                       : QString();
+    if (!qt.isEmpty()) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(qt, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+            QCoreApplication::installTranslator(translator.get()))
+            m_translators.push_back(std::move(translator));
     }
     // Qt posts the change to every window; deliver it now, so forms are re-texted on return
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);

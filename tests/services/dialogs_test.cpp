@@ -82,6 +82,26 @@ TEST(Dialogs, CaptionsAndButtonsFollowTheLanguage)
     dispatcher.setActiveLanguage(1);
 }
 
+// Qt's own windows (the file and print dialogs, the standard buttons) speak the language too.
+TEST(Dialogs, QtsOwnTextsFollowTheLanguage)
+{
+    services::LanguageDispatcher dispatcher;
+    const std::pair<const char *, const char *> texts[] = {
+        {"QPlatformTheme", "Cancel"}, {"QFileDialog", "Look in:"}, {"QPrintDialog", "Print"}};
+    for (const int language : {1, 2, 3}) {
+        dispatcher.setActiveLanguage(language);
+        for (const auto &[context, text] : texts) {
+            SCOPED_TRACE(std::to_string(language) + " " + text);
+            const QString shown = QCoreApplication::translate(context, text);
+            if (language == 3)
+                EXPECT_EQ(shown, QString::fromLatin1(text)) << "English is Qt's own";
+            else
+                EXPECT_NE(shown, QString::fromLatin1(text)) << shown.toStdString();
+        }
+    }
+    dispatcher.setActiveLanguage(1);
+}
+
 TEST(Dialogs, ScriptedServiceRecordsAndAnswers)
 {
     services::ScriptedDialogs scripted;
