@@ -16,6 +16,15 @@ public:
     QDate date() const;
     void setDate(const QDate &date); // an invalid date blanks the box
     bool isBlank() const;
+
+signals:
+    // The planner ended typing a date (Enter, or the focus left the box after a change), whole
+    // or not: unlike editingFinished, also for an incomplete date.
+    void dateTyped();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };
 
 } // namespace cota::widgets

@@ -335,6 +335,67 @@ TEST_P(QuotaListTest, TheListFollowsTheCompanyAndTheCursorItsQuota)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
+// The period boxes take a date typed over the one shown from any position, and search it only
+// once it is typed; an incomplete or impossible date is refused and never searched.
+TEST_P(QuotaListTest, APeriodDateIsTypedOverAndSearchedWhenWhole)
+{
+    quota(1, Today.addDays(-3), 1);
+    quota(2, Today, 1);
+    open();
+    QApplication::setActiveWindow(list.get());
+    ASSERT_EQ(rows().size(), 1) << "today to today + 6";
+    widgets::DateEdit *start = list->AdrockDateTimeEdit1;
+    const QDate earlier = Today.addDays(-5);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> place; // where the cursor stands before typing
+        QString typed;
+        bool enter; // Enter ends the typing; else Tab
+        QDate date; // the date searched; invalid: refused
+    };
+    const Case cases[] = {
+        {"from the start (Home)", [&] { QTest::keyClick(start, Qt::Key_Home); },
+         earlier.toString(u"ddMMyyyy"_s), true, earlier},
+        {"over a selection", [&] { start->selectAll(); }, Today.toString(u"ddMMyyyy"_s), false,
+         Today},
+        {"the day only, after a click", [&] { start->setCursorPosition(0); },
+         earlier.toString(u"dd"_s), true, QDate(Today.year(), Today.month(), earlier.day())},
+        {"an impossible day", [&] { QTest::keyClick(start, Qt::Key_Home); }, u"31022026"_s, true,
+         QDate()},
+        {"an incomplete date", [&] { start->selectAll(); }, u"0112"_s, false, QDate()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        start->setDate(Today);
+        QTest::mouseClick(list->B_Localiza, Qt::LeftButton);
+        dialogs.clear();
+        start->setFocus();
+        c.place();
+        QTest::keyClicks(start, c.typed);
+        EXPECT_EQ(list->MainTable->param(u"DATA_INICIAL"_s).toDate(), Today)
+            << "nothing searched while typing";
+        QTest::keyClick(start, c.enter ? Qt::Key_Return : Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (c.date.isValid()) {
+            EXPECT_EQ(start->date(), c.date) << start->text().toStdString();
+            EXPECT_EQ(list->MainTable->param(u"DATA_INICIAL"_s).toDate(), c.date);
+            EXPECT_EQ(dialogs.texts(), QStringList());
+        } else {
+            EXPECT_EQ(dialogs.texts(), QStringList{u"Data Inválida!"_s});
+            EXPECT_EQ(list->MainTable->param(u"DATA_INICIAL"_s).toDate(), Today)
+                << "never searched";
+            EXPECT_EQ(QApplication::focusWidget(), start) << "back to the box";
+            // Localiza refuses it too
+            dialogs.clear();
+            QTest::mouseClick(list->B_Localiza, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), QStringList{u"Data Inválida!"_s});
+            EXPECT_EQ(list->MainTable->param(u"DATA_INICIAL"_s).toDate(), Today);
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 TEST_P(QuotaListTest, DoubleClickOnAnEmptyListStartsANewQuotaAndDeleteAsks)
 {
     open();

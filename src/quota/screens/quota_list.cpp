@@ -98,9 +98,22 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
             B_Localiza->click();
     };
     for (widgets::DateEdit *edit : {AdrockDateTimeEdit1, AdrockDateTimeEdit2}) {
+        // a date set by the screen reloads at once; one being typed when the planner ends it
         connect(edit, &QLineEdit::textChanged, this, [edit, recarrega] {
-            if (edit->date().isValid())
+            if (!edit->hasFocus() && edit->date().isValid())
                 recarrega();
+        });
+        connect(edit, &widgets::DateEdit::dateTyped, this, [this, edit, recarrega] {
+            forms::runHandler([&] {
+                if (edit->date().isValid()) {
+                    recarrega();
+                    return;
+                }
+                // an incomplete or impossible date is never searched
+                services::dialogs().error(tr("Data Inválida!"));
+                edit->setFocus(Qt::OtherFocusReason);
+                edit->selectAll();
+            });
         });
     }
     connect(DBLookupComboBox1, &widgets::LookupCombo::keyValueChanged, this,
@@ -199,6 +212,15 @@ void TF_CotaEstoqueComercial::FormShow()
 
 void TF_CotaEstoqueComercial::B_LocalizaClick()
 {
+    for (widgets::DateEdit *edit : {AdrockDateTimeEdit1, AdrockDateTimeEdit2}) {
+        if (!edit->date().isValid()) {
+            // an incomplete or impossible date is never searched
+            services::dialogs().error(tr("Data Inválida!"));
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            return;
+        }
+    }
     TCF_Disponibilidade::B_LocalizaClick();
     MainTable->close();
     MainTable->setParam(u"CODIGO_EMPRESA"_s, empresaEscolhida());
