@@ -27,10 +27,6 @@
         <translation>There are products with a Stock Quota already entered.<byte value="xd"/>Do you want to overwrite the Stock Quota quantities?</translation>
     </message>
     <message>
-        <source>As quantidades abaixo não foram importadas: a cota aceita apenas quantidades inteiras e não negativas.</source>
-        <translation>The quantities below were not imported: the quota accepts only whole, non-negative quantities.</translation>
-    </message>
-    <message>
         <source>Linha %1: produto %2</source>
         <translation>Row %1: product %2</translation>
     </message>
@@ -61,6 +57,10 @@
     <message>
         <source>A cota foi alterada depois da pré-visualização e a importação mudaria outras linhas. Nada foi importado: importe a planilha novamente para ver a nova pré-visualização.</source>
         <translation>The quota was changed after the preview and the import would change other rows. Nothing was imported: import the workbook again to see the new preview.</translation>
+    </message>
+    <message>
+        <source>As quantidades abaixo não foram importadas: a cota aceita apenas quantidades inteiras e não negativas, de até 15 dígitos.</source>
+        <translation>The quantities below were not imported: the quota takes only whole, non-negative quantities of up to 15 digits.</translation>
     </message>
 </context>
 <context>
@@ -280,10 +280,6 @@ Clique no botão Visualizar para identificar os itens da planilha nesta situaç�
 Click the View button to see the workbook items in this situation.</translation>
     </message>
     <message>
-        <source>Deseja gravar as alterações?</source>
-        <translation>Do you want to save the changes?</translation>
-    </message>
-    <message>
         <source>Nome</source>
         <translation>Name</translation>
     </message>
@@ -423,6 +419,10 @@ Click the View button to see the workbook items in this situation.</translation>
         <source>Linha %1: quantidades por produto</source>
         <translation>Line %1: quantities per product</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; aceita no máximo %2.</source>
+        <translation>&quot;%1&quot; accepts at most %2.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialPlanilhaItens</name>
@@ -548,6 +548,10 @@ Click the View button to see the workbook items in this situation.</translation>
     <message>
         <source>Removido</source>
         <translation>Removed</translation>
+    </message>
+    <message>
+        <source>Ignorado: quantidade grande demais</source>
+        <translation>Skipped: quantity too large</translation>
     </message>
 </context>
 <context>

@@ -27,10 +27,6 @@
         <translation>Hay productos con Cuota de Stock informada.<byte value="xd"/>¿Desea sobrescribir las cantidades de la Cuota de Stock?</translation>
     </message>
     <message>
-        <source>As quantidades abaixo não foram importadas: a cota aceita apenas quantidades inteiras e não negativas.</source>
-        <translation>Las cantidades abajo no fueron importadas: la cuota acepta solamente cantidades enteras y no negativas.</translation>
-    </message>
-    <message>
         <source>Linha %1: produto %2</source>
         <translation>Línea %1: producto %2</translation>
     </message>
@@ -61,6 +57,10 @@
     <message>
         <source>A cota foi alterada depois da pré-visualização e a importação mudaria outras linhas. Nada foi importado: importe a planilha novamente para ver a nova pré-visualização.</source>
         <translation>La cuota fue modificada después de la vista previa y la importación cambiaría otras líneas. No se importó nada: importe la planilla nuevamente para ver la nueva vista previa.</translation>
+    </message>
+    <message>
+        <source>As quantidades abaixo não foram importadas: a cota aceita apenas quantidades inteiras e não negativas, de até 15 dígitos.</source>
+        <translation>Las cantidades abajo no fueron importadas: la cuota acepta solo cantidades enteras y no negativas, de hasta 15 dígitos.</translation>
     </message>
 </context>
 <context>
@@ -280,10 +280,6 @@ Clique no botão Visualizar para identificar os itens da planilha nesta situaç�
 Haga clic en el botón Visualizar para identificar los ítems de la planilla en esta situación.</translation>
     </message>
     <message>
-        <source>Deseja gravar as alterações?</source>
-        <translation>¿Desea grabar las modificaciones?</translation>
-    </message>
-    <message>
         <source>Nome</source>
         <translation>Nombre</translation>
     </message>
@@ -423,6 +419,10 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
         <source>Linha %1: quantidades por produto</source>
         <translation>Línea %1: cantidades por producto</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; aceita no máximo %2.</source>
+        <translation>&quot;%1&quot; acepta como máximo %2.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialPlanilhaItens</name>
@@ -548,6 +548,10 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
     <message>
         <source>Removido</source>
         <translation>Eliminado</translation>
+    </message>
+    <message>
+        <source>Ignorado: quantidade grande demais</source>
+        <translation>Ignorado: cantidad demasiado grande</translation>
     </message>
 </context>
 <context>

@@ -49,7 +49,7 @@ QString refusedQuantitiesText(const std::vector<RefusedQuantity> &refused)
     QStringList lines{QCoreApplication::translate(
         "cota::quota::QuotaImport",
         "As quantidades abaixo não foram importadas: a cota aceita apenas quantidades inteiras "
-        "e não negativas.")};
+        "e não negativas, de até 15 dígitos.")};
     for (const RefusedQuantity &r : refused) {
         QString line =
             QCoreApplication::translate("cota::quota::QuotaImport", "Linha %1: produto %2")
@@ -216,7 +216,9 @@ bool QuotaImport::refuse(int row, const QString &code, const QVariant &area, dou
         return false;
     m_refused.push_back({row, code, area, quantity});
     skip(row, code, area, quantity,
-         problem == EntryProblem::Fraction ? SkipReason::Fraction : SkipReason::Negative);
+         problem == EntryProblem::Fraction   ? SkipReason::Fraction
+         : problem == EntryProblem::TooLarge ? SkipReason::TooLarge
+                                             : SkipReason::Negative);
     return true;
 }
 
@@ -601,6 +603,8 @@ QString previewSituationText(const PreviewRow &row)
         return u"ignorado: fração"_s;
     case SkipReason::Negative:
         return u"ignorado: negativo"_s;
+    case SkipReason::TooLarge:
+        return u"ignorado: grande demais"_s;
     case SkipReason::NoQuantity:
         return u"ignorado: sem quantidade"_s;
     case SkipReason::WriteFailed:

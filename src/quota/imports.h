@@ -67,6 +67,7 @@ enum class SkipReason {
     NotListed,   // the product, region or sector is not among those the screen lists
     Fraction,    // a quantity with decimals
     Negative,    // a quantity below 0
+    TooLarge,    // a quantity of more digits than the quota holds
     NoQuantity,  // the quantity cell reads no number
     WriteFailed, // the database refused the row
 };

@@ -56,12 +56,16 @@ EntryProblem checkQuantity(double quantity)
 {
     if (quantity < 0)
         return EntryProblem::Negative;
+    if (!(quantity <= MaxQuantity))
+        return EntryProblem::TooLarge;
     return quantity == std::floor(quantity) ? EntryProblem::None : EntryProblem::Fraction;
 }
 
 EntryProblem checkWeight(double weight)
 {
-    return weight < 0 ? EntryProblem::Negative : EntryProblem::None;
+    if (weight < 0)
+        return EntryProblem::Negative;
+    return weight <= MaxWeight ? EntryProblem::None : EntryProblem::TooLarge;
 }
 
 QDate referenceDay(bool validatesByDay, const QDate &quotaDay, const QDate &serverDay)

@@ -47,8 +47,11 @@ std::optional<double> zeroQuotaReplacement(const QVariant &before, const QVarian
                                            double sold);
 
 // What a quota column refuses: quantities are counted units, whole and not negative; weights
-// keep three decimals and are not negative.
-enum class EntryProblem { None, Negative, Fraction };
+// keep three decimals and are not negative. Both are carried as binary floating point, which
+// holds fifteen digits exactly: a larger figure would be stored changed.
+enum class EntryProblem { None, Negative, Fraction, TooLarge };
+constexpr double MaxQuantity = 999'999'999'999'999.0;
+constexpr double MaxWeight = 999'999'999'999.999;
 EntryProblem checkQuantity(double quantity);
 EntryProblem checkWeight(double weight);
 

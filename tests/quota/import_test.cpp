@@ -239,18 +239,22 @@ TEST_P(ImportTest, FractionalAndNegativeQuantitiesAreRefusedAndReported)
                                                                      {101, "PALETA", 2.5, 0},
                                                                      {102, "COSTELA", "3,5", 0},
                                                                      {103, "PERNIL", -2, 0},
+                                                                     {104, "OSSO", 1e20, 0},
                                                                      { 105,
                                                                        "LOMBO",
                                                                        4,
                                                                        0 }})));
     EXPECT_EQ(products(), (QStringList{u"101|0|0|8|20"_s, u"103|0|0|8|8"_s, u"105|4|4|0|0"_s}));
-    ASSERT_EQ(import.refused().size(), 3u);
+    ASSERT_EQ(import.refused().size(), 4u);
     EXPECT_EQ(refusedQuantitiesText(import.refused()),
               u"As quantidades abaixo não foram importadas: a cota aceita apenas quantidades "
-              "inteiras e não negativas.\n"
+              "inteiras e não negativas, de até 15 dígitos.\n"
               "Linha 2: produto 101, quantidade 2,5\n"
               "Linha 3: produto 102, quantidade 3,5\n"
-              "Linha 4: produto 103, quantidade -2"_s);
+              "Linha 4: produto 103, quantidade -2\n"
+              "Linha 5: produto 104, quantidade 1E+20"_s);
+    ASSERT_EQ(import.skipped().size(), 4u);
+    EXPECT_EQ(import.skipped()[3].reason, SkipReason::TooLarge);
 }
 
 TEST_P(ImportTest, ARowWithoutAQuantityIsNotWritten)

@@ -494,6 +494,8 @@ TEST_P(QuotaDetailTest, ValuesAQuotaColumnRefusesAreAskedAgain)
         {"fraction", u"1,5"_s, column + u" aceita somente quantidades inteiras."_s},
         {"a word", u"abc"_s, u"Valor inválido em "_s + column + u": \"abc\"."_s},
         {"too large", u"1e309"_s, u"Valor inválido em "_s + column + u": \"1e309\"."_s},
+        {"more digits than the quota holds", u"99999999999999999999"_s,
+         column + u" aceita no máximo 999.999.999.999.999."_s},
         {"pasted text", pasted,
          u"Valor inválido em "_s + column + u": \""_s + pasted.left(40) + u"…\"."_s},
     };

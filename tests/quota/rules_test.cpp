@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace cota;
 using namespace cota::quota;
 using namespace Qt::Literals::StringLiterals;
@@ -180,4 +182,12 @@ TEST(QuotaRules, QuantitiesAreWholeAndWeightsNotNegative)
     EXPECT_EQ(checkWeight(1.234), EntryProblem::None);
     EXPECT_EQ(checkWeight(0), EntryProblem::None);
     EXPECT_EQ(checkWeight(-0.001), EntryProblem::Negative);
+    // fifteen digits are held exactly; more would be stored changed
+    EXPECT_EQ(checkQuantity(999'999'999'999'999.0), EntryProblem::None);
+    EXPECT_EQ(checkQuantity(1'000'000'000'000'000.0), EntryProblem::TooLarge);
+    EXPECT_EQ(checkQuantity(1e20), EntryProblem::TooLarge);
+    EXPECT_EQ(checkQuantity(std::numeric_limits<double>::infinity()), EntryProblem::TooLarge);
+    EXPECT_EQ(checkQuantity(std::numeric_limits<double>::quiet_NaN()), EntryProblem::TooLarge);
+    EXPECT_EQ(checkWeight(999'999'999'999.999), EntryProblem::None);
+    EXPECT_EQ(checkWeight(1'000'000'000'000.0), EntryProblem::TooLarge);
 }

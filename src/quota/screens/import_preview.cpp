@@ -118,6 +118,8 @@ QString TF_CotaEstoqueComercialPreviaImportacao::situacao(const PreviewRow &row)
         return tr("Ignorado: quantidade fracionada");
     case SkipReason::Negative:
         return tr("Ignorado: quantidade negativa");
+    case SkipReason::TooLarge:
+        return tr("Ignorado: quantidade grande demais");
     case SkipReason::NoQuantity:
         return tr("Ignorado: sem quantidade");
     case SkipReason::WriteFailed:

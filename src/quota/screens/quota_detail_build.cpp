@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -316,6 +317,11 @@ void TF_CotaEstoqueComercialDetalhe::buildGrids()
             case EntryProblem::Fraction:
                 return tr("\"%1\" aceita somente quantidades inteiras.")
                     .arg(grid->columnTitle(column));
+            case EntryProblem::TooLarge:
+                return tr("\"%1\" aceita no máximo %2.")
+                    .arg(grid->columnTitle(column), quantidade
+                                                        ? QLocale().toString(MaxQuantity, 'f', 0)
+                                                        : QLocale().toString(MaxWeight, 'f', 3));
             }
             return {};
         });
