@@ -1787,9 +1787,10 @@ TEST_P(QuotaDetailImportTest, ProductWorkbookFillsTheQuota)
     EXPECT_EQ(dialogs.texts().at(0), ImportQuestion);
     EXPECT_EQ(dialogs.shown().at(0).kind, services::MessageKind::Confirmation);
     EXPECT_EQ(dialogs.texts().at(1), ImportNotice);
-    EXPECT_EQ(dialogs.texts().at(2),
-              u"As quantidades abaixo não foram importadas: a cota aceita apenas quantidades "
-              "inteiras e não negativas.\nLinha 5: produto 102, quantidade 2,5"_s);
+    EXPECT_EQ(
+        dialogs.texts().at(2),
+        u"As quantidades abaixo não foram importadas: a cota aceita apenas quantidades "
+        "inteiras e não negativas, de até 15 dígitos.\nLinha 5: produto 102, quantidade 2,5"_s);
     const auto other = erp->connect();
     EXPECT_EQ(products(9001, &other->db()),
               (QStringList{u"101|2|5|4|10"_s, u"103|7|7|7|7"_s, u"105|1|1|3|3"_s}));
