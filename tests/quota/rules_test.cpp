@@ -19,7 +19,9 @@ const QDate Today(2026, 12, 15);
 
 } // namespace
 
-TEST(QuotaRules, DateVerdict)
+// The date rule of a header being stored (dateVerdict) and of a stored quota (storedDateVerdict),
+// which turns read-only only for a later ordinary quota or a past day.
+TEST(QuotaRules, DateVerdicts)
 {
     struct Case
     {
@@ -27,48 +29,28 @@ TEST(QuotaRules, DateVerdict)
         QDate latestOther;
         bool byDay;
         QDate date;
-        DateVerdict verdict;
+        DateVerdict toStore;
+        DateVerdict stored;
     };
+    using V = DateVerdict;
     const std::vector<Case> cases = {
-        {"no other quota", {}, false, Today, DateVerdict::Allowed},
-        {"after the latest", Today.addDays(-1), false, Today, DateVerdict::Allowed},
-        {"on the latest's day", Today, false, Today, DateVerdict::LaterQuotaExists},
-        {"before the latest", Today.addDays(3), false, Today, DateVerdict::LaterQuotaExists},
-        {"in the past, not by day", {}, false, Today.addDays(-10), DateVerdict::Allowed},
-        {"by day, today", {}, true, Today, DateVerdict::Allowed},
-        {"by day, tomorrow", {}, true, Today.addDays(1), DateVerdict::Allowed},
-        {"by day, yesterday", {}, true, Today.addDays(-1), DateVerdict::BeforeToday},
-        {"no date at all", Today, false, QDate(), DateVerdict::InvalidDate},
-        {"no date, by day", {}, true, QDate(), DateVerdict::InvalidDate},
+        {"no other quota", {}, false, Today, V::Allowed, V::Allowed},
+        {"after the latest", Today.addDays(-1), false, Today, V::Allowed, V::Allowed},
+        {"on the latest's day", Today, false, Today, V::LaterQuotaExists, V::Allowed},
+        {"before the latest", Today.addDays(3), false, Today, V::LaterQuotaExists,
+         V::LaterQuotaExists},
+        {"in the past, not by day", {}, false, Today.addDays(-10), V::Allowed, V::Allowed},
+        {"by day, today", {}, true, Today, V::Allowed, V::Allowed},
+        {"by day, tomorrow", {}, true, Today.addDays(1), V::Allowed, V::Allowed},
+        {"by day, yesterday", {}, true, Today.addDays(-1), V::BeforeToday, V::BeforeToday},
+        {"no date at all", Today, false, QDate(), V::InvalidDate, V::Allowed},
+        {"no date, by day", {}, true, QDate(), V::InvalidDate, V::Allowed},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(dateVerdict({c.latestOther, c.byDay, Today}, c.date), c.verdict);
-    }
-}
-
-TEST(QuotaRules, AStoredQuotaTurnsReadOnlyOnlyForALaterQuotaOrAPastDay)
-{
-    struct Case
-    {
-        const char *what;
-        QDate latestOther;
-        bool byDay;
-        QDate date;
-        DateVerdict verdict;
-    };
-    const std::vector<Case> cases = {
-        {"no other quota", {}, false, Today, DateVerdict::Allowed},
-        {"the latest", Today.addDays(-1), false, Today, DateVerdict::Allowed},
-        {"another on the same day", Today, false, Today, DateVerdict::Allowed},
-        {"a later one", Today.addDays(1), false, Today, DateVerdict::LaterQuotaExists},
-        {"past, not by day", {}, false, Today.addDays(-10), DateVerdict::Allowed},
-        {"by day, today", {}, true, Today, DateVerdict::Allowed},
-        {"by day, yesterday", {}, true, Today.addDays(-1), DateVerdict::BeforeToday},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(storedDateVerdict({c.latestOther, c.byDay, Today}, c.date), c.verdict);
+        const DateFacts facts{c.latestOther, c.byDay, Today};
+        EXPECT_EQ(dateVerdict(facts, c.date), c.toStore);
+        EXPECT_EQ(storedDateVerdict(facts, c.date), c.stored);
     }
 }
 

@@ -105,14 +105,10 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
         });
         connect(edit, &widgets::DateEdit::dateTyped, this, [this, edit, recarrega] {
             forms::runHandler([&] {
-                if (edit->date().isValid()) {
+                if (edit->date().isValid())
                     recarrega();
-                    return;
-                }
-                // an incomplete or impossible date is never searched
-                services::dialogs().error(tr("Data Inválida!"));
-                edit->setFocus(Qt::OtherFocusReason);
-                edit->selectAll();
+                else
+                    recusaData(edit);
             });
         });
     }
@@ -210,14 +206,19 @@ void TF_CotaEstoqueComercial::FormShow()
     B_Localiza->click();
 }
 
+void TF_CotaEstoqueComercial::recusaData(widgets::DateEdit *edit)
+{
+    // an incomplete or impossible date is never searched: the planner types it again
+    services::dialogs().error(tr("Data Inválida!"));
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
 void TF_CotaEstoqueComercial::B_LocalizaClick()
 {
     for (widgets::DateEdit *edit : {AdrockDateTimeEdit1, AdrockDateTimeEdit2}) {
         if (!edit->date().isValid()) {
-            // an incomplete or impossible date is never searched
-            services::dialogs().error(tr("Data Inválida!"));
-            edit->setFocus(Qt::OtherFocusReason);
-            edit->selectAll();
+            recusaData(edit);
             return;
         }
     }

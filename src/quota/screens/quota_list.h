@@ -59,6 +59,7 @@ protected:
 private:
     enum class Operation { Novo, Altera, Exclui };
     void abreDetalhe(Operation operation);
+    void recusaData(widgets::DateEdit *edit);
     void buildCopy();
     void retextCopy();
     void mostraCopia(const QuotaCopy &copia);
