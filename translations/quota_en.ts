@@ -423,6 +423,10 @@ Click the View button to see the workbook items in this situation.</translation>
         <source>&quot;%1&quot; aceita no máximo %2.</source>
         <translation>&quot;%1&quot; accepts at most %2.</translation>
     </message>
+    <message>
+        <source>Colar</source>
+        <translation>Paste</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialPlanilhaItens</name>

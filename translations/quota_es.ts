@@ -423,6 +423,10 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
         <source>&quot;%1&quot; aceita no máximo %2.</source>
         <translation>&quot;%1&quot; acepta como máximo %2.</translation>
     </message>
+    <message>
+        <source>Colar</source>
+        <translation>Pegar</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialPlanilhaItens</name>

@@ -15,6 +15,26 @@
         <source>Valor inválido em &quot;%1&quot;: &quot;%2&quot;.</source>
         <translation>Valor inválido en &quot;%1&quot;: &quot;%2&quot;.</translation>
     </message>
+    <message>
+        <source>Linha %1 (%2): %3</source>
+        <translation>Fila %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Linha %1 (%2): &quot;%3&quot; - %4</source>
+        <translation>Fila %1 (%2): &quot;%3&quot; - %4</translation>
+    </message>
+    <message>
+        <source>%1 valor(es) além da última linha.</source>
+        <translation>%1 valor(es) más allá de la última fila.</translation>
+    </message>
+    <message>
+        <source>... e mais %1.</source>
+        <translation>... y %1 más.</translation>
+    </message>
+    <message>
+        <source>%1 de %2 valor(es) colado(s).</source>
+        <translation>%1 de %2 valor(es) pegado(s).</translation>
+    </message>
 </context>
 <context>
     <name>cota::widgets::DataSetModel</name>

@@ -1,11 +1,14 @@
 #include "data_grid.h"
 
 #include "band_header.h"
+#include "pasted_figures.h"
 
 #include "db/display_format.h"
 #include "db/error.h"
 #include "services/dialogs.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +19,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
 
 namespace cota::widgets {
 
@@ -196,6 +200,7 @@ DataGrid::DataGrid(QWidget *parent)
                         }
                     }
                 }
+                relayoutLater();
             });
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
         applyColumnLayout();
@@ -241,11 +246,16 @@ void DataGrid::applyColumnLayout()
     }
     // the given width, widened to what the title and the widest value need
     QList<int> widths;
+    m_laidOutNeeds.clear();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const int own = m_model->columns().at(c).width;
-        widths.append(isColumnHidden(c) ? 0
-                      : own > 0         ? std::max(own, neededWidth(c))
-                                        : std::max(columnWidth(c), neededWidth(c)));
+        if (isColumnHidden(c)) {
+            widths.append(0);
+            continue;
+        }
+        const int need = neededWidth(c);
+        m_laidOutNeeds.insert(c, need);
+        widths.append(own > 0 ? std::max(own, need) : std::max(columnWidth(c), need));
     }
     widenForBands(widths);
     setWidths(widths);
@@ -302,6 +312,26 @@ int DataGrid::neededWidth(int column) const
     return need;
 }
 
+void DataGrid::relayoutLater()
+{
+    if (m_relayoutPending)
+        return;
+    m_relayoutPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_relayoutPending = false;
+            for (auto it = m_laidOutNeeds.cbegin(); it != m_laidOutNeeds.cend(); ++it) {
+                if (it.key() < columnCount() && !isColumnHidden(it.key()) &&
+                    neededWidth(it.key()) != it.value()) {
+                    applyColumnLayout();
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void DataGrid::widenForBands(QList<int> &widths) const
 {
     if (!m_header->bandsShown())
@@ -339,12 +369,14 @@ void DataGrid::fitColumns()
     QList<int> own(m_model->columnCount(), 0);
     qint64 totalOwn = 0;
     int totalNeeds = 0;
+    m_laidOutNeeds.clear();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (isColumnHidden(c))
             continue;
         own[c] = std::max(1, m_model->columns().at(c).width > 0 ? m_model->columns().at(c).width
                                                                 : m_header->defaultSectionSize());
         needs[c] = neededWidth(c);
+        m_laidOutNeeds.insert(c, needs[c]);
         totalOwn += own[c];
     }
     widenForBands(needs);
@@ -646,14 +678,18 @@ QString DataGrid::columnTitle(int column) const
     return bandCaption.isEmpty() ? caption : bandCaption + u" - "_s + caption;
 }
 
+QString DataGrid::invalidText(int column, const QString &typed) const
+{
+    const QString text = typed.trimmed();
+    return tr("Valor inválido em \"%1\": \"%2\".")
+        .arg(columnTitle(column), text.size() > 40 ? text.left(40) + u"…"_s : text);
+}
+
 QString DataGrid::refusal(int column, const QVariant &typed) const
 {
     const std::optional<QVariant> value = m_model->typedValue(column, typed);
-    if (!value) {
-        const QString text = typed.toString().trimmed();
-        return tr("Valor inválido em \"%1\": \"%2\".")
-            .arg(columnTitle(column), text.size() > 40 ? text.left(40) + u"…"_s : text);
-    }
+    if (!value)
+        return invalidText(column, typed.toString());
     return m_cellCheck ? m_cellCheck(column, *value) : QString();
 }
 
@@ -700,8 +736,121 @@ void DataGrid::leave(bool forward)
     QWidget::focusNextPrevChild(forward);
 }
 
+QString DataGrid::rowCaption(int viewRow) const
+{
+    const int row = dataSetRow(viewRow);
+    if (m_rowCaption)
+        return m_rowCaption(row);
+    for (int c = 0; c < m_proxy->columnCount(); ++c) {
+        if (!isColumnHidden(c))
+            return m_proxy->index(viewRow, c).data().toString();
+    }
+    return {};
+}
+
+void DataGrid::notePasted(const QString &note)
+{
+    if (m_pasting)
+        m_pasteNotes.append(
+            tr("Linha %1 (%2): %3").arg(m_pasteRow + 1).arg(rowCaption(m_pasteRow), note));
+}
+
+void DataGrid::paste(const QString &text)
+{
+    const QModelIndex start = currentIndex();
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || !start.isValid() || isReadOnly() ||
+        gridColumn(start.column()).readOnly)
+        return;
+    const QStringList cells = pastedCells(text);
+    if (cells.isEmpty())
+        return;
+    const int column = start.column();
+    const int field = m_model->fieldIndex(column);
+    const bool number = field >= 0 && ds->field(field).type() == db::FieldType::Number;
+    const DecimalMark mark = blockDecimalMark(cells);
+
+    m_pasting = true;
+    m_pasteNotes.clear();
+    int pasted = 0;
+    int beyond = 0;
+    std::exception_ptr error;
+    int row = start.row();
+    for (qsizetype i = 0; i < cells.size(); ++i, ++row) {
+        while (row >= m_proxy->rowCount() && m_proxy->canFetchMore({}))
+            m_proxy->fetchMore({});
+        if (row >= m_proxy->rowCount()) {
+            beyond = int(cells.size() - i);
+            break;
+        }
+        const QString cell = cells.at(i).trimmed();
+        const QModelIndex index = m_proxy->index(row, column);
+        if (cell.isEmpty() || !(index.flags() & Qt::ItemIsEditable))
+            continue;
+        // the value as typing would hand it to the record, under the same checks
+        QVariant value = cell;
+        QString why;
+        if (number) {
+            const std::optional<double> figure = readPastedFigure(cell, mark);
+            if (figure)
+                value = *figure;
+            else
+                why = invalidText(column, cell);
+        }
+        if (why.isEmpty())
+            why = refusal(column, value);
+        if (!why.isEmpty()) {
+            m_pasteNotes.append(tr("Linha %1 (%2): \"%3\" - %4")
+                                    .arg(row + 1)
+                                    .arg(rowCaption(row), cell.left(40), why));
+            continue;
+        }
+        m_pasteRow = row;
+        setCurrentIndex(index);
+        try {
+            m_model->setData(m_proxy->mapToSource(index), value, Qt::EditRole);
+            if (m_postOnEdit && (ds->state() == db::DataSet::State::Edit ||
+                                 ds->state() == db::DataSet::State::Insert))
+                ds->post();
+            ++pasted;
+        } catch (...) {
+            // the row keeps what it held; the rows after it are left as they are
+            if (ds->state() == db::DataSet::State::Edit ||
+                ds->state() == db::DataSet::State::Insert)
+                ds->cancel();
+            error = std::current_exception();
+            break;
+        }
+    }
+    m_pasting = false;
+
+    // what was refused and what the rows' checks noted, in the order of the rows
+    QStringList lines = std::exchange(m_pasteNotes, {});
+    if (beyond > 0)
+        lines.append(tr("%1 valor(es) além da última linha.").arg(beyond));
+    if (!lines.isEmpty()) {
+        constexpr int Shown = 30;
+        if (lines.size() > Shown) {
+            const qsizetype more = lines.size() - (Shown - 1);
+            lines = lines.mid(0, Shown - 1);
+            lines.append(tr("... e mais %1.").arg(more));
+        }
+        services::dialogs().warning(
+            tr("%1 de %2 valor(es) colado(s).").arg(pasted).arg(cells.size()) + u"\n\n"_s +
+            lines.join(u'\n'));
+    }
+    if (error)
+        raiseLater(error);
+}
+
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Paste) && state() != QAbstractItemView::EditingState) {
+        if (const QClipboard *clipboard = QGuiApplication::clipboard())
+            paste(clipboard->text());
+        event->accept();
+        return;
+    }
     // Tab moves between cells; Ctrl+Tab and Ctrl+Shift+Tab leave the grid
     if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
         (event->modifiers() & Qt::ControlModifier)) {

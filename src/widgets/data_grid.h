@@ -89,6 +89,8 @@ public:
     QString columnTitle(int column) const;
     // Why typed text is refused in a column (shown to the user), empty when it is taken.
     QString refusal(int column, const QVariant &typed) const;
+    // The message for text a column cannot take at all.
+    QString invalidText(int column, const QString &typed) const;
     // Changes one column's background colour and read-only state.
     void setColumnEditable(int column, bool editable, const QColor &color = {});
 
@@ -131,6 +133,18 @@ public:
     // Hands a cell being typed over and moves the focus to the next (previous) control.
     void leave(bool forward);
 
+    // Pastes a block copied from a spreadsheet into the current column, downwards from the
+    // current row in the grid's order. Each value is checked and posted as if typed; empty cells
+    // and cells that may not be changed are passed over; what was refused (with the notes the
+    // rows' own checks left) is listed in one message. Ctrl+V does it with the clipboard's text.
+    void paste(const QString &text);
+    // A row as a message names it; by default, the text of its first visible column.
+    using RowCaption = std::function<QString(int dataSetRow)>;
+    void setRowCaption(RowCaption caption) { m_rowCaption = std::move(caption); }
+    // A paste is running: what a row's own checks would tell the user goes into its message.
+    bool isPasting() const { return m_pasting; }
+    void notePasted(const QString &note);
+
 signals:
     // A column title was clicked (logical column).
     void titleClicked(int column);
@@ -161,6 +175,12 @@ private:
     };
     mutable QHash<int, NumberRange> m_numberRanges;
     int neededTextWidth(const QString &text) const;
+    // After values changed, the columns are laid out again (once per turn of the event loop)
+    // when what their figures need is no longer what it was: a column shrinks back too.
+    void relayoutLater();
+    QHash<int, int> m_laidOutNeeds; // what each visible column needed when last laid out
+    bool m_relayoutPending = false;
+    QString rowCaption(int viewRow) const;
     // Widens the columns under a band whose caption is wider than they are together.
     void widenForBands(QList<int> &widths) const;
     void setWidths(const QList<int> &widths);
@@ -180,6 +200,10 @@ private:
     bool m_refusing = false; // a refusal's message is up
     bool m_refused = false;  // the last text handed over was refused
     bool m_cancelling = false;
+    RowCaption m_rowCaption;
+    bool m_pasting = false;
+    QStringList m_pasteNotes; // the lines of the paste's message
+    int m_pasteRow = -1;      // the grid row being pasted
 };
 
 } // namespace cota::widgets

@@ -21,12 +21,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -516,6 +518,120 @@ TEST_P(QuotaDetailTest, ValuesAQuotaColumnRefusesAreAskedAgain)
         }
         close(d);
     });
+}
+
+TEST_P(QuotaDetailTest, ABlockPastedFromASpreadsheetFillsTheQuotaColumnAsIfTyped)
+{
+    productRow(101, 10, 25, 4, 10);
+    productRow(103, 20, 20, 7, 7);
+    edit(1, [&](Detail &d) {
+        DataGrid *grid = d.grdProdutos; // COSTELA, LOMBO, PALETA, PERNIL
+        clickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s);
+        // copied from a spreadsheet in Brazilian figures, one more than the grid has rows
+        QGuiApplication::clipboard()->setText(u"7\r\n1.500\r\n0\r\n2,5\r\n9\r\n"_s);
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(
+            productRows(d),
+            (QStringList{u"102|COSTELA|7|0,000|0|0|7"_s, u"105|LOMBO|1.500|1.500,000|0|0|1.500"_s,
+                         u"101|PALETA|4|10,000|4|0|0"_s, u"103|PERNIL|20|20,000|7|0|13"_s}));
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{u"3 de 5 valor(es) colado(s).\n\n"
+                              "Linha 3 (101 PALETA): "_s +
+                              ZeroWarning +
+                              u"\nLinha 4 (103 PERNIL): \"2,5\" - \"Cota Estoque - Quantidade\" "
+                              "aceita somente quantidades inteiras.\n"
+                              "1 valor(es) além da última linha."_s});
+        EXPECT_EQ(products(), (QStringList{u"101|10|25|4|10"_s, u"103|20|20|7|7"_s}))
+            << "nothing is written before the save, as when typed";
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+    });
+    const auto other = erp->connect();
+    EXPECT_EQ(products(9001, &other->db()),
+              (QStringList{u"101|4|10|4|10"_s, u"102|7|0|0|0"_s, u"103|20|20|7|7"_s,
+                           u"105|1500|1500|3|3"_s}));
+}
+
+TEST_P(QuotaDetailTest, TheMenusColarPastesIntoRegionsAndSectorsStoringThemAsTyped)
+{
+    struct Case
+    {
+        QString mode;
+        DataGrid *Detail::*grid;
+        QString table;
+        QString first;      // the area the menu is opened on
+        QStringList stored; // PALETA's stored areas afterwards
+    };
+    const std::vector<Case> cases = {
+        {u"R"_s,
+         &Detail::grdRegiaoVenda,
+         u"REGIAO"_s,
+         u"BELEM"_s,
+         {u"101|11|5|0|4"_s, u"101|21|2000|0|0"_s}},
+        {u"S"_s,
+         &Detail::grdSetorVenda,
+         u"SETOR"_s,
+         u"NORTE"_s,
+         {u"101|1|5|0|4"_s, u"101|2|2000|0|0"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode.toStdString());
+        mode(c.mode);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_"_s + c.table);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        const double paleta = productRow(101, 6, 15, 4, 10);
+        distributionRow(c.table, paleta, c.mode == u"R"_s ? 11 : 1, 6, 4);
+        list.reset();
+        edit(1, [&](Detail &d) {
+            clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+                      u"DESCRICAO"_s);
+            DataGrid *grid = d.*c.grid;
+            const QModelIndex cell = grid->model()->index(
+                rowOf(grid, u"NOME"_s, c.first), grid->columnOfField(u"QUANTIDADE_INICIAL"_s));
+            // plain figures with a thousands comma, one spreadsheet row
+            QGuiApplication::clipboard()->setText(u"2,000.0\t5"_s);
+            emit grid->customContextMenuRequested(grid->visualRect(cell).center());
+            auto *colar = d.findChild<QAction *>(u"Colar1"_s);
+            ASSERT_NE(colar, nullptr);
+            EXPECT_TRUE(colar->isEnabled());
+            EXPECT_EQ(colar->text(), u"Colar"_s);
+            d.PopupMenu2->close();
+            colar->trigger();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            const auto other = erp->connect();
+            EXPECT_EQ(test::storedDistribution(other->db(), c.table), c.stored)
+                << "each area is stored as it is pasted";
+            EXPECT_EQ(products(9001, &other->db()), QStringList{u"101|2005|5012.5|4|10"_s})
+                << "with its product's total";
+            EXPECT_EQ(productRows(d).value(rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s)),
+                      u"101|PALETA|2.005|5.012,500|4|0|2.001"_s);
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+            closeDropping(d);
+        });
+    }
+}
+
+TEST_P(QuotaDetailTest, NothingIsPastedIntoAReadOnlyQuota)
+{
+    productRow(101, 10, 25, 4, 10);
+    quota(2, Today.addDays(1)); // a later quota makes 9001 read-only
+    edit(1, [&](Detail &d) {
+        DataGrid *grid = d.grdProdutos;
+        clickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s);
+        QGuiApplication::clipboard()->setText(u"99"_s);
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        emit grid->customContextMenuRequested(grid->visualRect(grid->currentIndex()).center());
+        auto *colar = d.findChild<QAction *>(u"Colar1"_s);
+        ASSERT_NE(colar, nullptr);
+        EXPECT_FALSE(colar->isEnabled());
+        d.PopupMenu2->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(productRows(d).value(rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s)),
+                  u"101|PALETA|10|25,000|4|0|6"_s);
+        close(d);
+    });
+    EXPECT_EQ(products(), QStringList{u"101|10|25|4|10"_s});
 }
 
 TEST_P(QuotaDetailTest, TheZeroQuotaWarningComesOnceWhicheverKeyLeavesTheCell)

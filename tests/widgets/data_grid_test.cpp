@@ -6,10 +6,12 @@
 #include "services/dialogs.h"
 #include "widgets/band_header.h"
 #include "widgets/data_grid.h"
+#include "widgets/pasted_figures.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -620,4 +622,144 @@ TEST(GridKeyboard, CtrlTabLeavesTheGridWhereTabMovesBetweenCells)
                 << "the text typed is handed over";
         }
     }
+}
+
+TEST(PastedFigures, ABlockIsReadInTheConventionItsFiguresShow)
+{
+    EXPECT_EQ(pastedCells(u"1\t2\r\n3\n\n4\r\n"_s),
+              (QStringList{u"1"_s, u"2"_s, u"3"_s, u""_s, u"4"_s}))
+        << "rows by line breaks, cells by tabs, a final line break ends the last row";
+    EXPECT_EQ(pastedCells(u"\n"_s), QStringList{}) << "an empty row alone is nothing to paste";
+
+    struct Case
+    {
+        const char *what;
+        QStringList block;
+        const char *locale;
+        DecimalMark mark;
+        std::vector<std::optional<double>> values;
+    };
+    using std::nullopt;
+    const std::vector<Case> cases = {
+        {"Brazilian, shown by a comma",
+         {u"1.234"_s, u"2,5"_s, u"1.234.567,89"_s},
+         "en_US",
+         DecimalMark::Comma,
+         {1234, 2.5, 1234567.89}},
+        {"plain, shown by a point",
+         {u"1,234"_s, u"2.5"_s, u"1,234,567.89"_s},
+         "pt_BR",
+         DecimalMark::Point,
+         {1234, 2.5, 1234567.89}},
+        {"plain, shown by a repeated comma",
+         {u"1,234,567"_s, u"12"_s},
+         "pt_BR",
+         DecimalMark::Point,
+         {1234567, 12}},
+        {"nothing shown: the interface's locale (pt)",
+         {u"1.234"_s, u"7"_s},
+         "pt_BR",
+         DecimalMark::Comma,
+         {1234, 7}},
+        {"nothing shown: the interface's locale (en)",
+         {u"1.234"_s, u"7"_s},
+         "en_US",
+         DecimalMark::Point,
+         {1.234, 7}},
+        {"spaces and a non-breaking thousands space",
+         {u" 1\u00A0234,5 "_s, u"-3"_s},
+         "pt_BR",
+         DecimalMark::Comma,
+         {1234.5, -3}},
+        {"no numbers",
+         {u"abc"_s, u"1.2.3,4,5"_s, u"12,34,5"_s, u"1e5"_s, u"--1"_s, u","_s},
+         "pt_BR",
+         DecimalMark::Comma,
+         {nullopt, nullopt, nullopt, nullopt, nullopt, nullopt}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecimalMark mark = blockDecimalMark(c.block, QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(mark, c.mark);
+        for (qsizetype i = 0; i < c.block.size(); ++i) {
+            SCOPED_TRACE(c.block.at(i).toStdString());
+            EXPECT_EQ(readPastedFigure(c.block.at(i), mark), c.values.at(size_t(i)));
+        }
+    }
+}
+
+TEST_F(GridTest, APastedBlockGoesDownTheColumnInTheGridsOrderAsIfTyped)
+{
+    services::ScriptedDialogs dialogs;
+    grid.setColumns({GridColumn{u"CODIGO"_s, {}, 0, {}, {}, false, true, -1},
+                     GridColumn{u"DESCRICAO"_s, {}, 0, {}, {}, false, true, -1},
+                     GridColumn{u"PESO"_s, u"Peso"_s, 0, {}, {}, false, true, -1}});
+    grid.setCellCheck(
+        [](int, const QVariant &v) { return v.toDouble() < 0 ? u"negativo"_s : QString(); });
+    grid.setPostOnEdit(true);
+    grid.setFilteringAndSorting(true);
+    grid.sortByColumn(1, Qt::AscendingOrder); // ACEM, COSTELA, PALETA, PERNIL
+    grid.show();
+    grid.setCurrentIndex(grid.model()->index(0, 2));
+
+    grid.paste(u"7\n1.500,5\n\nabc\t-2\n"_s);
+    EXPECT_EQ(shown(grid), (QStringList{u"4|ACEM|7,000"_s, u"2|COSTELA|1.500,500"_s,
+                                        u"1|PALETA|1.234,500"_s, u"3|PERNIL|"_s}))
+        << "an empty cell is passed over; refused values are not written";
+    EXPECT_EQ(ds.state(), db::DataSet::State::Browse) << "each value is posted as typed";
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"2 de 5 valor(es) colado(s).\n\n"
+                          "Linha 4 (3): \"abc\" - Valor inválido em \"Peso\": \"abc\".\n"
+                          "1 valor(es) além da última linha."_s});
+
+    // the grid's own name for its rows
+    dialogs.clear();
+    grid.setRowCaption([this](int row) { return ds.valueAt(row, 1).toString(); });
+    grid.setCurrentIndex(grid.model()->index(3, 2));
+    grid.paste(u"-1"_s);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"0 de 1 valor(es) colado(s).\n\nLinha 4 (PERNIL): \"-1\" - negativo"_s});
+
+    // a read-only column or grid takes nothing, silently
+    dialogs.clear();
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    grid.setColumnEditable(1, false);
+    grid.paste(u"X"_s);
+    grid.setCurrentIndex(grid.model()->index(0, 2));
+    grid.setReadOnly(true);
+    grid.paste(u"5"_s);
+    EXPECT_EQ(shown(grid).first(), u"4|ACEM|7,000"_s);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(GridTest, CtrlVPastesTheClipboardAndColumnsShrinkBackToTheirFigures)
+{
+    services::ScriptedDialogs dialogs;
+    grid.setColumns({GridColumn{u"CODIGO"_s, {}, 40, {}, {}, false, true, -1},
+                     GridColumn{u"DESCRICAO"_s, {}, 100, {}, {}, false, true, -1},
+                     GridColumn{u"PESO"_s, u"Peso"_s, 60, {}, {}, false, true, -1}});
+    grid.setPostOnEdit(true);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    QCoreApplication::processEvents();
+    for (const bool fit : {false, true}) {
+        SCOPED_TRACE(fit ? "columns fit the grid" : "columns of their own width");
+        grid.setColumnsFitGrid(fit);
+        QCoreApplication::processEvents();
+        const int before = grid.columnWidth(2);
+        grid.setCurrentIndex(grid.model()->index(0, 2));
+        QGuiApplication::clipboard()->setText(u"123.456.789.012,5\r\n"_s);
+        QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(ds.valueAt(0, 2).toDouble(), 123456789012.5);
+        EXPECT_GT(grid.columnWidth(2), before) << "widened for the figure";
+        grid.setCurrentIndex(grid.model()->index(0, 2));
+        QGuiApplication::clipboard()->setText(u"1234,5"_s);
+        QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(ds.valueAt(0, 2).toDouble(), 1234.5);
+        EXPECT_EQ(grid.columnWidth(2), before) << "back to what its figures need";
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
 }

@@ -18,9 +18,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -339,9 +341,14 @@ void TF_CotaEstoqueComercialDetalhe::Q_ProdutoBeforePost()
     db::Field &quantidade = p.fieldByName(u"QUANTIDADE"_s);
     if (const auto vendido = zeroQuotaReplacement(quantidade.oldValue(), quantidade.value(),
                                                   p.fieldByName(u"QUANTIDADE_VENDA"_s).asFloat())) {
-        services::dialogs().warning(
+        const QString aviso =
             tr("Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será "
-               "utilizado a Quantidade Vendida."));
+               "utilizado a Quantidade Vendida.");
+        // pasted, the notice joins the paste's one message
+        if (grdProdutos->isPasting())
+            grdProdutos->notePasted(aviso);
+        else
+            services::dialogs().warning(aviso);
         quantidade.setValue(*vendido);
     }
     if (const auto peso = productWeight(p.database(), p.value(u"SEQUENCIAL_PRODUTO"_s),
@@ -663,7 +670,23 @@ void TF_CotaEstoqueComercialDetalhe::cmbLinhaProdutoCloseUp()
 
 void TF_CotaEstoqueComercialDetalhe::abreMenuGrade(widgets::DataGrid *grid, const QPoint &pos)
 {
+    // the menu acts on the cell it was opened on
+    if (const QModelIndex cell = grid->indexAt(pos); cell.isValid())
+        grid->setCurrentIndex(cell);
+    m_gradeDoMenu = grid;
+    const QModelIndex current = grid->currentIndex();
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    Colar1->setEnabled(current.isValid() && (current.flags() & Qt::ItemIsEditable) && clipboard &&
+                       !clipboard->text().isEmpty());
     PopupMenu2->popup(grid->viewport()->mapToGlobal(pos) + QPoint(10, -20));
+}
+
+void TF_CotaEstoqueComercialDetalhe::Colar1Click()
+{
+    if (!m_gradeDoMenu)
+        return;
+    if (const QClipboard *clipboard = QGuiApplication::clipboard())
+        m_gradeDoMenu->paste(clipboard->text());
 }
 
 bool TF_CotaEstoqueComercialDetalhe::FormKeyPress(QKeyEvent *event)

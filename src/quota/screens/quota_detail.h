@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QMap>
 
+#include <QPointer>
+
 #include <memory>
 #include <optional>
 
@@ -182,6 +184,10 @@ private:
     void ckbFiltrosDinamicosClick();
     void cmbLinhaProdutoCloseUp();
     void abreMenuGrade(widgets::DataGrid *grid, const QPoint &pos);
+    // The clipboard into the quota column of the grid the menu was opened on.
+    void Colar1Click();
+    QPointer<widgets::DataGrid> m_gradeDoMenu;
+    QAction *Colar1 = nullptr;
     void btnVisualizarClick();
     // The product grid into a workbook, and the history of the quota's changes.
     void btnExportarClick();

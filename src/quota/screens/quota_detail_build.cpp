@@ -274,6 +274,12 @@ void TF_CotaEstoqueComercialDetalhe::buildGrids()
     });
     grdProdutos->setBands(
         {{QString()}, {tr("Cota Estoque")}, {tr("Campanha")}, {tr("Vendido")}, {tr("Disponível")}});
+    grdProdutos->setRowCaption([this](int row) -> QString {
+        return Q_Produto->valueAt(row, Q_Produto->fieldByName(u"CODIGO_PRODUTO"_s).index())
+                   .toString() +
+               u" "_s +
+               Q_Produto->valueAt(row, Q_Produto->fieldByName(u"DESCRICAO"_s).index()).toString();
+    });
     grdRegiaoVenda->setDataSet(Q_RegiaoVenda);
     grdRegiaoVenda->setColumns(colunasDistribuicao(u"SEQUENCIAL_REGIAO_VENDA"_s));
     grdSetorVenda->setDataSet(Q_SetorVenda);
@@ -342,6 +348,10 @@ void TF_CotaEstoqueComercialDetalhe::buildGrids()
     Exclui1->setVisible(false);
     auto *expandir = PopupMenu2->addAction(tr("Expandir Grade"));
     expandir->setObjectName(u"Expandir1"_s);
+    // a block of figures copied from a spreadsheet goes down the quota column, as Ctrl+V does
+    Colar1 = addMenuItem(PopupMenu2, u"Colar1"_s, QKeySequence::Paste);
+    Colar1->setText(tr("Colar"));
+    connect(Colar1, &QAction::triggered, this, forms::guarded([this] { Colar1Click(); }));
 }
 
 void TF_CotaEstoqueComercialDetalhe::connectControls()
