@@ -10,6 +10,8 @@ BandHeader::BandHeader(QWidget *parent)
 {
     setSectionsClickable(true);
     setHighlightSections(true);
+    // a band's caption spans several sections: a section resized repaints it whole
+    connect(this, &QHeaderView::sectionResized, viewport(), qOverload<>(&QWidget::update));
 }
 
 void BandHeader::setBandLookup(std::function<int(int)> bandOf, std::function<QString(int)> caption)
