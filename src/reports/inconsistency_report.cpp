@@ -246,7 +246,7 @@ void MostraInconsistencias()
     form.Q_Inconsistencia->close();
     form.Q_Inconsistencia->open();
     if (!form.Q_Inconsistencia->isEmpty())
-        form.exec();
+        services::dialogs().showWindow(form);
 }
 
 } // namespace cota::reports

@@ -266,6 +266,11 @@ QString QtDialogs::qtFilter(const QString &erpFilter)
     return filters.join(u";;"_s);
 }
 
+int Dialogs::showWindow(QDialog &window)
+{
+    return window.exec();
+}
+
 QString QtDialogs::openFileName(const QString &title, const QString &filter)
 {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, {}, qtFilter(filter));
@@ -349,6 +354,16 @@ ScriptedDialogs::~ScriptedDialogs()
 {
     if (&dialogs() == this)
         setDialogs(nullptr);
+}
+
+int ScriptedDialogs::showWindow(QDialog &window)
+{
+    const QString className = QString::fromLatin1(window.metaObject()->className());
+    if (!m_windows.removeOne(className)) {
+        throw std::logic_error("unexpected window: " + className.toStdString() + " \"" +
+                               window.windowTitle().toStdString() + "\"");
+    }
+    return window.exec();
 }
 
 QStringList ScriptedDialogs::texts() const

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QDialog;
 class QPrinter;
 
 namespace cota::services {
@@ -51,6 +52,9 @@ public:
     virtual bool askPrinter(QPrinter &printer) = 0;
     // True where no one can answer a message: the messages go to standard error instead.
     virtual bool headless() const { return false; }
+    // A modal window of the screens' own (a preview, a question, a list): shown until the user
+    // closes it; what it was closed with (QDialog::Accepted or Rejected).
+    virtual int showWindow(QDialog &window);
 
     void error(const QString &text) { message(MessageKind::Error, text, {Button::Ok}); }
     void warning(const QString &text) { message(MessageKind::Warning, text, {Button::Ok}); }
@@ -137,6 +141,10 @@ public:
     void printTo(const QString &pdf) { m_printFiles.append(pdf); }
     // The titles of the previews shown, in order.
     QStringList previewTitles() const { return m_previewTitles; }
+    // A window of the class named (its class name, e.g. "cota::quota::TF_PedidosVendido") is
+    // to come: it is shown, for the test to drive, once. Any other window fails loudly.
+    void expectWindow(const QString &className) { m_windows.append(className); }
+    int showWindow(QDialog &window) override;
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList texts() const;
@@ -172,6 +180,7 @@ private:
     QStringList m_previewFiles;
     QStringList m_printFiles;
     QStringList m_previewTitles;
+    QStringList m_windows; // the class names of the windows expected
 };
 
 } // namespace cota::services

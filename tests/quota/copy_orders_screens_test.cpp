@@ -380,6 +380,8 @@ TEST_P(CopyOrdersScreensTest, RefusedDaysAreAskedAgainAndCampaignQuotasAreNotCop
         QTest::mouseClick(ask->botoes->findChild<QPushButton *>(u"btnCopiar"_s), Qt::LeftButton);
     });
     answer.start(10);
+    for (int i = 0; i < 3; ++i)
+        dialogs.expectWindow(QString::fromLatin1(Ask::staticMetaObject.className()));
     QTest::mouseClick(list->btnCopiar, Qt::LeftButton);
     answer.stop();
     EXPECT_EQ(asked, 3);

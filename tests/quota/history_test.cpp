@@ -44,6 +44,11 @@ TEST(QuotaHistoryCutting, QuantityValuesOfAnAuditEntry)
          u"<null>"_s},
         {"new value too long before the next field",
          u"#quantidade: 1»"_s + longNew + u"#peso: 1»2"_s, u"1"_s, u"<null>"_s},
+        // the new value is looked for within the 20 characters after "»", its "#" among them
+        {"new value of 19 characters, its \"#\" the 20th",
+         u"#quantidade: 1»"_s + longNew.left(19) + u"#peso: 1»2"_s, u"1"_s, longNew.left(19)},
+        {"new value of 20 characters, its \"#\" the 21st",
+         u"#quantidade: 1»"_s + longNew.left(20) + u"#peso: 1»2"_s, u"1"_s, u"<null>"_s},
         {"new value too long, last field", u"#quantidade: 1»"_s + longNew, u"1"_s, longNew},
         {"other fields named like it", u"#quantidade_venda: 1»2#quantidade: 3»4"_s, u"3"_s, u"4"_s},
         {"no quantity entry", u"#peso: 5»10"_s, u"<null>"_s, u"<null>"_s},

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
@@ -20,6 +21,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace cota;
 using namespace Qt::Literals::StringLiterals;
@@ -113,6 +116,27 @@ TEST(Dialogs, ScriptedServiceRecordsAndAnswers)
     EXPECT_THROW(services::dialogs().confirm(u"sem resposta"_s), std::logic_error);
     scripted.chooseFile(QString());
     EXPECT_EQ(services::dialogs().saveFileName(u"Exportar dados do grid"_s, u"X|*.X"_s), QString());
+}
+
+TEST(Dialogs, AScriptedServiceShowsOnlyTheWindowsATestAwaits)
+{
+    services::ScriptedDialogs dialogs;
+    QDialog window;
+    window.setWindowTitle(u"Prévia"_s);
+    // nothing awaits it: it fails at once instead of waiting for a user
+    try {
+        services::dialogs().showWindow(window);
+        ADD_FAILURE() << "an unexpected window was shown";
+    } catch (const std::logic_error &e) {
+        EXPECT_EQ(std::string(e.what()), "unexpected window: QDialog \"Prévia\"");
+    }
+    EXPECT_FALSE(window.isVisible());
+
+    // awaited once: shown, and its answer handed back; a second time fails again
+    dialogs.expectWindow(u"QDialog"_s);
+    QTimer::singleShot(0, &window, [&window] { window.accept(); });
+    EXPECT_EQ(services::dialogs().showWindow(window), QDialog::Accepted);
+    EXPECT_THROW(services::dialogs().showWindow(window), std::logic_error);
 }
 
 TEST(Dialogs, FiltersInQtNotation)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/dialogs.h"
 #include "widgets/data_grid.h"
 
 #include <QApplication>
@@ -21,6 +22,9 @@ namespace cota::test::gui {
 // come up within 30 seconds fails the test.
 template<typename T> void whenModal(std::function<void(T &)> body)
 {
+    // a window the screens show through the dialogs service comes up only when a test awaits it
+    if (auto *scripted = dynamic_cast<services::ScriptedDialogs *>(&services::dialogs()))
+        scripted->expectWindow(QString::fromLatin1(T::staticMetaObject.className()));
     const int level = QThread::currentThread()->loopLevel();
     auto *poll = new QTimer;
     auto waited = std::make_shared<QElapsedTimer>();

@@ -622,7 +622,7 @@ void TF_CotaEstoqueComercialDetalhe::AvisaInconsistencias()
 
 void TF_CotaEstoqueComercialDetalhe::btnVisualizarClick()
 {
-    F_PlanilhaItens->exec();
+    services::dialogs().showWindow(*F_PlanilhaItens);
 }
 
 void TF_CotaEstoqueComercialDetalhe::ckbFiltrarLinhaClick()

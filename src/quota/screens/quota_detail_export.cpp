@@ -3,6 +3,7 @@
 
 #include "db/query.h"
 #include "forms/grid_export.h"
+#include "services/dialogs.h"
 
 // The detail screen's export of its product grid and its change history.
 
@@ -18,7 +19,7 @@ void TF_CotaEstoqueComercialDetalhe::btnExportarClick()
 void TF_CotaEstoqueComercialDetalhe::btnHistoricoClick()
 {
     TF_HistoricoAlteracaoCotaComercial historico(this, cabecalho().quota.id, modoCota().left(1));
-    historico.exec();
+    services::dialogs().showWindow(historico);
 }
 
 } // namespace cota::quota

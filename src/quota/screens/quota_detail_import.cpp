@@ -203,7 +203,7 @@ TF_CotaEstoqueComercialDetalhe::preparaImportacao(ImportRequest &request, const 
     if (previa.declined)
         return previa;
     TF_CotaEstoqueComercialPreviaImportacao janela(this, previa, sessao().distribution());
-    if (janela.exec() != QDialog::Accepted)
+    if (services::dialogs().showWindow(janela) != QDialog::Accepted)
         return std::nullopt;
     return previa;
 }

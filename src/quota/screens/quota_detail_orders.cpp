@@ -6,6 +6,7 @@
 #include "quota/sold_orders.h"
 
 #include "db/query.h"
+#include "services/dialogs.h"
 #include "widgets/data_grid.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ bool TF_CotaEstoqueComercialDetalhe::abrePedidosVendido(widgets::DataGrid *grid,
                 : Amount{number(valor(u"VENDIDO"_s)), number(valor(u"PESO_VENDIDO"_s))};
     const SoldOrders orders = readSoldOrders(Q_Produto->database(), figure);
     TF_PedidosVendido janela(this, descricao, figure.quota.referenceDay, orders, mostrado);
-    janela.exec();
+    services::dialogs().showWindow(janela);
     return true;
 }
 

@@ -96,7 +96,7 @@ void TF_CotaEstoqueComercial::btnCopiarClick()
     QDate dia = nextQuotaDay(database, fonte.company, QDate::currentDate());
     for (;;) {
         TF_CopiaCota pergunta(this, descricao, dia);
-        if (pergunta.exec() != QDialog::Accepted)
+        if (services::dialogs().showWindow(pergunta) != QDialog::Accepted)
             return;
         dia = pergunta.dia();
         const QuotaCopy copia = copyQuota(database, origem, dia);
