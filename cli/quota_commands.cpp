@@ -9,7 +9,7 @@
 #include "db/database.h"
 #include "quota/quota_reads.h"
 #include "quota/quota_view.h"
-#include "search/filter_sql.h"
+#include "search/sql/filter_sql.h"
 
 #include <cstdio>
 #include <iostream>

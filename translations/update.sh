@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 LUPDATE=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
-for layer in services widgets forms search quota reports; do
+for layer in services widgets printing forms search quota reports; do
     "$LUPDATE" -silent -locations none -no-obsolete -source-language pt_BR "src/$layer" \
         -ts "translations/${layer}_es.ts" "translations/${layer}_en.ts"
 done

@@ -14,8 +14,8 @@
 namespace cota::forms {
 
 using namespace Qt::Literals::StringLiterals;
-using reports::pixels;
-using reports::ReportItem;
+using printing::pixels;
+using printing::ReportItem;
 
 namespace {
 
@@ -112,7 +112,7 @@ void TF_Relatorio_Default5::printOn(QPrinter *printer)
 {
     try {
         render(printer);
-    } catch (const reports::ReportError &e) {
+    } catch (const printing::ReportError &e) {
         services::dialogs().error(QString::fromUtf8(e.what()));
     }
 }
@@ -127,7 +127,7 @@ void TF_Relatorio_Default5::Preview()
 
 // The rows of the grid's data set as the grid shows them: the column's display format, else the
 // field's.
-class TF_Listagem5::GridData : public reports::ReportData
+class TF_Listagem5::GridData : public printing::ReportData
 {
 public:
     // The texts are the grid's own: its formats, and the words its screen translates.
@@ -234,13 +234,13 @@ void TF_Listagem5::CriaRelatorio(widgets::DataGrid *grid, GridKind kind)
             column.displayFormat.isEmpty() ? field->displayFormat() : column.displayFormat, c);
 
         const int right_edge = left + width;
-        if (right_edge > reports::toPixels(printableWidth()) && !m_turned) {
+        if (right_edge > printing::toPixels(printableWidth()) && !m_turned) {
             m_turned = true;
             pageLayout.setOrientation(QPageLayout::Landscape);
             for (ReportItem *footer : {QRLabel5, QRSysData1, QRLabel6, QRSysData2})
                 footer->rect.translate(pixels(328), 0);
         }
-        if (right_edge > reports::toPixels(printableWidth())) {
+        if (right_edge > printing::toPixels(printableWidth())) {
             ColumnHeaderBand1->remove(captionItem);
             DetailBand1->remove(valueItem);
             continue;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/report_engine.h"
+#include "printing/report_engine.h"
 
 #include <QImage>
 
@@ -18,22 +18,22 @@ namespace cota::forms {
 
 // The framework's default report: an A4 page with the company logo and the title in the page
 // header, and the product label, the date and time of issue and the page number in the footer.
-class TF_Relatorio_Default5 : public reports::Report
+class TF_Relatorio_Default5 : public printing::Report
 {
 public:
     TF_Relatorio_Default5();
 
-    reports::Band *QRBand2; // page header
-    reports::Band *QRBand4; // page footer
-    reports::ReportItem *QRImage1;
-    reports::ReportItem *QRLabel1;
-    reports::ReportItem *QRShape2;
-    reports::ReportItem *QRLabel4;
-    reports::ReportItem *QRLabel5;
-    reports::ReportItem *QRSysData1;
-    reports::ReportItem *QRLabel6;
-    reports::ReportItem *QRSysData2;
-    reports::ReportItem *ShapeRodape;
+    printing::Band *QRBand2; // page header
+    printing::Band *QRBand4; // page footer
+    printing::ReportItem *QRImage1;
+    printing::ReportItem *QRLabel1;
+    printing::ReportItem *QRShape2;
+    printing::ReportItem *QRLabel4;
+    printing::ReportItem *QRLabel5;
+    printing::ReportItem *QRSysData1;
+    printing::ReportItem *QRLabel6;
+    printing::ReportItem *QRSysData2;
+    printing::ReportItem *ShapeRodape;
 
     // Where the company logo comes from (LogotipoEmpresa unless a test says otherwise).
     std::function<std::optional<QImage>()> logoSource;
@@ -60,8 +60,8 @@ public:
     TF_Listagem5();
     ~TF_Listagem5() override;
 
-    reports::Band *ColumnHeaderBand1;
-    reports::Band *DetailBand1;
+    printing::Band *ColumnHeaderBand1;
+    printing::Band *DetailBand1;
 
     // Lays out the printed columns of the grid and makes its data set the report's data; a grid
     // without a data set gives a report without columns.

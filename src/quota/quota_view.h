@@ -4,7 +4,7 @@
 #include "quota_reads.h"
 
 #include "db/backend.h"
-#include "search/filter_sql.h"
+#include "search/sql/filter_sql.h"
 
 #include <QDate>
 #include <QStringList>

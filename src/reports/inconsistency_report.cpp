@@ -2,7 +2,7 @@
 
 #include "services/error_statements.h"
 
-#include "report_engine.h"
+#include "printing/report_engine.h"
 
 #include "db/display_format.h"
 #include "db/query.h"
@@ -21,6 +21,9 @@
 namespace cota::reports {
 
 using namespace Qt::Literals::StringLiterals;
+using printing::Band;
+using printing::ReportData;
+using printing::ReportItem;
 
 namespace {
 

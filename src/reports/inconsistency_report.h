@@ -16,9 +16,13 @@ class Query;
 namespace cota::widgets {
 class DataGrid;
 }
+namespace cota::printing {
+class Report;
+}
+
 namespace cota::reports {
 
-class Report;
+using printing::Report;
 struct ReportItem;
 
 // The list of the inconsistencies a failed accounting posting recorded, with its printed report.

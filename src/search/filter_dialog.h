@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filter_sql.h"
+#include "sql/filter_sql.h"
 
 #include "forms/entry_grid.h"
 #include "forms/form_base.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search_sql.h"
+#include "sql/search_sql.h"
 
 #include "forms/form_base.h"
 

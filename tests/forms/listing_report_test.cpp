@@ -55,8 +55,8 @@ QStringList printed(const forms::TF_Listagem5 &report)
     QStringList out;
     for (const auto &item : report.ColumnHeaderBand1->items) {
         out << u"%1@%2+%3:%4"_s.arg(item->text)
-                   .arg(reports::toPixels(item->rect.left()))
-                   .arg(reports::toPixels(item->rect.width()))
+                   .arg(printing::toPixels(item->rect.left()))
+                   .arg(printing::toPixels(item->rect.width()))
                    .arg(item->alignment & Qt::AlignRight ? u"R"_s : u"L"_s);
     }
     return out;
@@ -91,7 +91,7 @@ TEST_P(ListingLayout, ColumnsFollowTheGrid)
     EXPECT_EQ(report.DetailBand1->items.size(), report.ColumnHeaderBand1->items.size())
         << "one data field per caption";
     for (const auto &caption : report.ColumnHeaderBand1->items) {
-        const reports::ReportItem *value =
+        const printing::ReportItem *value =
             report.DetailBand1->find(u"QRDBText_"_s + caption->name.mid(8));
         ASSERT_NE(value, nullptr) << qPrintable(caption->name);
         EXPECT_EQ(value->rect.left(), caption->rect.left());
@@ -100,7 +100,8 @@ TEST_P(ListingLayout, ColumnsFollowTheGrid)
         EXPECT_TRUE(caption->font.bold());
     }
     EXPECT_EQ(report.pageLayout.orientation() == QPageLayout::Landscape, c.landscape);
-    EXPECT_EQ(reports::toPixels(report.QRLabel5->rect.left() - footerBefore), c.landscape ? 328 : 0)
+    EXPECT_EQ(printing::toPixels(report.QRLabel5->rect.left() - footerBefore),
+              c.landscape ? 328 : 0)
         << "the footer items move once, with the turn";
 }
 
@@ -318,7 +319,7 @@ TEST(Listing, UnwritableFileIsReportedNotCrashed)
     report.logoSource = [] { return std::optional<QImage>(); };
     report.CriaRelatorio(&grid);
     const QString bad = u"/nonexistent-folder/listagem.pdf"_s;
-    EXPECT_THROW(report.writePdf(bad), reports::ReportError);
+    EXPECT_THROW(report.writePdf(bad), printing::ReportError);
 
     services::ScriptedDialogs dialogs;
     QPrinter printer;

@@ -2,8 +2,8 @@
 #include "test_support.h"
 
 #include "db/query.h"
+#include "printing/report_engine.h"
 #include "reports/inconsistency_report.h"
-#include "reports/report_engine.h"
 #include "services/dialogs.h"
 #include "services/shared_routines.h"
 #include "shell/library.h"

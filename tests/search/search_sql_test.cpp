@@ -2,8 +2,8 @@
 
 #include "db/error.h"
 #include "db/query.h"
-#include "search/filter_sql.h"
-#include "search/search_sql.h"
+#include "search/sql/filter_sql.h"
+#include "search/sql/search_sql.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@ class QPainter;
 // per row and a page footer, drawn with QPainter on any paged device (printer, PDF writer).
 // Positions and sizes are millimetres from the band's top left corner; pixels() converts the
 // 96-dpi screen pixels that listings are laid out in.
-namespace cota::reports {
+namespace cota::printing {
 
 constexpr double pixels(double px)
 {
@@ -144,4 +144,4 @@ private:
     QDateTime m_printedAt;
 };
 
-} // namespace cota::reports
+} // namespace cota::printing

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace cota::reports {
+namespace cota::printing {
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,7 +52,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("cota::reports::Report", text);
+    return QCoreApplication::translate("cota::printing::Report", text);
 }
 
 struct Line
@@ -365,4 +365,4 @@ int Report::render(QPagedPaintDevice *device)
     return m_pages;
 }
 
-} // namespace cota::reports
+} // namespace cota::printing
