@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 struct sqlite3;
-struct pg_conn;
 
 namespace cota::erpdb {
 
@@ -46,16 +45,5 @@ void setupSqlite(sqlite3 *db, const QString &dir, bool create = false);
 // The database user the connection reports (current_db_user(), the change logs, the
 // restrictions and company permissions).
 void setSqliteUser(sqlite3 *db, const QString &user);
-
-// Creates the tables, sequences and fixed rows in the empty files of a prepared connection.
-void createSqliteSchema(sqlite3 *db);
-
-// Creates role VARGO_USER (when the cluster lacks it), the schemas, tables, sequences,
-// routines and change-logging triggers in an empty PostgreSQL database. The connection must be
-// a superuser's. Nothing is created when a statement fails.
-void createPostgresSchema(pg_conn *conn);
-// The same over a connection of its own, opened from a libpq connection string; a password
-// comes from the environment or the password file, never from the command line.
-void createPostgresSchema(const QString &conninfo);
 
 } // namespace cota::erpdb

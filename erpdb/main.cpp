@@ -1,6 +1,6 @@
 // erpdb: creates the stand-in ERP database and fills it with demo data.
 #include "demo_data.h"
-#include "erpdb.h"
+#include "erpdb_schema.h"
 
 #include "db/backend.h"
 #include "db/conninfo.h"

@@ -1,4 +1,4 @@
-#include "erpdb.h"
+#include "erpdb_schema.h"
 #include "scripts_p.h"
 
 #include <libpq-fe.h>

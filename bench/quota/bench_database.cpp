@@ -1,7 +1,7 @@
 #include "bench_database.h"
 
 #include "erpdb/demo_data.h"
-#include "erpdb/erpdb.h"
+#include "erpdb/erpdb_schema.h"
 
 #include <QCoreApplication>
 

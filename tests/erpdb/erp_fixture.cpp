@@ -1,6 +1,6 @@
 #include "erp_fixture.h"
 
-#include "erpdb/erpdb.h"
+#include "erpdb/erpdb_schema.h"
 #include "test_support.h"
 
 #include <sqlite3.h>

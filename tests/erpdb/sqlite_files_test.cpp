@@ -2,7 +2,7 @@
 // what the set-up library refuses.
 #include "erp_fixture.h"
 
-#include "erpdb/erpdb.h"
+#include "erpdb/erpdb_schema.h"
 
 #include <QDir>
 #include <QTemporaryDir>

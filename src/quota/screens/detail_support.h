@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+#include <exception>
+
 namespace cota::db {
 class DataSet;
 }
@@ -25,6 +27,26 @@ void formatos(db::DataSet &ds);
 inline int col(const widgets::DataGrid *grid, const QString &field)
 {
     return grid->columnOfField(field);
+}
+
+// Runs body, then closing also when body fails (a "finally" step that may itself fail): the
+// body's error goes on after closing; closing's own error only when the body succeeded.
+template<typename Body, typename Closing> void comFechamento(Body &&body, Closing &&closing)
+{
+    std::exception_ptr erro;
+    try {
+        body();
+    } catch (...) {
+        erro = std::current_exception();
+    }
+    try {
+        closing();
+    } catch (...) {
+        if (!erro)
+            throw;
+    }
+    if (erro)
+        std::rethrow_exception(erro);
 }
 
 } // namespace cota::quota

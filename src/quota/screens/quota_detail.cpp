@@ -68,18 +68,6 @@ std::vector<bool> perguntaConflitos(const std::vector<Conflict> &conflitos)
         colunas, linhas, TF_CotaEstoqueComercialDetalhe::tr("Gravar o valor digitado"));
 }
 
-// Runs body, then final also when body fails; the error goes on after final.
-template<typename Body, typename Final> void comFinal(Body &&body, Final &&final)
-{
-    try {
-        body();
-    } catch (...) {
-        final();
-        throw;
-    }
-    final();
-}
-
 } // namespace
 
 QString TF_CotaEstoqueComercialDetalhe::modoCota() const
@@ -307,7 +295,7 @@ void TF_CotaEstoqueComercialDetalhe::CarregaProdutos(bool ManterEstadoFiltros)
         pnlAguarde->finish();
         m_abrindoQueryProduto = false;
     };
-    comFinal(
+    comFechamento(
         [&] {
             aceitaEdicoes();
             if (Q_Produto->isActive() && Q_Produto->updatesPending())
@@ -513,7 +501,7 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
     QCoreApplication::processEvents();
     pnlAguarde->start(tr("Aguarde, filtrando os produtos ..."));
     pnlAguarde->step(15, QString());
-    comFinal(
+    comFechamento(
         [&] {
             db::Query &p = *Q_Produto;
             if (!p.isActive())
@@ -576,7 +564,7 @@ void TF_CotaEstoqueComercialDetalhe::gravaDistribuicao(Distribution distribution
     const bool porRegiao = distribution == Distribution::Region;
     widgets::DataGrid *grid = porRegiao ? grdRegiaoVenda : grdSetorVenda;
     db::Query &q = porRegiao ? *Q_RegiaoVenda : *Q_SetorVenda;
-    comFinal(
+    comFechamento(
         [&] {
             const ProductKey produto{number(Q_Produto->value(u"SEQUENCIAL_PRODUTO"_s))};
             const QVariant codigo = Q_Produto->value(u"CODIGO_PRODUTO"_s);

@@ -5,6 +5,7 @@
 
 #include "quota_detail.h"
 
+#include "detail_support.h"
 #include "import_preview.h"
 
 #include "quota/imports.h"
@@ -100,25 +101,6 @@ const char *const FiltroRegioes =
     QT_TRANSLATE_NOOP("cota::quota::TF_CotaEstoqueComercialDetalhe",
                       "Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|"
                       "Arquivos do Excel(xlsx)|*.xlsx");
-
-// Runs body, then closing also when body fails; the error goes on after closing.
-template<typename Body, typename Closing> void comFechamento(Body &&body, Closing &&closing)
-{
-    std::exception_ptr erro;
-    try {
-        body();
-    } catch (...) {
-        erro = std::current_exception();
-    }
-    try {
-        closing();
-    } catch (...) {
-        if (!erro)
-            throw;
-    }
-    if (erro)
-        std::rethrow_exception(erro);
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "erpdb.h"
 #include "scripts_p.h"
+#include "sqlite_runtime_p.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,6 +19,11 @@
 namespace cota::erpdb {
 
 using namespace Qt::Literals::StringLiterals;
+using detail::exec;
+using detail::installTriggers;
+using detail::PrivateTable;
+using detail::privateTables;
+using detail::tableExists;
 
 namespace {
 
@@ -407,21 +413,6 @@ void runRoutine(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 // Tables private to the connection, as Oracle's global temporary tables: a virtual table in the
 // schema's file whose rows live in a temporary table of the connection, so another connection
 // neither sees nor changes them, and they vanish when it closes.
-struct PrivateTable
-{
-    const char *name;     // in the schema's file
-    const char *rows;     // the connection's temporary table
-    const char *columns;  // column definitions of both
-    const char *extraDdl; // more for the temporary table
-};
-
-const PrivateTable privateTables[] = {
-    {"VARGO.VARGO_SESSION", "vargo_session_data",
-     "name VARCHAR(200), c_value VARCHAR(4000), n_value NUMERIC", ""},
-    {"VARGO.CLAUSULA_IN", "clausula_in_data",
-     "CHAVE NUMERIC NOT NULL, NUMERO NUMERIC, DATA TIMESTAMP(0), CARACTER VARCHAR(4000)",
-     "CREATE INDEX IF NOT EXISTS temp.clausula_in_data_chave ON clausula_in_data (CHAVE, NUMERO)"},
-};
 
 // The statements of one private table, made from the module's arguments: the temporary table
 // and the column definitions. The statements that write a row are prepared at their first use
@@ -642,22 +633,6 @@ const sqlite3_module privateModule = [] {
     return m;
 }();
 
-void exec(sqlite3 *db, const QString &sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
-        sqlite3_free(error);
-        throw SetupError(text + u" (in: "_s + sql.left(200) + u')');
-    }
-}
-
-bool tableExists(sqlite3 *db, const char *schema, const char *table)
-{
-    return sqlite3_table_column_metadata(db, schema, table, nullptr, nullptr, nullptr, nullptr,
-                                         nullptr, nullptr) == SQLITE_OK;
-}
-
 using Callback = void (*)(sqlite3_context *, int, sqlite3_value **);
 
 void createFunction(sqlite3 *db, const char *name, int args, void *data, Callback f,
@@ -753,13 +728,41 @@ void checkReadable(sqlite3 *db, const char *schema, const QString &file)
         throw damagedFile(file, error);
 }
 
+} // namespace
+
+namespace detail {
+
+const std::array<PrivateTable, 2> privateTables = {{
+    {"VARGO.VARGO_SESSION", "vargo_session_data",
+     "name VARCHAR(200), c_value VARCHAR(4000), n_value NUMERIC", ""},
+    {"VARGO.CLAUSULA_IN", "clausula_in_data",
+     "CHAVE NUMERIC NOT NULL, NUMERO NUMERIC, DATA TIMESTAMP(0), CARACTER VARCHAR(4000)",
+     "CREATE INDEX IF NOT EXISTS temp.clausula_in_data_chave ON clausula_in_data (CHAVE, NUMERO)"},
+}};
+
+void exec(sqlite3 *db, const QString &sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        sqlite3_free(error);
+        throw SetupError(text + u" (in: "_s + sql.left(200) + u')');
+    }
+}
+
+bool tableExists(sqlite3 *db, const char *schema, const char *table)
+{
+    return sqlite3_table_column_metadata(db, schema, table, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr) == SQLITE_OK;
+}
+
 void installTriggers(sqlite3 *db)
 {
     exec(db, detail::script(u":/erpdb/sqlite/triggers.sql"_s));
     exec(db, crossSchemaKeyTriggers());
 }
 
-} // namespace
+} // namespace detail
 
 void setupSqlite(sqlite3 *db, const QString &dir, bool create)
 {
@@ -856,35 +859,6 @@ void setSqliteUser(sqlite3 *db, const QString &user)
     if (it == registry().end())
         throw SetupError(u"the connection was not prepared for the ERP database"_s);
     it->second->user = user.toUtf8();
-}
-
-void createSqliteSchema(sqlite3 *db)
-{
-    if (!db || sqlite3_db_filename(db, "VARGO") == nullptr)
-        throw SetupError(u"the connection was not prepared for the ERP database"_s);
-    if (tableExists(db, "VARGO_VEN", "DISPONIBILIDADE_PRODUTO"))
-        throw SetupError(u"the folder already holds an ERP database"_s);
-    exec(db, u"BEGIN"_s);
-    try {
-        for (const QString &statement :
-             detail::splitStatements(detail::script(u":/erpdb/sql/tables.sql"_s))) {
-            for (const QString &sql : detail::sqliteStatements(statement))
-                exec(db, sql);
-        }
-        for (const QString &sql :
-             detail::splitStatements(detail::script(u":/erpdb/sql/messages.sql"_s)))
-            exec(db, sql);
-        for (const PrivateTable &t : privateTables) {
-            exec(db, u"CREATE VIRTUAL TABLE %1 USING vargo_private(%2, %3)"_s.arg(
-                         QString::fromUtf8(t.name), QString::fromUtf8(t.rows),
-                         QString::fromUtf8(t.columns)));
-        }
-        exec(db, u"COMMIT"_s);
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    installTriggers(db);
 }
 
 } // namespace cota::erpdb
