@@ -172,6 +172,10 @@ protected:
             form->B_Sair->click();
         });
         poll.start();
+        // the window, when it comes, comes up through the dialogs service
+        if (auto *scripted = dynamic_cast<services::ScriptedDialogs *>(&services::dialogs()))
+            scripted->expectWindow(QString::fromLatin1(
+                reports::TF_ProcessarContabilizacaoInconsistencia::staticMetaObject.className()));
         services::F_Erro->Translate(nullptr, message);
         return seen;
     }
