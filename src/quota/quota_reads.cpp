@@ -79,21 +79,31 @@ std::optional<QVariant> productWeight(db::Database &database, const QVariant &pr
     return row->at(0);
 }
 
-std::optional<QList<QVariant>> readStoredArea(db::Database &database, Distribution distribution,
-                                              QuotaKey quota, ProductKey product, AreaKey area)
+std::optional<AreaRow> readStoredArea(db::Database &database, Distribution distribution,
+                                      QuotaKey quota, ProductKey product, AreaKey area)
 {
-    return firstRow(database.execute(statements::detail::storedArea(distribution),
-                                     {{u"V_SEQUENCIAL_PRODUTO"_s, product.sequential},
-                                      {u"V_AREA"_s, area.sequential},
-                                      {u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.id}}));
+    // QUANTIDADE_INICIAL, VENDIDO, PESO_INICIAL, PESO_VENDIDO, QUANTIDADE_DISPONIVEL,
+    // PESO_DISPONIVEL
+    const auto r = firstRow(database.execute(statements::detail::storedArea(distribution),
+                                             {{u"V_SEQUENCIAL_PRODUTO"_s, product.sequential},
+                                              {u"V_AREA"_s, area.sequential},
+                                              {u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.id}}));
+    if (!r)
+        return std::nullopt;
+    return AreaRow{r->at(0), r->at(2), r->at(1), r->at(3), r->at(4), r->at(5)};
 }
 
-std::optional<QList<QVariant>> readProductTotals(db::Database &database, Distribution distribution,
-                                                 QuotaKey quota, ProductKey product)
+std::optional<ProductTotals> readProductTotals(db::Database &database, Distribution distribution,
+                                               QuotaKey quota, ProductKey product)
 {
-    return firstRow(database.execute(statements::detail::productTotals(distribution),
-                                     {{u"ID_DISPONIBILIDADE_VENDA"_s, quota.id},
-                                      {u"SEQUENCIAL_PRODUTO"_s, product.sequential}}));
+    // QUANTIDADE, PESO, QUANTIDADE_VENDA, PESO_VENDA, QUANTIDADE_DISPO, PESO_DISPO and the
+    // product row's key
+    const auto r = firstRow(database.execute(statements::detail::productTotals(distribution),
+                                             {{u"ID_DISPONIBILIDADE_VENDA"_s, quota.id},
+                                              {u"SEQUENCIAL_PRODUTO"_s, product.sequential}}));
+    if (!r)
+        return std::nullopt;
+    return ProductTotals{r->at(0), r->at(1), r->at(2), r->at(3), r->at(4), r->at(5), r->at(6)};
 }
 
 } // namespace cota::quota

@@ -46,14 +46,28 @@ db::ParamValues productParams(const QuotaHeader &header, const QString &mode, do
 std::optional<QVariant> productWeight(db::Database &database, const QVariant &product,
                                       const QVariant &quantity, const QVariant &weight);
 
-// The stored region (sector) row of a product: QUANTIDADE_INICIAL, VENDIDO, PESO_INICIAL,
-// PESO_VENDIDO, QUANTIDADE_DISPONIVEL, PESO_DISPONIVEL; nothing when none is stored.
-std::optional<QList<QVariant>> readStoredArea(db::Database &database, Distribution distribution,
-                                              QuotaKey quota, ProductKey product, AreaKey area);
+// A region's (sector's) quota row of a product as stored, each figure as the database holds it
+// (null where it holds none): the quota, what the order book sold and what is left.
+struct AreaRow
+{
+    QVariant quantity, weight;           // QUANTIDADE_INICIAL, PESO_INICIAL
+    QVariant sold, soldWeight;           // VENDIDO, PESO_VENDIDO
+    QVariant available, availableWeight; // QUANTIDADE_DISPONIVEL, PESO_DISPONIVEL
+};
+// The stored region (sector) row of a product; nothing when none is stored.
+std::optional<AreaRow> readStoredArea(db::Database &database, Distribution distribution,
+                                      QuotaKey quota, ProductKey product, AreaKey area);
 
-// The totals of a product's region (sector) rows: QUANTIDADE, PESO, QUANTIDADE_VENDA,
-// PESO_VENDA, QUANTIDADE_DISPO, PESO_DISPO and the product row's key; nothing without rows.
-std::optional<QList<QVariant>> readProductTotals(db::Database &database, Distribution distribution,
-                                                 QuotaKey quota, ProductKey product);
+// A product's totals over its region (sector) rows, as its product row shows them.
+struct ProductTotals
+{
+    QVariant quantity, weight;           // QUANTIDADE, PESO
+    QVariant sold, soldWeight;           // QUANTIDADE_VENDA, PESO_VENDA
+    QVariant available, availableWeight; // QUANTIDADE_DISPO, PESO_DISPO
+    QVariant productRowKey;              // ID_DISPONIBILIDADE_PRODUTO
+};
+// The totals of a product's region (sector) rows; nothing without rows.
+std::optional<ProductTotals> readProductTotals(db::Database &database, Distribution distribution,
+                                               QuotaKey quota, ProductKey product);
 
 } // namespace cota::quota

@@ -143,7 +143,7 @@ StoredArea QuotaSession::storeArea(ProductKey product, AreaKey area, double type
     db::AtomicBlock block(*m_db);
     // what someone else stored after the caller read the row is never overwritten unawares
     const auto stored = readStoredArea(*m_db, distribution, quota.quota, product, area);
-    const double now = stored ? number(stored->at(0)) : 0.0;
+    const double now = stored ? number(stored->quantity) : 0.0;
     StoredArea out;
     out.quantity = typed;
     if (now != known && now != typed) {

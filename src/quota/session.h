@@ -43,12 +43,8 @@ struct ImportRequest
 struct StoredArea
 {
     double quantity = 0; // what was written: the typed quota, or the one another user stored
-    // The row as stored now: QUANTIDADE_INICIAL, VENDIDO, PESO_INICIAL, PESO_VENDIDO,
-    // QUANTIDADE_DISPONIVEL, PESO_DISPONIVEL.
-    std::optional<QList<QVariant>> area;
-    // The product's totals over its areas: QUANTIDADE, PESO, QUANTIDADE_VENDA, PESO_VENDA,
-    // QUANTIDADE_DISPO, PESO_DISPO and the product row's key.
-    std::optional<QList<QVariant>> productTotals;
+    std::optional<AreaRow> area;                // the row as stored now
+    std::optional<ProductTotals> productTotals; // the product's totals over its areas
 };
 
 // One quota as a planner works on it, without a window: the detail screen and the command line

@@ -386,12 +386,12 @@ void TF_CotaEstoqueComercialDetalhe::distribuicaoBeforePost(Distribution distrib
     // the stored row, with the sold quantity the order book gave it
     if (!gravada.area)
         return;
-    const QList<QVariant> &r = *gravada.area;
-    linha.setValue(u"PESO_INICIAL"_s, r.at(2));
-    linha.setValue(u"VENDIDO"_s, r.at(1));
-    linha.setValue(u"PESO_VENDIDO"_s, r.at(3));
-    linha.setValue(u"QUANTIDADE_DISPONIVEL"_s, r.at(4));
-    linha.setValue(u"PESO_DISPONIVEL"_s, r.at(5));
+    const AreaRow &r = *gravada.area;
+    linha.setValue(u"PESO_INICIAL"_s, r.weight);
+    linha.setValue(u"VENDIDO"_s, r.sold);
+    linha.setValue(u"PESO_VENDIDO"_s, r.soldWeight);
+    linha.setValue(u"QUANTIDADE_DISPONIVEL"_s, r.available);
+    linha.setValue(u"PESO_DISPONIVEL"_s, r.availableWeight);
 }
 
 void TF_CotaEstoqueComercialDetalhe::AtualizaTotaisProduto(ProductKey product, QuotaKey quota)
@@ -405,18 +405,19 @@ void TF_CotaEstoqueComercialDetalhe::AtualizaTotaisProduto(ProductKey product, Q
         mostraTotaisProduto(*totais);
 }
 
-void TF_CotaEstoqueComercialDetalhe::mostraTotaisProduto(const QList<QVariant> &r)
+void TF_CotaEstoqueComercialDetalhe::mostraTotaisProduto(const ProductTotals &totais)
 {
     m_abrindoQueryProduto = true;
     db::Query &p = *Q_Produto;
     p.edit();
-    const QStringList campos = {u"QUANTIDADE"_s,       u"PESO"_s,
-                                u"QUANTIDADE_VENDA"_s, u"PESO_VENDA"_s,
-                                u"QUANTIDADE_DISPO"_s, u"PESO_DISPO"_s};
-    for (int i = 0; i < campos.size(); ++i)
-        p.setValue(campos[i], r.at(i));
+    p.setValue(u"QUANTIDADE"_s, totais.quantity);
+    p.setValue(u"PESO"_s, totais.weight);
+    p.setValue(u"QUANTIDADE_VENDA"_s, totais.sold);
+    p.setValue(u"PESO_VENDA"_s, totais.soldWeight);
+    p.setValue(u"QUANTIDADE_DISPO"_s, totais.available);
+    p.setValue(u"PESO_DISPO"_s, totais.availableWeight);
     if (number(p.value(u"ID_DISPONIBILIDADE_PRODUTO"_s)) == 0)
-        p.setValue(u"ID_DISPONIBILIDADE_PRODUTO"_s, r.at(6));
+        p.setValue(u"ID_DISPONIBILIDADE_PRODUTO"_s, totais.productRowKey);
     p.post();
     m_abrindoQueryProduto = false;
 }

@@ -162,7 +162,7 @@ private:
     // The product line the product list shows (0: every line).
     double linhaListada() const;
     // Shows a product's totals over its areas (readProductTotals) in the focused product row.
-    void mostraTotaisProduto(const QList<QVariant> &totais);
+    void mostraTotaisProduto(const ProductTotals &totais);
     // Hands the typed date to the header row (only a new quota takes one), and the reference
     // day follows it.
     void dataParaRegistro();
