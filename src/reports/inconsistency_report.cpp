@@ -23,7 +23,6 @@ namespace cota::reports {
 using namespace Qt::Literals::StringLiterals;
 using printing::Band;
 using printing::ReportData;
-using printing::ReportItem;
 
 namespace {
 

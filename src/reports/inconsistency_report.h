@@ -18,12 +18,13 @@ class DataGrid;
 }
 namespace cota::printing {
 class Report;
-}
+struct ReportItem;
+} // namespace cota::printing
 
 namespace cota::reports {
 
 using printing::Report;
-struct ReportItem;
+using printing::ReportItem;
 
 // The list of the inconsistencies a failed accounting posting recorded, with its printed report.
 // It lists whatever VARGO_FIS.INCONSISTENCIA_CONTABILIZACAO holds.
