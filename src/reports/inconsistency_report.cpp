@@ -23,6 +23,7 @@ namespace cota::reports {
 using namespace Qt::Literals::StringLiterals;
 using printing::Band;
 using printing::ReportData;
+using printing::ReportError;
 
 namespace {
 
