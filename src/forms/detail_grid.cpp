@@ -7,6 +7,7 @@
 #include "db/error.h"
 #include "db/query.h"
 #include "services/application.h"
+#include "services/dialogs.h"
 #include "services/shared_routines.h"
 #include "widgets/cursor_guard.h"
 #include "widgets/data_grid.h"
@@ -212,7 +213,7 @@ void TF_DetailGrid5::NovoRegistro(db::DataSet *MTable)
     readPermissionFlags();
     undoReadOnly();
     Novo();
-    exec();
+    services::dialogs().showWindow(*this);
     cancelPendingState();
 }
 
@@ -224,7 +225,7 @@ void TF_DetailGrid5::AlteraRegistro(db::DataSet *MTable)
         m_showHandler = SavedObjects.front().OnShow;
     SaveObjectsNow = NO_Update;
     Altera();
-    exec();
+    services::dialogs().showWindow(*this);
     cancelPendingState();
 }
 
@@ -239,7 +240,7 @@ void TF_DetailGrid5::ConsultaRegistro(db::DataSet *MTable)
     B_Novo->setEnabled(false);
     Grava1->setEnabled(false);
     Novo1->setEnabled(false);
-    exec();
+    services::dialogs().showWindow(*this);
     B_Grava->setEnabled(grava);
     B_Novo->setEnabled(novo);
     Grava1->setEnabled(grava1);

@@ -321,7 +321,7 @@ void TF_FiltroGlobal2::Filtro(db::Query &MTable)
     if (!Q_Criterio_ds->isEmpty())
         Q_Criterio_ds->first();
     m_OK = false;
-    if (exec() != Accepted)
+    if (services::dialogs().showWindow(*this) != Accepted)
         return;
     Q_Criterio_ds->checkBrowseMode();
     if (!Q_Criterio_ds->isEmpty())

@@ -205,7 +205,7 @@ void TF_PesquisaGlobal::B_PesquisaClick()
 QVariant TF_PesquisaGlobal::Open()
 {
     QVariant result;
-    const int answer = exec();
+    const int answer = services::dialogs().showWindow(*this);
     if (answer == Accepted && Query->isActive() && !Query->isEmpty()) {
         result = currentValue(ResultField - 1);
         Results.clear();
@@ -324,7 +324,7 @@ QVariant WordSearchDialog::openLookup(const QString &SQL, int resultField, int d
         columnListFilled();
     }
     QVariant result;
-    if (exec() == Accepted)
+    if (services::dialogs().showWindow(*this) == Accepted)
         result = currentValue(resultField - 1);
     Query->close();
     return result;
@@ -731,7 +731,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
     }
 
     std::optional<QStringList> result;
-    const int answer = exec();
+    const int answer = services::dialogs().showWindow(*this);
     m_inOpen = false;
     if (answer == Accepted && Query->isActive()) {
         result = QStringList();

@@ -358,11 +358,15 @@ ScriptedDialogs::~ScriptedDialogs()
 
 int ScriptedDialogs::showWindow(QDialog &window)
 {
-    const QString className = QString::fromLatin1(window.metaObject()->className());
-    if (!m_windows.removeOne(className)) {
-        throw std::logic_error("unexpected window: " + className.toStdString() + " \"" +
-                               window.windowTitle().toStdString() + "\"");
+    const auto awaited = std::find_if(m_windows.begin(), m_windows.end(), [&](const QString &c) {
+        return window.inherits(c.toLatin1().constData());
+    });
+    if (awaited == m_windows.end()) {
+        throw std::logic_error(
+            "unexpected window: " + std::string(window.metaObject()->className()) + " \"" +
+            window.windowTitle().toStdString() + "\"");
     }
+    m_windows.erase(awaited);
     return window.exec();
 }
 

@@ -141,8 +141,9 @@ public:
     void printTo(const QString &pdf) { m_printFiles.append(pdf); }
     // The titles of the previews shown, in order.
     QStringList previewTitles() const { return m_previewTitles; }
-    // A window of the class named (its class name, e.g. "cota::quota::TF_PedidosVendido") is
-    // to come: it is shown, for the test to drive, once. Any other window fails loudly.
+    // A window of the class named or of a class derived from it (e.g.
+    // "cota::quota::TF_PedidosVendido", or "QDialog" for any) is to come: it is shown, for the
+    // test to drive, once. Any other window fails loudly.
     void expectWindow(const QString &className) { m_windows.append(className); }
     int showWindow(QDialog &window) override;
 

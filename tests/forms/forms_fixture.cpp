@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "services/application.h"
+#include "services/dialogs.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -98,6 +99,9 @@ QStringList FormsTest::stored()
 
 void FormsTest::whenModal(std::function<void(QDialog &)> step)
 {
+    // a screen shown through the dialogs service comes up only when a test awaits it
+    if (auto *scripted = dynamic_cast<services::ScriptedDialogs *>(&services::dialogs()))
+        scripted->expectWindow(u"QDialog"_s);
     QTimer::singleShot(0, [step = std::move(step)] {
         QPointer<QDialog> dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog) {

@@ -468,6 +468,7 @@ TEST_P(QuotaListTest, ServerClockTolerance)
             }
         });
         closer.start();
+        dialogs.expectWindow(u"QDialog"_s);
         screen.MostraTela(c.modal);
         if (!c.modal) {
             visible = screen.isVisible();

@@ -188,7 +188,7 @@ bool TF_CotaEstoqueComercial::MostraTela(bool Modal)
             tr("Data/hora do servidor é muito diferente do computador local."));
         return false;
     }
-    exec();
+    services::dialogs().showWindow(*this);
     return true;
 }
 
