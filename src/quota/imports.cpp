@@ -674,14 +674,13 @@ bool codeOrder(const RowKey &a, const RowKey &b)
 
 bool sameAmount(const Amount &a, const Amount &b)
 {
-    // weights are stored to the gram
-    return a.quantity == b.quantity && std::abs(a.weight - b.weight) < 0.0005;
+    return a.quantity == b.quantity && sameWeight(a.weight, b.weight);
 }
 
 bool samePreviewRow(const PreviewRow &a, const PreviewRow &b)
 {
     const auto same = [](const std::optional<double> &x, const std::optional<double> &y) {
-        return x.has_value() == y.has_value() && (!x || std::abs(*x - *y) < 0.0005);
+        return x.has_value() == y.has_value() && (!x || sameWeight(*x, *y));
     };
     return a.code == b.code && number(a.area) == number(b.area) &&
            a.area.isValid() == b.area.isValid() && a.situation == b.situation &&

@@ -57,6 +57,12 @@ inline double storedWeight(double weight)
     return std::round(weight * 1000) / 1000;
 }
 
+// Two weights are the same when they are stored alike: to the gram.
+inline bool sameWeight(double a, double b)
+{
+    return std::llround(a * 1000) == std::llround(b * 1000);
+}
+
 // The display formats of quantities and weights.
 inline constexpr auto QuantityFormat = u"###,###,##0";
 inline constexpr auto WeightFormat = u"###,###,##0.000";

@@ -165,8 +165,7 @@ void QuotaStore::Q_AtualizaDistribuicao(const QuotaRef &quota, Distribution dist
     if (const auto replacement = zeroQuotaReplacement(row.at(0), total, number(row.at(1))))
         total = *replacement;
     const double weight = storedWeight(total * number(row.at(2)));
-    if (row.at(0).isNull() || number(row.at(0)) != total ||
-        std::llround(number(row.at(4)) * 1000) != std::llround(weight * 1000))
+    if (row.at(0).isNull() || number(row.at(0)) != total || !sameWeight(number(row.at(4)), weight))
         m_db.execute(saving::updateProductRow(),
                      {{u"QUANTIDADE"_s, total}, {u"PESO"_s, weight}, {u"ID"_s, productRow}});
     block.commit();

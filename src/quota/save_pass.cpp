@@ -72,9 +72,8 @@ using StoredQuotas = QMap<std::pair<double, double>, Amount>;
 // Weights count to three decimals, quantities whole.
 bool same(const Amount &a, const Amount &b, bool withWeight)
 {
-    const auto grams = [](double weight) { return std::llround(weight * 1000); };
     return std::llround(a.quantity) == std::llround(b.quantity) &&
-           (!withWeight || grams(a.weight) == grams(b.weight));
+           (!withWeight || sameWeight(a.weight, b.weight));
 }
 
 // The quota a row held when it was read, as the grid shows it.
