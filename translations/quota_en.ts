@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>cota::quota::ChartPanel</name>
+    <message>
+        <source>Gr&amp;áfico</source>
+        <translation>Char&amp;t</translation>
+    </message>
+    <message>
+        <source>Cota, campanha, vendido e disponível dos produtos da linha do produto focado</source>
+        <translation>Quota, campaign, sold and available of the products in the focused product&apos;s line</translation>
+    </message>
+    <message>
+        <source>Nenhum produto na grade</source>
+        <translation>No product in the grid</translation>
+    </message>
+    <message>
+        <source>Cota</source>
+        <translation>Quota</translation>
+    </message>
+    <message>
+        <source>Campanha</source>
+        <translation>Campaign</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Sold</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Available</translation>
+    </message>
+    <message>
+        <source>Linha %1: quantidades por produto</source>
+        <translation>Line %1: quantities per product</translation>
+    </message>
+</context>
+<context>
     <name>cota::quota::QuotaCopy</name>
     <message>
         <source>A cota %1 não existe.</source>
@@ -398,26 +433,6 @@ Click the View button to see the workbook items in this situation.</translation>
     <message>
         <source>Processo Concluído!</source>
         <translation>Process Finished!</translation>
-    </message>
-    <message>
-        <source>Gr&amp;áfico</source>
-        <translation>Char&amp;t</translation>
-    </message>
-    <message>
-        <source>Cota, campanha, vendido e disponível dos produtos da linha do produto focado</source>
-        <translation>Quota, campaign, sold and available of the products in the focused product&apos;s line</translation>
-    </message>
-    <message>
-        <source>Nenhum produto na grade</source>
-        <translation>No product in the grid</translation>
-    </message>
-    <message>
-        <source>Cota</source>
-        <translation>Quota</translation>
-    </message>
-    <message>
-        <source>Linha %1: quantidades por produto</source>
-        <translation>Line %1: quantities per product</translation>
     </message>
     <message>
         <source>&quot;%1&quot; aceita no máximo %2.</source>

@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>cota::quota::ChartPanel</name>
+    <message>
+        <source>Gr&amp;áfico</source>
+        <translation>Gr&amp;áfico</translation>
+    </message>
+    <message>
+        <source>Cota, campanha, vendido e disponível dos produtos da linha do produto focado</source>
+        <translation>Cuota, campaña, vendido y disponible de los productos de la línea del producto enfocado</translation>
+    </message>
+    <message>
+        <source>Nenhum produto na grade</source>
+        <translation>Ningún producto en la grilla</translation>
+    </message>
+    <message>
+        <source>Cota</source>
+        <translation>Cuota</translation>
+    </message>
+    <message>
+        <source>Campanha</source>
+        <translation>Campaña</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Vendido</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Disponible</translation>
+    </message>
+    <message>
+        <source>Linha %1: quantidades por produto</source>
+        <translation>Línea %1: cantidades por producto</translation>
+    </message>
+</context>
+<context>
     <name>cota::quota::QuotaCopy</name>
     <message>
         <source>A cota %1 não existe.</source>
@@ -398,26 +433,6 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
     <message>
         <source>Processo Concluído!</source>
         <translation>¡Proceso Concluido!</translation>
-    </message>
-    <message>
-        <source>Gr&amp;áfico</source>
-        <translation>Gr&amp;áfico</translation>
-    </message>
-    <message>
-        <source>Cota, campanha, vendido e disponível dos produtos da linha do produto focado</source>
-        <translation>Cuota, campaña, vendido y disponible de los productos de la línea del producto enfocado</translation>
-    </message>
-    <message>
-        <source>Nenhum produto na grade</source>
-        <translation>Ningún producto en la grilla</translation>
-    </message>
-    <message>
-        <source>Cota</source>
-        <translation>Cuota</translation>
-    </message>
-    <message>
-        <source>Linha %1: quantidades por produto</source>
-        <translation>Línea %1: cantidades por producto</translation>
     </message>
     <message>
         <source>&quot;%1&quot; aceita no máximo %2.</source>

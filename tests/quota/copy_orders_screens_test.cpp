@@ -5,6 +5,7 @@
 
 #include "db/query.h"
 #include "quota/quota_store.h"
+#include "quota/screens/chart_panel.h"
 #include "quota/screens/copy_quota_dialog.h"
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
@@ -405,21 +406,21 @@ TEST_P(CopyOrdersScreensTest, RefusedDaysAreAskedAgainAndCampaignQuotasAreNotCop
 TEST_P(CopyOrdersScreensTest, ChartShowsTheFocusedProductsLineAndFollowsTheLineFilter)
 {
     onDetail([&](Detail &d) {
-        EXPECT_EQ(d.grfLinha, nullptr) << "no chart is built while it is not shown";
+        EXPECT_EQ(d.grafico->view(), nullptr) << "no chart is built while it is not shown";
         EXPECT_FALSE(d.btnGrafico->isChecked());
         clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
-        EXPECT_EQ(d.grfLinha, nullptr);
+        EXPECT_EQ(d.grafico->view(), nullptr);
         QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
-        ASSERT_NE(d.grfLinha, nullptr);
+        ASSERT_NE(d.grafico->view(), nullptr);
         // quantities of the grid: PALETA 10, sold 7, available 3; COSTELA has no quota row
-        EXPECT_EQ(d.dadosGrafico(),
+        EXPECT_EQ(d.grafico->data(),
                   (QStringList{u"Linha SUINOS: quantidades por produto"_s,
                                u"102 - COSTELA|101 - PALETA"_s, u"Cota|0|10"_s, u"Campanha|0|0"_s,
                                u"Vendido|0|7"_s, u"Disponível|0|3"_s}));
         // another line's product: the chart follows the focus
         clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s), u"DESCRICAO"_s);
         QCoreApplication::processEvents();
-        EXPECT_EQ(d.dadosGrafico(),
+        EXPECT_EQ(d.grafico->data(),
                   (QStringList{u"Linha BOVINOS: quantidades por produto"_s,
                                u"105 - LOMBO|103 - PERNIL"_s, u"Cota|0|11"_s, u"Campanha|0|0"_s,
                                u"Vendido|0|7"_s, u"Disponível|0|4"_s}));
@@ -428,23 +429,23 @@ TEST_P(CopyOrdersScreensTest, ChartShowsTheFocusedProductsLineAndFollowsTheLineF
                  u"20"_s);
         clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s), u"DESCRICAO"_s);
         QCoreApplication::processEvents();
-        EXPECT_EQ(d.dadosGrafico().value(2), u"Cota|20|11"_s);
-        EXPECT_EQ(d.dadosGrafico().value(5), u"Disponível|20|4"_s);
+        EXPECT_EQ(d.grafico->data().value(2), u"Cota|20|11"_s);
+        EXPECT_EQ(d.grafico->data().value(5), u"Disponível|20|4"_s);
         // the line filter keeps one line in the grid (BOVINOS, the first); the chart, on a
         // product of the other line before, shows the products the grid keeps
         clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
         QCoreApplication::processEvents();
-        ASSERT_EQ(d.dadosGrafico().value(1), u"102 - COSTELA|101 - PALETA"_s);
+        ASSERT_EQ(d.grafico->data().value(1), u"102 - COSTELA|101 - PALETA"_s);
         QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
         QCoreApplication::processEvents();
         QStringList products;
         for (const QString &row : shown(d.grdProdutos, {u"CODIGO_PRODUTO"_s, u"DESCRICAO"_s}))
             products.append(QString(row).replace(u'|', u" - "_s));
         EXPECT_EQ(products, (QStringList{u"105 - LOMBO"_s, u"103 - PERNIL"_s}));
-        EXPECT_EQ(d.dadosGrafico().value(1), products.join(u'|'));
+        EXPECT_EQ(d.grafico->data().value(1), products.join(u'|'));
         // hidden again, it stays as it is
         QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
-        EXPECT_TRUE(d.dadosGrafico().isEmpty()) << "a hidden chart shows nothing";
+        EXPECT_TRUE(d.grafico->data().isEmpty()) << "a hidden chart shows nothing";
         dialogs.answer(services::Button::No); // the typed quota is not kept
     });
 }

@@ -9,6 +9,7 @@
 #include "test_support.h"
 
 #include "db/query.h"
+#include "quota/screens/chart_panel.h"
 #include "quota/screens/copy_quota_dialog.h"
 #include "quota/screens/history_window.h"
 #include "quota/screens/item_view.h"
@@ -320,7 +321,7 @@ TEST_P(ScreenLookTest, EveryScreenShowsItsTextsInTheInterfaceLanguage)
                 // the chart of the focused product's line
                 QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
                 shown += visibleTexts(&d);
-                shown += d.dadosGrafico().value(0);
+                shown += d.grafico->data().value(0);
                 snapshot(&d, u"chart-%1-%2"_s.arg(m).arg(lang.number));
                 QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
             });
@@ -569,7 +570,7 @@ TEST_P(ScreenLookTest, TheChartNamesEveryProductByAWholeCode)
         QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        const QStringList labels = d.dadosGrafico().value(1).split(u'|');
+        const QStringList labels = d.grafico->data().value(1).split(u'|');
         ASSERT_GE(labels.size(), 20);
         // each label is a whole code, standing in the room of its bars
         const auto *chart = d.findChild<QChartView *>()->chart();

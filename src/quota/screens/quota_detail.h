@@ -15,13 +15,11 @@
 #include <memory>
 #include <optional>
 
-class QChartView;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QTimer;
 
 namespace cota::db {
 class DataSet;
@@ -36,6 +34,7 @@ class ProgressPanel;
 
 namespace cota::quota {
 
+class ChartPanel;
 class TF_CotaEstoqueComercialPlanilhaItens;
 
 // The screen on which one quota is edited, opened by the quota list on its current row: the
@@ -55,7 +54,7 @@ public:
     QToolButton *btnExportar;
     QToolButton *btnHistorico;
     QToolButton *btnVisualizar;
-    // Shows the chart of the focused product's line (quota_detail_chart.cpp).
+    // Shows the chart of the focused product's line.
     QToolButton *btnGrafico;
 
     // header panel
@@ -84,11 +83,8 @@ public:
     widgets::DataGrid *grdRegiaoVenda;
     widgets::DataGrid *grdSetorVenda;
 
-    // The chart, built the first time it is shown; null until then.
-    QChartView *grfLinha = nullptr;
-    // What the chart shows as text: its title, the products ("code - description" joined by
-    // "|"), then one line per bar set, "name|value|value...". Empty when it is not shown.
-    QStringList dadosGrafico() const;
+    // the chart of the focused product's line
+    ChartPanel *grafico;
 
     db::Query *Q_Produto;
     db::Query *Q_RegiaoVenda;
@@ -209,13 +205,6 @@ private:
     void buildSoldOrders();
     bool abrePedidosVendido(widgets::DataGrid *grid, int viewRow, int column);
     bool teclaPedidosVendido(QKeyEvent *event);
-    // the chart of the focused product's line (quota_detail_chart.cpp)
-    void buildChart();
-    void mostraGrafico(bool shown);
-    void atualizaGrafico();
-    // the product labels of the chart, as whole as the plot's width lets them be
-    void ajustaRotulosGrafico();
-    QTimer *m_graficoPendente = nullptr;
 
     QString m_nomeEmpresa;
     std::optional<CompanyParameters> m_parametros;

@@ -1,5 +1,6 @@
 #include "quota_detail.h"
 
+#include "chart_panel.h"
 #include "detail_support.h"
 #include "item_view.h"
 
@@ -70,7 +71,8 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(QWidget *owner,
     buildGrids();
     connectControls();
     buildSoldOrders();
-    buildChart();
+    btnGrafico = addToolButton(u"btnGrafico"_s, 75, 26);
+    grafico = new ChartPanel(btnGrafico, body(), grdProdutos, Q_Produto, this);
 
     F_PlanilhaItens = new TF_CotaEstoqueComercialPlanilhaItens(this, cds_Inconsistencias);
     FirstTabField = edtData;

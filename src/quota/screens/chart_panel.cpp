@@ -1,11 +1,15 @@
-#include "quota_detail.h"
+#include "chart_panel.h"
 
-#include "db/query.h"
+#include "quota/keys.h"
+
+#include "db/dataset.h"
+#include "forms/form_base.h"
 #include "widgets/data_grid.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
@@ -14,14 +18,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
-#include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
-
-// The detail's chart: quota, campaign, sold and available of the products of the focused
-// product's line, as the product grid shows them. It is built the first time it is shown and
-// follows the grid only while it is shown.
 
 namespace cota::quota {
 
@@ -33,71 +32,76 @@ constexpr char RotulosCompletos[] = "rotulosCompletos";
 constexpr char RotulosCodigos[] = "rotulosCodigos";
 } // namespace
 
-void TF_CotaEstoqueComercialDetalhe::buildChart()
+ChartPanel::ChartPanel(QToolButton *button, QBoxLayout *body, widgets::DataGrid *grid,
+                       const db::DataSet *products, QWidget *parent)
+    : QObject(parent)
+    , m_button(button)
+    , m_body(body)
+    , m_grid(grid)
+    , m_products(products)
+    , m_parent(parent)
+    , m_pending(new QTimer(this))
 {
-    btnGrafico = addToolButton(u"btnGrafico"_s, 75, 26);
-    btnGrafico->setCheckable(true);
-    btnGrafico->setText(tr("Gr&áfico"));
-    btnGrafico->setToolTip(
+    m_button->setCheckable(true);
+    m_button->setText(tr("Gr&áfico"));
+    m_button->setToolTip(
         tr("Cota, campanha, vendido e disponível dos produtos da linha do produto focado"));
-    connect(btnGrafico, &QToolButton::toggled, this,
-            [this](bool shown) { forms::runHandler([&] { mostraGrafico(shown); }); });
-    // moves, reloads and edits of the product grid reach the chart on the next turn, once
-    m_graficoPendente = new QTimer(this);
-    m_graficoPendente->setSingleShot(true);
-    m_graficoPendente->setInterval(0);
-    connect(m_graficoPendente, &QTimer::timeout, this,
-            [this] { forms::runHandler([this] { atualizaGrafico(); }); });
-    const auto agenda = [this] {
-        if (grfLinha && grfLinha->isVisible())
-            m_graficoPendente->start();
+    connect(m_button, &QToolButton::toggled, this,
+            [this](bool shown) { forms::runHandler([&] { show(shown); }); });
+    m_pending->setSingleShot(true);
+    m_pending->setInterval(0);
+    connect(m_pending, &QTimer::timeout, this,
+            [this] { forms::runHandler([this] { refresh(); }); });
+    const auto schedule = [this] {
+        if (m_view && m_view->isVisible())
+            m_pending->start();
     };
-    QAbstractItemModel *model = grdProdutos->model();
-    connect(grdProdutos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, agenda);
-    connect(model, &QAbstractItemModel::modelReset, this, agenda);
-    connect(model, &QAbstractItemModel::layoutChanged, this, agenda);
-    connect(model, &QAbstractItemModel::dataChanged, this, agenda);
-    connect(model, &QAbstractItemModel::rowsInserted, this, agenda);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, agenda);
+    QAbstractItemModel *model = m_grid->model();
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, schedule);
+    connect(model, &QAbstractItemModel::modelReset, this, schedule);
+    connect(model, &QAbstractItemModel::layoutChanged, this, schedule);
+    connect(model, &QAbstractItemModel::dataChanged, this, schedule);
+    connect(model, &QAbstractItemModel::rowsInserted, this, schedule);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, schedule);
 }
 
-void TF_CotaEstoqueComercialDetalhe::mostraGrafico(bool shown)
+void ChartPanel::show(bool shown)
 {
-    if (shown && !grfLinha) {
-        grfLinha = new QChartView(new QChart, this);
-        grfLinha->setObjectName(u"grfLinha"_s);
-        grfLinha->setRenderHint(QPainter::Antialiasing);
-        grfLinha->setMinimumHeight(300);
+    if (shown && !m_view) {
+        m_view = new QChartView(new QChart, m_parent);
+        m_view->setObjectName(u"m_view"_s);
+        m_view->setRenderHint(QPainter::Antialiasing);
+        m_view->setMinimumHeight(300);
         // the chart takes the window's width as it is: its labels follow it
-        grfLinha->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-        grfLinha->chart()->legend()->setAlignment(Qt::AlignRight);
+        m_view->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+        m_view->chart()->legend()->setAlignment(Qt::AlignRight);
         // the room of each product's label follows the plot's width
-        connect(grfLinha->chart(), &QChart::plotAreaChanged, this,
-                [this] { forms::runHandler([this] { ajustaRotulosGrafico(); }); });
-        body()->addWidget(grfLinha, 1);
+        connect(m_view->chart(), &QChart::plotAreaChanged, this,
+                [this] { forms::runHandler([this] { fitLabels(); }); });
+        m_body->addWidget(m_view, 1);
     }
-    if (grfLinha)
-        grfLinha->setVisible(shown);
+    if (m_view)
+        m_view->setVisible(shown);
     if (shown)
-        atualizaGrafico();
+        refresh();
 }
 
-void TF_CotaEstoqueComercialDetalhe::atualizaGrafico()
+void ChartPanel::refresh()
 {
-    if (!grfLinha || !grfLinha->isVisible())
+    if (!m_view || !m_view->isVisible())
         return;
-    QChart *chart = grfLinha->chart();
+    QChart *chart = m_view->chart();
     chart->removeAllSeries();
     // a removed axis goes back to its caller: deleted here, or every refresh would leak two
     for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
         delete axis;
     }
-    if (!Q_Produto->isActive() || Q_Produto->isEmpty()) {
+    if (!m_products->isActive() || m_products->isEmpty()) {
         chart->setTitle(tr("Nenhum produto na grade"));
         return;
     }
-    const db::DataSet &p = *Q_Produto;
+    const db::DataSet &p = *m_products;
     const auto indice = [&p](const QString &field) { return p.fieldByName(field).index(); };
     const int iLinha = indice(u"SEQUENCIAL_LINHA"_s), iCodigo = indice(u"CODIGO_PRODUTO"_s),
               iDescricao = indice(u"DESCRICAO"_s);
@@ -140,7 +144,7 @@ void TF_CotaEstoqueComercialDetalhe::atualizaGrafico()
     chart->addAxis(eixoProdutos, Qt::AlignBottom);
     barras->attachAxis(eixoProdutos);
     // the bar under the mouse names its product whole, with the figure
-    connect(barras, &QBarSeries::hovered, grfLinha,
+    connect(barras, &QBarSeries::hovered, m_view,
             [produtos](bool sobre, int posicao, QBarSet *conjunto) {
                 if (!sobre || posicao < 0 || posicao >= produtos.size()) {
                     QToolTip::hideText();
@@ -159,14 +163,14 @@ void TF_CotaEstoqueComercialDetalhe::atualizaGrafico()
     barras->attachAxis(eixoQuantidade);
     chart->setTitle(
         tr("Linha %1: quantidades por produto").arg(p.value(u"LINHA_DESCRICAO"_s).toString()));
-    ajustaRotulosGrafico();
+    fitLabels();
 }
 
-void TF_CotaEstoqueComercialDetalhe::ajustaRotulosGrafico()
+void ChartPanel::fitLabels()
 {
-    if (!grfLinha)
+    if (!m_view)
         return;
-    QChart *chart = grfLinha->chart();
+    QChart *chart = m_view->chart();
     const auto eixos = chart->axes(Qt::Horizontal);
     auto *eixo = eixos.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(eixos.first());
     if (!eixo)
@@ -194,11 +198,11 @@ void TF_CotaEstoqueComercialDetalhe::ajustaRotulosGrafico()
         eixo->setLabelsAngle(angulo);
 }
 
-QStringList TF_CotaEstoqueComercialDetalhe::dadosGrafico() const
+QStringList ChartPanel::data() const
 {
-    if (!grfLinha || !grfLinha->isVisible())
+    if (!m_view || !m_view->isVisible())
         return {};
-    const QChart *chart = grfLinha->chart();
+    const QChart *chart = m_view->chart();
     QStringList out{chart->title()};
     for (QAbstractAxis *axis : chart->axes(Qt::Horizontal)) {
         if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
