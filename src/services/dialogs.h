@@ -145,6 +145,13 @@ public:
     // "cota::quota::TF_PedidosVendido", or "QDialog" for any) is to come: it is shown, for the
     // test to drive, once. Any other window fails loudly.
     void expectWindow(const QString &className) { m_windows.append(className); }
+    // The same for the scripted service installed, when one is (a test helper that waits for a
+    // window does not know whether its test scripts the dialogs).
+    static void expectWindowIfScripted(const QString &className)
+    {
+        if (auto *scripted = dynamic_cast<ScriptedDialogs *>(&dialogs()))
+            scripted->expectWindow(className);
+    }
     int showWindow(QDialog &window) override;
 
     const QList<Shown> &shown() const { return m_shown; }

@@ -100,8 +100,7 @@ QStringList FormsTest::stored()
 void FormsTest::whenModal(std::function<void(QDialog &)> step)
 {
     // a screen shown through the dialogs service comes up only when a test awaits it
-    if (auto *scripted = dynamic_cast<services::ScriptedDialogs *>(&services::dialogs()))
-        scripted->expectWindow(u"QDialog"_s);
+    services::ScriptedDialogs::expectWindowIfScripted(u"QDialog"_s);
     QTimer::singleShot(0, [step = std::move(step)] {
         QPointer<QDialog> dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog) {

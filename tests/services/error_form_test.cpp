@@ -173,9 +173,8 @@ protected:
         });
         poll.start();
         // the window, when it comes, comes up through the dialogs service
-        if (auto *scripted = dynamic_cast<services::ScriptedDialogs *>(&services::dialogs()))
-            scripted->expectWindow(QString::fromLatin1(
-                reports::TF_ProcessarContabilizacaoInconsistencia::staticMetaObject.className()));
+        services::ScriptedDialogs::expectWindowIfScripted(QString::fromLatin1(
+            reports::TF_ProcessarContabilizacaoInconsistencia::staticMetaObject.className()));
         services::F_Erro->Translate(nullptr, message);
         return seen;
     }

@@ -23,8 +23,8 @@ namespace cota::test::gui {
 template<typename T> void whenModal(std::function<void(T &)> body)
 {
     // a window the screens show through the dialogs service comes up only when a test awaits it
-    if (auto *scripted = dynamic_cast<services::ScriptedDialogs *>(&services::dialogs()))
-        scripted->expectWindow(QString::fromLatin1(T::staticMetaObject.className()));
+    services::ScriptedDialogs::expectWindowIfScripted(
+        QString::fromLatin1(T::staticMetaObject.className()));
     const int level = QThread::currentThread()->loopLevel();
     auto *poll = new QTimer;
     auto waited = std::make_shared<QElapsedTimer>();
