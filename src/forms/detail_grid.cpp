@@ -257,19 +257,14 @@ void TF_DetailGrid5::ExcluiRegistro(db::DataSet *MTable, bool Pergunta, services
     if (answer != services::Button::Yes)
         return;
     MainTable = MTable;
-    db::Database &db = database();
-    if (!db.inTransaction())
-        db.startTransaction();
     try {
+        db::AtomicBlock block(database());
         MainTable->deleteRecord();
         MainTable->applyUpdates();
         if (OnCommit)
             OnCommit(true);
-        if (db.inTransaction())
-            db.commit();
+        block.commit();
     } catch (...) {
-        if (db.inTransaction())
-            db.rollback();
         Cancela();
         throw;
     }
@@ -295,19 +290,14 @@ void TF_DetailGrid5::Altera()
 
 void TF_DetailGrid5::Grava()
 {
-    db::Database &db = database();
-    if (!db.inTransaction())
-        db.startTransaction();
     try {
+        db::AtomicBlock block(database());
         MainTable->post();
         MainTable->applyUpdates();
         if (OnCommit)
             OnCommit(false);
-        if (db.inTransaction())
-            db.commit();
+        block.commit();
     } catch (...) {
-        if (db.inTransaction())
-            db.rollback();
         Altera(); // the record stays editable
         throw;
     }

@@ -190,6 +190,42 @@ TEST_P(DetailTest, FailingSaveRollsBackAndStaysEditable)
     EXPECT_FALSE(list.MainTable->updatesPending());
 }
 
+TEST_P(DetailTest, SaveAndDeleteInsideTheCallersTransactionLeaveItToItsOwner)
+{
+    demo::TF_DemoProdutos list;
+    list.show();
+    demo::TF_DemoProduto detail(&list);
+    detail.bind(list.MainTable);
+    detail.MainTable = list.MainTable;
+    const QStringList before = stored();
+    db::Database &db = scratch->database();
+    db.startTransaction();
+    detail.Novo();
+    list.MainTable->setValue(u"NOME"_s, u"CUPIM"_s);
+    detail.Grava();
+    EXPECT_TRUE(db.inTransaction()) << "the caller's transaction is not committed by the save";
+    EXPECT_EQ(stored().size(), 3);
+
+    // a failing save undoes its own writes only
+    detail.Novo();
+    list.MainTable->setValue(u"NOME"_s, u"ACEM"_s);
+    detail.OnCommit = [](bool) { throw db::DbError(u"ORA-20001: falha no gancho"_s); };
+    EXPECT_THROW(detail.Grava(), db::DbError);
+    EXPECT_TRUE(db.inTransaction());
+    EXPECT_EQ(stored().size(), 3);
+    detail.Cancela();
+    detail.OnCommit = [](bool) {};
+
+    list.MainTable->first();
+    detail.ExcluiRegistro(list.MainTable, false, services::Button::Yes);
+    EXPECT_TRUE(db.inTransaction()) << "nor by the delete";
+    EXPECT_EQ(stored().size(), 2);
+
+    // its owner decides: rolled back, neither the insert nor the delete happened
+    db.rollback();
+    EXPECT_EQ(stored(), before);
+}
+
 TEST_P(DetailTest, FailingSaveFromTheButtonKeepsTheScreenOpen)
 {
     demo::TF_DemoProdutos list;

@@ -1282,15 +1282,20 @@ TEST_P(QuotaDetailTest, ClosingCommitsRegionWritesAndDropsProductEdits)
 {
     mode(u"R"_s);
     productRow(101, 8, 20, 4, 10);
+    const auto other = erp->connect();
     edit(1, [&](Detail &d) {
+        EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction())
+            << "the open screen holds no transaction";
         clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
         typeCell(d.grdRegiaoVenda, rowOf(d.grdRegiaoVenda, u"NOME"_s, u"PORTO ALEGRE"_s),
                  u"QUANTIDADE_INICIAL"_s, u"6"_s);
+        EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction());
+        EXPECT_EQ(regions(&other->db()), QStringList{u"101|11|6|0|4"_s})
+            << "committed as it was typed, while the screen is open";
         close(d);
     });
     EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction())
         << "no transaction stays open after the screen";
-    const auto other = erp->connect();
     EXPECT_EQ(regions(&other->db()), QStringList{u"101|11|6|0|4"_s}) << "committed";
     EXPECT_EQ(products(9001, &other->db()), QStringList{u"101|6|15|4|10"_s})
         << "the product row is the total of its regions, committed with them";

@@ -131,15 +131,6 @@ void TF_CotaEstoqueComercialDetalhe::gravaCabecalho()
     Altera();
 }
 
-void TF_CotaEstoqueComercialDetalhe::iniciaTransacao()
-{
-    db::Database &db = Q_Produto->database();
-    if (!db.inTransaction()) {
-        db.startTransaction();
-        m_transacaoPropria = true;
-    }
-}
-
 void TF_CotaEstoqueComercialDetalhe::FormShow()
 {
     TF_DetailGrid5::FormShow();
@@ -192,7 +183,6 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
     if (!edtData->isEnabled())
         grdProdutos->setFocus(Qt::OtherFocusReason);
     abreDistribuicao();
-    iniciaTransacao();
 
     const bool campanha = quota.isCampaign();
     PnCampanha->setVisible(campanha);
@@ -432,19 +422,15 @@ void TF_CotaEstoqueComercialDetalhe::B_GravaClick(QObject *Sender)
     aceitaEdicoes();
     if (cabecalhoEditando())
         gravaCabecalho();
-    iniciaTransacao();
     std::exception_ptr erro;
     try {
+        // each chunk of the pass is stored as it is written: what it wrote is kept, also when
+        // it stopped half-way
         GravaProdutos();
         Q_Produto->commitUpdates(); // the grid's edits are stored now
     } catch (...) {
         erro = std::current_exception();
     }
-    // what the pass wrote is kept, also when it stopped half-way
-    db::Database &db = Q_Produto->database();
-    if (db.inTransaction())
-        db.commit();
-    m_transacaoPropria = false;
     if (!cds_Inconsistencias->isEmpty())
         btnVisualizar->show();
     if (Sender == B_Grava) {
@@ -757,21 +743,6 @@ bool TF_CotaEstoqueComercialDetalhe::FormClose()
     default:
         return false;
     }
-}
-
-void TF_CotaEstoqueComercialDetalhe::done(int result)
-{
-    TF_DetailGrid5::done(result);
-    if (isVisible())
-        return; // the close was refused
-    // region and sector quotas were stored as they were typed: they are kept, and no
-    // transaction of this screen stays open on the shared connection
-    forms::runHandler([this] {
-        db::Database &db = Q_Produto->database();
-        if (m_transacaoPropria && db.inTransaction())
-            db.commit();
-        m_transacaoPropria = false;
-    });
 }
 
 void TF_CotaEstoqueComercialDetalhe::dataParaRegistro()

@@ -139,7 +139,6 @@ protected:
     bool FormKeyPress(QKeyEvent *event) override;
     // Asks before unsaved changes of the header or the grids are dropped.
     bool FormClose() override;
-    void done(int result) override;
 
 private:
     // construction
@@ -169,7 +168,6 @@ private:
     void aceitaEdicoes();
     // Saves the header and puts it back into edit state.
     void gravaCabecalho();
-    void iniciaTransacao();
     void layoutModo();
     void abreDistribuicao();
     void Q_ProdutoBeforeOpen();
@@ -220,8 +218,6 @@ private:
     QDate m_diaServidor;
     // The region (sector) quotas this screen stored, by product and area.
     QMap<std::pair<double, double>, double> m_distribuicaoGravada;
-    // The screen started the open transaction (and commits what it stored when it closes).
-    bool m_transacaoPropria = false;
     std::unique_ptr<QuotaSession> m_sessao;
 };
 

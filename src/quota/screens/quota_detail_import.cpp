@@ -225,12 +225,6 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaProdutos()
                           });
         },
         [&] {
-            // what the import wrote is committed with the screen's transaction, which starts anew
-            db::Database &db = Q_Produto->database();
-            if (m_transacaoPropria && db.inTransaction())
-                db.commit();
-            m_transacaoPropria = false;
-            iniciaTransacao();
             comFechamento([&] { CarregaProdutos(false); },
                           [&] {
                               pnlAguarde->step(100, QString());
