@@ -23,8 +23,9 @@ namespace cota::forms {
 
 // The base of screens that edit one record of a list. The list hands over its main data set
 // through one of four entry operations; the base reads the user's rights, puts the record into
-// insert or edit state, shows the screen modally, saves in a transaction with the list's cached
-// updates, asks before dropping changes, and turns the screen read-only without update rights.
+// insert or edit state, shows the screen modally, saves the list's cached updates as one atomic
+// block (a transaction of its own, or a savepoint inside the caller's, which stays the caller's to
+// commit), asks before dropping changes, and turns the screen read-only without update rights.
 class TF_DetailGrid5 : public FormBase
 {
     Q_OBJECT
@@ -51,8 +52,8 @@ public:
     int SavedObjectsCount = 0;
     bool SaveObjectsNow = false;
     QPointer<QWidget> FirstTabField;
-    // Called inside the save and delete transactions after the cached updates were applied and
-    // before the commit; true when the operation is a delete.
+    // Called inside the save and delete blocks after the cached updates were applied and before
+    // the block commits; true when the operation is a delete.
     std::function<void(bool deleting)> OnCommit;
     std::function<void()> OnCancel;
 
@@ -78,8 +79,8 @@ public:
 
     virtual void Novo();
     virtual void Altera();
-    // Posts and saves the record in a transaction; on failure rolls back, leaves the record in
-    // editing and rethrows.
+    // Posts and saves the record in an atomic block; on failure undoes the block, leaves the
+    // record in editing and rethrows.
     virtual void Grava();
     virtual void Cancela();
     // Makes the focused editor hand its text to the record; its exit handler runs exactly once.
