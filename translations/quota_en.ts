@@ -37,6 +37,123 @@
     </message>
 </context>
 <context>
+    <name>cota::quota::DistributionPanel</name>
+    <message>
+        <source>Região Venda</source>
+        <translation>Sales Region</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Qtde.</source>
+        <translation>Qty.</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Cota Estoque</source>
+        <translation>Stock Quota</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Sold</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Available</translation>
+    </message>
+    <message>
+        <source>Setor Venda</source>
+        <translation>Sales Sector</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::HeaderPanel</name>
+    <message>
+        <source>Código</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Campanha FIFO</source>
+        <translation>FIFO Campaign</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::ProductPanel</name>
+    <message>
+        <source>Produtos</source>
+        <translation>Products</translation>
+    </message>
+    <message>
+        <source>Filtrar Linha</source>
+        <translation>Filter Line</translation>
+    </message>
+    <message>
+        <source>Ativar os filtros dinâmicos da grade de dados</source>
+        <translation>Enable the dynamic filters of the data grid</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Cota Estoque</source>
+        <translation>Stock Quota</translation>
+    </message>
+    <message>
+        <source>Campanha</source>
+        <translation>Campaign</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Sold</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Available</translation>
+    </message>
+    <message>
+        <source>Aguarde, preparando os filtros dinâmicos ...</source>
+        <translation>Please wait, preparing the dynamic filters ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, carregando os dados ...</source>
+        <translation>Please wait, loading the data ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, filtrando os produtos ...</source>
+        <translation>Please wait, filtering the products ...</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será utilizado a Quantidade Vendida.</source>
+        <translation>Attention! The Quota cannot be set to zero; to bring the Available Balance to zero, the Sold Quantity will be used.</translation>
+    </message>
+</context>
+<context>
     <name>cota::quota::QuotaCopy</name>
     <message>
         <source>A cota %1 não existe.</source>
@@ -285,46 +402,10 @@
         <translation>Save the value typed</translation>
     </message>
     <message>
-        <source>Região Venda</source>
-        <translation>Sales Region</translation>
-    </message>
-    <message>
-        <source>Setor Venda</source>
-        <translation>Sales Sector</translation>
-    </message>
-    <message>
-        <source>Aguarde, preparando os filtros dinâmicos ...</source>
-        <translation>Please wait, preparing the dynamic filters ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, carregando os dados ...</source>
-        <translation>Please wait, loading the data ...</translation>
-    </message>
-    <message>
-        <source>Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será utilizado a Quantidade Vendida.</source>
-        <translation>Attention! The Quota cannot be set to zero; to bring the Available Balance to zero, the Sold Quantity will be used.</translation>
-    </message>
-    <message>
-        <source>Aguarde, filtrando os produtos ...</source>
-        <translation>Please wait, filtering the products ...</translation>
-    </message>
-    <message>
         <source>Alguns itens da planilha possuem quantidade menor que a quantidade vendida.<byte value="xd"/>
 Clique no botão Visualizar para identificar os itens da planilha nesta situação.</source>
         <translation>Some items of the workbook have a quantity below the sold quantity.<byte value="xd"/>
 Click the View button to see the workbook items in this situation.</translation>
-    </message>
-    <message>
-        <source>Nome</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Qtde.</source>
-        <translation>Qty.</translation>
-    </message>
-    <message>
-        <source>Peso</source>
-        <translation>Weight</translation>
     </message>
     <message>
         <source>Cota Estoque Comercial Detalhe</source>
@@ -349,54 +430,6 @@ Click the View button to see the workbook items in this situation.</translation>
     <message>
         <source>&amp;Visualizar</source>
         <translation>&amp;View</translation>
-    </message>
-    <message>
-        <source>Código</source>
-        <translation>Code</translation>
-    </message>
-    <message>
-        <source>Empresa</source>
-        <translation>Company</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>Campanha FIFO</source>
-        <translation>FIFO Campaign</translation>
-    </message>
-    <message>
-        <source>Produtos</source>
-        <translation>Products</translation>
-    </message>
-    <message>
-        <source>Filtrar Linha</source>
-        <translation>Filter Line</translation>
-    </message>
-    <message>
-        <source>Ativar os filtros dinâmicos da grade de dados</source>
-        <translation>Enable the dynamic filters of the data grid</translation>
-    </message>
-    <message>
-        <source>Quantidade</source>
-        <translation>Quantity</translation>
-    </message>
-    <message>
-        <source>Cota Estoque</source>
-        <translation>Stock Quota</translation>
-    </message>
-    <message>
-        <source>Campanha</source>
-        <translation>Campaign</translation>
-    </message>
-    <message>
-        <source>Vendido</source>
-        <translation>Sold</translation>
-    </message>
-    <message>
-        <source>Disponível</source>
-        <translation>Available</translation>
     </message>
     <message>
         <source>&quot;%1&quot; não aceita valor negativo.</source>

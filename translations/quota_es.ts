@@ -37,6 +37,123 @@
     </message>
 </context>
 <context>
+    <name>cota::quota::DistributionPanel</name>
+    <message>
+        <source>Região Venda</source>
+        <translation>Región Venta</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Qtde.</source>
+        <translation>Cant.</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Cota Estoque</source>
+        <translation>Cuota Stock</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Vendido</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Disponible</translation>
+    </message>
+    <message>
+        <source>Setor Venda</source>
+        <translation>Sector Venta</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::HeaderPanel</name>
+    <message>
+        <source>Código</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Campanha FIFO</source>
+        <translation>Campaña FIFO</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::ProductPanel</name>
+    <message>
+        <source>Produtos</source>
+        <translation>Productos</translation>
+    </message>
+    <message>
+        <source>Filtrar Linha</source>
+        <translation>Filtrar Línea</translation>
+    </message>
+    <message>
+        <source>Ativar os filtros dinâmicos da grade de dados</source>
+        <translation>Activar los filtros dinámicos de la grilla de datos</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Cota Estoque</source>
+        <translation>Cuota Stock</translation>
+    </message>
+    <message>
+        <source>Campanha</source>
+        <translation>Campaña</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Vendido</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Disponible</translation>
+    </message>
+    <message>
+        <source>Aguarde, preparando os filtros dinâmicos ...</source>
+        <translation>Espere, preparando los filtros dinámicos ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, carregando os dados ...</source>
+        <translation>Espere, cargando los datos ...</translation>
+    </message>
+    <message>
+        <source>Aguarde, filtrando os produtos ...</source>
+        <translation>Espere, filtrando los productos ...</translation>
+    </message>
+    <message>
+        <source>Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será utilizado a Quantidade Vendida.</source>
+        <translation>¡Atención! No es posible poner la Cuota en cero; para poner en cero el Saldo Disponible, se utilizará la Cantidad Vendida.</translation>
+    </message>
+</context>
+<context>
     <name>cota::quota::QuotaCopy</name>
     <message>
         <source>A cota %1 não existe.</source>
@@ -285,46 +402,10 @@
         <translation>Grabar el valor digitado</translation>
     </message>
     <message>
-        <source>Região Venda</source>
-        <translation>Región Venta</translation>
-    </message>
-    <message>
-        <source>Setor Venda</source>
-        <translation>Sector Venta</translation>
-    </message>
-    <message>
-        <source>Aguarde, preparando os filtros dinâmicos ...</source>
-        <translation>Espere, preparando los filtros dinámicos ...</translation>
-    </message>
-    <message>
-        <source>Aguarde, carregando os dados ...</source>
-        <translation>Espere, cargando los datos ...</translation>
-    </message>
-    <message>
-        <source>Atenção! Não é possível zerar a Cota, para zerar o Saldo Disponível, será utilizado a Quantidade Vendida.</source>
-        <translation>¡Atención! No es posible poner la Cuota en cero; para poner en cero el Saldo Disponible, se utilizará la Cantidad Vendida.</translation>
-    </message>
-    <message>
-        <source>Aguarde, filtrando os produtos ...</source>
-        <translation>Espere, filtrando los productos ...</translation>
-    </message>
-    <message>
         <source>Alguns itens da planilha possuem quantidade menor que a quantidade vendida.<byte value="xd"/>
 Clique no botão Visualizar para identificar os itens da planilha nesta situação.</source>
         <translation>Algunos ítems de la planilla tienen cantidad menor que la cantidad vendida.<byte value="xd"/>
 Haga clic en el botón Visualizar para identificar los ítems de la planilla en esta situación.</translation>
-    </message>
-    <message>
-        <source>Nome</source>
-        <translation>Nombre</translation>
-    </message>
-    <message>
-        <source>Qtde.</source>
-        <translation>Cant.</translation>
-    </message>
-    <message>
-        <source>Peso</source>
-        <translation>Peso</translation>
     </message>
     <message>
         <source>Cota Estoque Comercial Detalhe</source>
@@ -349,54 +430,6 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
     <message>
         <source>&amp;Visualizar</source>
         <translation>&amp;Visualizar</translation>
-    </message>
-    <message>
-        <source>Código</source>
-        <translation>Código</translation>
-    </message>
-    <message>
-        <source>Empresa</source>
-        <translation>Empresa</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Fecha</translation>
-    </message>
-    <message>
-        <source>Campanha FIFO</source>
-        <translation>Campaña FIFO</translation>
-    </message>
-    <message>
-        <source>Produtos</source>
-        <translation>Productos</translation>
-    </message>
-    <message>
-        <source>Filtrar Linha</source>
-        <translation>Filtrar Línea</translation>
-    </message>
-    <message>
-        <source>Ativar os filtros dinâmicos da grade de dados</source>
-        <translation>Activar los filtros dinámicos de la grilla de datos</translation>
-    </message>
-    <message>
-        <source>Quantidade</source>
-        <translation>Cantidad</translation>
-    </message>
-    <message>
-        <source>Cota Estoque</source>
-        <translation>Cuota Stock</translation>
-    </message>
-    <message>
-        <source>Campanha</source>
-        <translation>Campaña</translation>
-    </message>
-    <message>
-        <source>Vendido</source>
-        <translation>Vendido</translation>
-    </message>
-    <message>
-        <source>Disponível</source>
-        <translation>Disponible</translation>
     </message>
     <message>
         <source>&quot;%1&quot; não aceita valor negativo.</source>

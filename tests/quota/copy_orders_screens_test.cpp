@@ -7,6 +7,9 @@
 #include "quota/quota_store.h"
 #include "quota/screens/chart_panel.h"
 #include "quota/screens/copy_quota_dialog.h"
+#include "quota/screens/distribution_panel.h"
+#include "quota/screens/header_panel.h"
+#include "quota/screens/product_panel.h"
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
 #include "quota/screens/sold_orders_window.h"
@@ -202,18 +205,19 @@ TEST_P(CopyOrdersScreensTest, VendidoCellsOpenTheOrderItemsThatMakeThemUp)
                      c.area.toStdString());
         mode(QString::fromLatin1(c.mode));
         onDetail([&](Detail &d) {
-            const int product = rowOf(d.grdProdutos, u"DESCRICAO"_s, c.product);
+            const int product = rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, c.product);
             ASSERT_GE(product, 0);
-            clickCell(d.grdProdutos, product, u"DESCRICAO"_s);
-            DataGrid *grid = d.grdProdutos;
+            clickCell(d.produtos->grdProdutos, product, u"DESCRICAO"_s);
+            DataGrid *grid = d.produtos->grdProdutos;
             int row = product;
             if (!c.area.isEmpty()) {
-                grid = c.mode == std::string("R") ? d.grdRegiaoVenda : d.grdSetorVenda;
+                grid = c.mode == std::string("R") ? d.distribuicao->grdRegiaoVenda
+                                                  : d.distribuicao->grdSetorVenda;
                 row = rowOf(grid, u"NOME"_s, c.area);
                 ASSERT_GE(row, 0);
             }
             // the figure in the cell, quantity and weight
-            const bool product_ = grid == d.grdProdutos;
+            const bool product_ = grid == d.produtos->grdProdutos;
             const QString quantity =
                 shown(grid, {product_ ? u"QUANTIDADE_VENDA"_s : u"VENDIDO"_s}).at(row);
             const QString weight =
@@ -250,11 +254,11 @@ TEST_P(CopyOrdersScreensTest, AnOrderBookThatChangedSinceTheSaveIsNamed)
                      " 'NOVO')"_s,
                      {{u"d"_s, Today}});
         db().execute(u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (9, 1, 101, 2)"_s);
-        const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
-        EXPECT_EQ(shown(d.grdProdutos, {u"QUANTIDADE_VENDA"_s}).at(row), u"7"_s);
+        const int row = rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+        EXPECT_EQ(shown(d.produtos->grdProdutos, {u"QUANTIDADE_VENDA"_s}).at(row), u"7"_s);
         std::optional<OrdersShown> seen;
         onModal<Orders>([&](Orders &w) { seen = read(w); });
-        doubleClickCell(d.grdProdutos, row, u"QUANTIDADE_VENDA"_s);
+        doubleClickCell(d.produtos->grdProdutos, row, u"QUANTIDADE_VENDA"_s);
         ASSERT_TRUE(seen.has_value());
         EXPECT_EQ(seen->rows.size(), 2);
         EXPECT_EQ(seen->total, u"Total: 3 item(ns), quantidade 9, peso 22,500"_s);
@@ -276,9 +280,9 @@ TEST_P(CopyOrdersScreensTest, OtherCellsDoNotOpenTheOrders)
             }
         });
         watch.start(20);
-        const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+        const int row = rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
         for (const QString &field : {u"DESCRICAO"_s, u"QUANTIDADE_DISPO"_s, u"PESO_CAMPANHA"_s}) {
-            doubleClickCell(d.grdProdutos, row, field);
+            doubleClickCell(d.produtos->grdProdutos, row, field);
             QTest::qWait(100);
         }
         EXPECT_FALSE(opened);
@@ -408,7 +412,8 @@ TEST_P(CopyOrdersScreensTest, ChartShowsTheFocusedProductsLineAndFollowsTheLineF
     onDetail([&](Detail &d) {
         EXPECT_EQ(d.grafico->view(), nullptr) << "no chart is built while it is not shown";
         EXPECT_FALSE(d.btnGrafico->isChecked());
-        clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
+        clickCell(d.produtos->grdProdutos,
+                  rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
         EXPECT_EQ(d.grafico->view(), nullptr);
         QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
         ASSERT_NE(d.grafico->view(), nullptr);
@@ -418,28 +423,33 @@ TEST_P(CopyOrdersScreensTest, ChartShowsTheFocusedProductsLineAndFollowsTheLineF
                                u"102 - COSTELA|101 - PALETA"_s, u"Cota|0|10"_s, u"Campanha|0|0"_s,
                                u"Vendido|0|7"_s, u"Disponível|0|3"_s}));
         // another line's product: the chart follows the focus
-        clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s), u"DESCRICAO"_s);
+        clickCell(d.produtos->grdProdutos,
+                  rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s), u"DESCRICAO"_s);
         QCoreApplication::processEvents();
         EXPECT_EQ(d.grafico->data(),
                   (QStringList{u"Linha BOVINOS: quantidades por produto"_s,
                                u"105 - LOMBO|103 - PERNIL"_s, u"Cota|0|11"_s, u"Campanha|0|0"_s,
                                u"Vendido|0|7"_s, u"Disponível|0|4"_s}));
         // a typed quota shows (Enter went down to PALETA: back to the line of PERNIL)
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"LOMBO"_s), u"QUANTIDADE"_s,
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"LOMBO"_s), u"QUANTIDADE"_s,
                  u"20"_s);
-        clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s), u"DESCRICAO"_s);
+        clickCell(d.produtos->grdProdutos,
+                  rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s), u"DESCRICAO"_s);
         QCoreApplication::processEvents();
         EXPECT_EQ(d.grafico->data().value(2), u"Cota|20|11"_s);
         EXPECT_EQ(d.grafico->data().value(5), u"Disponível|20|4"_s);
         // the line filter keeps one line in the grid (BOVINOS, the first); the chart, on a
         // product of the other line before, shows the products the grid keeps
-        clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
+        clickCell(d.produtos->grdProdutos,
+                  rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
         QCoreApplication::processEvents();
         ASSERT_EQ(d.grafico->data().value(1), u"102 - COSTELA|101 - PALETA"_s);
-        QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
+        QTest::mouseClick(d.produtos->ckbFiltrarLinha, Qt::LeftButton);
         QCoreApplication::processEvents();
         QStringList products;
-        for (const QString &row : shown(d.grdProdutos, {u"CODIGO_PRODUTO"_s, u"DESCRICAO"_s}))
+        for (const QString &row :
+             shown(d.produtos->grdProdutos, {u"CODIGO_PRODUTO"_s, u"DESCRICAO"_s}))
             products.append(QString(row).replace(u'|', u" - "_s));
         EXPECT_EQ(products, (QStringList{u"105 - LOMBO"_s, u"103 - PERNIL"_s}));
         EXPECT_EQ(d.grafico->data().value(1), products.join(u'|'));

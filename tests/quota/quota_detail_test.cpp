@@ -5,8 +5,11 @@
 #include "test_support.h"
 
 #include "db/query.h"
+#include "quota/screens/distribution_panel.h"
+#include "quota/screens/header_panel.h"
 #include "quota/screens/import_preview.h"
 #include "quota/screens/item_view.h"
+#include "quota/screens/product_panel.h"
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
 #include "services/application.h"
@@ -47,6 +50,7 @@ namespace {
 
 const QDate Today = QDate::currentDate();
 using Detail = quota::TF_CotaEstoqueComercialDetalhe;
+using quota::DistributionPanel;
 using widgets::DataGrid;
 using namespace test::gui;
 
@@ -202,14 +206,15 @@ protected:
 
     static QStringList productRows(const Detail &d)
     {
-        return shown(d.grdProdutos,
+        return shown(d.produtos->grdProdutos,
                      {u"CODIGO_PRODUTO"_s, u"DESCRICAO"_s, u"QUANTIDADE"_s, u"PESO"_s,
                       u"QUANTIDADE_VENDA"_s, u"QUANTIDADE_CAMPANHA"_s, u"QUANTIDADE_DISPO"_s});
     }
     static QStringList regionRows(const Detail &d)
     {
-        return shown(d.grdRegiaoVenda, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s, u"PESO_INICIAL"_s,
-                                        u"VENDIDO"_s, u"QUANTIDADE_DISPONIVEL"_s});
+        return shown(d.distribuicao->grdRegiaoVenda,
+                     {u"NOME"_s, u"QUANTIDADE_INICIAL"_s, u"PESO_INICIAL"_s, u"VENDIDO"_s,
+                      u"QUANTIDADE_DISPONIVEL"_s});
     }
     // Makes every update of the product row of a product fail with the given text.
     void refuseUpdatesOf(double product, const QString &text)
@@ -289,22 +294,23 @@ TEST_P(QuotaDetailTest, ReadOnlyWhenALaterQuotaExistsOrItsDayIsPast)
             EXPECT_EQ(d.B_Grava->isEnabled(), !c.readOnly);
             EXPECT_EQ(d.btnImportar->isEnabled(), !c.readOnly);
             EXPECT_TRUE(d.B_Sair->isEnabled());
-            EXPECT_FALSE(editable(d.grdProdutos, u"PESO"_s));
+            EXPECT_FALSE(editable(d.produtos->grdProdutos, u"PESO"_s));
             if (c.segmentation == u"P"_s) {
-                EXPECT_EQ(editable(d.grdProdutos, u"QUANTIDADE"_s), !c.readOnly);
-                EXPECT_EQ(shownColumn(d.grdProdutos, u"QUANTIDADE_DISPO"_s), !c.readOnly)
+                EXPECT_EQ(editable(d.produtos->grdProdutos, u"QUANTIDADE"_s), !c.readOnly);
+                EXPECT_EQ(shownColumn(d.produtos->grdProdutos, u"QUANTIDADE_DISPO"_s), !c.readOnly)
                     << "the balance band is hidden on a read-only quota";
             } else {
-                EXPECT_FALSE(editable(d.grdProdutos, u"QUANTIDADE"_s));
-                DataGrid *grid = c.segmentation == u"R"_s ? d.grdRegiaoVenda : d.grdSetorVenda;
+                EXPECT_FALSE(editable(d.produtos->grdProdutos, u"QUANTIDADE"_s));
+                DataGrid *grid = c.segmentation == u"R"_s ? d.distribuicao->grdRegiaoVenda
+                                                          : d.distribuicao->grdSetorVenda;
                 EXPECT_TRUE(grid->isVisible());
                 EXPECT_EQ(editable(grid, u"QUANTIDADE_INICIAL"_s), !c.readOnly);
                 EXPECT_EQ(grid->model()->rowCount(), 2);
             }
-            EXPECT_FALSE(d.PnCampanha->isVisible());
+            EXPECT_FALSE(d.topo->PnCampanha->isVisible());
             EXPECT_EQ(d.vDataCota().date(), c.validation == QVariant(u"D"_s) ? c.date : Today)
                 << "sold quantities are for the quota's day only when validated day by day";
-            EXPECT_EQ(d.grdProdutos->model()->rowCount(), 4);
+            EXPECT_EQ(d.produtos->grdProdutos->model()->rowCount(), 4);
             close(d);
         });
         EXPECT_TRUE(checked);
@@ -323,15 +329,15 @@ TEST_P(QuotaDetailTest, CampaignQuotaCannotBeChanged)
         productRow(101, 10, 25, 4, 10, 3, 7.5);
         list.reset();
         edit(1, [&](Detail &d) {
-            EXPECT_TRUE(d.PnCampanha->isVisible());
-            EXPECT_EQ(d.edtCampanha->text(), u"QUEIMA"_s);
+            EXPECT_TRUE(d.topo->PnCampanha->isVisible());
+            EXPECT_EQ(d.topo->edtCampanha->text(), u"QUEIMA"_s);
             EXPECT_TRUE(d.somenteLeitura());
             for (QToolButton *b : {d.B_Grava, d.B_Novo, d.btnImportar, d.btnExportar})
                 EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
             EXPECT_TRUE(d.B_Sair->isEnabled());
-            EXPECT_FALSE(editable(d.grdProdutos, u"QUANTIDADE"_s));
-            EXPECT_FALSE(editable(d.grdRegiaoVenda, u"QUANTIDADE_INICIAL"_s));
-            EXPECT_FALSE(editable(d.grdSetorVenda, u"QUANTIDADE_INICIAL"_s));
+            EXPECT_FALSE(editable(d.produtos->grdProdutos, u"QUANTIDADE"_s));
+            EXPECT_FALSE(editable(d.distribuicao->grdRegiaoVenda, u"QUANTIDADE_INICIAL"_s));
+            EXPECT_FALSE(editable(d.distribuicao->grdSetorVenda, u"QUANTIDADE_INICIAL"_s));
             // product mode lists the products of the quota only; region mode none
             EXPECT_EQ(productRows(d),
                       m == u"P"_s ? QStringList{u"101|PALETA|10|25,000|4|3|3"_s} : QStringList());
@@ -368,12 +374,13 @@ TEST_P(QuotaDetailTest, LayoutFollowsTheQuotaMode)
         list.reset();
         edit(1, [&](Detail &d) {
             const bool byProduct = !c.distribution;
-            EXPECT_EQ(d.rgGrupoRegiaoSetor->isVisible(), c.distribution);
+            EXPECT_EQ(d.distribuicao->rgGrupoRegiaoSetor->isVisible(), c.distribution);
             if (c.distribution) {
-                EXPECT_EQ(d.rgGrupoRegiaoSetor->title(), c.caption);
-                EXPECT_EQ(d.grdRegiaoVenda->isVisible(), c.regionGrid);
-                EXPECT_EQ(d.grdSetorVenda->isVisible(), !c.regionGrid);
-                DataGrid *grid = c.regionGrid ? d.grdRegiaoVenda : d.grdSetorVenda;
+                EXPECT_EQ(d.distribuicao->rgGrupoRegiaoSetor->title(), c.caption);
+                EXPECT_EQ(d.distribuicao->grdRegiaoVenda->isVisible(), c.regionGrid);
+                EXPECT_EQ(d.distribuicao->grdSetorVenda->isVisible(), !c.regionGrid);
+                DataGrid *grid =
+                    c.regionGrid ? d.distribuicao->grdRegiaoVenda : d.distribuicao->grdSetorVenda;
                 EXPECT_TRUE(editable(grid, u"QUANTIDADE_INICIAL"_s));
                 EXPECT_FALSE(editable(grid, u"VENDIDO"_s));
                 EXPECT_FALSE(editable(grid, u"PESO_INICIAL"_s));
@@ -383,16 +390,16 @@ TEST_P(QuotaDetailTest, LayoutFollowsTheQuotaMode)
                           c.regionGrid ? (QStringList{u"BELEM|"_s, u"PORTO ALEGRE|"_s})
                                        : (QStringList{u"NORTE|"_s, u"SUL|"_s}));
             }
-            EXPECT_EQ(editable(d.grdProdutos, u"QUANTIDADE"_s), byProduct);
-            EXPECT_FALSE(editable(d.grdProdutos, u"PESO"_s));
-            EXPECT_EQ(shownColumn(d.grdProdutos, u"QUANTIDADE_DISPO"_s), byProduct);
-            EXPECT_EQ(shownColumn(d.grdProdutos, u"PESO_DISPO"_s), byProduct);
-            EXPECT_TRUE(shownColumn(d.grdProdutos, u"QUANTIDADE_VENDA"_s));
-            EXPECT_EQ(d.grdProdutos->model()->rowCount(), c.products);
+            EXPECT_EQ(editable(d.produtos->grdProdutos, u"QUANTIDADE"_s), byProduct);
+            EXPECT_FALSE(editable(d.produtos->grdProdutos, u"PESO"_s));
+            EXPECT_EQ(shownColumn(d.produtos->grdProdutos, u"QUANTIDADE_DISPO"_s), byProduct);
+            EXPECT_EQ(shownColumn(d.produtos->grdProdutos, u"PESO_DISPO"_s), byProduct);
+            EXPECT_TRUE(shownColumn(d.produtos->grdProdutos, u"QUANTIDADE_VENDA"_s));
+            EXPECT_EQ(d.produtos->grdProdutos->model()->rowCount(), c.products);
             if (c.products > 0) {
-                const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+                const int row = rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
                 EXPECT_EQ(productRows(d).value(row), u"101|PALETA|8|20,000|4|0|4"_s);
-                EXPECT_EQ(shown(d.grdProdutos, {u"DESCRICAO"_s}),
+                EXPECT_EQ(shown(d.produtos->grdProdutos, {u"DESCRICAO"_s}),
                           (QStringList{u"COSTELA"_s, u"LOMBO"_s, u"PALETA"_s, u"PERNIL"_s}))
                     << "quota products by description, every one also without a row";
             }
@@ -410,7 +417,7 @@ TEST_P(QuotaDetailTest, DistributionFollowsTheFocusedProduct)
     const double pernil = productRow(103, 9, 9, 5, 5);
     regionRow(pernil, 21, 3, 5); // below what is sold
     edit(1, [&](Detail &d) {
-        DataGrid *productGrid = d.grdProdutos;
+        DataGrid *productGrid = d.produtos->grdProdutos;
         EXPECT_EQ(regionRows(d), (QStringList{u"BELEM||||"_s, u"PORTO ALEGRE||||"_s})) << "COSTELA";
         clickCell(productGrid, rowOf(productGrid, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
         EXPECT_EQ(regionRows(d),
@@ -423,9 +430,9 @@ TEST_P(QuotaDetailTest, DistributionFollowsTheFocusedProduct)
         EXPECT_EQ(productRows(d).value(productGrid->currentIndex().row()),
                   u"103|PERNIL|3|3,000|5|0|-2"_s);
         // the row below what is sold is drawn red, the other one not
-        const QAbstractItemModel *m = d.grdRegiaoVenda->model();
+        const QAbstractItemModel *m = d.distribuicao->grdRegiaoVenda->model();
         for (int c = 0; c < m->columnCount(); ++c) {
-            if (d.grdRegiaoVenda->isColumnHidden(c))
+            if (d.distribuicao->grdRegiaoVenda->isColumnHidden(c))
                 continue;
             EXPECT_EQ(m->index(0, c).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red))
                 << c;
@@ -463,8 +470,9 @@ TEST_P(QuotaDetailTest, ProductQuotaRules)
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.product) + " typed " + c.typed.toStdString());
             dialogs.clear();
-            const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, QString::fromUtf8(c.product));
-            typeCell(d.grdProdutos, row, u"QUANTIDADE"_s, c.typed);
+            const int row =
+                rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, QString::fromUtf8(c.product));
+            typeCell(d.produtos->grdProdutos, row, u"QUANTIDADE"_s, c.typed);
             EXPECT_EQ(productRows(d).value(row), c.row);
             EXPECT_EQ(dialogs.texts(), c.warned ? QStringList{ZeroWarning} : QStringList());
             if (c.warned && !dialogs.shown().isEmpty()) {
@@ -502,8 +510,9 @@ TEST_P(QuotaDetailTest, ValuesAQuotaColumnRefusesAreAskedAgain)
          u"Valor inválido em "_s + column + u": \""_s + pasted.left(40) + u"…\"."_s},
     };
     edit(1, [&](Detail &d) {
-        clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
-        DataGrid *grid = d.grdRegiaoVenda;
+        clickCell(d.produtos->grdProdutos,
+                  rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
+        DataGrid *grid = d.distribuicao->grdRegiaoVenda;
         const int portoAlegre = rowOf(grid, u"NOME"_s, u"PORTO ALEGRE"_s);
         for (const Case &c : cases) {
             SCOPED_TRACE(c.what);
@@ -525,7 +534,7 @@ TEST_P(QuotaDetailTest, ABlockPastedFromASpreadsheetFillsTheQuotaColumnAsIfTyped
     productRow(101, 10, 25, 4, 10);
     productRow(103, 20, 20, 7, 7);
     edit(1, [&](Detail &d) {
-        DataGrid *grid = d.grdProdutos; // COSTELA, LOMBO, PALETA, PERNIL
+        DataGrid *grid = d.produtos->grdProdutos; // COSTELA, LOMBO, PALETA, PERNIL
         clickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s);
         // copied from a spreadsheet in Brazilian figures, one more than the grid has rows
         QGuiApplication::clipboard()->setText(u"7\r\n1.500\r\n0\r\n2,5\r\n9\r\n"_s);
@@ -557,19 +566,19 @@ TEST_P(QuotaDetailTest, TheMenusColarPastesIntoRegionsAndSectorsStoringThemAsTyp
     struct Case
     {
         QString mode;
-        DataGrid *Detail::*grid;
+        DataGrid *DistributionPanel::*grid;
         QString table;
         QString first;      // the area the menu is opened on
         QStringList stored; // PALETA's stored areas afterwards
     };
     const std::vector<Case> cases = {
         {u"R"_s,
-         &Detail::grdRegiaoVenda,
+         &DistributionPanel::grdRegiaoVenda,
          u"REGIAO"_s,
          u"BELEM"_s,
          {u"101|11|5|0|4"_s, u"101|21|2000|0|0"_s}},
         {u"S"_s,
-         &Detail::grdSetorVenda,
+         &DistributionPanel::grdSetorVenda,
          u"SETOR"_s,
          u"NORTE"_s,
          {u"101|1|5|0|4"_s, u"101|2|2000|0|0"_s}},
@@ -583,9 +592,9 @@ TEST_P(QuotaDetailTest, TheMenusColarPastesIntoRegionsAndSectorsStoringThemAsTyp
         distributionRow(c.table, paleta, c.mode == u"R"_s ? 11 : 1, 6, 4);
         list.reset();
         edit(1, [&](Detail &d) {
-            clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
-                      u"DESCRICAO"_s);
-            DataGrid *grid = d.*c.grid;
+            clickCell(d.produtos->grdProdutos,
+                      rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
+            DataGrid *grid = d.distribuicao->*c.grid;
             const QModelIndex cell = grid->model()->index(
                 rowOf(grid, u"NOME"_s, c.first), grid->columnOfField(u"QUANTIDADE_INICIAL"_s));
             // plain figures with a thousands comma, one spreadsheet row
@@ -604,8 +613,9 @@ TEST_P(QuotaDetailTest, TheMenusColarPastesIntoRegionsAndSectorsStoringThemAsTyp
                 << "each area is stored as it is pasted";
             EXPECT_EQ(products(9001, &other->db()), QStringList{u"101|2005|5012.5|4|10"_s})
                 << "with its product's total";
-            EXPECT_EQ(productRows(d).value(rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s)),
-                      u"101|PALETA|2.005|5.012,500|4|0|2.001"_s);
+            EXPECT_EQ(
+                productRows(d).value(rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s)),
+                u"101|PALETA|2.005|5.012,500|4|0|2.001"_s);
             EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
             closeDropping(d);
         });
@@ -617,7 +627,7 @@ TEST_P(QuotaDetailTest, NothingIsPastedIntoAReadOnlyQuota)
     productRow(101, 10, 25, 4, 10);
     quota(2, Today.addDays(1)); // a later quota makes 9001 read-only
     edit(1, [&](Detail &d) {
-        DataGrid *grid = d.grdProdutos;
+        DataGrid *grid = d.produtos->grdProdutos;
         clickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s);
         QGuiApplication::clipboard()->setText(u"99"_s);
         QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
@@ -647,10 +657,10 @@ TEST_P(QuotaDetailTest, TheZeroQuotaWarningComesOnceWhicheverKeyLeavesTheCell)
         dialogs.clear();
         list.reset();
         edit(1, [&](Detail &d) {
-            const int paleta = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
-            clickCell(d.grdProdutos, paleta, u"QUANTIDADE"_s);
-            d.grdProdutos->setFocus();
-            QTest::keyClick(d.grdProdutos, Qt::Key_0); // typing opens the editor
+            const int paleta = rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+            clickCell(d.produtos->grdProdutos, paleta, u"QUANTIDADE"_s);
+            d.produtos->grdProdutos->setFocus();
+            QTest::keyClick(d.produtos->grdProdutos, Qt::Key_0); // typing opens the editor
             QWidget *editor = QApplication::focusWidget();
             ASSERT_NE(editor, nullptr);
             QTest::keyClick(editor, key);
@@ -671,19 +681,19 @@ TEST_P(QuotaDetailTest, RowsWithANegativeBalanceAreRed)
     edit(1, [&](Detail &d) {
         const auto redRows = [&] {
             QStringList out;
-            const QAbstractItemModel *m = d.grdProdutos->model();
+            const QAbstractItemModel *m = d.produtos->grdProdutos->model();
             for (int r = 0; r < m->rowCount(); ++r) {
                 int red = 0;
                 int cells = 0;
                 for (int c = 0; c < m->columnCount(); ++c) {
-                    if (d.grdProdutos->isColumnHidden(c))
+                    if (d.produtos->grdProdutos->isColumnHidden(c))
                         continue;
                     ++cells;
                     red +=
                         m->index(r, c).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red);
                 }
                 if (red > 0)
-                    out.append(m->index(r, d.grdProdutos->columnOfField(u"DESCRICAO"_s))
+                    out.append(m->index(r, d.produtos->grdProdutos->columnOfField(u"DESCRICAO"_s))
                                    .data()
                                    .toString() +
                                (red == cells ? u""_s : u" (partly)"_s));
@@ -691,10 +701,12 @@ TEST_P(QuotaDetailTest, RowsWithANegativeBalanceAreRed)
             return out;
         };
         EXPECT_EQ(redRows(), QStringList{u"LOMBO"_s});
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"LOMBO"_s), u"QUANTIDADE"_s,
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"LOMBO"_s), u"QUANTIDADE"_s,
                  u"7"_s);
         EXPECT_TRUE(redRows().isEmpty()) << "a zero balance is black";
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
                  u"3"_s);
         EXPECT_EQ(redRows(), QStringList{u"PALETA"_s});
         closeDropping(d);
@@ -707,7 +719,7 @@ TEST_P(QuotaDetailTest, DistributionQuotaIsStoredAsItIsTyped)
     {
         const char *what;
         QString mode;
-        DataGrid *Detail::*grid;
+        DataGrid *DistributionPanel::*grid;
         QString table; // REGIAO or SETOR
         // what the case alone does and checks before PALETA's areas are typed
         std::function<void(Detail &)> before;
@@ -720,8 +732,8 @@ TEST_P(QuotaDetailTest, DistributionQuotaIsStoredAsItIsTyped)
         int storedCountAfterSave;
     };
     const auto costela = [this](Detail &d) {
-        DataGrid *productGrid = d.grdProdutos;
-        DataGrid *regionGrid = d.grdRegiaoVenda;
+        DataGrid *productGrid = d.produtos->grdProdutos;
+        DataGrid *regionGrid = d.distribuicao->grdRegiaoVenda;
         // COSTELA has no product row yet
         const int row = rowOf(productGrid, u"DESCRICAO"_s, u"COSTELA"_s);
         clickCell(productGrid, row, u"DESCRICAO"_s);
@@ -749,7 +761,7 @@ TEST_P(QuotaDetailTest, DistributionQuotaIsStoredAsItIsTyped)
     const std::vector<Case> cases = {
         {"by region: a region with sales shows what the order book sold",
          u"R"_s,
-         &Detail::grdRegiaoVenda,
+         &DistributionPanel::grdRegiaoVenda,
          u"REGIAO"_s,
          costela,
          {{u"PORTO ALEGRE"_s, u"3"_s}},
@@ -762,10 +774,11 @@ TEST_P(QuotaDetailTest, DistributionQuotaIsStoredAsItIsTyped)
          4},
         {"by sector: sold in the sector's regions 11 and 12, the cancelled order never counts",
          u"S"_s,
-         &Detail::grdSetorVenda,
+         &DistributionPanel::grdSetorVenda,
          u"SETOR"_s,
          [](Detail &d) {
-             EXPECT_EQ(shown(d.grdSetorVenda, {u"NOME"_s}), (QStringList{u"NORTE"_s, u"SUL"_s}));
+             EXPECT_EQ(shown(d.distribuicao->grdSetorVenda, {u"NOME"_s}),
+                       (QStringList{u"NORTE"_s, u"SUL"_s}));
          },
          {{u"NORTE"_s, u"2"_s}, {u"SUL"_s, u"5"_s}},
          {u"101|1|5|0|4"_s, u"101|2|2|0|0"_s},
@@ -788,10 +801,10 @@ TEST_P(QuotaDetailTest, DistributionQuotaIsStoredAsItIsTyped)
         }
         list.reset();
         edit(1, [&](Detail &d) {
-            DataGrid *grid = d.*c.grid;
+            DataGrid *grid = d.distribuicao->*c.grid;
             c.before(d);
-            const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
-            clickCell(d.grdProdutos, row, u"DESCRICAO"_s);
+            const int row = rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+            clickCell(d.produtos->grdProdutos, row, u"DESCRICAO"_s);
             for (qsizetype i = 0; i < c.typed.size(); ++i) {
                 typeCell(grid, rowOf(grid, u"NOME"_s, c.typed[i].first), u"QUANTIDADE_INICIAL"_s,
                          c.typed[i].second);
@@ -825,9 +838,9 @@ TEST_P(QuotaDetailTest, ZeroingEveryRegionOfASoldProductKeepsItsSoldQuantity)
     regionRow(paleta, 11, 6, 4);
     regionRow(paleta, 21, 2, 0);
     edit(1, [&](Detail &d) {
-        DataGrid *regionGrid = d.grdRegiaoVenda;
-        const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
-        clickCell(d.grdProdutos, row, u"DESCRICAO"_s);
+        DataGrid *regionGrid = d.distribuicao->grdRegiaoVenda;
+        const int row = rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+        clickCell(d.produtos->grdProdutos, row, u"DESCRICAO"_s);
         typeCell(regionGrid, rowOf(regionGrid, u"NOME"_s, u"BELEM"_s), u"QUANTIDADE_INICIAL"_s,
                  u"0"_s);
         EXPECT_TRUE(dialogs.texts().isEmpty());
@@ -854,9 +867,11 @@ TEST_P(QuotaDetailTest, GravaStoresEveryShownProductAndCloses)
     productRow(103, 20, 20, 7, 7);
     bool open = true;
     edit(1, [&](Detail &d) {
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
                  u"12"_s);
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s,
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s,
                  u"5"_s);
         // what the progress panel tells while the pass runs (it lets events through at each step)
         QStringList captions;
@@ -864,12 +879,13 @@ TEST_P(QuotaDetailTest, GravaStoresEveryShownProductAndCloses)
         QTimer sampler;
         sampler.setInterval(0);
         QObject::connect(&sampler, &QTimer::timeout, [&] {
-            if (!d.pnlAguarde->isVisible())
+            if (!d.produtos->pnlAguarde->isVisible())
                 return;
-            if (!captions.contains(d.pnlAguarde->caption()))
-                captions.append(d.pnlAguarde->caption());
-            if (!d.pnlAguarde->message().isEmpty() && !messages.contains(d.pnlAguarde->message()))
-                messages.append(d.pnlAguarde->message());
+            if (!captions.contains(d.produtos->pnlAguarde->caption()))
+                captions.append(d.produtos->pnlAguarde->caption());
+            if (!d.produtos->pnlAguarde->message().isEmpty() &&
+                !messages.contains(d.produtos->pnlAguarde->message()))
+                messages.append(d.produtos->pnlAguarde->message());
         });
         sampler.start();
         QTest::mouseClick(d.B_Grava, Qt::LeftButton);
@@ -881,8 +897,8 @@ TEST_P(QuotaDetailTest, GravaStoresEveryShownProductAndCloses)
         // the message line follows the rows written (not necessarily every one of them)
         EXPECT_EQ(messages.value(0), u"102 - COSTELA - Quantidade: 5"_s)
             << messages.join(u'\n').toStdString();
-        EXPECT_FALSE(d.pnlAguarde->isVisible());
-        EXPECT_TRUE(d.pnlAguarde->message().isEmpty());
+        EXPECT_FALSE(d.produtos->pnlAguarde->isVisible());
+        EXPECT_TRUE(d.produtos->pnlAguarde->message().isEmpty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
     });
     EXPECT_FALSE(open) << "Grava closes the screen";
@@ -923,28 +939,30 @@ TEST_P(QuotaDetailTest, SavingAnUntouchedQuotaWritesNothingToTheChangeLogs)
     {
         const char *what;
         QString mode;
-        DataGrid *Detail::*areas; // the distribution grid the quota is typed into, if any
-        QString area;             // and its row
+        DataGrid
+            *DistributionPanel::*areas; // the distribution grid the quota is typed into, if any
+        QString area;                   // and its row
     };
     const std::vector<Case> cases = {
         {"by product", u"P"_s, nullptr, QString()},
-        {"by region", u"R"_s, &Detail::grdRegiaoVenda, u"PORTO ALEGRE"_s},
-        {"by sector", u"S"_s, &Detail::grdSetorVenda, u"SUL"_s},
+        {"by region", u"R"_s, &DistributionPanel::grdRegiaoVenda, u"PORTO ALEGRE"_s},
+        {"by sector", u"S"_s, &DistributionPanel::grdSetorVenda, u"SUL"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         mode(c.mode);
         // PALETA 7 (and PERNIL 3 where the product grid takes quotas), as the planner types it
         const auto type = [&](Detail &d) {
-            const int paleta = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+            const int paleta = rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
             if (!c.areas) {
-                typeCell(d.grdProdutos, paleta, u"QUANTIDADE"_s, u"7"_s);
-                typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s),
+                typeCell(d.produtos->grdProdutos, paleta, u"QUANTIDADE"_s, u"7"_s);
+                typeCell(d.produtos->grdProdutos,
+                         rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s),
                          u"QUANTIDADE"_s, u"3"_s);
                 return;
             }
-            clickCell(d.grdProdutos, paleta, u"DESCRICAO"_s);
-            DataGrid *grid = d.*c.areas;
+            clickCell(d.produtos->grdProdutos, paleta, u"DESCRICAO"_s);
+            DataGrid *grid = d.distribuicao->*c.areas;
             typeCell(grid, rowOf(grid, u"NOME"_s, c.area), u"QUANTIDADE_INICIAL"_s, u"7"_s);
         };
         const auto typeAndSave = [&](bool typing) {
@@ -1002,10 +1020,12 @@ TEST_P(QuotaDetailTest, TwoPlannersDoNotOverwriteEachOther)
             other->db().execute(
                 u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = 100, PESO = 250"
                 " WHERE ID_DISPONIBILIDADE_VENDA = 9001 AND SEQUENCIAL_PRODUTO = 101"_s);
-            typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s),
-                     u"QUANTIDADE"_s, u"9"_s);
+            typeCell(d.produtos->grdProdutos,
+                     rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s), u"QUANTIDADE"_s,
+                     u"9"_s);
             if (!c.paletaTyped.isEmpty()) {
-                typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+                typeCell(d.produtos->grdProdutos,
+                         rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
                          u"QUANTIDADE"_s, c.paletaTyped);
             }
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
@@ -1036,14 +1056,16 @@ TEST_P(QuotaDetailTest, ARegionQuotaStoredMeanwhileIsNotOverwrittenUnawares)
         dialogs.chooseRows({writeTyped});
         list.reset();
         edit(1, [&](Detail &d) {
-            clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
-                      u"DESCRICAO"_s);
+            clickCell(d.produtos->grdProdutos,
+                      rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
             // stored after the screen read it (on its own connection: SQLite lets no other
             // connection write while the screen's transaction reads)
             db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_REGIAO SET QUANTIDADE_INICIAL = 30"_s);
-            typeCell(d.grdRegiaoVenda, rowOf(d.grdRegiaoVenda, u"NOME"_s, u"PORTO ALEGRE"_s),
+            typeCell(d.distribuicao->grdRegiaoVenda,
+                     rowOf(d.distribuicao->grdRegiaoVenda, u"NOME"_s, u"PORTO ALEGRE"_s),
                      u"QUANTIDADE_INICIAL"_s, u"7"_s);
-            EXPECT_EQ(shown(d.grdRegiaoVenda, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s}).value(1),
+            EXPECT_EQ(shown(d.distribuicao->grdRegiaoVenda, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s})
+                          .value(1),
                       writeTyped ? u"PORTO ALEGRE|7"_s : u"PORTO ALEGRE|30"_s);
             close(d);
         });
@@ -1089,9 +1111,10 @@ TEST_P(QuotaDetailTest, TwoPlannersOnAreasOfOneProductKeepBothAndItsTotal)
             };
             list.reset();
             edit(1, [&](Detail &d) {
-                widgets::DataGrid *grid =
-                    c.table == u"REGIAO"_s ? d.grdRegiaoVenda : d.grdSetorVenda;
-                clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+                widgets::DataGrid *grid = c.table == u"REGIAO"_s ? d.distribuicao->grdRegiaoVenda
+                                                                 : d.distribuicao->grdSetorVenda;
+                clickCell(d.produtos->grdProdutos,
+                          rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
                           u"DESCRICAO"_s);
                 if (theirsFirst)
                     theirs();
@@ -1105,9 +1128,10 @@ TEST_P(QuotaDetailTest, TwoPlannersOnAreasOfOneProductKeepBothAndItsTotal)
                         << shown(grid, {u"NOME"_s, u"QUANTIDADE_INICIAL"_s})
                                .join(u' ')
                                .toStdString();
-                    EXPECT_EQ(shown(d.grdProdutos, {u"DESCRICAO"_s, u"QUANTIDADE"_s})
-                                  .value(rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s)),
-                              u"PALETA|14"_s);
+                    EXPECT_EQ(
+                        shown(d.produtos->grdProdutos, {u"DESCRICAO"_s, u"QUANTIDADE"_s})
+                            .value(rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s)),
+                        u"PALETA|14"_s);
                 } else {
                     theirs();
                 }
@@ -1142,14 +1166,16 @@ TEST_P(QuotaDetailTest, DynamicFiltersKeepZeroQuotasOutOfTheSave)
         list.reset();
         edit(1, [&](Detail &d) {
             if (filters) {
-                QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
-                EXPECT_TRUE(d.filtrosDinamicosAtivos());
-                EXPECT_TRUE(d.grdProdutos->filteringAndSorting());
+                QTest::mouseClick(d.produtos->ckbFiltrosDinamicos, Qt::LeftButton);
+                EXPECT_TRUE(d.produtos->filtrosDinamicosAtivos());
+                EXPECT_TRUE(d.produtos->grdProdutos->filteringAndSorting());
             }
-            typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s),
-                     u"QUANTIDADE"_s, u"0"_s);
-            typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
-                     u"QUANTIDADE"_s, u"11"_s);
+            typeCell(d.produtos->grdProdutos,
+                     rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s,
+                     u"0"_s);
+            typeCell(d.produtos->grdProdutos,
+                     rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+                     u"11"_s);
             QTest::mouseClick(d.B_Grava, Qt::LeftButton);
         });
         EXPECT_EQ(products(), filters ? (QStringList{u"101|11|27.5|4|10"_s, u"102|6|0|0|0"_s})
@@ -1172,9 +1198,10 @@ TEST_P(QuotaDetailTest, QuotasBelowSoldAndCampaignAreListedAndStillStored)
     edit(1, [&](Detail &d) {
         EXPECT_FALSE(d.btnVisualizar->isVisibleTo(d.btnVisualizar->parentWidget()));
         // a reload with edits pending saves them without closing the screen
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
                  u"9"_s);
-        QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
+        QTest::mouseClick(d.produtos->ckbFiltrosDinamicos, Qt::LeftButton);
         ASSERT_TRUE(d.isVisible());
         EXPECT_TRUE(d.btnVisualizar->isVisible());
         db::DataSet &listed = *d.cds_Inconsistencias;
@@ -1242,27 +1269,28 @@ TEST_P(QuotaDetailTest, LineFilterLimitsTheResetToTheChosenLine)
     QString chosen;
     edit(1, [&](Detail &d) {
         // pending edits are saved (every product seen) before the line filter goes on
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
                  u"11"_s);
-        QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
-        EXPECT_TRUE(d.filtroLinhaAtivo());
-        EXPECT_TRUE(d.ckbFiltrosDinamicos->isChecked())
+        QTest::mouseClick(d.produtos->ckbFiltrarLinha, Qt::LeftButton);
+        EXPECT_TRUE(d.produtos->filtroLinhaAtivo());
+        EXPECT_TRUE(d.produtos->ckbFiltrosDinamicos->isChecked())
             << "the line filter turns the dynamic filters on";
-        EXPECT_TRUE(d.filtrosDinamicosAtivos());
+        EXPECT_TRUE(d.produtos->filtrosDinamicosAtivos());
         EXPECT_EQ(products().filter(u"101|"_s), QStringList{u"101|11|27.5|4|10"_s});
-        chosen = d.cmbLinhaProduto->currentText();
-        EXPECT_EQ(d.linhaSelecionada(), d.cmbLinhaProduto->keyValue().toInt());
+        chosen = d.produtos->cmbLinhaProduto->currentText();
+        EXPECT_EQ(d.produtos->linhaSelecionada(), d.produtos->cmbLinhaProduto->keyValue().toInt());
         QStringList lines;
-        for (int i = 0; i < d.cmbLinhaProduto->count(); ++i)
-            lines.append(d.cmbLinhaProduto->itemText(i));
+        for (int i = 0; i < d.produtos->cmbLinhaProduto->count(); ++i)
+            lines.append(d.produtos->cmbLinhaProduto->itemText(i));
         lines.sort();
         EXPECT_EQ(lines, (QStringList{u"BOVINOS"_s, u"SUINOS"_s})) << "active lines only";
         const QStringList lineProducts = chosen == u"SUINOS"_s
                                              ? QStringList{u"COSTELA"_s, u"PALETA"_s}
                                              : QStringList{u"LOMBO"_s, u"PERNIL"_s};
-        EXPECT_EQ(shown(d.grdProdutos, {u"DESCRICAO"_s}), lineProducts);
+        EXPECT_EQ(shown(d.produtos->grdProdutos, {u"DESCRICAO"_s}), lineProducts);
         // zero the unsold product of the line; with the dynamic filters on it is not rewritten
-        typeCell(d.grdProdutos, 0, u"QUANTIDADE"_s, u"0"_s);
+        typeCell(d.produtos->grdProdutos, 0, u"QUANTIDADE"_s, u"0"_s);
         QTest::mouseClick(d.B_Grava, Qt::LeftButton);
     });
     ASSERT_FALSE(chosen.isEmpty());
@@ -1286,8 +1314,10 @@ TEST_P(QuotaDetailTest, ClosingCommitsRegionWritesAndDropsProductEdits)
     edit(1, [&](Detail &d) {
         EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction())
             << "the open screen holds no transaction";
-        clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
-        typeCell(d.grdRegiaoVenda, rowOf(d.grdRegiaoVenda, u"NOME"_s, u"PORTO ALEGRE"_s),
+        clickCell(d.produtos->grdProdutos,
+                  rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
+        typeCell(d.distribuicao->grdRegiaoVenda,
+                 rowOf(d.distribuicao->grdRegiaoVenda, u"NOME"_s, u"PORTO ALEGRE"_s),
                  u"QUANTIDADE_INICIAL"_s, u"6"_s);
         EXPECT_FALSE(db::Database::byName(u"Data_Base"_s).inTransaction());
         EXPECT_EQ(regions(&other->db()), QStringList{u"101|11|6|0|4"_s})
@@ -1306,7 +1336,8 @@ TEST_P(QuotaDetailTest, ClosingCommitsRegionWritesAndDropsProductEdits)
     list.reset();
     dialogs.answer(services::Button::No);
     edit(1, [&](Detail &d) {
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
                  u"12"_s);
         close(d);
     });
@@ -1341,8 +1372,9 @@ TEST_P(QuotaDetailTest, ClosingWithUnsavedEditsAsks)
         list.reset();
         bool open = true;
         edit(1, [&](Detail &d) {
-            typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
-                     u"QUANTIDADE"_s, u"12"_s);
+            typeCell(d.produtos->grdProdutos,
+                     rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+                     u"12"_s);
             if (c.how)
                 QTest::keyClick(&d, Qt::Key_Escape);
             else
@@ -1350,7 +1382,8 @@ TEST_P(QuotaDetailTest, ClosingWithUnsavedEditsAsks)
             open = d.isVisible();
             if (open) {
                 // still there: what was typed is kept; leave without saving
-                EXPECT_EQ(productRows(d).value(rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s)),
+                EXPECT_EQ(productRows(d).value(
+                              rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s)),
                           u"101|PALETA|12|30,000|4|0|8"_s);
                 dialogs.answer(services::Button::No);
                 close(d);
@@ -1374,7 +1407,7 @@ TEST_P(QuotaDetailTest, ClosingWithADistributionQuotaBeingTypedAsks)
     {
         const char *what;
         QString mode;
-        DataGrid *Detail::*grid;
+        DataGrid *DistributionPanel::*grid;
         QString area;
         services::Button answer;
         QStringList products;
@@ -1382,19 +1415,19 @@ TEST_P(QuotaDetailTest, ClosingWithADistributionQuotaBeingTypedAsks)
     const Case cases[] = {
         {"region, Sim",
          u"R"_s,
-         &Detail::grdRegiaoVenda,
+         &DistributionPanel::grdRegiaoVenda,
          u"BELEM"_s,
          services::Button::Yes,
          {u"101|15|37.5|4|10"_s}},
         {"region, Não",
          u"R"_s,
-         &Detail::grdRegiaoVenda,
+         &DistributionPanel::grdRegiaoVenda,
          u"BELEM"_s,
          services::Button::No,
          {u"101|6|15|4|10"_s}},
         {"sector, Sim",
          u"S"_s,
-         &Detail::grdSetorVenda,
+         &DistributionPanel::grdSetorVenda,
          u"NORTE"_s,
          services::Button::Yes,
          {u"101|15|37.5|4|10"_s}},
@@ -1411,9 +1444,9 @@ TEST_P(QuotaDetailTest, ClosingWithADistributionQuotaBeingTypedAsks)
         dialogs.answer(c.answer);
         list.reset();
         edit(1, [&](Detail &d) {
-            clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
-                      u"DESCRICAO"_s);
-            DataGrid *grid = d.*c.grid;
+            clickCell(d.produtos->grdProdutos,
+                      rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
+            DataGrid *grid = d.distribuicao->*c.grid;
             typeCellWithoutEnter(grid, rowOf(grid, u"NOME"_s, c.area), u"QUANTIDADE_INICIAL"_s,
                                  u"9"_s);
             QTest::keyClick(&d, Qt::Key_Escape);
@@ -1433,14 +1466,15 @@ TEST_P(QuotaDetailTest, ANewQuotaTakesTheSoldAmountsOfTheDayTyped)
     openList(Today, Today.addDays(30));
     QString key;
     onDetail([&](Detail &d) {
-        EXPECT_EQ(d.edtData->date(), Today.addDays(1)) << "the day after the latest quota";
-        d.edtData->setFocus();
-        d.edtData->selectAll();
-        QTest::keyClicks(d.edtData, Today.toString(u"ddMMyyyy"_s));
-        QTest::keyClick(d.edtData, Qt::Key_Tab);
+        EXPECT_EQ(d.topo->edtData->date(), Today.addDays(1)) << "the day after the latest quota";
+        d.topo->edtData->setFocus();
+        d.topo->edtData->selectAll();
+        QTest::keyClicks(d.topo->edtData, Today.toString(u"ddMMyyyy"_s));
+        QTest::keyClick(d.topo->edtData, Qt::Key_Tab);
         EXPECT_EQ(d.vDataCota().date(), Today);
-        key = d.edtCodigo->text();
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+        key = d.topo->edtCodigo->text();
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
                  u"10"_s);
         QTest::mouseClick(d.B_Grava, Qt::LeftButton);
     });
@@ -1456,33 +1490,33 @@ TEST_P(QuotaDetailTest, ARefusedDateCanBeTypedAgainFromTheKeyboard)
     QString key;
     QDate proposed;
     onDetail([&](Detail &d) {
-        proposed = d.edtData->date(); // the day after the latest quota
-        EXPECT_EQ(QApplication::focusWidget(), d.edtData) << "a new quota opens on its date";
-        d.edtData->setFocus();
-        d.edtData->selectAll();
-        QTest::keyClicks(d.edtData, Today.addDays(-1).toString(u"ddMMyyyy"_s));
-        QTest::keyClick(d.edtData, Qt::Key_Tab);
+        proposed = d.topo->edtData->date(); // the day after the latest quota
+        EXPECT_EQ(QApplication::focusWidget(), d.topo->edtData) << "a new quota opens on its date";
+        d.topo->edtData->setFocus();
+        d.topo->edtData->selectAll();
+        QTest::keyClicks(d.topo->edtData, Today.addDays(-1).toString(u"ddMMyyyy"_s));
+        QTest::keyClick(d.topo->edtData, Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QCoreApplication::processEvents();
         ASSERT_EQ(dialogs.texts().size(), 1);
         ASSERT_TRUE(d.isVisible());
         // the focus is back on the date, and the date typed again is taken
-        EXPECT_EQ(QApplication::focusWidget(), d.edtData);
+        EXPECT_EQ(QApplication::focusWidget(), d.topo->edtData);
         QTest::keyClicks(QApplication::focusWidget(), proposed.toString(u"ddMMyyyy"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(d.edtData->date(), proposed);
+        EXPECT_EQ(d.topo->edtData->date(), proposed);
         // and from anywhere in the grids the keyboard comes back round to it
-        d.grdProdutos->setFocus();
-        for (int i = 0; i < 20 && QApplication::focusWidget() != d.edtData; ++i) {
+        d.produtos->grdProdutos->setFocus();
+        for (int i = 0; i < 20 && QApplication::focusWidget() != d.topo->edtData; ++i) {
             QWidget *focus = QApplication::focusWidget();
             QTest::keyClick(focus, Qt::Key_Tab,
                             qobject_cast<DataGrid *>(focus) ? Qt::ControlModifier : Qt::NoModifier);
         }
-        EXPECT_EQ(QApplication::focusWidget(), d.edtData);
+        EXPECT_EQ(QApplication::focusWidget(), d.topo->edtData);
         dialogs.clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(dialogs.texts(), QStringList());
-        key = d.edtCodigo->text();
+        key = d.topo->edtCodigo->text();
         if (d.isVisible())
             closeDropping(d);
     });
@@ -1502,35 +1536,39 @@ TEST_P(QuotaDetailTest, NovoStoresPendingEditsForTheQuotaLeft)
     QString newKey;
     productRow(105, 1, 1, 3, 3);
     edit(1, [&](Detail &d) {
-        QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
-        if (d.cmbLinhaProduto->currentText() == u"BOVINOS"_s) {
-            d.cmbLinhaProduto->setFocus();
-            QTest::keyClick(d.cmbLinhaProduto,
-                            d.cmbLinhaProduto->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::mouseClick(d.produtos->ckbFiltrarLinha, Qt::LeftButton);
+        if (d.produtos->cmbLinhaProduto->currentText() == u"BOVINOS"_s) {
+            d.produtos->cmbLinhaProduto->setFocus();
+            QTest::keyClick(d.produtos->cmbLinhaProduto,
+                            d.produtos->cmbLinhaProduto->currentIndex() == 0 ? Qt::Key_Down
+                                                                             : Qt::Key_Up);
         }
-        ASSERT_EQ(d.cmbLinhaProduto->currentText(), u"SUINOS"_s);
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+        ASSERT_EQ(d.produtos->cmbLinhaProduto->currentText(), u"SUINOS"_s);
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
                  u"12"_s);
         // LOMBO (another line, below what is sold) is listed by a save that shows every line
-        QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
-        ASSERT_EQ(d.grdProdutos->model()->rowCount(), 4);
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+        QTest::mouseClick(d.produtos->ckbFiltrarLinha, Qt::LeftButton);
+        ASSERT_EQ(d.produtos->grdProdutos->model()->rowCount(), 4);
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
                  u"13"_s);
-        QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
+        QTest::mouseClick(d.produtos->ckbFiltrosDinamicos, Qt::LeftButton);
         ASSERT_TRUE(d.btnVisualizar->isVisible());
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
                  u"12"_s);
         QTest::mouseClick(d.B_Novo, Qt::LeftButton);
         ASSERT_TRUE(d.isVisible());
         EXPECT_FALSE(d.btnVisualizar->isVisible()) << "the screen is shown anew";
         EXPECT_TRUE(d.cds_Inconsistencias->isEmpty());
-        EXPECT_FALSE(d.ckbFiltrarLinha->isChecked());
-        EXPECT_EQ(d.linhaSelecionada(), 0);
-        EXPECT_FALSE(d.filtrosDinamicosAtivos());
-        newKey = d.edtCodigo->text();
+        EXPECT_FALSE(d.produtos->ckbFiltrarLinha->isChecked());
+        EXPECT_EQ(d.produtos->linhaSelecionada(), 0);
+        EXPECT_FALSE(d.produtos->filtrosDinamicosAtivos());
+        newKey = d.topo->edtCodigo->text();
         EXPECT_NE(newKey, u"9001"_s);
-        EXPECT_EQ(d.edtData->date(), Today.addDays(1));
-        const int row = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+        EXPECT_EQ(d.topo->edtData->date(), Today.addDays(1));
+        const int row = rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
         EXPECT_EQ(productRows(d).value(row), u"101|PALETA|0|0,000|0|0|0"_s)
             << "the new quota is empty";
         QTest::mouseClick(d.B_Grava, Qt::LeftButton);
@@ -1575,8 +1613,8 @@ TEST_P(QuotaDetailTest, CampaignReservationsInForceAreDeducted)
         list.reset();
         edit(1, [&](Detail &d) {
             const QStringList shownRows =
-                shown(d.grdProdutos, {u"DESCRICAO"_s, u"QUANTIDADE_CAMPANHA"_s, u"PESO_CAMPANHA"_s,
-                                      u"QUANTIDADE_DISPO"_s});
+                shown(d.produtos->grdProdutos, {u"DESCRICAO"_s, u"QUANTIDADE_CAMPANHA"_s,
+                                                u"PESO_CAMPANHA"_s, u"QUANTIDADE_DISPO"_s});
             EXPECT_EQ(shownRows.filter(u"PALETA|"_s), QStringList{u"PALETA|"_s + c.paleta});
             EXPECT_EQ(shownRows.filter(u"COSTELA|"_s), QStringList{u"COSTELA|"_s + c.costela});
             close(d);
@@ -1591,10 +1629,11 @@ TEST_P(QuotaDetailTest, RegionQuotaOfANewQuotaStoresItsHeaderFirst)
     QString key;
     onDetail([&](Detail &d) {
         EXPECT_EQ(d.MainTable->state(), db::DataSet::State::Insert);
-        key = d.edtCodigo->text();
-        const int costela = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s);
-        clickCell(d.grdProdutos, costela, u"DESCRICAO"_s);
-        typeCell(d.grdRegiaoVenda, rowOf(d.grdRegiaoVenda, u"NOME"_s, u"BELEM"_s),
+        key = d.topo->edtCodigo->text();
+        const int costela = rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"COSTELA"_s);
+        clickCell(d.produtos->grdProdutos, costela, u"DESCRICAO"_s);
+        typeCell(d.distribuicao->grdRegiaoVenda,
+                 rowOf(d.distribuicao->grdRegiaoVenda, u"NOME"_s, u"BELEM"_s),
                  u"QUANTIDADE_INICIAL"_s, u"3"_s);
         EXPECT_EQ(productRows(d).value(costela), u"102|COSTELA|3|0,000|0|0|3"_s);
         close(d);
@@ -1616,33 +1655,33 @@ TEST_P(QuotaDetailTest, RegionQuotaOfANewQuotaStoresItsHeaderFirst)
 TEST_P(QuotaDetailTest, ChoosingAnotherLine)
 {
     edit(1, [&](Detail &d) {
-        QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
-        ASSERT_TRUE(d.filtrosDinamicosAtivos());
-        QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
-        EXPECT_TRUE(d.filtroLinhaAtivo());
-        EXPECT_EQ(d.grdProdutos->model()->rowCount(), 4)
+        QTest::mouseClick(d.produtos->ckbFiltrosDinamicos, Qt::LeftButton);
+        ASSERT_TRUE(d.produtos->filtrosDinamicosAtivos());
+        QTest::mouseClick(d.produtos->ckbFiltrarLinha, Qt::LeftButton);
+        EXPECT_TRUE(d.produtos->filtroLinhaAtivo());
+        EXPECT_EQ(d.produtos->grdProdutos->model()->rowCount(), 4)
             << "the dynamic filters were on already: nothing is reloaded yet";
-        const QString first = d.cmbLinhaProduto->currentText();
-        const int from = d.cmbLinhaProduto->currentIndex();
-        ASSERT_EQ(d.cmbLinhaProduto->count(), 2);
-        d.cmbLinhaProduto->setFocus();
-        QTest::keyClick(d.cmbLinhaProduto, from == 0 ? Qt::Key_Down : Qt::Key_Up);
+        const QString first = d.produtos->cmbLinhaProduto->currentText();
+        const int from = d.produtos->cmbLinhaProduto->currentIndex();
+        ASSERT_EQ(d.produtos->cmbLinhaProduto->count(), 2);
+        d.produtos->cmbLinhaProduto->setFocus();
+        QTest::keyClick(d.produtos->cmbLinhaProduto, from == 0 ? Qt::Key_Down : Qt::Key_Up);
         QCoreApplication::processEvents();
-        const QString chosen = d.cmbLinhaProduto->currentText();
+        const QString chosen = d.produtos->cmbLinhaProduto->currentText();
         ASSERT_NE(chosen, first);
-        EXPECT_EQ(d.linhaSelecionada(), d.cmbLinhaProduto->keyValue().toInt());
-        EXPECT_EQ(shown(d.grdProdutos, {u"DESCRICAO"_s}),
+        EXPECT_EQ(d.produtos->linhaSelecionada(), d.produtos->cmbLinhaProduto->keyValue().toInt());
+        EXPECT_EQ(shown(d.produtos->grdProdutos, {u"DESCRICAO"_s}),
                   chosen == u"SUINOS"_s ? (QStringList{u"COSTELA"_s, u"PALETA"_s})
                                         : (QStringList{u"LOMBO"_s, u"PERNIL"_s}));
-        EXPECT_TRUE(d.grdProdutos->filteringAndSorting());
+        EXPECT_TRUE(d.produtos->grdProdutos->filteringAndSorting());
 
-        QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
-        EXPECT_FALSE(d.filtroLinhaAtivo());
-        EXPECT_FALSE(d.ckbFiltrosDinamicos->isChecked());
-        EXPECT_FALSE(d.grdProdutos->filteringAndSorting());
-        EXPECT_EQ(d.grdProdutos->model()->rowCount(), 4) << "every line again";
-        EXPECT_TRUE(d.cmbLinhaProduto->currentText().isEmpty());
-        EXPECT_FALSE(d.pnlAguarde->isVisible());
+        QTest::mouseClick(d.produtos->ckbFiltrarLinha, Qt::LeftButton);
+        EXPECT_FALSE(d.produtos->filtroLinhaAtivo());
+        EXPECT_FALSE(d.produtos->ckbFiltrosDinamicos->isChecked());
+        EXPECT_FALSE(d.produtos->grdProdutos->filteringAndSorting());
+        EXPECT_EQ(d.produtos->grdProdutos->model()->rowCount(), 4) << "every line again";
+        EXPECT_TRUE(d.produtos->cmbLinhaProduto->currentText().isEmpty());
+        EXPECT_FALSE(d.produtos->pnlAguarde->isVisible());
         close(d);
     });
 }
@@ -1651,7 +1690,7 @@ TEST_P(QuotaDetailTest, EnterInTheQuotaColumnMovesDown)
 {
     productRow(101, 10, 25, 4, 10);
     edit(1, [&](Detail &d) {
-        DataGrid *grid = d.grdProdutos;
+        DataGrid *grid = d.produtos->grdProdutos;
         typeCell(grid, rowOf(grid, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s, u"2"_s);
         EXPECT_EQ(grid->currentIndex().row(), rowOf(grid, u"DESCRICAO"_s, u"LOMBO"_s));
         EXPECT_EQ(grid->currentIndex().column(), grid->columnOfField(u"QUANTIDADE"_s));
@@ -1668,8 +1707,8 @@ TEST_P(QuotaDetailTest, AColumnFilterOfTheUserKeepsNoEditOutOfTheSave)
     productRow(101, 10, 25, 4, 10);
     productRow(102, 6, 0, 0, 0);
     edit(1, [&](Detail &d) {
-        DataGrid *grid = d.grdProdutos;
-        QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
+        DataGrid *grid = d.produtos->grdProdutos;
+        QTest::mouseClick(d.produtos->ckbFiltrosDinamicos, Qt::LeftButton);
         typeCell(grid, rowOf(grid, u"DESCRICAO"_s, u"COSTELA"_s), u"QUANTIDADE"_s, u"9"_s);
         // the user keeps only PALETA through the column's filter menu
         grid->setColumnFilter(grid->columnOfField(u"DESCRICAO"_s), {u"PALETA"_s});
@@ -1685,7 +1724,8 @@ TEST_P(QuotaDetailTest, ARowTypedJustBeforeGravaIsStoredWithItsWeight)
 {
     productRow(101, 10, 25, 4, 10);
     edit(1, [&](Detail &d) {
-        typeCellWithoutEnter(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+        typeCellWithoutEnter(d.produtos->grdProdutos,
+                             rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
                              u"QUANTIDADE"_s, u"14"_s);
         QTest::mouseClick(d.B_Grava, Qt::LeftButton);
     });
@@ -1701,8 +1741,8 @@ TEST_P(QuotaDetailTest, EditsFollowTheRowTheUserSeesInASortedGrid)
         mode(m);
         list.reset();
         edit(1, [&](Detail &d) {
-            DataGrid *grid = d.grdProdutos;
-            QTest::mouseClick(d.ckbFiltrosDinamicos, Qt::LeftButton);
+            DataGrid *grid = d.produtos->grdProdutos;
+            QTest::mouseClick(d.produtos->ckbFiltrosDinamicos, Qt::LeftButton);
             grid->sortByColumn(grid->columnOfField(u"DESCRICAO"_s), Qt::DescendingOrder);
             ASSERT_EQ(shown(grid, {u"DESCRICAO"_s}),
                       (QStringList{u"PERNIL"_s, u"PALETA"_s, u"LOMBO"_s, u"COSTELA"_s}));
@@ -1711,7 +1751,8 @@ TEST_P(QuotaDetailTest, EditsFollowTheRowTheUserSeesInASortedGrid)
                 typeCell(grid, paleta, u"QUANTIDADE"_s, u"6"_s);
             } else {
                 clickCell(grid, paleta, u"DESCRICAO"_s);
-                typeCell(d.grdRegiaoVenda, rowOf(d.grdRegiaoVenda, u"NOME"_s, u"PORTO ALEGRE"_s),
+                typeCell(d.distribuicao->grdRegiaoVenda,
+                         rowOf(d.distribuicao->grdRegiaoVenda, u"NOME"_s, u"PORTO ALEGRE"_s),
                          u"QUANTIDADE_INICIAL"_s, u"6"_s);
                 EXPECT_EQ(regions(), QStringList{u"101|11|6|0|4"_s});
             }
@@ -1732,15 +1773,17 @@ TEST_P(QuotaDetailTest, ASaveErrorIsShownAfterWhatWasWrittenIsKept)
     dialogs.answer(services::Button::No); // what the failed save left unsaved is dropped
     bool open = true;
     edit(1, [&](Detail &d) {
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
                  u"12"_s);
-        typeCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s), u"QUANTIDADE"_s,
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s), u"QUANTIDADE"_s,
                  u"21"_s);
         QTest::mouseClick(d.B_Grava, Qt::LeftButton);
         QCoreApplication::processEvents();
         open = d.isVisible();
-        EXPECT_FALSE(d.pnlAguarde->isVisible());
-        EXPECT_FALSE(d.grdProdutos->filterProxy()->hasRowFilter());
+        EXPECT_FALSE(d.produtos->pnlAguarde->isVisible());
+        EXPECT_FALSE(d.produtos->grdProdutos->filterProxy()->hasRowFilter());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     });
     ASSERT_EQ(errors.size(), 1);
@@ -1762,13 +1805,14 @@ TEST_P(QuotaDetailTest, AQuotaTypedBeforeClickingAnotherProductStaysWithItsProdu
         mode(m);
         list.reset();
         edit(1, [&](Detail &d) {
-            DataGrid *grid = d.grdProdutos;
+            DataGrid *grid = d.produtos->grdProdutos;
             clickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
             if (m == u"P"_s) {
                 typeCellWithoutEnter(grid, rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s),
                                      u"QUANTIDADE"_s, u"6"_s);
             } else {
-                DataGrid *area = m == u"R"_s ? d.grdRegiaoVenda : d.grdSetorVenda;
+                DataGrid *area =
+                    m == u"R"_s ? d.distribuicao->grdRegiaoVenda : d.distribuicao->grdSetorVenda;
                 typeCellWithoutEnter(
                     area, rowOf(area, u"NOME"_s, m == u"R"_s ? u"PORTO ALEGRE"_s : u"SUL"_s),
                     u"QUANTIDADE_INICIAL"_s, u"6"_s);
@@ -1814,12 +1858,13 @@ TEST_P(QuotaDetailTest, SoldQuantitiesAreForTheQuotaDayOnlyWhenValidatedDayByDay
         list.reset();
         edit(2, [&](Detail &d) {
             EXPECT_FALSE(d.somenteLeitura());
-            const int paleta = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+            const int paleta = rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
             if (c.segmentation == u"P"_s) {
-                typeCell(d.grdProdutos, paleta, u"QUANTIDADE"_s, u"12"_s);
+                typeCell(d.produtos->grdProdutos, paleta, u"QUANTIDADE"_s, u"12"_s);
             } else {
-                clickCell(d.grdProdutos, paleta, u"DESCRICAO"_s);
-                typeCell(d.grdRegiaoVenda, rowOf(d.grdRegiaoVenda, u"NOME"_s, u"PORTO ALEGRE"_s),
+                clickCell(d.produtos->grdProdutos, paleta, u"DESCRICAO"_s);
+                typeCell(d.distribuicao->grdRegiaoVenda,
+                         rowOf(d.distribuicao->grdRegiaoVenda, u"NOME"_s, u"PORTO ALEGRE"_s),
                          u"QUANTIDADE_INICIAL"_s, u"12"_s);
                 EXPECT_EQ(regions(), QStringList{u"101|11|12|0|"_s + QString::number(c.sold)});
             }
@@ -1883,16 +1928,16 @@ TEST_P(QuotaDetailImportTest, ProductWorkbookFillsTheQuota)
     edit(1, [&](Detail &d) {
         answerPreview(true);
         QStringList captions;
-        QObject::connect(d.pnlAguarde, &widgets::ProgressPanel::stepped, [&] {
-            if (!captions.contains(d.pnlAguarde->caption()))
-                captions.append(d.pnlAguarde->caption());
+        QObject::connect(d.produtos->pnlAguarde, &widgets::ProgressPanel::stepped, [&] {
+            if (!captions.contains(d.produtos->pnlAguarde->caption()))
+                captions.append(d.produtos->pnlAguarde->caption());
         });
         QTest::mouseClick(d.btnImportar, Qt::LeftButton);
         EXPECT_EQ(captions.mid(0, 3),
                   (QStringList{u"Aguarde, iniciando processo de importação... "_s,
                                u"Aguarde, filtrando os produtos ..."_s,
                                u"Aguarde, atualizando os produtos ..."_s}));
-        EXPECT_FALSE(d.pnlAguarde->isVisible());
+        EXPECT_FALSE(d.produtos->pnlAguarde->isVisible());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(d.btnVisualizar->isVisible());
         EXPECT_EQ(d.cds_Inconsistencias->recordCount(), 1);
@@ -1927,7 +1972,7 @@ TEST_P(QuotaDetailImportTest, AWorkbookThatCannotBeReadReachesTheErrorForm)
     dialogs.chooseFile(text.fileName());
     edit(1, [&](Detail &d) {
         QTest::mouseClick(d.btnImportar, Qt::LeftButton);
-        EXPECT_FALSE(d.pnlAguarde->isVisible());
+        EXPECT_FALSE(d.produtos->pnlAguarde->isVisible());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         close(d);
     });
@@ -1952,11 +1997,12 @@ TEST_P(QuotaDetailImportTest, SectorWorkbookWritesTheListedProductsAndSectors)
                   {103, "PERNIL", 0, 0, 2, "NORTE", 21, "BELEM"},
                   {105, "LOMBO", 9, 0, 1, "SUL", 11, "PORTO ALEGRE"}}));
     edit(1, [&](Detail &d) {
-        QTest::mouseClick(d.ckbFiltrarLinha, Qt::LeftButton);
-        ASSERT_EQ(shown(d.grdProdutos, {u"DESCRICAO"_s}), (QStringList{u"LOMBO"_s, u"PERNIL"_s}));
+        QTest::mouseClick(d.produtos->ckbFiltrarLinha, Qt::LeftButton);
+        ASSERT_EQ(shown(d.produtos->grdProdutos, {u"DESCRICAO"_s}),
+                  (QStringList{u"LOMBO"_s, u"PERNIL"_s}));
         answerPreview(true);
         QTest::mouseClick(d.btnImportar, Qt::LeftButton);
-        EXPECT_FALSE(d.abrindoQueryProduto());
+        EXPECT_FALSE(d.produtos->abrindo());
         close(d);
     });
     EXPECT_EQ(dialogs.fileFilters().value(0),
@@ -1992,7 +2038,8 @@ TEST_P(QuotaDetailImportTest, RegionWorkbookAsksAndEndsWithItsNotice)
         answerPreview(true);
         QTest::mouseClick(d.btnImportar, Qt::LeftButton);
         // the grids show what was imported
-        clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
+        clickCell(d.produtos->grdProdutos,
+                  rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
         EXPECT_EQ(startingWith(regionRows(d), u"PORTO ALEGRE|"_s).value(0).section(u'|', 0, 1),
                   u"PORTO ALEGRE|7"_s)
             << regionRows(d).join(u'\n').toStdString();
@@ -2253,8 +2300,8 @@ TEST_P(QuotaDetailImportTest, TheScreenAndTheCommandLineImportAlike)
         dialogs.chooseFile(path);
         dialogs.answer(services::Button::Yes);
         edit(1, [&](Detail &d) {
-            clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
-                      u"DESCRICAO"_s);
+            clickCell(d.produtos->grdProdutos,
+                      rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
             const QMap<QString, QString> before = level(m);
             QMap<QString, QString> expected = before;
             answerPreview(true, [&](Preview &p) {

@@ -9,7 +9,10 @@
 #include "db/dataset.h"
 #include "quota/product_export.h"
 #include "quota/quota_reads.h"
+#include "quota/screens/distribution_panel.h"
+#include "quota/screens/header_panel.h"
 #include "quota/screens/history_window.h"
+#include "quota/screens/product_panel.h"
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
 #include "services/application.h"
@@ -148,7 +151,7 @@ TEST_P(QuotaExportTest, ExportWritesTheGridAsTheUserSeesIt)
 {
     edit([&](Detail &d) {
         const QStringList grid =
-            shown(d.grdProdutos, {u"CODIGO_PRODUTO"_s, u"DESCRICAO"_s, u"QUANTIDADE"_s});
+            shown(d.produtos->grdProdutos, {u"CODIGO_PRODUTO"_s, u"DESCRICAO"_s, u"QUANTIDADE"_s});
         ASSERT_EQ(grid.size(), 4);
         for (const QString &name : {u"grade.xlsx"_s, u"grade.XlS"_s}) {
             SCOPED_TRACE(name.toStdString());
@@ -296,7 +299,7 @@ TEST_P(QuotaExportTest, AnEmptyGridExportsNothing)
 {
     db().execute(u"UPDATE VARGO_MAT.MATERIAL SET SITUACAO = 'X'"_s); // no quota product left
     edit([&](Detail &d) {
-        EXPECT_EQ(d.grdProdutos->dataSet()->recordCount(), 0);
+        EXPECT_EQ(d.produtos->grdProdutos->dataSet()->recordCount(), 0);
         QTest::mouseClick(d.btnExportar, Qt::LeftButton);
         EXPECT_TRUE(dialogs.fileTitles().isEmpty());
         EXPECT_TRUE(dialogs.texts().isEmpty());

@@ -3,6 +3,9 @@
 #include "test_support.h"
 
 #include "db/query.h"
+#include "quota/screens/distribution_panel.h"
+#include "quota/screens/header_panel.h"
+#include "quota/screens/product_panel.h"
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
 #include "services/application.h"
@@ -134,9 +137,9 @@ protected:
     }
     static void typeDate(quota::TF_CotaEstoqueComercialDetalhe &detail, const QDate &date)
     {
-        detail.edtData->setFocus();
-        detail.edtData->selectAll();
-        QTest::keyClicks(detail.edtData, date.toString(u"ddMMyyyy"_s));
+        detail.topo->edtData->setFocus();
+        detail.topo->edtData->selectAll();
+        QTest::keyClicks(detail.topo->edtData, date.toString(u"ddMMyyyy"_s));
     }
     void chooseCompany(int code)
     {
@@ -207,7 +210,7 @@ TEST_P(QuotaListTest, NewQuotaTakesTheDayAfterTheLatestOrdinaryQuota)
     open();
     QDate shownDate;
     onDetail([&](quota::TF_CotaEstoqueComercialDetalhe &detail) {
-        shownDate = detail.edtData->date();
+        shownDate = detail.topo->edtData->date();
         QTest::mouseClick(detail.B_Grava, Qt::LeftButton);
     });
     QTest::mouseClick(list->B_Novo, Qt::LeftButton);
@@ -218,8 +221,8 @@ TEST_P(QuotaListTest, NewQuotaTakesTheDayAfterTheLatestOrdinaryQuota)
     quota(100, Today.addDays(10));
     quota(101, Today.addDays(20), 1, 70);
     onDetail([&](quota::TF_CotaEstoqueComercialDetalhe &detail) {
-        shownDate = detail.edtData->date();
-        EXPECT_TRUE(detail.edtData->isEnabled());
+        shownDate = detail.topo->edtData->date();
+        EXPECT_TRUE(detail.topo->edtData->isEnabled());
         QTest::mouseClick(detail.B_Grava, Qt::LeftButton);
     });
     QTest::mouseClick(list->B_Novo, Qt::LeftButton);
@@ -282,9 +285,9 @@ TEST_P(QuotaListTest, AnImpossibleDateIsRefusedAsSuch)
     open();
     chooseCompany(2); // day by day: a date rule would speak first
     onDetail([&](quota::TF_CotaEstoqueComercialDetalhe &detail) {
-        detail.edtData->setFocus();
-        detail.edtData->selectAll();
-        QTest::keyClicks(detail.edtData, u"31022027"_s);
+        detail.topo->edtData->setFocus();
+        detail.topo->edtData->selectAll();
+        QTest::keyClicks(detail.topo->edtData, u"31022027"_s);
         QTest::mouseClick(detail.B_Grava, Qt::LeftButton);
         EXPECT_TRUE(detail.isVisible());
         typeDate(detail, Today);
@@ -309,7 +312,7 @@ TEST_P(QuotaListTest, TheListFollowsTheCompanyAndTheCursorItsQuota)
     ASSERT_EQ(rows().size(), 1);
     QString header;
     onDetail([&](quota::TF_CotaEstoqueComercialDetalhe &detail) {
-        header = detail.edtEmpresa->text();
+        header = detail.topo->edtEmpresa->text();
         QTest::mouseClick(detail.B_Sair, Qt::LeftButton);
     });
     QApplication::setActiveWindow(list.get());

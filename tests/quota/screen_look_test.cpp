@@ -11,8 +11,11 @@
 #include "db/query.h"
 #include "quota/screens/chart_panel.h"
 #include "quota/screens/copy_quota_dialog.h"
+#include "quota/screens/distribution_panel.h"
+#include "quota/screens/header_panel.h"
 #include "quota/screens/history_window.h"
 #include "quota/screens/item_view.h"
+#include "quota/screens/product_panel.h"
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
 #include "quota/screens/sold_orders_window.h"
@@ -256,8 +259,8 @@ protected:
             }
             EXPECT_EQ(d.size(), size);
             // the distribution shown is PALETA's, the product with figures
-            clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
-                      u"DESCRICAO"_s);
+            clickCell(d.produtos->grdProdutos,
+                      rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
             QCoreApplication::processEvents();
             body(d);
             QTest::mouseClick(d.B_Sair, Qt::LeftButton);
@@ -317,7 +320,7 @@ TEST_P(ScreenLookTest, EveryScreenShowsItsTextsInTheInterfaceLanguage)
                     shown += visibleTexts(&o);
                     snapshot(&o, u"orders-%1-%2"_s.arg(m).arg(lang.number));
                 });
-                doubleClickCell(d.grdProdutos, 0, u"QUANTIDADE_VENDA"_s);
+                doubleClickCell(d.produtos->grdProdutos, 0, u"QUANTIDADE_VENDA"_s);
                 // the chart of the focused product's line
                 QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
                 shown += visibleTexts(&d);
@@ -393,9 +396,9 @@ TEST_P(ScreenLookTest, TitlesAndMessagesInSpanishAndEnglish)
         dialogs.clear();
         onQuota(QSize(1366, 768), [&](Detail &d) {
             EXPECT_EQ(d.windowTitle(), c.detailTitle);
-            EXPECT_EQ(d.grdProdutos->bands().value(4).caption, c.band);
-            const int paleta = rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
-            typeCell(d.grdProdutos, paleta, u"QUANTIDADE"_s, u"-5"_s);
+            EXPECT_EQ(d.produtos->grdProdutos->bands().value(4).caption, c.band);
+            const int paleta = rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+            typeCell(d.produtos->grdProdutos, paleta, u"QUANTIDADE"_s, u"-5"_s);
             EXPECT_EQ(dialogs.texts(), QStringList{c.refusal});
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             QCoreApplication::processEvents();
@@ -412,14 +415,15 @@ TEST_P(ScreenLookTest, FiguresTitlesAndButtonsFitAt1366)
             mode(m);
             list.reset();
             onQuota(QSize(1366, 768), [&](Detail &d) {
-                EXPECT_EQ(cutTexts(d.grdProdutos), QStringList());
+                EXPECT_EQ(cutTexts(d.produtos->grdProdutos), QStringList());
                 if (m != u"P"_s) {
-                    EXPECT_EQ(cutTexts(m == u"R"_s ? d.grdRegiaoVenda : d.grdSetorVenda),
+                    EXPECT_EQ(cutTexts(m == u"R"_s ? d.distribuicao->grdRegiaoVenda
+                                                   : d.distribuicao->grdSetorVenda),
                               QStringList());
                 }
                 // the company's code and name, "( 01) FRIGORIFICO UM", in the header and in the
                 // list's drop-down
-                const QLineEdit *company = d.edtEmpresa;
+                const QLineEdit *company = d.topo->edtEmpresa;
                 EXPECT_TRUE(company->text().startsWith(u"( 01)"_s))
                     << company->text().toStdString();
                 EXPECT_GE(company->width(),
@@ -451,9 +455,9 @@ TEST_P(ScreenLookTest, FiguresTitlesAndButtonsFitAt1366)
                 }
                 // labels show whole and keep clear of the fields they name, dates show whole
                 const std::pair<QLabel *, QWidget *> labels[] = {
-                    {d.lblCodigo, d.edtCodigo},
-                    {d.lblEmpresa, d.edtEmpresa},
-                    {d.lblData, d.edtData},
+                    {d.topo->lblCodigo, d.topo->edtCodigo},
+                    {d.topo->lblEmpresa, d.topo->edtEmpresa},
+                    {d.topo->lblData, d.topo->edtData},
                     {list->Label1, list->DBLookupComboBox1},
                     {list->Label2, list->AdrockDateTimeEdit1}};
                 for (const auto &[label, field] : labels) {
@@ -463,7 +467,7 @@ TEST_P(ScreenLookTest, FiguresTitlesAndButtonsFitAt1366)
                         << label->text().toStdString() << " touches its field";
                 }
                 for (const QLineEdit *date :
-                     {static_cast<QLineEdit *>(d.edtData),
+                     {static_cast<QLineEdit *>(d.topo->edtData),
                       static_cast<QLineEdit *>(list->AdrockDateTimeEdit1),
                       static_cast<QLineEdit *>(list->AdrockDateTimeEdit2)}) {
                     EXPECT_GE(date->width(),
@@ -485,9 +489,9 @@ TEST_P(ScreenLookTest, DistributionModesShowTheProductBandsWithoutScrollingAt160
             list.reset();
             onQuota(QSize(1600, 900), [&](Detail &d) {
                 QCoreApplication::processEvents();
-                EXPECT_EQ(d.grdProdutos->horizontalScrollBar()->maximum(), 0)
+                EXPECT_EQ(d.produtos->grdProdutos->horizontalScrollBar()->maximum(), 0)
                     << "the product grid scrolls sideways";
-                EXPECT_EQ(cutTexts(d.grdProdutos), QStringList());
+                EXPECT_EQ(cutTexts(d.produtos->grdProdutos), QStringList());
             });
         }
     }
@@ -516,16 +520,18 @@ TEST_P(ScreenLookTest, SplitCompaniesShowTheirDistributionWholeMaximisedAndAtThe
                     if (!size)
                         d.setWindowState(Qt::WindowNoState);
                     d.resize(size ? *size : QSize(1100, 650));
-                    clickCell(d.grdProdutos, rowOf(d.grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
+                    clickCell(d.produtos->grdProdutos,
+                              rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s),
                               u"DESCRICAO"_s);
                     for (int i = 0; i < 5; ++i)
                         QCoreApplication::processEvents();
-                    DataGrid *grid = m == u"R"_s ? d.grdRegiaoVenda : d.grdSetorVenda;
+                    DataGrid *grid = m == u"R"_s ? d.distribuicao->grdRegiaoVenda
+                                                 : d.distribuicao->grdSetorVenda;
                     EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0)
                         << "the distribution grid scrolls sideways";
                     EXPECT_EQ(cutTexts(grid), QStringList());
                     EXPECT_LE(grid->geometry().right(),
-                              d.rgGrupoRegiaoSetor->contentsRect().right());
+                              d.distribuicao->rgGrupoRegiaoSetor->contentsRect().right());
                     // every band of the grid, "Disponível" among them, whole over its columns
                     for (int b = 1; b < grid->bands().size(); ++b) {
                         int under = 0;
@@ -537,7 +543,7 @@ TEST_P(ScreenLookTest, SplitCompaniesShowTheirDistributionWholeMaximisedAndAtThe
                             << grid->bands()[b].caption.toStdString();
                     }
                     // the company's code and name, read from their start
-                    const QLineEdit *company = d.edtEmpresa;
+                    const QLineEdit *company = d.topo->edtEmpresa;
                     EXPECT_TRUE(company->text().startsWith(u"( 01) COOPERATIVA"_s));
                     EXPECT_EQ(company->cursorPosition(), 0);
                     EXPECT_GE(company->width(),
@@ -688,7 +694,7 @@ TEST_P(ScreenLookTest, EveryControlIsInTheTabOrder)
         openList(QSize(1366, 768));
         EXPECT_EQ(unreachedControls(list.get()), QStringList()) << "list";
         onQuota(QSize(1366, 768), [&](Detail &d) {
-            EXPECT_EQ(QApplication::focusWidget(), d.grdProdutos)
+            EXPECT_EQ(QApplication::focusWidget(), d.produtos->grdProdutos)
                 << "a stored quota opens on its products";
             EXPECT_EQ(unreachedControls(&d), QStringList()) << "detail";
             QTest::mouseClick(d.btnGrafico, Qt::LeftButton);
@@ -702,7 +708,7 @@ TEST_P(ScreenLookTest, EveryControlIsInTheTabOrder)
             onModal<quota::TF_PedidosVendido>([&](quota::TF_PedidosVendido &o) {
                 EXPECT_EQ(unreachedControls(&o), QStringList()) << "orders";
             });
-            doubleClickCell(d.grdProdutos, 0, u"QUANTIDADE_VENDA"_s);
+            doubleClickCell(d.produtos->grdProdutos, 0, u"QUANTIDADE_VENDA"_s);
         });
         quota::TF_CopiaCota copy(list.get(), u"19"_s, QDate(2026, 12, 24));
         copy.show();

@@ -1,8 +1,14 @@
 #include "detail_support.h"
 
 #include "quota/keys.h"
+#include "quota/rules.h"
 
 #include "db/dataset.h"
+#include "db/display_format.h"
+#include "services/dialogs.h"
+
+#include <QCoreApplication>
+#include <QLocale>
 
 namespace cota::quota {
 
@@ -43,6 +49,91 @@ void formatos(db::DataSet &ds)
         else if (pesos.contains(f.name(), Qt::CaseInsensitive))
             f.setDisplayFormat(QStringView(WeightFormat).toString());
     }
+}
+
+void preparaGradeDeCota(widgets::DataGrid *grid, const QString &availableField)
+{
+    // the whole row is red while its available balance is negative
+    grid->setTextColorHook([grid, availableField](int row, int) -> std::optional<QColor> {
+        db::DataSet *ds = grid->dataSet();
+        const db::Field *f = ds ? ds->findField(availableField) : nullptr;
+        if (!f)
+            return std::nullopt;
+        const QVariant v = ds->valueAt(row, f->index());
+        if (!v.isValid() || v.isNull())
+            return std::nullopt;
+        const std::optional<double> shown = readShown(v, f->displayFormat());
+        if (!shown)
+            return std::nullopt;
+        return *shown < 0 ? QColor(Qt::red) : QColor(Qt::black);
+    });
+    // quantities are counted units, whole and not negative; weights are not negative
+    grid->setCellCheck([grid](int column, const QVariant &value) -> QString {
+        if (!value.isValid() || value.isNull())
+            return {};
+        const QString field = grid->gridColumn(column).fieldName;
+        const bool quantidade = field == u"QUANTIDADE"_s || field == u"QUANTIDADE_INICIAL"_s;
+        const bool peso = field == u"PESO"_s || field == u"PESO_INICIAL"_s;
+        if (!quantidade && !peso)
+            return {};
+        switch (quantidade ? checkQuantity(value.toDouble()) : checkWeight(value.toDouble())) {
+        case EntryProblem::None:
+            return {};
+        case EntryProblem::Negative:
+            return QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe",
+                                               "\"%1\" não aceita valor negativo.")
+                .arg(grid->columnTitle(column));
+        case EntryProblem::Fraction:
+            return QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe",
+                                               "\"%1\" aceita somente quantidades inteiras.")
+                .arg(grid->columnTitle(column));
+        case EntryProblem::TooLarge:
+            return QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe",
+                                               "\"%1\" aceita no máximo %2.")
+                .arg(grid->columnTitle(column), quantidade ? QLocale().toString(MaxQuantity, 'f', 0)
+                                                           : QLocale().toString(MaxWeight, 'f', 3));
+        }
+        return {};
+    });
+    grid->setPostOnEdit(true);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+std::vector<bool> perguntaConflitos(const std::vector<Conflict> &conflitos)
+{
+    const QLocale locale;
+    const auto numero = [&](double v) { return locale.toString(v, 'f', 0); };
+    QList<QStringList> linhas;
+    bool comArea = false;
+    for (const Conflict &c : conflitos) {
+        comArea = comArea || c.area.isValid();
+        QStringList linha{db::displayText(c.code, {}), c.description};
+        if (c.area.isValid())
+            linha.append(db::displayText(c.area, {}));
+        linha << numero(c.read.quantity) << numero(c.stored.quantity) << numero(c.typed.quantity);
+        linhas.append(linha);
+    }
+    QStringList colunas{
+        QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe", "Produto"),
+        QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe", "Descrição")};
+    if (comArea)
+        colunas.append(QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe",
+                                                   "Região/Setor"));
+    colunas << QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe",
+                                           "Valor lido")
+            << QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe",
+                                           "Gravado por outro usuário")
+            << QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe",
+                                           "Valor digitado");
+    return services::dialogs().chooseRows(
+        QCoreApplication::translate(
+            "cota::quota::TF_CotaEstoqueComercialDetalhe",
+            "Outro usuário gravou estas cotas depois que a tela as leu. Marque as linhas "
+            "em que o valor digitado deve substituir o valor gravado; as demais mantêm o "
+            "valor gravado."),
+        colunas, linhas,
+        QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe",
+                                    "Gravar o valor digitado"));
 }
 
 } // namespace cota::quota

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "quota/save_pass.h"
+
 #include "widgets/data_grid.h"
 
 #include <QColor>
 
 #include <exception>
+#include <vector>
 
 namespace cota::db {
 class DataSet;
@@ -27,6 +30,28 @@ void formatos(db::DataSet &ds);
 inline int col(const widgets::DataGrid *grid, const QString &field)
 {
     return grid->columnOfField(field);
+}
+
+// A grid of quotas: a row whose available quantity (field) is negative is red; quantities typed
+// are whole and not negative, weights not negative, neither beyond what is stored exactly; a
+// typed value is posted at once.
+void preparaGradeDeCota(widgets::DataGrid *grid, const QString &availableField);
+
+// Asks the planner, for each row someone else stored anew meanwhile, whether the typed value is
+// written over it.
+std::vector<bool> perguntaConflitos(const std::vector<Conflict> &conflitos);
+
+// The rows of a grid in its order, every filter of the user removed.
+template<typename Fill> std::vector<ShownRow> linhasDaGrade(widgets::DataGrid *grid, Fill fill)
+{
+    grid->dataModel()->fetchAll();
+    grid->clearColumnFilters();
+    std::vector<ShownRow> rows;
+    const int count = grid->filterProxy()->rowCount();
+    rows.reserve(size_t(count));
+    for (int v = 0; v < count; ++v)
+        rows.push_back(fill(grid->dataSetRow(v)));
+    return rows;
 }
 
 // Runs body, then closing also when body fails (a "finally" step that may itself fail): the

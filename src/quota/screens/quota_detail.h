@@ -8,33 +8,24 @@
 #include "forms/detail_grid.h"
 
 #include <QDateTime>
-#include <QMap>
-
 #include <QPointer>
 
 #include <memory>
 #include <optional>
 
-class QCheckBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-
 namespace cota::db {
 class DataSet;
-class Query;
-} // namespace cota::db
+}
 namespace cota::widgets {
 class DataGrid;
-class DateEdit;
-class LookupCombo;
-class ProgressPanel;
-} // namespace cota::widgets
+}
 
 namespace cota::quota {
 
 class ChartPanel;
+class DistributionPanel;
+class HeaderPanel;
+class ProductPanel;
 class TF_CotaEstoqueComercialPlanilhaItens;
 
 // The screen on which one quota is edited, opened by the quota list on its current row: the
@@ -57,39 +48,13 @@ public:
     // Shows the chart of the focused product's line.
     QToolButton *btnGrafico;
 
-    // header panel
-    QFrame *PnCabecalho;
-    QLabel *lblCodigo;
-    QLineEdit *edtCodigo;
-    QLabel *lblEmpresa;
-    QLineEdit *edtEmpresa;
-    QLabel *lblData;
-    widgets::DateEdit *edtData;
-    QFrame *PnCampanha;
-    QLabel *lblCampanha;
-    QLineEdit *edtCampanha;
-
-    // products
-    QGroupBox *gbProdutos;
-    QFrame *Panel1;
-    QCheckBox *ckbFiltrarLinha;
-    widgets::LookupCombo *cmbLinhaProduto;
-    QCheckBox *ckbFiltrosDinamicos;
-    widgets::DataGrid *grdProdutos;
-    widgets::ProgressPanel *pnlAguarde;
-
-    // distribution of the focused product
-    QGroupBox *rgGrupoRegiaoSetor;
-    widgets::DataGrid *grdRegiaoVenda;
-    widgets::DataGrid *grdSetorVenda;
-
+    HeaderPanel *topo;
+    ProductPanel *produtos;
+    // the region or sector quotas of the focused product
+    DistributionPanel *distribuicao;
     // the chart of the focused product's line
     ChartPanel *grafico;
 
-    db::Query *Q_Produto;
-    db::Query *Q_RegiaoVenda;
-    db::Query *Q_SetorVenda;
-    db::Query *Q_LinhaProduto;
     // Items whose quota is below what is sold.
     db::DataSet *cds_Inconsistencias;
     TF_CotaEstoqueComercialPlanilhaItens *F_PlanilhaItens;
@@ -99,28 +64,16 @@ public:
     // True when the quota may not be changed (a later quota exists, its day is past, or it
     // belongs to a campaign).
     bool somenteLeitura() const { return m_somenteLeitura; }
-    // The product list is being (re)loaded: moves of its row do not reload the distribution.
-    bool abrindoQueryProduto() const { return m_abrindoQueryProduto; }
-    bool filtrosDinamicosAtivos() const { return m_filtrosDinamicosAtivos; }
-    bool filtroLinhaAtivo() const { return m_filtroLinhaAtivo; }
-    int linhaSelecionada() const { return m_linhaSelecionada; }
     // The day whose order book gives the sold amounts.
     QDateTime vDataCota() const { return m_vDataCota; }
 
     // Reloads the product list, keeping the dynamic filters as they were or setting them from
     // their check box.
     void CarregaProdutos(bool ManterEstadoFiltros);
-    // Switches filtering and sorting of every product column; returns Valor.
-    bool AtivaFiltrosGrade(bool Valor);
     // Saves the header and every product quota; with the Grava button as sender, closes.
     void B_GravaClick(QObject *Sender);
-    // Save passes: the product quotas of the grid, or the region (sector) quotas of the
-    // focused product.
+    // The save pass of the product quotas the grid shows.
     void GravaProdutos();
-    void GravaRegioes();
-    void GravaSetores();
-    // Rewrites the focused product row from its stored region (sector) rows.
-    void AtualizaTotaisProduto(ProductKey product, QuotaKey quota);
 
     // After an import: shows the Visualizar button and tells the user when items were listed.
     void AvisaInconsistencias();
@@ -143,10 +96,7 @@ protected:
 private:
     // construction
     void buildToolbar();
-    void buildHeader();
-    void buildProducts();
-    void buildQueries();
-    void buildGrids();
+    void buildMenu();
     void connectControls();
 
     // The header row as stored, and the quota the passes write.
@@ -154,10 +104,6 @@ private:
     QuotaRef cotaGravada() const;
     // The quota session of the header as it stands now.
     QuotaSession &sessao();
-    // The product line the product list shows (0: every line).
-    double linhaListada() const;
-    // Shows a product's totals over its areas (readProductTotals) in the focused product row.
-    void mostraTotaisProduto(const ProductTotals &totais);
     // Hands the typed date to the header row (only a new quota takes one), and the reference
     // day follows it.
     void dataParaRegistro();
@@ -169,11 +115,8 @@ private:
     // Saves the header and puts it back into edit state.
     void gravaCabecalho();
     void layoutModo();
+    // The region (sector) quotas of the focused product, read anew.
     void abreDistribuicao();
-    void Q_ProdutoBeforeOpen();
-    void Q_ProdutoBeforePost();
-    void distribuicaoBeforePost(Distribution distribution);
-    void gravaDistribuicao(Distribution distribution);
     void ckbFiltrarLinhaClick();
     void ckbFiltrosDinamicosClick();
     void cmbLinhaProdutoCloseUp();
@@ -207,17 +150,8 @@ private:
     QString m_nomeEmpresa;
     std::optional<CompanyParameters> m_parametros;
     bool m_somenteLeitura = false;
-    bool m_abrindoQueryProduto = false;
-    // a product row's (a region or sector row's) checks, and their messages, are running
-    bool m_validandoLinha = false;
-    bool m_validandoArea = false;
-    bool m_filtrosDinamicosAtivos = false;
-    bool m_filtroLinhaAtivo = false;
-    int m_linhaSelecionada = 0;
     QDateTime m_vDataCota;
     QDate m_diaServidor;
-    // The region (sector) quotas this screen stored, by product and area.
-    QMap<std::pair<double, double>, double> m_distribuicaoGravada;
     std::unique_ptr<QuotaSession> m_sessao;
 };
 

@@ -1,6 +1,9 @@
 #include "history_window.h"
 #include "quota_detail.h"
 
+#include "distribution_panel.h"
+#include "product_panel.h"
+
 #include "db/query.h"
 #include "forms/grid_export.h"
 #include "services/dialogs.h"
@@ -11,9 +14,9 @@ namespace cota::quota {
 
 void TF_CotaEstoqueComercialDetalhe::btnExportarClick()
 {
-    if (!Q_Produto->isActive() || Q_Produto->isEmpty())
+    if (!produtos->Q_Produto->isActive() || produtos->Q_Produto->isEmpty())
         return;
-    forms::ExportaGridExcel(grdProdutos);
+    forms::ExportaGridExcel(produtos->grdProdutos);
 }
 
 void TF_CotaEstoqueComercialDetalhe::btnHistoricoClick()

@@ -6,7 +6,9 @@
 #include "quota_detail.h"
 
 #include "detail_support.h"
+#include "distribution_panel.h"
 #include "import_preview.h"
+#include "product_panel.h"
 
 #include "quota/imports.h"
 #include "quota/session.h"
@@ -134,16 +136,16 @@ void TF_CotaEstoqueComercialDetalhe::guardaAntesDeImportar()
     aceitaEdicoes();
     switch (distributionOfMode(modoCota())) {
     case Distribution::None:
-        if (Q_Produto->isActive() && Q_Produto->updatesPending()) {
+        if (produtos->Q_Produto->isActive() && produtos->Q_Produto->updatesPending()) {
             GravaProdutos();
-            Q_Produto->commitUpdates();
+            produtos->Q_Produto->commitUpdates();
         }
         break;
     case Distribution::Region:
-        GravaRegioes();
+        distribuicao->grava(Distribution::Region, cotaGravada(), *cds_Inconsistencias);
         break;
     case Distribution::Sector:
-        GravaSetores();
+        distribuicao->grava(Distribution::Sector, cotaGravada(), *cds_Inconsistencias);
         break;
     }
 }
@@ -164,7 +166,7 @@ TF_CotaEstoqueComercialDetalhe::preparaImportacao(ImportRequest &request, const 
     }
     guardaAntesDeImportar();
     std::optional<bool> sobrepor;
-    request.line = linhaListada();
+    request.line = produtos->linhaListada();
     request.overwrite = [&sobrepor] {
         sobrepor = services::dialogs().confirm(existenceQuestion());
         return *sobrepor;
@@ -213,22 +215,22 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaProdutos()
     const auto previa = preparaImportacao(request, tr(FiltroPlanilha));
     if (!previa)
         return;
-    QuotaImport importacao(Q_Produto->database(), *cds_Inconsistencias);
-    PanelImportProgress progress(pnlAguarde);
+    QuotaImport importacao(produtos->Q_Produto->database(), *cds_Inconsistencias);
+    PanelImportProgress progress(produtos->pnlAguarde);
     request.progress = &progress;
     comFechamento(
         [&] {
             comFechamento([&] { aplicaImportacao(request, importacao, *previa); },
                           [&] {
                               if (importacao.declined())
-                                  pnlAguarde->finish();
+                                  produtos->pnlAguarde->finish();
                           });
         },
         [&] {
             comFechamento([&] { CarregaProdutos(false); },
                           [&] {
-                              pnlAguarde->step(100, QString());
-                              pnlAguarde->finish();
+                              produtos->pnlAguarde->step(100, QString());
+                              produtos->pnlAguarde->finish();
                               abreDistribuicao();
                               AvisaInconsistencias();
                               avisaRecusadas(importacao);
@@ -242,18 +244,18 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaSetores()
     const auto previa = preparaImportacao(request, tr(FiltroPlanilha));
     if (!previa)
         return;
-    QuotaImport importacao(Q_Produto->database(), *cds_Inconsistencias);
+    QuotaImport importacao(produtos->Q_Produto->database(), *cds_Inconsistencias);
     IdleProgress progress;
     request.progress = &progress;
     comFechamento(
         [&] {
-            m_abrindoQueryProduto = true;
+            produtos->setAbrindo(true);
             aplicaImportacao(request, importacao, *previa);
         },
         [&] {
             comFechamento([&] { CarregaProdutos(false); },
                           [&] {
-                              grdSetorVenda->clearRowFilter();
+                              distribuicao->grdSetorVenda->clearRowFilter();
                               abreDistribuicao();
                               AvisaInconsistencias();
                               avisaRecusadas(importacao);
@@ -267,22 +269,22 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaRegioes()
     const auto previa = preparaImportacao(request, tr(FiltroRegioes));
     if (!previa)
         return;
-    QuotaImport importacao(Q_Produto->database(), *cds_Inconsistencias);
+    QuotaImport importacao(produtos->Q_Produto->database(), *cds_Inconsistencias);
     IdleProgress progress;
     request.progress = &progress;
-    Q_Produto->disableControls();
-    Q_RegiaoVenda->disableControls();
+    produtos->Q_Produto->disableControls();
+    distribuicao->Q_RegiaoVenda->disableControls();
     comFechamento(
         [&] {
-            m_abrindoQueryProduto = true;
+            produtos->setAbrindo(true);
             aplicaImportacao(request, importacao, *previa);
         },
         [&] {
-            Q_Produto->enableControls();
-            Q_RegiaoVenda->enableControls();
+            produtos->Q_Produto->enableControls();
+            distribuicao->Q_RegiaoVenda->enableControls();
             comFechamento([&] { CarregaProdutos(false); },
                           [&] {
-                              grdRegiaoVenda->clearRowFilter();
+                              distribuicao->grdRegiaoVenda->clearRowFilter();
                               abreDistribuicao();
                               AvisaInconsistencias();
                               avisaRecusadas(importacao);

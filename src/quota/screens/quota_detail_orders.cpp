@@ -1,6 +1,8 @@
 #include "quota_detail.h"
 
 #include "detail_support.h"
+#include "distribution_panel.h"
+#include "product_panel.h"
 #include "sold_orders_window.h"
 
 #include "quota/sold_orders.h"
@@ -20,7 +22,8 @@ using namespace Qt::Literals::StringLiterals;
 
 void TF_CotaEstoqueComercialDetalhe::buildSoldOrders()
 {
-    for (widgets::DataGrid *grid : {grdProdutos, grdRegiaoVenda, grdSetorVenda}) {
+    for (widgets::DataGrid *grid :
+         {produtos->grdProdutos, distribuicao->grdRegiaoVenda, distribuicao->grdSetorVenda}) {
         connect(
             grid, &QAbstractItemView::doubleClicked, this, [this, grid](const QModelIndex &index) {
                 forms::runHandler([&] { abrePedidosVendido(grid, index.row(), index.column()); });
@@ -35,7 +38,8 @@ bool TF_CotaEstoqueComercialDetalhe::teclaPedidosVendido(QKeyEvent *event)
     QWidget *focus = QApplication::focusWidget();
     if (!enter || !focus)
         return false;
-    for (widgets::DataGrid *grid : {grdProdutos, grdRegiaoVenda, grdSetorVenda}) {
+    for (widgets::DataGrid *grid :
+         {produtos->grdProdutos, distribuicao->grdRegiaoVenda, distribuicao->grdSetorVenda}) {
         if (focus != grid || grid->isEditing())
             continue;
         const QModelIndex current = grid->currentIndex();
@@ -50,13 +54,13 @@ bool TF_CotaEstoqueComercialDetalhe::abrePedidosVendido(widgets::DataGrid *grid,
     const QString field = column >= 0 && column < grid->columnCount()
                               ? grid->gridColumn(column).fieldName
                               : QString();
-    const bool produto = grid == grdProdutos;
+    const bool produto = grid == produtos->grdProdutos;
     const bool vendido = produto ? field == u"QUANTIDADE_VENDA"_s || field == u"PESO_VENDA"_s
                                  : field == u"VENDIDO"_s || field == u"PESO_VENDIDO"_s;
     db::DataSet *ds = grid->dataSet();
     const int row = grid->dataSetRow(viewRow);
-    if (!vendido || !ds || !ds->isActive() || row < 0 || !Q_Produto->isActive() ||
-        Q_Produto->isEmpty())
+    if (!vendido || !ds || !ds->isActive() || row < 0 || !produtos->Q_Produto->isActive() ||
+        produtos->Q_Produto->isEmpty())
         return false;
     const auto valor = [ds, row](const QString &name) {
         return ds->valueAt(row, ds->fieldByName(name).index());
@@ -71,20 +75,21 @@ bool TF_CotaEstoqueComercialDetalhe::abrePedidosVendido(widgets::DataGrid *grid,
             valor(u"CODIGO_PRODUTO"_s).toString() + u" - "_s + valor(u"DESCRICAO"_s).toString();
     } else {
         // a region (sector) row of the focused product
-        figure.product = ProductKey{number(Q_Produto->value(u"SEQUENCIAL_PRODUTO"_s))};
-        figure.scope = grid == grdRegiaoVenda ? Distribution::Region : Distribution::Sector;
+        figure.product = ProductKey{number(produtos->Q_Produto->value(u"SEQUENCIAL_PRODUTO"_s))};
+        figure.scope =
+            grid == distribuicao->grdRegiaoVenda ? Distribution::Region : Distribution::Sector;
         figure.area = AreaKey{
             number(valor(figure.scope == Distribution::Region ? u"SEQUENCIAL_REGIAO_VENDA"_s
                                                               : u"SEQUENCIAL_SETOR_VENDA"_s))};
-        descricao = Q_Produto->value(u"CODIGO_PRODUTO"_s).toString() + u" - "_s +
-                    Q_Produto->value(u"DESCRICAO"_s).toString() + u" - "_s +
+        descricao = produtos->Q_Produto->value(u"CODIGO_PRODUTO"_s).toString() + u" - "_s +
+                    produtos->Q_Produto->value(u"DESCRICAO"_s).toString() + u" - "_s +
                     valor(u"NOME"_s).toString();
     }
     // the figure the grid shows
     const Amount mostrado =
         produto ? Amount{number(valor(u"QUANTIDADE_VENDA"_s)), number(valor(u"PESO_VENDA"_s))}
                 : Amount{number(valor(u"VENDIDO"_s)), number(valor(u"PESO_VENDIDO"_s))};
-    const SoldOrders orders = readSoldOrders(Q_Produto->database(), figure);
+    const SoldOrders orders = readSoldOrders(produtos->Q_Produto->database(), figure);
     TF_PedidosVendido janela(this, descricao, figure.quota.referenceDay, orders, mostrado);
     services::dialogs().showWindow(janela);
     return true;
