@@ -7,7 +7,6 @@
 #include "tsv.h"
 
 #include "db/database.h"
-#include "db/dataset.h"
 #include "quota/imports.h"
 #include "quota/save_pass.h"
 #include "quota/session.h"
@@ -102,7 +101,7 @@ std::string optionalNumber(const std::optional<double> &v)
 
 // cota import --dry-run: the comparison the import would make, nothing written.
 int printPreview(quota::QuotaSession &session, const quota::ImportRequest &request,
-                 db::DataSet &inconsistencies, const QString &file)
+                 quota::Inconsistencies &inconsistencies, const QString &file)
 {
     quota::ImportPreview preview;
     try {
@@ -206,8 +205,7 @@ int import(const std::vector<std::string> &args)
         request.progress = progress.get();
     }
 
-    db::DataSet inconsistencies;
-    quota::defineInconsistencies(inconsistencies);
+    quota::Inconsistencies inconsistencies;
     if (dryRun)
         return printPreview(session, request, inconsistencies, file);
     // every write of the command is one transaction: a refusal or a failure leaves nothing
@@ -224,16 +222,14 @@ int import(const std::vector<std::string> &args)
     progress.reset();
 
     std::string out = "codigo\tquantidade\tpeso\tvendido_quantidade\tvendido_peso\tregiao\tsetor\n";
-    for (inconsistencies.first(); !inconsistencies.eof(); inconsistencies.next()) {
-        const char *fields[] = {"CODIGO_PRODUTO",        "QUANTIDADE", "PESO",
-                                "QUANTIDADE_VENDA",      "PESO_VENDA", "SEQUENCIAL_REGIAO_VENDA",
-                                "SEQUENCIAL_SETOR_VENDA"};
+    for (const quota::Inconsistency &item : inconsistencies) {
         bool firstField = true;
-        for (const char *f : fields) {
+        for (const QVariant *v : {&item.code, &item.quantity, &item.weight, &item.sold,
+                                  &item.soldWeight, &item.region, &item.sector}) {
             if (!firstField)
                 out += '\t';
             firstField = false;
-            appendNumber(out, inconsistencies.value(QString::fromLatin1(f)), 3, true);
+            appendNumber(out, *v, 3, true);
         }
         out += '\n';
     }

@@ -194,7 +194,7 @@ QuotaImport::Catalogue QuotaImport::readCatalogue(const QuotaRef &quota,
     return catalogue;
 }
 
-QuotaImport::QuotaImport(db::Database &database, db::DataSet &inconsistencies)
+QuotaImport::QuotaImport(db::Database &database, Inconsistencies &inconsistencies)
     : m_db(database)
     , m_inconsistencies(inconsistencies)
 {}
@@ -376,11 +376,13 @@ void QuotaImport::products(const ImportInput &input)
             }
             const auto sold = catalogue.sold.find(code);
             if (sold != catalogue.sold.end() && sold->quantity > q) {
-                addInconsistency(m_inconsistencies, {{u"CODIGO_PRODUTO"_s, code.toDouble()},
-                                                     {u"QUANTIDADE"_s, q},
-                                                     {u"PESO"_s, *weight},
-                                                     {u"QUANTIDADE_VENDA"_s, sold->quantity},
-                                                     {u"PESO_VENDA"_s, sold->weight}});
+                Inconsistency item;
+                item.code = code.toDouble();
+                item.quantity = q;
+                item.weight = *weight;
+                item.sold = sold->quantity;
+                item.soldWeight = sold->weight;
+                m_inconsistencies.push_back(std::move(item));
             }
         });
 
@@ -466,17 +468,18 @@ void QuotaImport::sectors(const ImportInput &input)
             const QList<QVariant> &s = sold.rows.front();
             const double c = sheet.number(2, row, decimals);
             if (number(s.at(2)) > c) {
-                addInconsistency(m_inconsistencies,
-                                 {{u"CODIGO_PRODUTO"_s, code},
-                                  {u"DESCRICAO_PRODUTO"_s, fromUtf8(sheet.text(1, row))},
-                                  {u"QUANTIDADE"_s, c},
-                                  {u"PESO"_s, sheet.number(3, row, decimals)},
-                                  {u"SEQUENCIAL_SETOR_VENDA"_s, sector},
-                                  {u"NOME_SETOR_VENDA"_s, fromUtf8(sheet.text(5, row))},
-                                  {u"SEQUENCIAL_REGIAO_VENDA"_s, sheet.number(6, row, decimals)},
-                                  {u"NOME_REGIAO_VENDA"_s, fromUtf8(sheet.text(7, row))},
-                                  {u"QUANTIDADE_VENDA"_s, s.at(2)},
-                                  {u"PESO_VENDA"_s, s.at(3)}});
+                Inconsistency item;
+                item.code = code;
+                item.description = fromUtf8(sheet.text(1, row));
+                item.quantity = c;
+                item.weight = sheet.number(3, row, decimals);
+                item.sector = sector;
+                item.sectorName = fromUtf8(sheet.text(5, row));
+                item.region = sheet.number(6, row, decimals);
+                item.regionName = fromUtf8(sheet.text(7, row));
+                item.sold = s.at(2);
+                item.soldWeight = s.at(3);
+                m_inconsistencies.push_back(std::move(item));
             }
         }
         bool listed = true;
@@ -550,16 +553,16 @@ void QuotaImport::regions(const ImportInput &input)
                                      {u"V_AREA"_s, region}});
             if (!sold.rows.empty() && number(sold.rows.front().at(2)) > quantity) {
                 const QList<QVariant> &s = sold.rows.front();
-                addInconsistency(
-                    m_inconsistencies,
-                    {{u"CODIGO_PRODUTO"_s, code},
-                     {u"DESCRICAO_PRODUTO"_s, cellText(sheet.usedRangeCell(row, 2))},
-                     {u"QUANTIDADE"_s, quantity},
-                     {u"PESO"_s, plainNumber(sheet.usedRangeCell(row, 3), decimals, row, 3)},
-                     {u"SEQUENCIAL_SETOR_VENDA"_s, 0.0},
-                     {u"SEQUENCIAL_REGIAO_VENDA"_s, region},
-                     {u"QUANTIDADE_VENDA"_s, s.at(2)},
-                     {u"PESO_VENDA"_s, s.at(3)}});
+                Inconsistency item;
+                item.code = code;
+                item.description = cellText(sheet.usedRangeCell(row, 2));
+                item.quantity = quantity;
+                item.weight = plainNumber(sheet.usedRangeCell(row, 3), decimals, row, 3);
+                item.sector = 0.0;
+                item.region = region;
+                item.sold = s.at(2);
+                item.soldWeight = s.at(3);
+                m_inconsistencies.push_back(std::move(item));
             }
             bool listed = true;
             const bool stepRan = skipRowOnError([&] {
@@ -736,16 +739,15 @@ ImportPreview QuotaImport::compared(ImportLayout layout, const ImportInput &inpu
     const QuotaState after = readQuotaState(m_db, quota, level);
     out.declined = m_declined;
 
-    const QString areaField = level == Distribution::Region   ? u"SEQUENCIAL_REGIAO_VENDA"_s
-                              : level == Distribution::Sector ? u"SEQUENCIAL_SETOR_VENDA"_s
-                                                              : QString();
     const auto areaOf = [&](const QVariant &area) { return area.isValid() ? number(area) : 0.0; };
     const QSet<RowKey> written(m_writtenRows.begin(), m_writtenRows.end());
     // an item listed below what is sold counts where the import wrote it
     QSet<RowKey> belowSold;
-    for (m_inconsistencies.first(); !m_inconsistencies.eof(); m_inconsistencies.next()) {
-        const RowKey key{codeText(number(m_inconsistencies.value(u"CODIGO_PRODUTO"_s))),
-                         areaField.isEmpty() ? 0.0 : number(m_inconsistencies.value(areaField))};
+    for (const Inconsistency &item : m_inconsistencies) {
+        const RowKey key{codeText(number(item.code)),
+                         level == Distribution::Region   ? number(item.region)
+                         : level == Distribution::Sector ? number(item.sector)
+                                                         : 0.0};
         if (written.contains(key))
             belowSold.insert(key);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inconsistency.h"
 #include "keys.h"
 
 #include "sheets/cell.h"
@@ -156,7 +157,7 @@ public:
 class QuotaImport
 {
 public:
-    QuotaImport(db::Database &database, db::DataSet &inconsistencies);
+    QuotaImport(db::Database &database, Inconsistencies &inconsistencies);
 
     void run(ImportLayout layout, const ImportInput &input);
     // Runs the same import, compares every stored row of the quota before and after, and undoes
@@ -210,7 +211,7 @@ private:
     void tellUnknownCodes();
 
     db::Database &m_db;
-    db::DataSet &m_inconsistencies;
+    Inconsistencies &m_inconsistencies;
     bool m_declined = false;
     int m_written = 0;
     std::vector<RefusedQuantity> m_refused;

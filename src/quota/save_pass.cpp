@@ -39,22 +39,6 @@ std::optional<double> readShown(const QVariant &value, QStringView format)
     return read;
 }
 
-void addInconsistency(db::DataSet &list, std::initializer_list<std::pair<QString, QVariant>> fields)
-{
-    list.append();
-    try {
-        for (const auto &[name, value] : fields) {
-            db::Field &f = list.fieldByName(name);
-            f.setValue(f.type() == db::FieldType::Text ? QVariant(value.toString().left(60))
-                                                       : value);
-        }
-        list.post();
-    } catch (...) {
-        list.cancel();
-        throw;
-    }
-}
-
 namespace {
 
 // Whether a row passes the pass's condition on its quota, as the grid holds it.
@@ -119,7 +103,7 @@ struct SavePass::Read
     double campaignWeight;
 };
 
-SavePass::SavePass(db::Database &database, db::DataSet &inconsistencies)
+SavePass::SavePass(db::Database &database, Inconsistencies &inconsistencies)
     : m_db(database)
     , m_store(database)
     , m_inconsistencies(inconsistencies)
@@ -149,8 +133,7 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
 {
     const bool products = input.distribution == Distribution::None;
     m_store.clearScratchList(10);
-    m_inconsistencies.close();
-    m_inconsistencies.createDataSet();
+    m_inconsistencies.clear();
 
     // the rows to write (cds_Atualizacao), in the grid's order
     struct Write
@@ -165,9 +148,6 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
     std::vector<double> rewritten; // scratch list 10
     std::vector<double> seen;      // scratch list 11
     QSet<double> listed;           // product codes, or regions (sectors), listed once
-    const QString areaField = input.distribution == Distribution::Region
-                                  ? u"SEQUENCIAL_REGIAO_VENDA"_s
-                                  : u"SEQUENCIAL_SETOR_VENDA"_s;
     // a region or sector of another company is never written into this quota
     QSet<double> areasOfCompany;
     if (!products) {
@@ -189,23 +169,20 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
             const double listedAs = products ? number(row.code) : area;
             if (r->quantity < r->sold + r->campaign && !listed.contains(listedAs)) {
                 listed.insert(listedAs);
+                Inconsistency item;
+                item.code = products ? QVariant(number(row.code)) : row.code;
+                item.quantity = r->quantity;
+                item.weight = r->weight;
+                item.sold = r->sold;
+                item.soldWeight = r->soldWeight;
                 if (products) {
-                    addInconsistency(m_inconsistencies, {{u"CODIGO_PRODUTO"_s, number(row.code)},
-                                                         {u"QUANTIDADE"_s, r->quantity},
-                                                         {u"PESO"_s, r->weight},
-                                                         {u"QUANTIDADE_VENDA"_s, r->sold},
-                                                         {u"PESO_VENDA"_s, r->soldWeight},
-                                                         {u"QUANTIDADE_CAMPANHA"_s, r->campaign},
-                                                         {u"PESO_CAMPANHA"_s, r->campaignWeight}});
+                    item.campaign = r->campaign;
+                    item.campaignWeight = r->campaignWeight;
                 } else {
-                    addInconsistency(m_inconsistencies, {{u"CODIGO_PRODUTO"_s, row.code},
-                                                         {u"DESCRICAO_PRODUTO"_s, row.description},
-                                                         {u"QUANTIDADE"_s, r->quantity},
-                                                         {u"PESO"_s, r->weight},
-                                                         {u"QUANTIDADE_VENDA"_s, r->sold},
-                                                         {u"PESO_VENDA"_s, r->soldWeight},
-                                                         {areaField, area}});
+                    item.description = row.description;
+                    (input.distribution == Distribution::Region ? item.region : item.sector) = area;
                 }
+                m_inconsistencies.push_back(std::move(item));
             }
             rewritten.push_back(product);
             if (!products)
@@ -295,25 +272,6 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
         });
     if (progress)
         progress->step(66, QString());
-}
-
-void defineInconsistencies(db::DataSet &list)
-{
-    list.defineFields({
-        {u"CODIGO_PRODUTO"_s, db::FieldType::Number},
-        {u"QUANTIDADE"_s, db::FieldType::Number},
-        {u"PESO"_s, db::FieldType::Number},
-        {u"QUANTIDADE_VENDA"_s, db::FieldType::Number},
-        {u"PESO_VENDA"_s, db::FieldType::Number},
-        {u"SEQUENCIAL_REGIAO_VENDA"_s, db::FieldType::Number},
-        {u"NOME_REGIAO_VENDA"_s, db::FieldType::Text},
-        {u"SEQUENCIAL_SETOR_VENDA"_s, db::FieldType::Number},
-        {u"NOME_SETOR_VENDA"_s, db::FieldType::Text},
-        {u"DESCRICAO_PRODUTO"_s, db::FieldType::Text},
-        {u"QUANTIDADE_CAMPANHA"_s, db::FieldType::Number},
-        {u"PESO_CAMPANHA"_s, db::FieldType::Number},
-    });
-    list.createDataSet();
 }
 
 } // namespace cota::quota

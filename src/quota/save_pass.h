@@ -1,18 +1,17 @@
 #pragma once
 
+#include "inconsistency.h"
 #include "keys.h"
 #include "quota_store.h"
 
 #include <QMap>
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <vector>
 
 namespace cota::db {
 class Database;
-class DataSet;
 } // namespace cota::db
 
 namespace cota::quota {
@@ -94,7 +93,8 @@ struct PassInput
 class SavePass
 {
 public:
-    SavePass(db::Database &database, db::DataSet &inconsistencies);
+    SavePass(db::Database &database, Inconsistencies &inconsistencies);
+    // The list of items below what is sold starts anew with each run.
     void run(const PassInput &input, PassProgress *progress = nullptr);
 
 private:
@@ -104,14 +104,7 @@ private:
 
     db::Database &m_db;
     QuotaStore m_store;
-    db::DataSet &m_inconsistencies;
+    Inconsistencies &m_inconsistencies;
 };
-
-// The fields of the inconsistency list (cds_Inconsistencias), on an empty data set.
-void defineInconsistencies(db::DataSet &list);
-// Appends one item to the inconsistency list; fields not given stay empty, texts are kept to
-// the list's 60 characters.
-void addInconsistency(db::DataSet &list,
-                      std::initializer_list<std::pair<QString, QVariant>> fields);
 
 } // namespace cota::quota

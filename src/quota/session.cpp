@@ -202,7 +202,7 @@ QSet<double> QuotaSession::visibleAreas() const
 }
 
 ImportPreview QuotaSession::previewImport(const ImportRequest &request,
-                                          db::DataSet &inconsistencies)
+                                          Inconsistencies &inconsistencies)
 {
     return QuotaImport(*m_db, inconsistencies).preview(writableLayout(), importInput(request));
 }

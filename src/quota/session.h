@@ -104,7 +104,7 @@ public:
     ImportInput importInput(const ImportRequest &request) const;
     // Runs the import and undoes it: what it would change, every row of the quota compared.
     // Refuses (QuotaRefused) a quota that may not be changed.
-    ImportPreview previewImport(const ImportRequest &request, db::DataSet &inconsistencies);
+    ImportPreview previewImport(const ImportRequest &request, Inconsistencies &inconsistencies);
     // Runs the import and keeps it; given the preview the planner accepted, an import that would
     // now write otherwise writes nothing (ImportOutdated). The import's counts and skipped rows
     // are in importer.

@@ -43,7 +43,6 @@ protected:
         test::seedQuotaCompany(db(), Day, {{1, 11, "A", {{101, 8}}}, {2, 21, "A", {{103, 8}}}});
         db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (500, :d, 1, NULL)"_s,
                      {{u"d"_s, Day}});
-        defineInconsistencies(inconsistencies);
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
@@ -95,22 +94,19 @@ protected:
     QStringList listed()
     {
         QStringList out;
-        for (inconsistencies.first(); !inconsistencies.eof(); inconsistencies.next()) {
+        for (const Inconsistency &item : inconsistencies) {
             QStringList cells;
-            for (const char *f :
-                 {"CODIGO_PRODUTO", "QUANTIDADE", "PESO", "QUANTIDADE_VENDA", "PESO_VENDA",
-                  "SEQUENCIAL_REGIAO_VENDA", "SEQUENCIAL_SETOR_VENDA"}) {
-                const QVariant v = inconsistencies.value(QString::fromLatin1(f));
+            for (const QVariant &v : {item.code, item.quantity, item.weight, item.sold,
+                                      item.soldWeight, item.region, item.sector})
                 cells.append(v.isValid() && !v.isNull() ? QString::number(v.toDouble())
                                                         : QString());
-            }
             out.append(cells.join(u'|'));
         }
         return out;
     }
 
     std::unique_ptr<test::ErpDatabase> erp;
-    db::DataSet inconsistencies;
+    Inconsistencies inconsistencies;
     QTemporaryDir dir;
     int asked = 0;
 };
@@ -492,10 +488,10 @@ TEST_P(ImportTest, SectorLayoutStopsAtARowWithoutACode)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(sectors(), (QStringList{u"101|1|5|0|8"_s, u"101|2|3|0|0"_s, u"103|2|0|0|8"_s}));
     EXPECT_EQ(listed(), (QStringList{u"101|5|12.5|8|20|11|1"_s}));
-    inconsistencies.first();
-    EXPECT_EQ(inconsistencies.value(u"NOME_SETOR_VENDA"_s).toString(), u"SUL"_s);
-    EXPECT_EQ(inconsistencies.value(u"NOME_REGIAO_VENDA"_s).toString(), u"PORTO ALEGRE"_s);
-    EXPECT_EQ(inconsistencies.value(u"DESCRICAO_PRODUTO"_s).toString(), u"PALETA"_s);
+    ASSERT_FALSE(inconsistencies.empty());
+    EXPECT_EQ(inconsistencies.front().sectorName, u"SUL"_s);
+    EXPECT_EQ(inconsistencies.front().regionName, u"PORTO ALEGRE"_s);
+    EXPECT_EQ(inconsistencies.front().description, u"PALETA"_s);
 }
 
 TEST_P(ImportTest, RegionCrossTableLeavesOutItsTotals)
@@ -547,8 +543,7 @@ TEST_P(ImportTest, RegionCrossTableLeavesOutItsTotals)
         soldRows({101, 103});
         QuotaStore(db()).Q_AtualizaRegiao(Q, ProductKey{101}, AreaKey{11}, 0);
         QuotaStore(db()).Q_AtualizaRegiao(Q, ProductKey{103}, AreaKey{21}, 0);
-        inconsistencies.close();
-        inconsistencies.createDataSet();
+        inconsistencies.clear();
         QuotaImport import(db(), inconsistencies);
         ImportInput in = input(file(u"regioes.xlsx"_s, c.rows));
         in.products = shownProducts();
@@ -691,8 +686,7 @@ TEST_P(ImportTest, PreviewListsWhatTheImportThenWritesAndLeavesNothing)
             const QString quotas = quotasWritten();
             if (screenTransaction)
                 db().startTransaction();
-            db::DataSet previewListed;
-            defineInconsistencies(previewListed);
+            Inconsistencies previewListed;
             QuotaImport previewImport(db(), previewListed);
             const ImportPreview preview = previewImport.preview(c.layout, in);
             EXPECT_EQ(db().inTransaction(), screenTransaction);
@@ -745,8 +739,7 @@ TEST_P(ImportTest, PreviewListsWhatTheImportThenWritesAndLeavesNothing)
             for (const QString &r : previewSkipped)
                 previewSkippedCells.append(r.section(u'|', 0, 1) + u'|' + r.section(u'|', 3, 3));
             EXPECT_EQ(previewSkippedCells, skipped);
-            inconsistencies.close();
-            inconsistencies.createDataSet();
+            inconsistencies.clear();
         }
     }
 }

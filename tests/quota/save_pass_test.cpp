@@ -49,8 +49,6 @@ protected:
                                 {4, 21, "F", {{103, 5}}}});
         db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (500, :d, 1, NULL)"_s,
                      {{u"d"_s, Day}});
-        inconsistencies.setObjectName(u"cds_Inconsistencias"_s);
-        defineInconsistencies(inconsistencies);
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
@@ -96,14 +94,12 @@ protected:
     QStringList listed()
     {
         QStringList out;
-        for (inconsistencies.first(); !inconsistencies.eof(); inconsistencies.next()) {
+        for (const Inconsistency &item : inconsistencies) {
             QStringList cells;
-            for (const char *f : {"CODIGO_PRODUTO", "QUANTIDADE", "QUANTIDADE_VENDA",
-                                  "QUANTIDADE_CAMPANHA", "SEQUENCIAL_REGIAO_VENDA"}) {
-                const QVariant v = inconsistencies.value(QString::fromLatin1(f));
+            for (const QVariant &v :
+                 {item.code, item.quantity, item.sold, item.campaign, item.region})
                 cells.append(v.isValid() && !v.isNull() ? QString::number(v.toDouble())
                                                         : QString());
-            }
             out.append(cells.join(u'|'));
         }
         return out;
@@ -114,7 +110,7 @@ protected:
     }
 
     std::unique_ptr<test::ErpDatabase> erp;
-    db::DataSet inconsistencies;
+    Inconsistencies inconsistencies;
 };
 
 } // namespace

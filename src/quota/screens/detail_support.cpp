@@ -51,6 +51,56 @@ void formatos(db::DataSet &ds)
     }
 }
 
+void defineInconsistencies(db::DataSet &list)
+{
+    list.defineFields({
+        {u"CODIGO_PRODUTO"_s, db::FieldType::Number},
+        {u"QUANTIDADE"_s, db::FieldType::Number},
+        {u"PESO"_s, db::FieldType::Number},
+        {u"QUANTIDADE_VENDA"_s, db::FieldType::Number},
+        {u"PESO_VENDA"_s, db::FieldType::Number},
+        {u"SEQUENCIAL_REGIAO_VENDA"_s, db::FieldType::Number},
+        {u"NOME_REGIAO_VENDA"_s, db::FieldType::Text},
+        {u"SEQUENCIAL_SETOR_VENDA"_s, db::FieldType::Number},
+        {u"NOME_SETOR_VENDA"_s, db::FieldType::Text},
+        {u"DESCRICAO_PRODUTO"_s, db::FieldType::Text},
+        {u"QUANTIDADE_CAMPANHA"_s, db::FieldType::Number},
+        {u"PESO_CAMPANHA"_s, db::FieldType::Number},
+    });
+    list.createDataSet();
+}
+
+void mostraInconsistencias(const Inconsistencies &itens, db::DataSet &list)
+{
+    list.close();
+    list.createDataSet();
+    const auto texto = [](const QString &text) -> QVariant {
+        return text.isNull() ? QVariant() : QVariant(text.left(60));
+    };
+    for (const Inconsistency &item : itens) {
+        list.append();
+        try {
+            list.setValue(u"CODIGO_PRODUTO"_s, item.code);
+            list.setValue(u"DESCRICAO_PRODUTO"_s, texto(item.description));
+            list.setValue(u"QUANTIDADE"_s, item.quantity);
+            list.setValue(u"PESO"_s, item.weight);
+            list.setValue(u"QUANTIDADE_VENDA"_s, item.sold);
+            list.setValue(u"PESO_VENDA"_s, item.soldWeight);
+            list.setValue(u"QUANTIDADE_CAMPANHA"_s, item.campaign);
+            list.setValue(u"PESO_CAMPANHA"_s, item.campaignWeight);
+            list.setValue(u"SEQUENCIAL_REGIAO_VENDA"_s, item.region);
+            list.setValue(u"NOME_REGIAO_VENDA"_s, texto(item.regionName));
+            list.setValue(u"SEQUENCIAL_SETOR_VENDA"_s, item.sector);
+            list.setValue(u"NOME_SETOR_VENDA"_s, texto(item.sectorName));
+            list.post();
+        } catch (...) {
+            list.cancel();
+            throw;
+        }
+    }
+    list.first();
+}
+
 void preparaGradeDeCota(widgets::DataGrid *grid, const QString &availableField)
 {
     // the whole row is red while its available balance is negative

@@ -32,6 +32,11 @@ inline int col(const widgets::DataGrid *grid, const QString &field)
     return grid->columnOfField(field);
 }
 
+// The fields of the inconsistency list the item window shows, on an empty data set.
+void defineInconsistencies(db::DataSet &list);
+// The list holds the items, in order; its texts keep to its 60 characters.
+void mostraInconsistencias(const Inconsistencies &itens, db::DataSet &list);
+
 // A grid of quotas: a row whose available quantity (field) is negative is red; quantities typed
 // are whole and not negative, weights not negative, neither beyond what is stored exactly; a
 // typed value is posted at once.

@@ -233,7 +233,7 @@ void DistributionPanel::antesDeAceitar(Distribution distribution)
 }
 
 void DistributionPanel::grava(Distribution distribution, const QuotaRef &quota,
-                              db::DataSet &inconsistencies)
+                              Inconsistencies &inconsistencies)
 {
     widgets::DataGrid *grid = grade(distribution);
     db::Query &q = query(distribution);

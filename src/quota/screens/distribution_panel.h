@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quota/inconsistency.h"
 #include "quota/keys.h"
 
 #include <QMap>
@@ -63,7 +64,7 @@ public:
     // A campaign's quota: nothing may be typed.
     void bloqueia();
     // Stores the focused product's areas as the grid shows them, as the save pass does.
-    void grava(Distribution distribution, const QuotaRef &quota, db::DataSet &inconsistencies);
+    void grava(Distribution distribution, const QuotaRef &quota, Inconsistencies &inconsistencies);
 
 private:
     void buildQueries();

@@ -275,7 +275,7 @@ QString ProductPanel::descricao() const
     return Q_Produto->value(u"DESCRICAO"_s).toString();
 }
 
-void ProductPanel::grava(const QuotaRef &quota, bool porProduto, db::DataSet &inconsistencies)
+void ProductPanel::grava(const QuotaRef &quota, bool porProduto, Inconsistencies &inconsistencies)
 {
     QCoreApplication::processEvents();
     pnlAguarde->start(tr("Aguarde, filtrando os produtos ..."));

@@ -89,7 +89,7 @@ public:
     // The save pass of the rows the list shows, its progress in the progress panel; in product
     // mode (porProduto) each row's quota as read goes with it, else the product quotas are the
     // totals of their areas. Items below what is sold go to inconsistencies.
-    void grava(const QuotaRef &quota, bool porProduto, db::DataSet &inconsistencies);
+    void grava(const QuotaRef &quota, bool porProduto, Inconsistencies &inconsistencies);
 
     // Enter in the quota column goes down to the same column of the next product.
     bool teclaEnter(QKeyEvent *event);

@@ -117,8 +117,8 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
     layoutModo();
 
     QCoreApplication::processEvents();
-    cds_Inconsistencias->close();
-    cds_Inconsistencias->createDataSet();
+    m_itens.clear();
+    listaItens();
     btnVisualizar->hide();
 
     CarregaProdutos(true);
@@ -197,12 +197,22 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
 {
     // in region and sector mode a product's quota is the total of its areas, which are checked
     // against what others stored as they are typed
-    produtos->grava(cotaGravada(), distributionOfMode(modoCota()) == Distribution::None,
-                    *cds_Inconsistencias);
+    comFechamento(
+        [this] {
+            produtos->grava(cotaGravada(), distributionOfMode(modoCota()) == Distribution::None,
+                            m_itens);
+        },
+        [this] { listaItens(); });
+}
+
+void TF_CotaEstoqueComercialDetalhe::listaItens()
+{
+    mostraInconsistencias(m_itens, *cds_Inconsistencias);
 }
 
 void TF_CotaEstoqueComercialDetalhe::AvisaInconsistencias()
 {
+    listaItens();
     if (cds_Inconsistencias->isEmpty())
         return;
     btnVisualizar->show();

@@ -150,6 +150,10 @@ private:
     QString m_nomeEmpresa;
     std::optional<CompanyParameters> m_parametros;
     bool m_somenteLeitura = false;
+    // Items below what is sold, as the last save pass and the imports since listed them;
+    // cds_Inconsistencias shows them (listaItens).
+    Inconsistencies m_itens;
+    void listaItens();
     QDateTime m_vDataCota;
     QDate m_diaServidor;
     std::unique_ptr<QuotaSession> m_sessao;

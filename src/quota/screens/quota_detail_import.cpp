@@ -142,10 +142,10 @@ void TF_CotaEstoqueComercialDetalhe::guardaAntesDeImportar()
         }
         break;
     case Distribution::Region:
-        distribuicao->grava(Distribution::Region, cotaGravada(), *cds_Inconsistencias);
-        break;
     case Distribution::Sector:
-        distribuicao->grava(Distribution::Sector, cotaGravada(), *cds_Inconsistencias);
+        comFechamento(
+            [this] { distribuicao->grava(distributionOfMode(modoCota()), cotaGravada(), m_itens); },
+            [this] { listaItens(); });
         break;
     }
 }
@@ -153,8 +153,8 @@ void TF_CotaEstoqueComercialDetalhe::guardaAntesDeImportar()
 std::optional<ImportPreview>
 TF_CotaEstoqueComercialDetalhe::preparaImportacao(ImportRequest &request, const QString &filtro)
 {
-    cds_Inconsistencias->close();
-    cds_Inconsistencias->createDataSet();
+    m_itens.clear();
+    listaItens();
     request.file = services::dialogs().openFileName(tr(TituloAbrir), filtro);
     if (request.file.isEmpty())
         return std::nullopt;
@@ -171,8 +171,7 @@ TF_CotaEstoqueComercialDetalhe::preparaImportacao(ImportRequest &request, const 
         sobrepor = services::dialogs().confirm(existenceQuestion());
         return *sobrepor;
     };
-    db::DataSet listados;
-    defineInconsistencies(listados);
+    Inconsistencies listados;
     ImportPreview previa;
     {
         widgets::DatabaseWaitCursor espera;
@@ -215,7 +214,7 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaProdutos()
     const auto previa = preparaImportacao(request, tr(FiltroPlanilha));
     if (!previa)
         return;
-    QuotaImport importacao(produtos->Q_Produto->database(), *cds_Inconsistencias);
+    QuotaImport importacao(produtos->Q_Produto->database(), m_itens);
     PanelImportProgress progress(produtos->pnlAguarde);
     request.progress = &progress;
     comFechamento(
@@ -244,7 +243,7 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaSetores()
     const auto previa = preparaImportacao(request, tr(FiltroPlanilha));
     if (!previa)
         return;
-    QuotaImport importacao(produtos->Q_Produto->database(), *cds_Inconsistencias);
+    QuotaImport importacao(produtos->Q_Produto->database(), m_itens);
     IdleProgress progress;
     request.progress = &progress;
     comFechamento(
@@ -269,7 +268,7 @@ void TF_CotaEstoqueComercialDetalhe::ImportarPlanilhaRegioes()
     const auto previa = preparaImportacao(request, tr(FiltroRegioes));
     if (!previa)
         return;
-    QuotaImport importacao(produtos->Q_Produto->database(), *cds_Inconsistencias);
+    QuotaImport importacao(produtos->Q_Produto->database(), m_itens);
     IdleProgress progress;
     request.progress = &progress;
     produtos->Q_Produto->disableControls();
