@@ -211,10 +211,14 @@ void DistributionPanel::antesDeAceitar(Distribution distribution)
     const std::pair<double, double> chaveGravada{produto.sequential, area.sequential};
     const double lida = m_gravadas.value(chaveGravada, number(quantidade.oldValue()));
     const double digitada = number(quantidade.value());
-    const StoredArea gravada = m_sessao().storeArea(
-        produto, area, digitada, lida,
-        Conflict{m_produtos.codigo(), m_produtos.descricao(), linha.value(u"NOME"_s), {}, {}, {}},
-        &perguntaConflitos);
+    const StoredArea gravada = m_sessao().storeArea(produto, area, digitada, lida,
+                                                    Conflict{.code = m_produtos.codigo(),
+                                                             .description = m_produtos.descricao(),
+                                                             .area = linha.value(u"NOME"_s),
+                                                             .read = {},
+                                                             .stored = {},
+                                                             .typed = {}},
+                                                    &perguntaConflitos);
     if (gravada.quantity != digitada)
         quantidade.setValue(gravada.quantity);
     m_gravadas.insert(chaveGravada, gravada.quantity);
@@ -252,18 +256,18 @@ void DistributionPanel::grava(Distribution distribution, const QuotaRef &quota,
             input.quota = quota;
             input.distribution = distribution;
             input.rows = linhasDaGrade(grid, [&](int r) {
-                return ShownRow{produto,
-                                codigo,
-                                descricao,
-                                q.valueAt(r, iArea),
-                                q.valueAt(r, iQtd),
-                                q.valueAt(r, iPeso),
-                                q.valueAt(r, iVendido),
-                                q.valueAt(r, iPesoVendido),
-                                QVariant(),
-                                QVariant(),
-                                q.originalValueAt(r, iQtd),
-                                QVariant()};
+                return ShownRow{.product = produto,
+                                .code = codigo,
+                                .description = descricao,
+                                .area = q.valueAt(r, iArea),
+                                .quantity = q.valueAt(r, iQtd),
+                                .weight = q.valueAt(r, iPeso),
+                                .sold = q.valueAt(r, iVendido),
+                                .soldWeight = q.valueAt(r, iPesoVendido),
+                                .campaign = QVariant(),
+                                .campaignWeight = QVariant(),
+                                .readQuantity = q.originalValueAt(r, iQtd),
+                                .readWeight = QVariant()};
             });
             input.resolveConflicts = &perguntaConflitos;
             SavePass(q.database(), inconsistencies).run(input);

@@ -315,18 +315,18 @@ std::vector<ShownRow> ProductPanel::linhas(bool comLidas) const
     const int iQtdCampanha = indice(u"QUANTIDADE_CAMPANHA"_s);
     const int iPesoCampanha = indice(u"PESO_CAMPANHA"_s);
     return linhasDaGrade(grdProdutos, [&](int r) {
-        return ShownRow{ProductKey{number(p.valueAt(r, iProduto))},
-                        p.valueAt(r, iCodigo),
-                        p.valueAt(r, iDescricao).toString(),
-                        QVariant(),
-                        p.valueAt(r, iQtd),
-                        p.valueAt(r, iPeso),
-                        p.valueAt(r, iQtdVenda),
-                        p.valueAt(r, iPesoVenda),
-                        p.valueAt(r, iQtdCampanha),
-                        p.valueAt(r, iPesoCampanha),
-                        comLidas ? p.originalValueAt(r, iQtd) : QVariant(),
-                        comLidas ? p.originalValueAt(r, iPeso) : QVariant()};
+        return ShownRow{.product = ProductKey{number(p.valueAt(r, iProduto))},
+                        .code = p.valueAt(r, iCodigo),
+                        .description = p.valueAt(r, iDescricao).toString(),
+                        .area = QVariant(),
+                        .quantity = p.valueAt(r, iQtd),
+                        .weight = p.valueAt(r, iPeso),
+                        .sold = p.valueAt(r, iQtdVenda),
+                        .soldWeight = p.valueAt(r, iPesoVenda),
+                        .campaign = p.valueAt(r, iQtdCampanha),
+                        .campaignWeight = p.valueAt(r, iPesoCampanha),
+                        .readQuantity = comLidas ? p.originalValueAt(r, iQtd) : QVariant(),
+                        .readWeight = comLidas ? p.originalValueAt(r, iPeso) : QVariant()};
     });
 }
 
