@@ -5,6 +5,7 @@
 #include "header_panel.h"
 #include "item_view.h"
 #include "product_panel.h"
+#include "sold_orders_action.h"
 
 #include "quota/statements/tables.h"
 
@@ -277,7 +278,7 @@ void TF_CotaEstoqueComercialDetalhe::Colar1Click()
 
 bool TF_CotaEstoqueComercialDetalhe::FormKeyPress(QKeyEvent *event)
 {
-    if (teclaPedidosVendido(event))
+    if (pedidosVendido->tecla(event))
         return true;
     if (produtos->teclaEnter(event))
         return true;

@@ -26,6 +26,7 @@ class ChartPanel;
 class DistributionPanel;
 class HeaderPanel;
 class ProductPanel;
+class SoldOrdersAction;
 class TF_CotaEstoqueComercialPlanilhaItens;
 
 // The screen on which one quota is edited, opened by the quota list on its current row: the
@@ -54,6 +55,8 @@ public:
     DistributionPanel *distribuicao;
     // the chart of the focused product's line
     ChartPanel *grafico;
+    // the order items behind a Vendido cell
+    SoldOrdersAction *pedidosVendido;
 
     // Items whose quota is below what is sold.
     db::DataSet *cds_Inconsistencias;
@@ -141,11 +144,6 @@ private:
     void aplicaImportacao(const ImportRequest &request, QuotaImport &importacao,
                           const ImportPreview &previa);
     void avisaRecusadas(const QuotaImport &importacao);
-    // the order items behind a Vendido cell (quota_detail_orders.cpp): true when the cell of
-    // the grid's row and column is one and the window was shown
-    void buildSoldOrders();
-    bool abrePedidosVendido(widgets::DataGrid *grid, int viewRow, int column);
-    bool teclaPedidosVendido(QKeyEvent *event);
 
     QString m_nomeEmpresa;
     std::optional<CompanyParameters> m_parametros;

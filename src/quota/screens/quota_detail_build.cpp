@@ -6,6 +6,7 @@
 #include "header_panel.h"
 #include "item_view.h"
 #include "product_panel.h"
+#include "sold_orders_action.h"
 
 #include "quota/statements/detail.h"
 
@@ -79,7 +80,9 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(QWidget *owner,
     formatos(*cds_Inconsistencias);
     buildMenu();
     connectControls();
-    buildSoldOrders();
+    pedidosVendido = new SoldOrdersAction(
+        *produtos, *distribuicao, [this] { return cotaGravada(); },
+        [this] { return m_parametros ? m_parametros->distribution() : Distribution::None; }, this);
     btnGrafico = addToolButton(u"btnGrafico"_s, 75, 26);
     grafico = new ChartPanel(btnGrafico, body(), produtos->grdProdutos, produtos->Q_Produto, this);
 

@@ -1,6 +1,5 @@
-#include "quota_detail.h"
+#include "sold_orders_action.h"
 
-#include "detail_support.h"
 #include "distribution_panel.h"
 #include "product_panel.h"
 #include "sold_orders_window.h"
@@ -8,30 +7,37 @@
 #include "quota/sold_orders.h"
 
 #include "db/query.h"
+#include "forms/form_base.h"
 #include "services/dialogs.h"
 #include "widgets/data_grid.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
-// The detail's Vendido cells: the order items behind a sold quantity.
-
 namespace cota::quota {
 
 using namespace Qt::Literals::StringLiterals;
 
-void TF_CotaEstoqueComercialDetalhe::buildSoldOrders()
+SoldOrdersAction::SoldOrdersAction(ProductPanel &produtos, DistributionPanel &distribuicao,
+                                   std::function<QuotaRef()> cota,
+                                   std::function<Distribution()> modo, QWidget *parent)
+    : QObject(parent)
+    , m_produtos(produtos)
+    , m_distribuicao(distribuicao)
+    , m_cota(std::move(cota))
+    , m_modo(std::move(modo))
+    , m_janela(parent)
 {
     for (widgets::DataGrid *grid :
-         {produtos->grdProdutos, distribuicao->grdRegiaoVenda, distribuicao->grdSetorVenda}) {
-        connect(
-            grid, &QAbstractItemView::doubleClicked, this, [this, grid](const QModelIndex &index) {
-                forms::runHandler([&] { abrePedidosVendido(grid, index.row(), index.column()); });
-            });
+         {produtos.grdProdutos, distribuicao.grdRegiaoVenda, distribuicao.grdSetorVenda}) {
+        connect(grid, &QAbstractItemView::doubleClicked, this,
+                [this, grid](const QModelIndex &index) {
+                    forms::runHandler([&] { abre(grid, index.row(), index.column()); });
+                });
     }
 }
 
-bool TF_CotaEstoqueComercialDetalhe::teclaPedidosVendido(QKeyEvent *event)
+bool SoldOrdersAction::tecla(QKeyEvent *event)
 {
     const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
                        event->modifiers() == Qt::NoModifier;
@@ -39,35 +45,34 @@ bool TF_CotaEstoqueComercialDetalhe::teclaPedidosVendido(QKeyEvent *event)
     if (!enter || !focus)
         return false;
     for (widgets::DataGrid *grid :
-         {produtos->grdProdutos, distribuicao->grdRegiaoVenda, distribuicao->grdSetorVenda}) {
+         {m_produtos.grdProdutos, m_distribuicao.grdRegiaoVenda, m_distribuicao.grdSetorVenda}) {
         if (focus != grid || grid->isEditing())
             continue;
         const QModelIndex current = grid->currentIndex();
-        return current.isValid() && abrePedidosVendido(grid, current.row(), grid->selectedColumn());
+        return current.isValid() && abre(grid, current.row(), grid->selectedColumn());
     }
     return false;
 }
 
-bool TF_CotaEstoqueComercialDetalhe::abrePedidosVendido(widgets::DataGrid *grid, int viewRow,
-                                                        int column)
+bool SoldOrdersAction::abre(widgets::DataGrid *grid, int viewRow, int column)
 {
     const QString field = column >= 0 && column < grid->columnCount()
                               ? grid->gridColumn(column).fieldName
                               : QString();
-    const bool produto = grid == produtos->grdProdutos;
+    const bool produto = grid == m_produtos.grdProdutos;
     const bool vendido = produto ? field == u"QUANTIDADE_VENDA"_s || field == u"PESO_VENDA"_s
                                  : field == u"VENDIDO"_s || field == u"PESO_VENDIDO"_s;
     db::DataSet *ds = grid->dataSet();
     const int row = grid->dataSetRow(viewRow);
-    if (!vendido || !ds || !ds->isActive() || row < 0 || !produtos->Q_Produto->isActive() ||
-        produtos->Q_Produto->isEmpty())
+    if (!vendido || !ds || !ds->isActive() || row < 0 || !m_produtos.Q_Produto->isActive() ||
+        m_produtos.Q_Produto->isEmpty())
         return false;
     const auto valor = [ds, row](const QString &name) {
         return ds->valueAt(row, ds->fieldByName(name).index());
     };
     SoldFigure figure;
-    figure.quota = cotaGravada();
-    figure.mode = m_parametros ? m_parametros->distribution() : Distribution::None;
+    figure.quota = m_cota();
+    figure.mode = m_modo();
     QString descricao;
     if (produto) {
         figure.product = ProductKey{number(valor(u"SEQUENCIAL_PRODUTO"_s))};
@@ -75,22 +80,22 @@ bool TF_CotaEstoqueComercialDetalhe::abrePedidosVendido(widgets::DataGrid *grid,
             valor(u"CODIGO_PRODUTO"_s).toString() + u" - "_s + valor(u"DESCRICAO"_s).toString();
     } else {
         // a region (sector) row of the focused product
-        figure.product = ProductKey{number(produtos->Q_Produto->value(u"SEQUENCIAL_PRODUTO"_s))};
+        figure.product = ProductKey{number(m_produtos.Q_Produto->value(u"SEQUENCIAL_PRODUTO"_s))};
         figure.scope =
-            grid == distribuicao->grdRegiaoVenda ? Distribution::Region : Distribution::Sector;
+            grid == m_distribuicao.grdRegiaoVenda ? Distribution::Region : Distribution::Sector;
         figure.area = AreaKey{
             number(valor(figure.scope == Distribution::Region ? u"SEQUENCIAL_REGIAO_VENDA"_s
                                                               : u"SEQUENCIAL_SETOR_VENDA"_s))};
-        descricao = produtos->Q_Produto->value(u"CODIGO_PRODUTO"_s).toString() + u" - "_s +
-                    produtos->Q_Produto->value(u"DESCRICAO"_s).toString() + u" - "_s +
+        descricao = m_produtos.Q_Produto->value(u"CODIGO_PRODUTO"_s).toString() + u" - "_s +
+                    m_produtos.Q_Produto->value(u"DESCRICAO"_s).toString() + u" - "_s +
                     valor(u"NOME"_s).toString();
     }
     // the figure the grid shows
     const Amount mostrado =
         produto ? Amount{number(valor(u"QUANTIDADE_VENDA"_s)), number(valor(u"PESO_VENDA"_s))}
                 : Amount{number(valor(u"VENDIDO"_s)), number(valor(u"PESO_VENDIDO"_s))};
-    const SoldOrders orders = readSoldOrders(produtos->Q_Produto->database(), figure);
-    TF_PedidosVendido janela(this, descricao, figure.quota.referenceDay, orders, mostrado);
+    const SoldOrders orders = readSoldOrders(m_produtos.Q_Produto->database(), figure);
+    TF_PedidosVendido janela(m_janela, descricao, figure.quota.referenceDay, orders, mostrado);
     services::dialogs().showWindow(janela);
     return true;
 }
