@@ -91,6 +91,33 @@
     </message>
 </context>
 <context>
+    <name>cota::quota::ImportAction</name>
+    <message>
+        <source>Abrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm|Arquivos do Excel(xlsx)|*.xlsx</source>
+        <translation>Excel 97-2003 files|*.xls|Excel files|*.xlsm|Excel files (xlsx)|*.xlsx</translation>
+    </message>
+    <message>
+        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|Arquivos do Excel(xlsx)|*.xlsx</source>
+        <translation>Excel 97-2003 files|*.xls|Excel files (xlsm)|*.xlsm|Excel files (xlsx)|*.xlsx</translation>
+    </message>
+    <message>
+        <source>Planilha não encontrada!</source>
+        <translation>Workbook not found!</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Warning ::.</translation>
+    </message>
+    <message>
+        <source>Processo Concluído!</source>
+        <translation>Process Finished!</translation>
+    </message>
+</context>
+<context>
     <name>cota::quota::ProductPanel</name>
     <message>
         <source>Produtos</source>
@@ -442,30 +469,6 @@ Click the View button to see the workbook items in this situation.</translation>
     <message>
         <source>Expandir Grade</source>
         <translation>Expand Grid</translation>
-    </message>
-    <message>
-        <source>Abrir</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm|Arquivos do Excel(xlsx)|*.xlsx</source>
-        <translation>Excel 97-2003 files|*.xls|Excel files|*.xlsm|Excel files (xlsx)|*.xlsx</translation>
-    </message>
-    <message>
-        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|Arquivos do Excel(xlsx)|*.xlsx</source>
-        <translation>Excel 97-2003 files|*.xls|Excel files (xlsm)|*.xlsm|Excel files (xlsx)|*.xlsx</translation>
-    </message>
-    <message>
-        <source>Planilha não encontrada!</source>
-        <translation>Workbook not found!</translation>
-    </message>
-    <message>
-        <source>.:: Advertência ::.</source>
-        <translation>.:: Warning ::.</translation>
-    </message>
-    <message>
-        <source>Processo Concluído!</source>
-        <translation>Process Finished!</translation>
     </message>
     <message>
         <source>&quot;%1&quot; aceita no máximo %2.</source>

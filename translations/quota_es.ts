@@ -91,6 +91,33 @@
     </message>
 </context>
 <context>
+    <name>cota::quota::ImportAction</name>
+    <message>
+        <source>Abrir</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm|Arquivos do Excel(xlsx)|*.xlsx</source>
+        <translation>Archivos de Excel 97-2003|*.xls|Archivos de Excel|*.xlsm|Archivos de Excel(xlsx)|*.xlsx</translation>
+    </message>
+    <message>
+        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|Arquivos do Excel(xlsx)|*.xlsx</source>
+        <translation>Archivos de Excel 97-2003|*.xls|Archivos de Excel(xlsm)|*.xlsm|Archivos de Excel(xlsx)|*.xlsx</translation>
+    </message>
+    <message>
+        <source>Planilha não encontrada!</source>
+        <translation>¡Planilla no encontrada!</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Advertencia ::.</translation>
+    </message>
+    <message>
+        <source>Processo Concluído!</source>
+        <translation>¡Proceso Concluido!</translation>
+    </message>
+</context>
+<context>
     <name>cota::quota::ProductPanel</name>
     <message>
         <source>Produtos</source>
@@ -442,30 +469,6 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
     <message>
         <source>Expandir Grade</source>
         <translation>Expandir Grilla</translation>
-    </message>
-    <message>
-        <source>Abrir</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
-        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm|Arquivos do Excel(xlsx)|*.xlsx</source>
-        <translation>Archivos de Excel 97-2003|*.xls|Archivos de Excel|*.xlsm|Archivos de Excel(xlsx)|*.xlsx</translation>
-    </message>
-    <message>
-        <source>Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|Arquivos do Excel(xlsx)|*.xlsx</source>
-        <translation>Archivos de Excel 97-2003|*.xls|Archivos de Excel(xlsm)|*.xlsm|Archivos de Excel(xlsx)|*.xlsx</translation>
-    </message>
-    <message>
-        <source>Planilha não encontrada!</source>
-        <translation>¡Planilla no encontrada!</translation>
-    </message>
-    <message>
-        <source>.:: Advertência ::.</source>
-        <translation>.:: Advertencia ::.</translation>
-    </message>
-    <message>
-        <source>Processo Concluído!</source>
-        <translation>¡Proceso Concluido!</translation>
     </message>
     <message>
         <source>&quot;%1&quot; aceita no máximo %2.</source>

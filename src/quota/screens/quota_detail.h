@@ -25,6 +25,7 @@ namespace cota::quota {
 class ChartPanel;
 class DistributionPanel;
 class HeaderPanel;
+class ImportAction;
 class ProductPanel;
 class SoldOrdersAction;
 class TF_CotaEstoqueComercialPlanilhaItens;
@@ -57,6 +58,8 @@ public:
     ChartPanel *grafico;
     // the order items behind a Vendido cell
     SoldOrdersAction *pedidosVendido;
+    // the import of a workbook into the quota
+    ImportAction *importacao;
 
     // Items whose quota is below what is sold.
     db::DataSet *cds_Inconsistencias;
@@ -82,9 +85,6 @@ public:
     void AvisaInconsistencias();
     // Fills the quota from a workbook laid out for the company's quota mode.
     void btnImportarClick(QObject *Sender);
-    void ImportarPlanilhaProdutos();
-    void ImportarPlanilhaSetores();
-    void ImportarPlanilhaRegioes();
 
     void Grava() override;
 
@@ -132,18 +132,9 @@ private:
     // The product grid into a workbook, and the history of the quota's changes.
     void btnExportarClick();
     void btnHistoricoClick();
-    // imports (quota_detail_import.cpp)
-    // Stores what the screen holds unsaved: the header, a distribution row being typed, the
-    // product edits.
+    // Stores what the screen holds unsaved before an import: the header, a distribution row
+    // being typed, the product edits.
     void guardaAntesDeImportar();
-    // Asks for the workbook, stores what the screen holds unsaved and shows what the import would
-    // change, the existence question answered into the request; the preview the planner applies
-    // (declined when the question was answered No), or nothing. The preview writes nothing.
-    std::optional<ImportPreview> preparaImportacao(ImportRequest &request, const QString &filtro);
-    // Runs the import the planner applied; a quota changed since its preview is left untouched.
-    void aplicaImportacao(const ImportRequest &request, QuotaImport &importacao,
-                          const ImportPreview &previa);
-    void avisaRecusadas(const QuotaImport &importacao);
 
     QString m_nomeEmpresa;
     std::optional<CompanyParameters> m_parametros;

@@ -4,6 +4,7 @@
 #include "detail_support.h"
 #include "distribution_panel.h"
 #include "header_panel.h"
+#include "import_action.h"
 #include "item_view.h"
 #include "product_panel.h"
 #include "sold_orders_action.h"
@@ -83,6 +84,17 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(QWidget *owner,
     pedidosVendido = new SoldOrdersAction(
         *produtos, *distribuicao, [this] { return cotaGravada(); },
         [this] { return m_parametros ? m_parametros->distribution() : Distribution::None; }, this);
+    importacao = new ImportAction(*produtos, *distribuicao, m_itens,
+                                  {.guarda = [this] { guardaAntesDeImportar(); },
+                                   .sessao = [this]() -> QuotaSession & { return sessao(); },
+                                   .lista = [this] { listaItens(); },
+                                   .recarrega = [this] { CarregaProdutos(false); },
+                                   .depois =
+                                       [this] {
+                                           abreDistribuicao();
+                                           AvisaInconsistencias();
+                                       }},
+                                  this);
     btnGrafico = addToolButton(u"btnGrafico"_s, 75, 26);
     grafico = new ChartPanel(btnGrafico, body(), produtos->grdProdutos, produtos->Q_Produto, this);
 

@@ -1,0 +1,268 @@
+// The import button of the quota detail: fills the quota it shows from a workbook laid out for
+// the company's quota mode. Reading and writing live in the quota domain (QuotaImport); the
+// screen asks for the file and the overwrite, shows what the import would change before it
+// writes anything, shows progress and reloads its grids.
+
+#include "import_action.h"
+
+#include "detail_support.h"
+#include "distribution_panel.h"
+#include "import_preview.h"
+#include "product_panel.h"
+
+#include "quota/session.h"
+
+#include "db/database.h"
+#include "db/query.h"
+#include "services/dialogs.h"
+#include "widgets/cursor_guard.h"
+#include "widgets/data_grid.h"
+#include "widgets/progress_panel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace cota::quota {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The progress panel follows the product import; between rows the window repaints at most
+// twenty times a second.
+class PanelImportProgress : public ImportProgress
+{
+public:
+    explicit PanelImportProgress(widgets::ProgressPanel *panel)
+        : m_panel(panel)
+    {}
+    void caption(const QString &text) override
+    {
+        if (m_panel->isVisible()) {
+            m_panel->setCaption(text);
+        } else {
+            QCoreApplication::processEvents();
+            m_panel->start(text);
+        }
+    }
+    void position(int percent) override { m_panel->step(percent, m_panel->message()); }
+    void message(const QString &text) override
+    {
+        // the line of a written row repaints at most ten times a second; an empty one at once
+        if (!text.isEmpty() && m_sinceMessage.isValid() && m_sinceMessage.elapsed() < 100)
+            return;
+        m_sinceMessage.start();
+        m_panel->step(m_panel->position(), text);
+    }
+    void idle(int, int) override
+    {
+        if (m_sinceIdle.isValid() && m_sinceIdle.elapsed() < 50)
+            return;
+        m_sinceIdle.start();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    widgets::ProgressPanel *m_panel;
+    QElapsedTimer m_sinceMessage;
+    QElapsedTimer m_sinceIdle;
+};
+
+// Between rows of the sector and region imports the window only keeps painting.
+class IdleProgress : public ImportProgress
+{
+public:
+    void caption(const QString &) override {}
+    void position(int) override {}
+    void message(const QString &) override {}
+    void idle(int, int) override
+    {
+        if (m_since.isValid() && m_since.elapsed() < 50)
+            return;
+        m_since.start();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    QElapsedTimer m_since;
+};
+
+const char *const TituloAbrir = QT_TRANSLATE_NOOP("cota::quota::ImportAction", "Abrir");
+// The product and sector layouts come as .xls, .xlsm or .xlsx; the region filter is set when
+// the screen lays itself out for region mode.
+const char *const FiltroPlanilha = QT_TRANSLATE_NOOP(
+    "cota::quota::ImportAction", "Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm|"
+                                 "Arquivos do Excel(xlsx)|*.xlsx");
+const char *const FiltroRegioes = QT_TRANSLATE_NOOP(
+    "cota::quota::ImportAction", "Arquivos do Excel 97-2003|*.xls|Arquivos do Excel(xlsm)|*.xlsm|"
+                                 "Arquivos do Excel(xlsx)|*.xlsx");
+
+} // namespace
+
+ImportAction::ImportAction(ProductPanel &produtos, DistributionPanel &distribuicao,
+                           Inconsistencies &itens, ImportScreen tela, QWidget *parent)
+    : QObject(parent)
+    , m_produtos(produtos)
+    , m_distribuicao(distribuicao)
+    , m_itens(itens)
+    , m_tela(std::move(tela))
+    , m_janela(parent)
+{}
+
+void ImportAction::importa(ImportLayout layout)
+{
+    m_layout = layout;
+    switch (layout) {
+    case ImportLayout::Products:
+        ImportarPlanilhaProdutos();
+        break;
+    case ImportLayout::Sectors:
+        ImportarPlanilhaSetores();
+        break;
+    case ImportLayout::Regions:
+        ImportarPlanilhaRegioes();
+        break;
+    }
+}
+
+std::optional<ImportPreview> ImportAction::prepara(ImportRequest &request, const QString &filtro)
+{
+    m_itens.clear();
+    m_tela.lista();
+    request.file = services::dialogs().openFileName(tr(TituloAbrir), filtro);
+    if (request.file.isEmpty())
+        return std::nullopt;
+    // a name that names no file is no workbook to open (the region layout says so)
+    if (m_layout == ImportLayout::Regions && !QFileInfo(request.file).isFile()) {
+        services::dialogs().error(tr("Planilha não encontrada!"));
+        return std::nullopt;
+    }
+    m_tela.guarda();
+    std::optional<bool> sobrepor;
+    request.line = m_produtos.linhaListada();
+    request.overwrite = [&sobrepor] {
+        sobrepor = services::dialogs().confirm(existenceQuestion());
+        return *sobrepor;
+    };
+    Inconsistencies listados;
+    ImportPreview previa;
+    {
+        widgets::DatabaseWaitCursor espera;
+        previa = m_tela.sessao().previewImport(request, listados);
+    }
+    // the import takes the answer given to the existence question
+    if (sobrepor)
+        request.overwrite = [resposta = *sobrepor] { return resposta; };
+    else
+        request.overwrite = [] { return services::dialogs().confirm(existenceQuestion()); };
+    // answered No: the import reads nothing, as without a preview
+    if (previa.declined)
+        return previa;
+    TF_CotaEstoqueComercialPreviaImportacao janela(m_janela, previa,
+                                                   m_tela.sessao().distribution());
+    if (services::dialogs().showWindow(janela) != QDialog::Accepted)
+        return std::nullopt;
+    return previa;
+}
+
+void ImportAction::aplica(const ImportRequest &request, QuotaImport &importacao,
+                          const ImportPreview &previa)
+{
+    try {
+        m_tela.sessao().applyImport(request, importacao, previa.declined ? nullptr : &previa);
+    } catch (const ImportOutdated &e) {
+        services::dialogs().warning(QString::fromStdString(e.what()));
+    }
+}
+
+void ImportAction::avisaRecusadas(const QuotaImport &importacao)
+{
+    if (!importacao.refused().empty())
+        services::dialogs().warning(refusedQuantitiesText(importacao.refused()));
+}
+
+void ImportAction::ImportarPlanilhaProdutos()
+{
+    ImportRequest request;
+    const auto previa = prepara(request, tr(FiltroPlanilha));
+    if (!previa)
+        return;
+    QuotaImport importacao(m_produtos.Q_Produto->database(), m_itens);
+    PanelImportProgress progress(m_produtos.pnlAguarde);
+    request.progress = &progress;
+    comFechamento(
+        [&] {
+            comFechamento([&] { aplica(request, importacao, *previa); },
+                          [&] {
+                              if (importacao.declined())
+                                  m_produtos.pnlAguarde->finish();
+                          });
+        },
+        [&] {
+            comFechamento([&] { m_tela.recarrega(); },
+                          [&] {
+                              m_produtos.pnlAguarde->step(100, QString());
+                              m_produtos.pnlAguarde->finish();
+                              m_tela.depois();
+                              avisaRecusadas(importacao);
+                          });
+        });
+}
+
+void ImportAction::ImportarPlanilhaSetores()
+{
+    ImportRequest request;
+    const auto previa = prepara(request, tr(FiltroPlanilha));
+    if (!previa)
+        return;
+    QuotaImport importacao(m_produtos.Q_Produto->database(), m_itens);
+    IdleProgress progress;
+    request.progress = &progress;
+    comFechamento(
+        [&] {
+            m_produtos.setAbrindo(true);
+            aplica(request, importacao, *previa);
+        },
+        [&] {
+            comFechamento([&] { m_tela.recarrega(); },
+                          [&] {
+                              m_distribuicao.grdSetorVenda->clearRowFilter();
+                              m_tela.depois();
+                              avisaRecusadas(importacao);
+                          });
+        });
+}
+
+void ImportAction::ImportarPlanilhaRegioes()
+{
+    ImportRequest request;
+    const auto previa = prepara(request, tr(FiltroRegioes));
+    if (!previa)
+        return;
+    QuotaImport importacao(m_produtos.Q_Produto->database(), m_itens);
+    IdleProgress progress;
+    request.progress = &progress;
+    m_produtos.Q_Produto->disableControls();
+    m_distribuicao.Q_RegiaoVenda->disableControls();
+    comFechamento(
+        [&] {
+            m_produtos.setAbrindo(true);
+            aplica(request, importacao, *previa);
+        },
+        [&] {
+            m_produtos.Q_Produto->enableControls();
+            m_distribuicao.Q_RegiaoVenda->enableControls();
+            comFechamento([&] { m_tela.recarrega(); },
+                          [&] {
+                              m_distribuicao.grdRegiaoVenda->clearRowFilter();
+                              m_tela.depois();
+                              avisaRecusadas(importacao);
+                              services::dialogs().titledMessage(
+                                  services::MessageKind::Information, tr(".:: Advertência ::."),
+                                  tr("Processo Concluído!"), {services::Button::Ok});
+                          });
+        });
+}
+
+} // namespace cota::quota
