@@ -200,6 +200,11 @@ DataGrid::DataGrid(QWidget *parent)
                 }
                 relayoutLater();
             });
+    // a reopened data set keeps the column the user was in: typing on goes into it
+    connect(m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (selectedColumn() >= 0)
+            m_columnBeforeReset = selectedColumn();
+    });
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
         applyColumnLayout();
         if (dataSet())
@@ -596,8 +601,8 @@ void DataGrid::followDataSet(int row)
     const int target = viewRow(row);
     if (target < 0 || m_proxy->columnCount() == 0)
         return;
-    int column = selectedColumn();
-    if (column < 0 || isColumnHidden(column)) {
+    int column = selectedColumn() >= 0 ? selectedColumn() : m_columnBeforeReset;
+    if (column < 0 || column >= m_proxy->columnCount() || isColumnHidden(column)) {
         column = 0;
         while (column < m_proxy->columnCount() - 1 && isColumnHidden(column))
             ++column;

@@ -191,6 +191,8 @@ private:
     QList<GridBand> m_bands;
     EnterMode m_enterMode = EnterMode::None;
     bool m_following = false;
+    // the current column when the model was last reset with a current cell
+    int m_columnBeforeReset = -1;
     bool m_fitGrid = false;
     bool m_widthForColumns = false;
     int m_columnsNeed = 0; // what the visible columns of a fitted grid need together

@@ -1702,6 +1702,71 @@ TEST_P(QuotaDetailTest, EnterInTheQuotaColumnMovesDown)
     });
 }
 
+// Typing one area's quota after another from the keyboard alone: each value ended with Enter is
+// stored, though the grid reads its rows anew after every row stored.
+TEST_P(QuotaDetailTest, AreaQuotasTypedOneAfterAnotherFromTheKeyboardAreAllStored)
+{
+    struct Case
+    {
+        const char *what;
+        QString mode;
+        DataGrid *DistributionPanel::*grid;
+        Qt::Key ends;
+        QStringList stored; // PALETA's rows: area|quota (the grid lists areas by name)
+    };
+    const Case cases[] = {
+        {"regions, Enter",
+         u"R"_s,
+         &DistributionPanel::grdRegiaoVenda,
+         Qt::Key_Return,
+         {u"11|5"_s, u"21|3"_s}},
+        {"sectors, Enter of the keypad",
+         u"S"_s,
+         &DistributionPanel::grdSetorVenda,
+         Qt::Key_Enter,
+         {u"1|5"_s, u"2|3"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &t : {u"REGIAO"_s, u"SETOR"_s, u"PRODUTO"_s})
+            db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_"_s + t);
+        mode(c.mode);
+        productRow(101, 0, 0, 4, 10);
+        list.reset();
+        edit(1, [&](Detail &d) {
+            clickCell(d.produtos->grdProdutos,
+                      rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
+            DataGrid *grid = d.distribuicao->*c.grid;
+            clickCell(grid, 0, u"QUANTIDADE_INICIAL"_s);
+            for (const char *value : {"3", "5"}) {
+                // the keys go where the focus is, as on a keyboard
+                QWidget *focus = QApplication::focusWidget();
+                ASSERT_TRUE(focus);
+                QTest::keyClicks(focus, QString::fromLatin1(value));
+                QCoreApplication::processEvents();
+                QWidget *editor = QApplication::focusWidget();
+                ASSERT_TRUE(editor);
+                QTest::keyClick(editor, c.ends);
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(grid->currentIndex().column(), grid->columnOfField(u"QUANTIDADE_INICIAL"_s))
+                << "the grid read anew stays in the quota column";
+            closeDropping(d);
+        });
+        const QString table = c.mode == u"R"_s ? u"REGIAO"_s : u"SETOR"_s;
+        const QStringList stored = test::rowsAsText(
+            db(), u"SELECT d.SEQUENCIAL_"_s + table +
+                      u"_VENDA, d.QUANTIDADE_INICIAL FROM "
+                      u"VARGO_VEN.DISPONIBILIDADE_"_s +
+                      table +
+                      u" d JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO p ON "
+                      u"p.ID_DISPONIBILIDADE_PRODUTO = d.ID_DISPONIBILIDADE_PRODUTO WHERE "
+                      u"p.SEQUENCIAL_PRODUTO = 101 AND d.QUANTIDADE_INICIAL <> 0 ORDER BY 1"_s);
+        EXPECT_EQ(stored, c.stored);
+    }
+}
+
 TEST_P(QuotaDetailTest, AColumnFilterOfTheUserKeepsNoEditOutOfTheSave)
 {
     productRow(101, 10, 25, 4, 10);
