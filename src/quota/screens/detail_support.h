@@ -5,6 +5,7 @@
 #include "widgets/data_grid.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 
 #include <exception>
 #include <vector>
@@ -57,6 +58,16 @@ template<typename Fill> std::vector<ShownRow> linhasDaGrade(widgets::DataGrid *g
     for (int v = 0; v < count; ++v)
         rows.push_back(fill(grid->dataSetRow(v)));
     return rows;
+}
+
+// True when ms milliseconds have passed since it last said so, and the first time: progress is
+// repainted no more often than that.
+inline bool passou(QElapsedTimer &desde, qint64 ms)
+{
+    if (desde.isValid() && desde.elapsed() < ms)
+        return false;
+    desde.start();
+    return true;
 }
 
 // Runs body, then closing also when body fails (a "finally" step that may itself fail): the

@@ -29,9 +29,26 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The progress panel follows the product import; between rows the window repaints at most
-// twenty times a second.
-class PanelImportProgress : public ImportProgress
+// Between rows of the sector and region imports the window only keeps painting, at most twenty
+// times a second.
+class IdleProgress : public ImportProgress
+{
+public:
+    void caption(const QString &) override {}
+    void position(int) override {}
+    void message(const QString &) override {}
+    void idle(int, int) override
+    {
+        if (passou(m_since, 50))
+            QCoreApplication::processEvents();
+    }
+
+private:
+    QElapsedTimer m_since;
+};
+
+// The progress panel follows the product import.
+class PanelImportProgress : public IdleProgress
 {
 public:
     explicit PanelImportProgress(widgets::ProgressPanel *panel)
@@ -50,42 +67,13 @@ public:
     void message(const QString &text) override
     {
         // the line of a written row repaints at most ten times a second; an empty one at once
-        if (!text.isEmpty() && m_sinceMessage.isValid() && m_sinceMessage.elapsed() < 100)
-            return;
-        m_sinceMessage.start();
-        m_panel->step(m_panel->position(), text);
-    }
-    void idle(int, int) override
-    {
-        if (m_sinceIdle.isValid() && m_sinceIdle.elapsed() < 50)
-            return;
-        m_sinceIdle.start();
-        QCoreApplication::processEvents();
+        if (text.isEmpty() || passou(m_sinceMessage, 100))
+            m_panel->step(m_panel->position(), text);
     }
 
 private:
     widgets::ProgressPanel *m_panel;
     QElapsedTimer m_sinceMessage;
-    QElapsedTimer m_sinceIdle;
-};
-
-// Between rows of the sector and region imports the window only keeps painting.
-class IdleProgress : public ImportProgress
-{
-public:
-    void caption(const QString &) override {}
-    void position(int) override {}
-    void message(const QString &) override {}
-    void idle(int, int) override
-    {
-        if (m_since.isValid() && m_since.elapsed() < 50)
-            return;
-        m_since.start();
-        QCoreApplication::processEvents();
-    }
-
-private:
-    QElapsedTimer m_since;
 };
 
 const char *const TituloAbrir = QT_TRANSLATE_NOOP("cota::quota::ImportAction", "Abrir");

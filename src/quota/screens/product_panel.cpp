@@ -40,12 +40,8 @@ public:
     {}
     void step(int percent, const QString &message) override
     {
-        if (!message.isEmpty()) {
-            if (m_sinceMessage.isValid() && m_sinceMessage.elapsed() < 100)
-                return;
-            m_sinceMessage.start();
-        }
-        m_panel->step(percent, message);
+        if (message.isEmpty() || passou(m_sinceMessage, 100))
+            m_panel->step(percent, message);
     }
     void caption(const QString &text) override { m_panel->setCaption(text); }
 
