@@ -7,32 +7,20 @@
 #include "product_panel.h"
 #include "sold_orders_action.h"
 
-#include "quota/statements/tables.h"
 
 #include "db/database.h"
-#include "db/display_format.h"
 #include "db/error.h"
 #include "db/query.h"
 #include "services/dialogs.h"
 #include "services/shared_routines.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_edit.h"
-#include "widgets/lookup_combo.h"
-#include "widgets/progress_panel.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
-#include <QScopeGuard>
-#include <QStyle>
 #include <QToolButton>
 
 namespace cota::quota {

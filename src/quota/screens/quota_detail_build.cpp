@@ -9,26 +9,18 @@
 #include "product_panel.h"
 #include "sold_orders_action.h"
 
-#include "quota/statements/detail.h"
 
-#include "db/database.h"
 #include "db/query.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_edit.h"
 #include "widgets/lookup_combo.h"
-#include "widgets/progress_panel.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFrame>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 // The construction of the quota detail: its toolbar, its panels and the menu of its grids.
 
