@@ -7,7 +7,6 @@
 #include "product_panel.h"
 #include "sold_orders_action.h"
 
-
 #include "db/database.h"
 #include "db/error.h"
 #include "db/query.h"

@@ -9,7 +9,6 @@
 #include "product_panel.h"
 #include "sold_orders_action.h"
 
-
 #include "db/query.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_edit.h"
