@@ -1756,13 +1756,12 @@ TEST_P(QuotaDetailTest, AreaQuotasTypedOneAfterAnotherFromTheKeyboardAreAllStore
         });
         const QString table = c.mode == u"R"_s ? u"REGIAO"_s : u"SETOR"_s;
         const QStringList stored = test::rowsAsText(
-            db(), u"SELECT d.SEQUENCIAL_"_s + table +
-                      u"_VENDA, d.QUANTIDADE_INICIAL FROM "
-                      u"VARGO_VEN.DISPONIBILIDADE_"_s +
-                      table +
-                      u" d JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO p ON "
-                      u"p.ID_DISPONIBILIDADE_PRODUTO = d.ID_DISPONIBILIDADE_PRODUTO WHERE "
-                      u"p.SEQUENCIAL_PRODUTO = 101 AND d.QUANTIDADE_INICIAL <> 0 ORDER BY 1"_s);
+            db(),
+            u"SELECT d.SEQUENCIAL_%1_VENDA, d.QUANTIDADE_INICIAL"
+            u" FROM VARGO_VEN.DISPONIBILIDADE_%1 d JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO p"
+            u" ON p.ID_DISPONIBILIDADE_PRODUTO = d.ID_DISPONIBILIDADE_PRODUTO"
+            u" WHERE p.SEQUENCIAL_PRODUTO = 101 AND d.QUANTIDADE_INICIAL <> 0 ORDER BY 1"_s.arg(
+                table));
         EXPECT_EQ(stored, c.stored);
     }
 }
