@@ -3,6 +3,7 @@
 #include "cell.h"
 #include "large_buffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,29 +12,75 @@
 
 namespace cota::sheets {
 
-// Strings stored back to back, each as a 4-byte length and its bytes; a string is named by
-// its offset.
+// What one read of a workbook may hold in memory: its file's bytes, its shared strings, the cells
+// of its sheets and their texts. Each large allocation is taken from it first, so that any
+// workbook, whatever its content, is read within it or refused (WorkbookError) before the
+// machine runs short.
+class MemoryBudget
+{
+public:
+    explicit MemoryBudget(std::uint64_t limit)
+        : m_limit(limit)
+    {}
+    MemoryBudget(const MemoryBudget &) = delete;
+    MemoryBudget &operator=(const MemoryBudget &) = delete;
+
+    // Throws WorkbookError, taking nothing, when bytes more would pass the limit.
+    void take(std::uint64_t bytes);
+    void give(std::uint64_t bytes) { m_used -= std::min(bytes, m_used); }
+    std::uint64_t used() const { return m_used; }
+    std::uint64_t limit() const { return m_limit; }
+
+private:
+    std::uint64_t m_limit;
+    std::uint64_t m_used = 0;
+};
+
+// Strings stored back to back in chunks, each as a 4-byte length and its bytes; a string is
+// named by its chunk and offset. Chunks never move, so the pool grows without copying what it
+// holds; each is taken from the budget.
 class StringPool
 {
 public:
+    explicit StringPool(std::shared_ptr<MemoryBudget> budget);
+    ~StringPool();
+    StringPool(const StringPool &) = delete;
+    StringPool &operator=(const StringPool &) = delete;
+
     std::uint64_t add(std::string_view text);
     std::string_view at(std::uint64_t ref) const;
-    std::size_t bytes() const { return m_data.size(); }
-    void shrink() { m_data.shrink_to_fit(); }
+    // Bytes held, unused room of the last chunk included.
+    std::uint64_t bytes() const { return m_held; }
 
 private:
-    std::string m_data;
+    struct Chunk
+    {
+        std::unique_ptr<char[]> data;
+        std::size_t size;
+    };
+    std::shared_ptr<MemoryBudget> m_budget;
+    std::vector<Chunk> m_chunks;
+    std::size_t m_used = 0; // bytes used of the last chunk
+    std::uint64_t m_held = 0;
 };
 
 // The workbook's shared strings (xlsx sharedStrings part, xls SST record).
-struct SharedStrings
+class SharedStrings
 {
-    StringPool pool;
-    std::vector<std::uint64_t> refs;
+public:
+    explicit SharedStrings(std::shared_ptr<MemoryBudget> budget);
+    ~SharedStrings();
+    SharedStrings(const SharedStrings &) = delete;
+    SharedStrings &operator=(const SharedStrings &) = delete;
 
-    std::size_t size() const { return refs.size(); }
-    std::string_view at(std::size_t index) const { return pool.at(refs[index]); }
-    void add(std::string_view text) { refs.push_back(pool.add(text)); }
+    std::size_t size() const { return m_refs.size(); }
+    std::string_view at(std::size_t index) const { return m_pool.at(m_refs[index]); }
+    void add(std::string_view text);
+
+private:
+    std::shared_ptr<MemoryBudget> m_budget;
+    StringPool m_pool;
+    std::vector<std::uint64_t> m_refs;
 };
 
 // 16 bytes a cell: memory grows with the cells present, never with declared dimensions.
@@ -54,7 +101,11 @@ static_assert(sizeof(StoredCell) == 16);
 class SheetData
 {
 public:
-    SheetData(std::shared_ptr<const SharedStrings> shared, std::uint64_t maxCells);
+    SheetData(std::shared_ptr<const SharedStrings> shared, std::uint64_t maxCells,
+              std::shared_ptr<MemoryBudget> budget);
+    ~SheetData();
+    SheetData(const SheetData &) = delete;
+    SheetData &operator=(const SheetData &) = delete;
 
     // Building; callers have checked col < kMaxColumns and row < kMaxRows.
     void addNumber(int col, int row, double value)
@@ -116,6 +167,8 @@ private:
 
     std::shared_ptr<const SharedStrings> m_shared;
     std::uint64_t m_maxCells;
+    std::shared_ptr<MemoryBudget> m_budget;
+    std::uint64_t m_taken = 0;          // what the cells' arenas and row index took of the budget
     std::vector<StoredCell *> m_blocks; // slices of the arenas
     std::vector<std::unique_ptr<void, FreeDeleter>> m_arenas;
     std::size_t m_count = 0;

@@ -106,7 +106,10 @@ Workbook::Workbook(std::shared_ptr<const void> owner, std::string_view bytes,
     : m_owner(std::move(owner))
     , m_bytes(bytes)
     , m_limits(limits)
-{}
+    , m_budget(std::make_shared<MemoryBudget>(limits.maxMemoryBytes))
+{
+    m_budget->take(bytes.size());
+}
 
 Workbook::~Workbook() = default;
 
@@ -202,10 +205,11 @@ std::unique_ptr<Workbook> Workbook::loadFile(const std::string &path, const Read
         throw WorkbookError("não é um arquivo comum (FIFO, dispositivo ou soquete): "
                             "só se lê uma planilha de um arquivo");
     const std::uint64_t size = std::uint64_t(info.st_size);
-    if (size > limits.maxFileBytes)
+    const std::uint64_t limit = std::min(limits.maxFileBytes, limits.maxMemoryBytes);
+    if (size > limit)
         throw WorkbookError("o arquivo tem " + std::to_string(size) +
-                            " bytes, mais que o limite do leitor de planilhas (" +
-                            sizeText(limits.maxFileBytes) + ")");
+                            " bytes, mais que o limite do leitor de planilhas (" + sizeText(limit) +
+                            ")");
     // the signature first: a file of another kind is refused without reading the rest
     char head[8];
     std::size_t got = 0;

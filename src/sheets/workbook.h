@@ -35,6 +35,8 @@ struct ReadLimits
     std::uint64_t ratioCheckAfter = 16ull << 20; // ...once an entry gave this many bytes
     std::uint64_t maxCells = 50'000'000;         // cells stored in one sheet
     std::uint64_t maxFileBytes = 1ull << 30;     // bytes of the file itself (loadFile)
+    // what one read holds in memory: the file's bytes, shared strings, cells and their texts
+    std::uint64_t maxMemoryBytes = 384ull << 20;
 };
 
 enum class Format { Xlsx, Xls };
@@ -42,6 +44,7 @@ enum class Format { Xlsx, Xls };
 // Recognises the format from the first bytes; throws WorkbookError for anything else.
 Format detectFormat(std::string_view bytes);
 
+class MemoryBudget;
 class SheetData;
 
 // One worksheet, fully read into a compact store of the cells present. Columns and rows are
@@ -91,8 +94,10 @@ public:
     static std::unique_ptr<Workbook> load(std::string bytes, const ReadLimits &limits = {});
     // Reads the whole file into memory, then load(). Refused with a WorkbookError before anything
     // is read: a path that is no regular file (folder, FIFO, device), a file larger than
-    // limits.maxFileBytes (the limit named) and one whose first bytes are no workbook's; a file
-    // that cannot be read is one too ("não foi possível ler o arquivo").
+    // limits.maxFileBytes or limits.maxMemoryBytes (the limit named) and one whose first bytes
+    // are no workbook's; a file that cannot be read is one too ("não foi possível ler o
+    // arquivo"). A read that would hold more than limits.maxMemoryBytes is refused when it gets
+    // there.
     static std::unique_ptr<Workbook> loadFile(const std::string &path,
                                               const ReadLimits &limits = {});
 
@@ -110,6 +115,8 @@ protected:
     // The file's bytes stay where owner keeps them (a std::string, or a large buffer).
     Workbook(std::shared_ptr<const void> owner, std::string_view bytes, const ReadLimits &limits);
     virtual std::shared_ptr<const SheetData> readSheet(int index) const = 0;
+    // What the read may still take: the file's bytes are taken already.
+    const std::shared_ptr<MemoryBudget> &budget() const { return m_budget; }
 
     std::shared_ptr<const void> m_owner;
     std::string_view m_bytes;
@@ -117,6 +124,7 @@ protected:
     std::vector<std::string> m_sheetNames;
 
 private:
+    std::shared_ptr<MemoryBudget> m_budget;
     mutable std::vector<std::unique_ptr<Sheet>> m_sheets;
 };
 

@@ -231,8 +231,13 @@ public:
             }
             throw WorkbookError(kNotAWorkbook);
         }
+        // a stream gathered from scattered sectors is a copy beside the file
+        budget()->take(m_storage.capacity());
+        m_storageTaken = m_storage.capacity();
         readGlobals();
     }
+
+    ~XlsWorkbook() override { budget()->give(m_storageTaken); }
 
     Format format() const override { return Format::Xls; }
 
@@ -242,10 +247,11 @@ protected:
 private:
     void readGlobals();
 
-    std::string m_storage;     // the stream when it had to be gathered from scattered sectors
+    std::string m_storage; // the stream when it had to be gathered from scattered sectors
+    std::uint64_t m_storageTaken = 0;
     std::string_view m_stream; // into m_bytes or m_storage
     std::vector<std::uint32_t> m_sheetOffsets;
-    std::shared_ptr<SharedStrings> m_shared = std::make_shared<SharedStrings>();
+    std::shared_ptr<SharedStrings> m_shared = std::make_shared<SharedStrings>(budget());
 };
 
 void XlsWorkbook::readGlobals()
@@ -310,7 +316,7 @@ std::shared_ptr<const SheetData> XlsWorkbook::readSheet(int index) const
     if (bof.type != biff::Bof)
         throwCorrupt("planilha não começa por BOF");
 
-    auto data = std::make_shared<SheetData>(m_shared, m_limits.maxCells);
+    auto data = std::make_shared<SheetData>(m_shared, m_limits.maxCells, budget());
     auto cellAt = [](std::string_view d, int *col, int *row) {
         *row = u16(d.data());
         *col = u16(d.data() + 2);

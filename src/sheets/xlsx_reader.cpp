@@ -444,14 +444,13 @@ protected:
     std::shared_ptr<const SheetData> readSheet(int index) const override
     {
         if (!m_shared) {
-            auto shared = std::make_shared<SharedStrings>();
+            auto shared = std::make_shared<SharedStrings>(budget());
             if (!m_sharedPart.empty()) {
                 // A missing part only matters to a cell that names one of its strings.
                 if (const std::int64_t i = m_zip.find(m_sharedPart); i >= 0) {
                     SharedStringsHandler h(*shared);
                     parseXmlEntry(m_zip, i, h);
                 }
-                shared->pool.shrink();
             }
             m_shared = shared;
         }
@@ -459,7 +458,7 @@ protected:
         const std::int64_t i = m_zip.find(part);
         if (i < 0)
             throwCorrupt("falta a planilha " + part);
-        auto data = std::make_shared<SheetData>(m_shared, m_limits.maxCells);
+        auto data = std::make_shared<SheetData>(m_shared, m_limits.maxCells, budget());
         SheetHandler h(*data, *m_shared);
         parseXmlEntry(m_zip, i, h, XmlTokenizer::Fast);
         data->finish();

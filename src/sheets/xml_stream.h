@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workbook.h"
 #include "zip_archive.h"
 
 #include <string>
@@ -36,8 +37,16 @@ public:
     virtual ~XmlHandler() = default;
     virtual void start(std::string_view name, const char **atts) = 0;
     virtual void end(std::string_view name) = 0;
-    // Character data while collecting() is true.
-    virtual void text(const char *s, int len) { m_buffer.append(s, std::size_t(len)); }
+    // Character data while collecting() is true. No cell holds a text as long as kMaxText (a
+    // cell takes 32,767 characters): a longer one is refused, not gathered.
+    virtual void text(const char *s, int len)
+    {
+        if (m_buffer.size() + std::size_t(len) > kMaxText)
+            throw WorkbookError("planilha com um texto de mais de " +
+                                std::to_string(kMaxText >> 20) + " MiB numa célula");
+        m_buffer.append(s, std::size_t(len));
+    }
+    static constexpr std::size_t kMaxText = std::size_t(32) << 20;
     bool collecting() const { return m_collecting; }
 
 protected:

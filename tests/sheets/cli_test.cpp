@@ -115,7 +115,8 @@ TEST(SheetsCli, OddInputsAreRefusedAtOnce)
         {dir, "é uma pasta, não um arquivo de planilha"},
         {fifo, "não é um arquivo comum (FIFO, dispositivo ou soquete): só se lê uma planilha de "
                "um arquivo"},
-        {big, "o arquivo tem 2147483648 bytes, mais que o limite do leitor de planilhas (1 GiB)"},
+        // the file is held in memory whole: the memory a read may take is its limit
+        {big, "o arquivo tem 2147483648 bytes, mais que o limite do leitor de planilhas (384 MiB)"},
         {text, "arquivo não é uma planilha do Excel"},
         {dir + "/none.xlsx", "o arquivo não existe"},
     };

@@ -88,6 +88,9 @@ std::vector<Hostile> hostileFiles()
     tightTotal.maxTotalBytes = 4096;
     ReadLimits fewCells;
     fewCells.maxCells = 10;
+    // room for the file and a little more: what the read holds beyond it is refused
+    ReadLimits smallMemory;
+    smallMemory.maxMemoryBytes = 3u << 20;
     return {
         {"Empty", [] { return std::string(); }, "arquivo não é uma planilha do Excel"},
         {"CsvText", [] { return std::string("Código;Quantidade\n1234;40\n"); },
@@ -166,6 +169,39 @@ std::vector<Hostile> hostileFiles()
              }()) + "</row>"));
          },
          "planilha grande demais", fewCells},
+        {"SharedStringsOverTheMemoryBudget",
+         [] {
+             // 40,000 different strings of 100 characters: 4 MB of text from a small file
+             std::string sst = "<sst>";
+             for (int i = 0; i < 40000; ++i)
+                 sst +=
+                     "<si><t>" + std::to_string(1000000 + i) + std::string(93, 'x') + "</t></si>";
+             return makeXlsx(sheetXml(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"),
+                             sst + "</sst>");
+         },
+         "precisaria de mais de 3 MiB de memória", smallMemory},
+        {"CellsOverTheMemoryBudget",
+         [] {
+             // 200,000 cells: 3.2 MB of cells from a small file
+             std::string rows;
+             for (int r = 1; r <= 20000; ++r) {
+                 rows += "<row r=\"" + std::to_string(r) + "\">";
+                 for (int c = 0; c < 10; ++c)
+                     rows += "<c><v>1</v></c>";
+                 rows += "</row>";
+             }
+             return withSheet(sheetXml(rows));
+         },
+         "precisaria de mais de 3 MiB de memória", smallMemory},
+        {"WithinTheMemoryBudget",
+         [] {
+             std::string rows;
+             for (int r = 1; r <= 2000; ++r)
+                 rows += "<row r=\"" + std::to_string(r) +
+                         "\"><c t=\"inlineStr\"><is><t>produto</t></is></c><c><v>1</v></c></row>";
+             return withSheet(sheetXml(rows));
+         },
+         nullptr, smallMemory},
         {"TargetOutsidePackage",
          [] {
              const std::string rel =
