@@ -210,10 +210,19 @@ DataGrid::DataGrid(QWidget *parent)
         if (dataSet())
             followDataSet(dataSet()->recNo());
     });
-    // rows come and go without a reset when they are appended or deleted
-    for (const auto rowsChanged :
-         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_model, rowsChanged, this, [this] { m_numberRanges.clear(); });
+    // rows come and go without a reset when they are appended or deleted; rows fetched or
+    // appended after those read widen their columns where they must
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int) {
+                for (const NumberRange &range : std::as_const(m_numberRanges)) {
+                    if (first < range.rows) {
+                        m_numberRanges.clear();
+                        break;
+                    }
+                }
+                relayoutLater();
+            });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_numberRanges.clear(); });
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] {
         if (dataSet())
             followDataSet(dataSet()->recNo());
@@ -294,21 +303,20 @@ int DataGrid::neededWidth(int column) const
         return need;
     }
     // the widest number is the largest or the smallest: only those two are formatted (the
-    // format as it stands now; the values as read when the rows last changed)
-    auto range = m_numberRanges.constFind(column);
-    if (range == m_numberRanges.constEnd()) {
-        NumberRange found;
-        for (int r = 0; r < ds->recordCount(); ++r) {
-            const QVariant v = ds->valueAt(r, field);
-            if (!db::isNumeric(v))
-                continue;
-            const double d = v.toDouble();
-            found.low = found.low ? std::min(*found.low, d) : d;
-            found.high = found.high ? std::max(*found.high, d) : d;
-        }
-        range = m_numberRanges.insert(column, found);
+    // format as it stands now; the values of the rows shown so far, as read when they last
+    // changed)
+    NumberRange &range = m_numberRanges[column];
+    const int shown = std::min(m_model->rowCount(), ds->recordCount());
+    for (int r = range.rows; r < shown; ++r) {
+        const QVariant v = ds->valueAt(r, field);
+        if (!db::isNumeric(v))
+            continue;
+        const double d = v.toDouble();
+        range.low = range.low ? std::min(*range.low, d) : d;
+        range.high = range.high ? std::max(*range.high, d) : d;
     }
-    for (const std::optional<double> &v : {range->low, range->high}) {
+    range.rows = std::max(range.rows, shown);
+    for (const std::optional<double> &v : {range.low, range.high}) {
         if (v)
             need = std::max(need, neededTextWidth(db::displayText(*v, format)));
     }

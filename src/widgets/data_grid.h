@@ -169,9 +169,13 @@ private:
     int neededWidth(int column) const;
     // The smallest and largest number of a column, kept until the rows or the columns change: a
     // resize measures them again without reading every row.
+    // The smallest and largest value of a number column over the rows the grid has shown so far
+    // (its first rows), extended as more rows are fetched: the first paint reads only what it
+    // shows.
     struct NumberRange
     {
         std::optional<double> low, high;
+        int rows = 0; // rows 0 .. rows - 1 were read
     };
     mutable QHash<int, NumberRange> m_numberRanges;
     int neededTextWidth(const QString &text) const;

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "db/dataset.h"
+#include "db/display_format.h"
 #include "db/error.h"
 #include "services/application.h"
 #include "services/dialogs.h"
@@ -329,6 +330,34 @@ TEST(DataGridLarge, OnlyVisibleRowsAreFetchedAndMeasured)
     all.setFetchMode(DataSetModel::Fetch::AllRows);
     all.setDataSet(&ds);
     EXPECT_EQ(all.model()->rowCount(), 20000);
+}
+
+// The first paint measures only the rows it shows: a number column takes the width of the
+// figures fetched so far and widens when a wider one is fetched.
+TEST(DataGridLarge, NumberColumnsFitTheRowsFetchedAndWidenAsMoreAre)
+{
+    db::DataSet ds;
+    ds.defineFields({{u"CODIGO"_s, db::FieldType::Number}, {u"VALOR"_s, db::FieldType::Number}});
+    ds.createDataSet();
+    constexpr double Wide = 123456789012345.0;
+    std::vector<QList<QVariant>> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({double(i), i == 15000 ? Wide : 7.0});
+    ds.loadRows(std::move(rows));
+    const QString format = u"###,###,##0"_s;
+    DataGrid grid;
+    grid.setDataSet(&ds);
+    grid.setColumns({{u"CODIGO"_s, u"Código"_s, 60, {}, format, true, true, -1},
+                     {u"VALOR"_s, u"Valor"_s, 40, {}, format, true, true, -1}});
+    grid.resize(400, 200);
+    grid.show();
+    QTest::qWait(10);
+    const int wide = grid.fontMetrics().horizontalAdvance(db::displayText(Wide, format));
+    ASSERT_LT(grid.model()->rowCount(), 15000);
+    EXPECT_LT(grid.columnWidth(1), wide) << "a figure not fetched yet is not measured";
+    ds.setRecNo(19999); // fetches every row up to it
+    QTest::qWait(10);
+    EXPECT_GE(grid.columnWidth(1), wide) << "the wider figure fetched widens its column";
 }
 
 TEST_F(GridTest, ARefusedMoveBringsTheGridBackToTheRecord)
