@@ -126,6 +126,7 @@ echo "  read.xlsx $(stat -c %s "$data/read.xlsx") bytes, sheet XML $sheetxml, sh
 echo "sheets: reading $XLSX_ROWS x 12 .xlsx"
 measure ours-read-xlsx 5 "$tool" read "$data/read.xlsx"
 measure floor-inflate-expat 5 "$tool" floor "$data/read.xlsx"
+measure floor-inflate 5 "$tool" inflate "$data/read.xlsx"
 $PY -c "import openpyxl" 2>/dev/null && measure openpyxl-read-only 1 $PY "$data/openpyxl_read.py" "$data/read.xlsx"
 [ -d "$peers/node_modules/xlsx" ] && measure sheetjs-xlsx 2 node "$data/sheetjs_read.js" "$data/read.xlsx" "$peers/node_modules/xlsx"
 command -v xlsx2csv >/dev/null && measure xlsx2csv 1 xlsx2csv "$data/read.xlsx"
@@ -146,6 +147,7 @@ ratio "openpyxl read-only / ours (.xlsx)" openpyxl-read-only ours-read-xlsx 9
 ratio "SheetJS / ours (.xlsx)" sheetjs-xlsx ours-read-xlsx 1
 ratio "xlsx2csv / ours (.xlsx)" xlsx2csv ours-read-xlsx 1
 most "ours / inflate+expat floor (.xlsx)" ours-read-xlsx floor-inflate-expat 2
+most "ours / inflating the sheet alone (.xlsx)" ours-read-xlsx floor-inflate 2
 ratio "xlrd / ours (.xls)" xlrd ours-read-xls 10
 most "ours / plain libxlsxwriter (write .xlsx)" ours-write-xlsx plain-libxlsxwriter 1.3
 ratio "xlwt / ours (write .xls)" xlwt ours-write-xls 1

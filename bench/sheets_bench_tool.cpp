@@ -2,6 +2,7 @@
 //   make-xlsx FILE ROWS      the input: plain libxlsxwriter, shared strings (as Excel writes)
 //   read FILE                our reader: load, then the value of every cell
 //   floor FILE               inflate the first sheet and scan it with expat, empty handlers
+//   inflate FILE             inflate the first sheet alone: the least any reader does
 //   write-xlsx FILE ROWS     our .xlsx writer (libxlsxwriter, constant memory)
 //   plain-xlsx FILE ROWS     a plain libxlsxwriter program, constant memory, same cells
 //   write-xls FILE ROWS      our .xls writer
@@ -53,8 +54,9 @@ void XMLCALL noStart(void *, const XML_Char *, const XML_Char **) {}
 void XMLCALL noEnd(void *, const XML_Char *) {}
 void XMLCALL noText(void *, const XML_Char *, int) {}
 
-// The floor: what any streaming reader must at least do to the sheet part.
-int floorScan(const std::string &path)
+// The floors: what any streaming reader must at least do to the sheet part, inflating it, and
+// with expat scanning it (parse false: inflating alone).
+int floorScan(const std::string &path, bool parse)
 {
     std::string bytes = readAll(path);
     zip_error_t error;
@@ -68,11 +70,12 @@ int floorScan(const std::string &path)
     XML_Parser p = XML_ParserCreate(nullptr);
     XML_SetElementHandler(p, noStart, noEnd);
     XML_SetCharacterDataHandler(p, noText);
+    std::string plain(256 * 1024, '\0');
     std::size_t total = 0;
     for (;;) {
-        void *buf = XML_GetBuffer(p, 256 * 1024);
+        void *buf = parse ? XML_GetBuffer(p, 256 * 1024) : plain.data();
         const zip_int64_t n = zip_fread(f, buf, 256 * 1024);
-        if (n < 0 || XML_ParseBuffer(p, int(n), n == 0) != XML_STATUS_OK)
+        if (n < 0 || (parse && XML_ParseBuffer(p, int(n), n == 0) != XML_STATUS_OK))
             return 2;
         total += std::size_t(n);
         if (n == 0)
@@ -90,8 +93,9 @@ int floorScan(const std::string &path)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: sheets_bench_tool "
-                             "make-xlsx|read|floor|write-xlsx|plain-xlsx|write-xls FILE [ROWS]\n");
+        std::fprintf(stderr,
+                     "usage: sheets_bench_tool "
+                     "make-xlsx|read|floor|inflate|write-xlsx|plain-xlsx|write-xls FILE [ROWS]\n");
         return 1;
     }
     const std::string cmd = argv[1], file = argv[2];
@@ -104,7 +108,9 @@ int main(int argc, char **argv)
         else if (cmd == "read")
             status = readWithOurs(file);
         else if (cmd == "floor")
-            status = floorScan(file);
+            status = floorScan(file, true);
+        else if (cmd == "inflate")
+            status = floorScan(file, false);
         else if (cmd == "write-xlsx")
             bench::writeBenchGrid(sheets::ExportFormat::Xlsx, file, rows), status = 0;
         else if (cmd == "plain-xlsx")

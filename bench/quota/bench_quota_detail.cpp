@@ -8,6 +8,8 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "quota/quota_store.h"
+#include "quota/screens/distribution_panel.h"
+#include "quota/screens/product_panel.h"
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
 #include "services/application.h"
@@ -203,8 +205,8 @@ private:
 // The detail screen finished showing: the product list is loaded, its progress panel gone.
 bool loaded(const Detail &d)
 {
-    return d.isVisible() && d.Q_Produto->isActive() && !d.abrindoQueryProduto() &&
-           !d.pnlAguarde->isVisible();
+    return d.isVisible() && d.produtos->Q_Produto->isActive() && !d.produtos->abrindo() &&
+           !d.produtos->pnlAguarde->isVisible();
 }
 
 // Opens a quota of the list through its Altera button, as the user does, and runs body on the
@@ -301,17 +303,17 @@ OpenTimes timeOpen(LibrarySession &session, db::Database &db, double quota, int 
     for (int run = 0; run <= runs; ++run) {
         Statement statement;
         withDetail(session, quota, [&](Detail &d, const Stopwatch &started) {
-            const QPixmap painted = d.grdProdutos->viewport()->grab();
+            const QPixmap painted = d.produtos->grdProdutos->viewport()->grab();
             const double elapsed = started.ms();
-            if (painted.isNull() || d.grdProdutos->model()->rowCount() == 0)
+            if (painted.isNull() || d.produtos->grdProdutos->model()->rowCount() == 0)
                 throw std::runtime_error("the product grid painted no rows");
-            if (d.Q_Produto->recordCount() != products)
+            if (d.produtos->Q_Produto->recordCount() != products)
                 throw std::runtime_error("the screen listed " +
-                                         std::to_string(d.Q_Produto->recordCount()) + " of " +
-                                         std::to_string(products) + " quota products");
+                                         std::to_string(d.produtos->Q_Produto->recordCount()) +
+                                         " of " + std::to_string(products) + " quota products");
             if (run > 0)
                 open.push_back(elapsed);
-            statement = statementOf(*d.Q_Produto);
+            statement = statementOf(*d.produtos->Q_Produto);
         });
         const double ms = runBare(db, statement, products);
         if (run > 0)
@@ -354,7 +356,7 @@ double timeSavePass(LibrarySession &session, db::Database &db, double quota, int
             throw std::runtime_error("the quotas the save pass wrote were not rolled back");
         tidy(db);
         withDetail(session, quota, [&](Detail &d, const Stopwatch &) {
-            db::Query &q = *d.Q_Produto;
+            db::Query &q = *d.produtos->Q_Produto;
             const db::DataSet::Event beforePost = std::exchange(q.events.beforePost, nullptr);
             q.disableControls();
             for (q.first(); !q.eof(); q.next()) {
@@ -373,7 +375,7 @@ double timeSavePass(LibrarySession &session, db::Database &db, double quota, int
             Stopwatch t;
             d.GravaProdutos();
             ms.push_back(t.ms());
-            d.Q_Produto->commitUpdates(); // stored, as the Grava button leaves the grid
+            d.produtos->Q_Produto->commitUpdates(); // stored, as the Grava button leaves the grid
             spent += ms.back();
             const int n = rowsWithBenchQuotas(db, quota);
             if (n != products)
@@ -393,11 +395,11 @@ std::pair<double, double> timeDynamicFilters(LibrarySession &session, double quo
         for (int run = 0; run < runs; ++run) {
             for (const bool state : {true, false}) {
                 Stopwatch t;
-                d.ckbFiltrosDinamicos->click();
-                d.grdProdutos->viewport()->grab();
+                d.produtos->ckbFiltrosDinamicos->click();
+                d.produtos->grdProdutos->viewport()->grab();
                 (state ? on : off).push_back(t.ms());
-                if (d.filtrosDinamicosAtivos() != state ||
-                    d.grdProdutos->filteringAndSorting() != state)
+                if (d.produtos->filtrosDinamicosAtivos() != state ||
+                    d.produtos->grdProdutos->filteringAndSorting() != state)
                     throw std::runtime_error("the dynamic filters did not follow their check box");
             }
         }
@@ -412,30 +414,30 @@ double timeRegionMoves(LibrarySession &session, double quota)
 {
     double perMove = 0;
     withDetail(session, quota, [&](Detail &d, const Stopwatch &) {
-        if (d.modoCota() != u"R"_s || !d.grdRegiaoVenda->isVisible())
+        if (d.modoCota() != u"R"_s || !d.distribuicao->grdRegiaoVenda->isVisible())
             throw std::runtime_error("the quota did not open in region mode");
         int reloads = 0;
-        const db::DataSet::Event afterOpen = d.Q_RegiaoVenda->events.afterOpen;
-        d.Q_RegiaoVenda->events.afterOpen = [&](db::DataSet &ds) {
+        const db::DataSet::Event afterOpen = d.distribuicao->Q_RegiaoVenda->events.afterOpen;
+        d.distribuicao->Q_RegiaoVenda->events.afterOpen = [&](db::DataSet &ds) {
             ++reloads;
             if (afterOpen)
                 afterOpen(ds);
         };
-        d.grdProdutos->setFocus();
+        d.produtos->grdProdutos->setFocus();
         QCoreApplication::processEvents();
-        const int from = d.Q_Produto->recNo();
+        const int from = d.produtos->Q_Produto->recNo();
         Stopwatch t;
         for (int i = 0; i < Moves; ++i) {
             QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-            QApplication::sendEvent(d.grdProdutos, &down);
+            QApplication::sendEvent(d.produtos->grdProdutos, &down);
             QCoreApplication::processEvents();
         }
         perMove = t.ms() / Moves;
-        d.Q_RegiaoVenda->events.afterOpen = afterOpen;
-        if (d.Q_Produto->recNo() != from + Moves || reloads != Moves)
-            throw std::runtime_error("moved " + std::to_string(d.Q_Produto->recNo() - from) +
-                                     " rows with " + std::to_string(reloads) +
-                                     " region reloads, expected " + std::to_string(Moves));
+        d.distribuicao->Q_RegiaoVenda->events.afterOpen = afterOpen;
+        if (d.produtos->Q_Produto->recNo() != from + Moves || reloads != Moves)
+            throw std::runtime_error(
+                "moved " + std::to_string(d.produtos->Q_Produto->recNo() - from) + " rows with " +
+                std::to_string(reloads) + " region reloads, expected " + std::to_string(Moves));
     });
     return perMove;
 }

@@ -164,10 +164,8 @@ void ProductPanel::carrega(bool ManterEstadoFiltros, const std::function<void()>
             AtivaFiltrosGrade(m_filtrosDinamicosAtivos);
         } else if (ckbFiltrosDinamicos->isChecked()) {
             pnlAguarde->setCaption(tr("Aguarde, preparando os filtros dinâmicos ..."));
-            if (Q_Produto->isActive()) {
-                Q_Produto->last();
-                Q_Produto->first();
-            }
+            // the list holds every row once open: the grid shows them all, with no pass over the
+            // rows to bring them in first
             pnlAguarde->step(66, QString());
             grdProdutos->setFetchMode(widgets::DataSetModel::Fetch::AllRows);
             m_filtrosDinamicosAtivos = AtivaFiltrosGrade(true);
