@@ -211,7 +211,7 @@ bool loaded(const Detail &d)
 
 // Opens a quota of the list through its Altera button, as the user does, and runs body on the
 // detail screen as soon as it is loaded (started is when the button was pressed); then rolls
-// back the transaction the screen opened and closes it.
+// back the transaction the screen ran in and closes it.
 void withDetail(LibrarySession &session, double quota,
                 const std::function<void(Detail &, const Stopwatch &started)> &body)
 {
@@ -244,16 +244,23 @@ void withDetail(LibrarySession &session, double quota,
         } catch (...) {
             error = std::current_exception();
         }
-        // the screen commits its transaction when it closes: what body wrote is undone first
+        // what body wrote is undone before the screen closes
         if (db::Database &db = LibrarySession::database(); db.inTransaction())
             db.rollback();
         if (detail->isVisible())
             detail->reject();
     });
     poll.start();
+    // what the screen writes is undone afterwards: its writes are savepoints in this transaction
+    if (db::Database &db = LibrarySession::database(); !db.inTransaction())
+        db.startTransaction();
+    services::ScriptedDialogs::expectWindowIfScripted(
+        u"cota::quota::TF_CotaEstoqueComercialDetalhe"_s);
     started.start();
     list.B_Altera->click();
     poll.stop();
+    if (db::Database &db = LibrarySession::database(); db.inTransaction())
+        db.rollback(); // the screen failed before body ran
     session.check();
     if (error)
         std::rethrow_exception(error);
