@@ -40,8 +40,7 @@ int importWorkbook(db::Database &db, const LoadQuota &quota, const QString &path
     quota::ImportRequest request;
     request.file = path;
     request.overwrite = [] { return true; };
-    db::DataSet inconsistencies;
-    quota::defineInconsistencies(inconsistencies);
+    quota::Inconsistencies inconsistencies;
     db::Transaction transaction(db);
     quota::QuotaImport importer(db, inconsistencies);
     session.applyImport(request, importer);
@@ -193,8 +192,7 @@ void Planner::saveProducts(double quantity)
         }
         input.rows.push_back(row);
     }
-    db::DataSet inconsistencies;
-    quota::defineInconsistencies(inconsistencies);
+    quota::Inconsistencies inconsistencies;
     db::Transaction transaction(m_db);
     quota::SavePass(m_db, inconsistencies).run(input);
     transaction.commit();

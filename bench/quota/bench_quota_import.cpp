@@ -169,8 +169,7 @@ double readWorkbook(const std::string &path)
 double importRuns(db::Database &db, double quota, const QString &path, int expected)
 {
     std::vector<double> ms;
-    db::DataSet inconsistencies;
-    quota::defineInconsistencies(inconsistencies);
+    quota::Inconsistencies inconsistencies;
     const quota::QuotaRef ref{quota::QuotaKey{quota}, quota::CompanyKey{bench::ProductModeCompany},
                               QDate::currentDate()};
     for (int run = 0; run < Runs; ++run) {
