@@ -166,6 +166,11 @@ void DistributionPanel::aceita()
 {
     for (widgets::DataGrid *grid : {grdRegiaoVenda, grdSetorVenda})
         grid->commitEditor();
+    postaLinhas();
+}
+
+void DistributionPanel::postaLinhas()
+{
     for (db::Query *q : {Q_RegiaoVenda, Q_SetorVenda}) {
         if (editando(q))
             q->post();

@@ -57,6 +57,8 @@ public:
     void abre(const QVariant &company);
     // Accepts a row being typed: its open editor hands its text over, then the row is posted.
     void aceita();
+    // Posts a row being typed, its open editor left as it is.
+    void postaLinhas();
     // A row is being typed, or an editor is open.
     bool pendente() const;
     // Drops what is being typed.

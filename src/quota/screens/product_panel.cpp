@@ -135,6 +135,11 @@ double ProductPanel::linhaListada() const
     return ckbFiltrarLinha->isChecked() ? number(cmbLinhaProduto->keyValue()) : 0.0;
 }
 
+bool ProductPanel::temEdicoes() const
+{
+    return Q_Produto->isActive() && Q_Produto->updatesPending();
+}
+
 void ProductPanel::limpaFiltros()
 {
     m_filtrosDinamicosAtivos = false;

@@ -59,6 +59,8 @@ public:
     void setAbrindo(bool abrindo) { m_abrindo = abrindo; }
     // The product line the list shows (0: every line).
     double linhaListada() const;
+    // The list holds product edits not stored yet.
+    bool temEdicoes() const;
 
     // Back to how the detail opens: no filter of any kind.
     void limpaFiltros();

@@ -31,6 +31,11 @@ QString TF_CotaEstoqueComercialDetalhe::modoCota() const
     return m_parametros ? m_parametros->mode : QString();
 }
 
+Distribution TF_CotaEstoqueComercialDetalhe::distribuicaoDaCota() const
+{
+    return m_parametros ? m_parametros->distribution() : Distribution::None;
+}
+
 QuotaHeader TF_CotaEstoqueComercialDetalhe::cabecalho() const
 {
     const db::DataSet &header = *MainTable;
@@ -78,6 +83,14 @@ void TF_CotaEstoqueComercialDetalhe::gravaCabecalho()
 {
     Grava();
     Altera();
+}
+
+void TF_CotaEstoqueComercialDetalhe::gravaProdutosPendentes()
+{
+    if (!produtos->temEdicoes())
+        return;
+    GravaProdutos();
+    produtos->Q_Produto->commitUpdates();
 }
 
 void TF_CotaEstoqueComercialDetalhe::FormShow()
@@ -131,7 +144,7 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
 
 void TF_CotaEstoqueComercialDetalhe::layoutModo()
 {
-    const Distribution distribution = distributionOfMode(modoCota());
+    const Distribution distribution = distribuicaoDaCota();
     produtos->ajustaModo(distribution == Distribution::None, m_somenteLeitura);
     distribuicao->ajustaModo(distribution, m_somenteLeitura);
 }
@@ -145,7 +158,7 @@ void TF_CotaEstoqueComercialDetalhe::CarregaProdutos(bool ManterEstadoFiltros)
 {
     produtos->carrega(ManterEstadoFiltros, [this] {
         aceitaEdicoes();
-        if (produtos->Q_Produto->isActive() && produtos->Q_Produto->updatesPending())
+        if (produtos->temEdicoes())
             B_GravaClick(nullptr);
     });
 }
@@ -187,8 +200,7 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
     // against what others stored as they are typed
     comFechamento(
         [this] {
-            produtos->grava(cotaGravada(), distributionOfMode(modoCota()) == Distribution::None,
-                            m_itens);
+            produtos->grava(cotaGravada(), distribuicaoDaCota() == Distribution::None, m_itens);
         },
         [this] { listaItens(); });
 }
@@ -219,10 +231,7 @@ void TF_CotaEstoqueComercialDetalhe::ckbFiltrarLinhaClick()
     aceitaEdicoes();
     if (cabecalhoEditando())
         gravaCabecalho();
-    if (produtos->Q_Produto->isActive() && produtos->Q_Produto->updatesPending()) {
-        GravaProdutos();
-        produtos->Q_Produto->commitUpdates();
-    }
+    gravaProdutosPendentes();
     produtos->filtraLinha();
 }
 
@@ -277,7 +286,7 @@ void TF_CotaEstoqueComercialDetalhe::B_NovoClick()
     // product quotas typed for the quota being left are stored for it before the new one
     ExecutaOnExit();
     aceitaEdicoes();
-    if (produtos->Q_Produto->isActive() && produtos->Q_Produto->updatesPending())
+    if (produtos->temEdicoes())
         B_GravaClick(nullptr);
     TF_DetailGrid5::B_NovoClick();
 }
@@ -286,15 +295,14 @@ bool TF_CotaEstoqueComercialDetalhe::FormClose()
 {
     if (!MainTable || NO_Update || m_somenteLeitura)
         return TF_DetailGrid5::FormClose();
-    const db::Query &p = *produtos->Q_Produto;
     const bool cabecalhoAlterado = MainTable->state() == db::DataSet::State::Insert ||
                                    (MainTable->isActive() && MainTable->updatesPending()) ||
                                    services::RegistroAlterado(MainTable);
     // in region and sector mode the product rows only show the totals of areas already stored
-    const bool porProduto = distributionOfMode(modoCota()) == Distribution::None;
+    const bool porProduto = distribuicaoDaCota() == Distribution::None;
     const bool pendente = produtos->grdProdutos->isEditing() || distribuicao->pendente() ||
                           cabecalhoAlterado ||
-                          (porProduto && (editando(&p) || (p.isActive() && p.updatesPending())));
+                          (porProduto && (editando(produtos->Q_Produto) || produtos->temEdicoes()));
     if (!pendente)
         return TF_DetailGrid5::FormClose();
     switch (services::dialogs().message(
@@ -316,7 +324,7 @@ bool TF_CotaEstoqueComercialDetalhe::FormClose()
         distribuicao->descarta();
         if (editando(produtos->Q_Produto))
             produtos->Q_Produto->cancel();
-        if (p.isActive() && p.updatesPending())
+        if (produtos->temEdicoes())
             produtos->Q_Produto->cancelUpdates();
         if (editando(MainTable))
             MainTable->cancel();

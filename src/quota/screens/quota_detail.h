@@ -67,6 +67,8 @@ public:
 
     // The company's quota mode: "P" per product, "R" per region, "S" per sector (as stored).
     QString modoCota() const;
+    // How the company splits its quotas (None: per product).
+    Distribution distribuicaoDaCota() const;
     // True when the quota may not be changed (a later quota exists, its day is past, or it
     // belongs to a campaign).
     bool somenteLeitura() const { return m_somenteLeitura; }
@@ -117,6 +119,8 @@ private:
     void aceitaEdicoes();
     // Saves the header and puts it back into edit state.
     void gravaCabecalho();
+    // The save pass of the product edits the list holds, when it holds any.
+    void gravaProdutosPendentes();
     void layoutModo();
     // The region (sector) quotas of the focused product, read anew.
     void abreDistribuicao();

@@ -58,10 +58,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(QWidget *owner,
         this);
     produtos->Q_Produto->events.beforeScroll = [this](db::DataSet &) {
         // a distribution row being typed belongs to the product it was typed for
-        for (db::Query *q : {distribuicao->Q_RegiaoVenda, distribuicao->Q_SetorVenda}) {
-            if (editando(q))
-                q->post();
-        }
+        distribuicao->postaLinhas();
     };
     produtos->Q_Produto->events.afterScroll = [this](db::DataSet &) {
         if (!produtos->abrindo())
@@ -74,7 +71,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(QWidget *owner,
     connectControls();
     pedidosVendido = new SoldOrdersAction(
         *produtos, *distribuicao, [this] { return cotaGravada(); },
-        [this] { return m_parametros ? m_parametros->distribution() : Distribution::None; }, this);
+        [this] { return distribuicaoDaCota(); }, this);
     importacao = new ImportAction(*produtos, *distribuicao, m_itens,
                                   {.guarda = [this] { guardaAntesDeImportar(); },
                                    .sessao = [this]() -> QuotaSession & { return sessao(); },

@@ -32,18 +32,14 @@ void TF_CotaEstoqueComercialDetalhe::guardaAntesDeImportar()
     if (cabecalhoEditando())
         gravaCabecalho();
     aceitaEdicoes();
-    switch (distributionOfMode(modoCota())) {
+    switch (distribuicaoDaCota()) {
     case Distribution::None:
-        if (produtos->Q_Produto->isActive() && produtos->Q_Produto->updatesPending()) {
-            GravaProdutos();
-            produtos->Q_Produto->commitUpdates();
-        }
+        gravaProdutosPendentes();
         break;
     case Distribution::Region:
     case Distribution::Sector:
-        comFechamento(
-            [this] { distribuicao->grava(distributionOfMode(modoCota()), cotaGravada(), m_itens); },
-            [this] { listaItens(); });
+        comFechamento([this] { distribuicao->grava(distribuicaoDaCota(), cotaGravada(), m_itens); },
+                      [this] { listaItens(); });
         break;
     }
 }
