@@ -18,6 +18,24 @@ namespace cota::quota {
 using namespace Qt::Literals::StringLiterals;
 namespace saving = statements::saving;
 
+namespace {
+
+// The amounts a product row takes as the total of its regions (sectors), from the row as
+// productRowAndAreaTotal reads it (QUANTIDADE, QUANTIDADE_VENDA, PESO_LIQUIDO, AREAS, PESO);
+// nothing when it stands as it is.
+std::optional<Amount> totalOfAreas(const QList<QVariant> &row)
+{
+    double total = number(row.at(3));
+    if (const auto replacement = zeroQuotaReplacement(row.at(0), total, number(row.at(1))))
+        total = *replacement;
+    const double weight = storedWeight(total * number(row.at(2)));
+    if (row.at(0).isNull() || number(row.at(0)) != total || !sameWeight(number(row.at(4)), weight))
+        return Amount{total, weight};
+    return std::nullopt;
+}
+
+} // namespace
+
 QuotaStore::QuotaStore(db::Database &database)
     : m_db(database)
 {}
@@ -161,14 +179,100 @@ void QuotaStore::Q_AtualizaDistribuicao(const QuotaRef &quota, Distribution dist
     const QList<QVariant> row =
         m_db.execute(saving::productRowAndAreaTotal(distribution), {{u"ID"_s, productRow}})
             .rows.at(0);
-    double total = number(row.at(3));
-    if (const auto replacement = zeroQuotaReplacement(row.at(0), total, number(row.at(1))))
-        total = *replacement;
-    const double weight = storedWeight(total * number(row.at(2)));
-    if (row.at(0).isNull() || number(row.at(0)) != total || !sameWeight(number(row.at(4)), weight))
-        m_db.execute(saving::updateProductRow(),
-                     {{u"QUANTIDADE"_s, total}, {u"PESO"_s, weight}, {u"ID"_s, productRow}});
+    if (const auto amount = totalOfAreas(row))
+        m_db.execute(saving::updateProductRow(), {{u"QUANTIDADE"_s, amount->quantity},
+                                                  {u"PESO"_s, amount->weight},
+                                                  {u"ID"_s, productRow}});
     block.commit();
+}
+
+void QuotaStore::Q_AtualizaDistribuicoes(const QuotaRef &quota, Distribution distribution,
+                                         const std::vector<AreaWrite> &rows,
+                                         const RowFailure &failed, const RowsWritten &written)
+{
+    constexpr size_t PerChunk = 500;
+    if (rows.empty())
+        return;
+    const db::Dialect dialect = m_db.dialect();
+    const db::ParamValues venda = {{u"VENDA"_s, quota.quota.id}};
+    using Place = std::pair<double, double>; // product, region or sector
+    QHash<Place, double> soldToday;
+    for (const auto &row :
+         m_db.execute(statements::orders::soldByProductAndArea(distribution),
+                      {{u"EMPRESA"_s, quota.company.code}, {u"DATA_COTA"_s, quota.referenceDay}})
+             .rows)
+        soldToday.insert({number(row.at(0)), number(row.at(1))}, number(row.at(2)));
+    const auto run = [&](const QStringList &sql, const saving::NumberRows &values) {
+        db::ParamValues params = venda;
+        values.bindTo(params);
+        return m_db.execute(sql, params);
+    };
+    size_t start = 0;
+    while (start < rows.size()) {
+        // a chunk ends before a place it already holds: the later row must win, as one by one
+        QSet<Place> places;
+        size_t end = start;
+        while (end < rows.size() && end - start < PerChunk &&
+               !places.contains({rows[end].product.sequential, rows[end].area.sequential})) {
+            places.insert({rows[end].product.sequential, rows[end].area.sequential});
+            ++end;
+        }
+        // round k holds the (k+1)-th row of each product of the chunk
+        std::vector<std::vector<size_t>> rounds;
+        QHash<double, size_t> rowsOfProduct;
+        saving::NumberRows products(dialect, {u"P"_s});
+        for (size_t i = start; i < end; ++i) {
+            size_t &k = rowsOfProduct[rows[i].product.sequential];
+            if (k == 0)
+                products.add({rows[i].product.sequential});
+            if (rounds.size() <= k)
+                rounds.emplace_back();
+            rounds[k++].push_back(i);
+        }
+        bool chunkWritten = false;
+        try {
+            db::AtomicBlock block(m_db);
+            run(saving::insertZeroProducts(dialect, products.source()), products);
+            for (const std::vector<size_t> &round : rounds) {
+                saving::NumberRows areas(dialect, {u"P"_s, u"A"_s, u"Q"_s, u"S"_s}),
+                    ofRound(dialect, {u"P"_s});
+                for (const size_t i : round) {
+                    const AreaWrite &w = rows[i];
+                    const Place place{w.product.sequential, w.area.sequential};
+                    areas.add({place.first, place.second, w.quantity, soldToday.value(place)});
+                    ofRound.add({place.first});
+                }
+                run(saving::updateAreas(distribution, areas.source()), areas);
+                run(saving::insertAreas(dialect, distribution, areas.source()), areas);
+                saving::NumberRows totals(dialect, {u"I"_s, u"Q"_s, u"W"_s});
+                const db::Result found =
+                    run(saving::productRowsAndAreaTotals(distribution, ofRound.source()), ofRound);
+                for (const auto &row : found.rows) {
+                    if (const auto amount = totalOfAreas(row.mid(1)))
+                        totals.add({number(row.at(0)), amount->quantity, amount->weight});
+                }
+                if (!totals.empty())
+                    run(saving::updateProductRows(totals.source()), totals);
+            }
+            block.commit();
+            chunkWritten = true;
+        } catch (const db::DbError &) {
+            // undone: written again row by row, so that only the failing row fails
+        }
+        if (!chunkWritten) {
+            for (size_t i = start; i < end; ++i) {
+                try {
+                    Q_AtualizaDistribuicao(quota, distribution, rows[i].product, rows[i].area,
+                                           rows[i].quantity);
+                } catch (const std::exception &e) {
+                    failed(i, e);
+                }
+            }
+        }
+        if (written)
+            written(end);
+        start = end;
+    }
 }
 
 void QuotaStore::Q_ExcluiProduto(QuotaKey quota, double line)

@@ -52,6 +52,21 @@ public:
     // a quota to 0 keeps its sold quantity instead (the zero-quota rule).
     void Q_AtualizaDistribuicao(const QuotaRef &quota, Distribution distribution,
                                 ProductKey product, AreaKey area, double quantity);
+    // One region (sector) quota of a batch.
+    struct AreaWrite
+    {
+        ProductKey product;
+        AreaKey area;
+        double quantity = 0;
+    };
+    // Q_AtualizaDistribuicao of every row, in order, with the same stored results and change-log
+    // rows, a few hundred rows per statement: the sold quantities come from the day's order book
+    // read once, and a product's areas are written in rounds (its first area in the first round,
+    // its second in the next, ...) so that its row steps through the same totals as one by one.
+    // A chunk that fails is undone and written again row by row, as Q_AtualizaProdutos does.
+    void Q_AtualizaDistribuicoes(const QuotaRef &quota, Distribution distribution,
+                                 const std::vector<AreaWrite> &rows, const RowFailure &failed,
+                                 const RowsWritten &written = {});
     void Q_AtualizaRegiao(const QuotaRef &quota, ProductKey product, AreaKey region,
                           double quantity)
     {

@@ -80,17 +80,18 @@ QStringList storedProducts(db::Database &db, double quota)
                       {{u"q"_s, quota}});
 }
 
-QStringList storedDistribution(db::Database &db, const QString &table)
+QStringList storedDistribution(db::Database &db, const QString &table, double quota)
 {
     const QString area =
         table == u"REGIAO"_s ? u"SEQUENCIAL_REGIAO_VENDA"_s : u"SEQUENCIAL_SETOR_VENDA"_s;
-    return rowsAsText(db, u"SELECT DP.SEQUENCIAL_PRODUTO, D."_s + area +
-                              u", D.QUANTIDADE_INICIAL, D.QUANTIDADE_REALOCADA, D.VENDIDO"
-                              " FROM VARGO_VEN.DISPONIBILIDADE_"_s +
-                              table +
-                              u" D JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
-                              " ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"
-                              " ORDER BY 1, 2"_s);
+    return rowsAsText(
+        db,
+        u"SELECT DP.SEQUENCIAL_PRODUTO, D.%1, D.QUANTIDADE_INICIAL,"
+        " D.QUANTIDADE_REALOCADA, D.VENDIDO FROM VARGO_VEN.DISPONIBILIDADE_%2 D"
+        " JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
+        " ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"
+        " WHERE :q = 0 OR DP.ID_DISPONIBILIDADE_VENDA = :q ORDER BY 1, 2"_s.arg(area, table),
+        {{u"q"_s, quota}});
 }
 
 } // namespace cota::test

@@ -32,7 +32,7 @@ QString seedQuotaCompany(db::Database &db, const QDate &day, const std::vector<S
 QStringList storedProducts(db::Database &db, double quota);
 // "product|region (sector)|initial|reallocated|sold" of every stored region (sector) row;
 // table is "REGIAO" or "SETOR".
-QStringList storedDistribution(db::Database &db, const QString &table);
+QStringList storedDistribution(db::Database &db, const QString &table, double quota = 0);
 // The rows of a statement as "a|b|c", numbers in their shortest form, null as empty.
 QStringList rowsAsText(db::Database &db, const QString &sql, const db::ParamValues &values = {});
 

@@ -49,6 +49,42 @@ protected:
                          {{u"k"_s, key}, {u"v"_s, v}});
     }
 
+    // No row of product 105 may be created in any quota.
+    void refuseProductRowsOf105()
+    {
+        if (erp->backend() == db::Backend::SQLite) {
+            db().execute(
+                u"CREATE TRIGGER VARGO_VEN.TESTE_RECUSA BEFORE INSERT ON DISPONIBILIDADE_PRODUTO"
+                " WHEN NEW.SEQUENCIAL_PRODUTO = 105 BEGIN SELECT RAISE(ABORT, 'RECUSADO'); END"_s);
+            return;
+        }
+        db().execute(u"CREATE FUNCTION VARGO_VEN.TESTE_RECUSA() RETURNS trigger LANGUAGE plpgsql AS"
+                     " $$ BEGIN IF NEW.SEQUENCIAL_PRODUTO = 105 THEN RAISE EXCEPTION 'RECUSADO';"
+                     " END IF; RETURN NEW; END $$"_s);
+        db().execute(
+            u"CREATE TRIGGER TESTE_RECUSA BEFORE INSERT ON VARGO_VEN.DISPONIBILIDADE_PRODUTO"
+            " FOR EACH ROW EXECUTE FUNCTION VARGO_VEN.TESTE_RECUSA()"_s);
+    }
+    // What both change logs hold, as text, in no particular order.
+    QStringList logs()
+    {
+        QStringList out = test::rowsAsText(db(), u"SELECT 0, VALOR_ANTERIOR, VALOR_ATUAL"
+                                                 "  FROM VARGO.PARAMETRO_LOG"_s);
+        for (const auto &r : db().execute(u"SELECT OPERACAO, VALORES1"
+                                          "  FROM CORVANTA$AUD.LOG_AUDITORIA"_s)
+                                 .rows)
+            out.append(r.at(0).toString() + u' ' + r.at(1).toString());
+        out.sort();
+        return out;
+    }
+    // The change-log rows of after that were not in before.
+    static QStringList added(const QStringList &before, QStringList after)
+    {
+        for (const QString &line : before)
+            after.removeOne(line);
+        return after;
+    }
+
     std::unique_ptr<test::ErpDatabase> erp;
     std::unique_ptr<quota::QuotaStore> store;
     QString user;
@@ -247,19 +283,7 @@ TEST_P(QuotaStoreTest, ABatchStoresWhatRowByRowWritesStoreAndAFailingRowStopsOnl
                      " WHERE ID_DISPONIBILIDADE_VENDA = :v AND SEQUENCIAL_PRODUTO = 103"_s,
                      {{u"v"_s, q.quota.id}});
     }
-    // no row of product 105 may be created
-    if (erp->backend() == db::Backend::SQLite) {
-        db().execute(
-            u"CREATE TRIGGER VARGO_VEN.TESTE_RECUSA BEFORE INSERT ON DISPONIBILIDADE_PRODUTO"
-            " WHEN NEW.SEQUENCIAL_PRODUTO = 105 BEGIN SELECT RAISE(ABORT, 'RECUSADO'); END"_s);
-    } else {
-        db().execute(u"CREATE FUNCTION VARGO_VEN.TESTE_RECUSA() RETURNS trigger LANGUAGE plpgsql AS"
-                     " $$ BEGIN IF NEW.SEQUENCIAL_PRODUTO = 105 THEN RAISE EXCEPTION 'RECUSADO';"
-                     " END IF; RETURN NEW; END $$"_s);
-        db().execute(
-            u"CREATE TRIGGER TESTE_RECUSA BEFORE INSERT ON VARGO_VEN.DISPONIBILIDADE_PRODUTO"
-            " FOR EACH ROW EXECUTE FUNCTION VARGO_VEN.TESTE_RECUSA()"_s);
-    }
+    refuseProductRowsOf105();
     using Write = quota::QuotaStore::ProductWrite;
     const std::vector<Write> rows = {
         {quota::ProductKey{101}, quota::Amount{12, 30.000000000000004}},
@@ -269,17 +293,6 @@ TEST_P(QuotaStoreTest, ABatchStoresWhatRowByRowWritesStoreAndAFailingRowStopsOnl
         {quota::ProductKey{105}, quota::Amount{1, 1}},   // refused
         {quota::ProductKey{106}, quota::Amount{5, 5.5}},
         {quota::ProductKey{107}, std::nullopt},
-    };
-    // what both change logs hold, as text, in no particular order
-    const auto logs = [this] {
-        QStringList out = test::rowsAsText(db(), u"SELECT 0, VALOR_ANTERIOR, VALOR_ATUAL"
-                                                 "  FROM VARGO.PARAMETRO_LOG"_s);
-        for (const auto &r : db().execute(u"SELECT OPERACAO, VALORES1"
-                                          "  FROM CORVANTA$AUD.LOG_AUDITORIA"_s)
-                                 .rows)
-            out.append(r.at(0).toString() + u' ' + r.at(1).toString());
-        out.sort();
-        return out;
     };
 
     const QStringList before = logs();
@@ -305,12 +318,8 @@ TEST_P(QuotaStoreTest, ABatchStoresWhatRowByRowWritesStoreAndAFailingRowStopsOnl
                                        u"106|5|5.5|3|3.3"_s, u"107|0|0|3|1.001"_s}));
     EXPECT_EQ(products(), test::storedProducts(db(), 501));
     // the change-log rows the batch added are those the same rows add one by one
-    QStringList byBatch = batchLogs, byRow = logs();
-    for (const QString &line : before)
-        byBatch.removeOne(line);
-    for (const QString &line : batchLogs)
-        byRow.removeOne(line);
-    EXPECT_EQ(byBatch, byRow);
+    const QStringList byBatch = added(before, batchLogs);
+    EXPECT_EQ(byBatch, added(batchLogs, logs()));
     EXPECT_FALSE(byBatch.isEmpty());
 }
 
@@ -332,4 +341,74 @@ TEST_P(QuotaStoreTest, RowsOfNumbersReachAStatementAsGivenAndInOrder)
         EXPECT_EQ(read.rows[i].at(0).toDouble(), given[i].first) << i;
         EXPECT_EQ(read.rows[i].at(1).toDouble(), given[i].second) << i;
     }
+}
+
+// The regions (sectors) of many products in one batch: the same rows and change-log rows as the
+// same writes one by one, whatever order a product's areas come in.
+TEST_P(QuotaStoreTest, AnAreaBatchStoresWhatRowByRowWritesStore)
+{
+    using quota::Distribution;
+    db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (501, :d, 1, NULL)"_s,
+                 {{u"d"_s, Day}});
+    const quota::QuotaRef other{quota::QuotaKey{501}, quota::CompanyKey{1}, Day};
+    for (const quota::QuotaRef &q : {Q, other}) {
+        store->Q_AtualizaProduto(q, quota::ProductKey{101}, {10, 25});
+        store->Q_AtualizaRegiao(q, quota::ProductKey{103}, quota::AreaKey{11}, 6);
+        store->Q_AtualizaSetor(q, quota::ProductKey{103}, quota::AreaKey{2}, 6);
+    }
+    refuseProductRowsOf105();
+    using W = quota::QuotaStore::AreaWrite;
+    const auto w = [](double product, double area, double quantity) {
+        return W{quota::ProductKey{product}, quota::AreaKey{area}, quantity};
+    };
+    struct Case
+    {
+        Distribution distribution;
+        std::vector<W> rows;
+        std::vector<size_t> failed;
+        QString product101; // its row afterwards
+    };
+    const Case cases[] = {
+        {Distribution::Region,
+         {w(101, 11, 9), w(102, 21, 4), w(101, 21, 2), w(103, 11, 7), w(105, 11, 1), w(102, 11, 5),
+          // a place written again: the later row wins; every area of a sold product at 0 keeps
+          // its sold quantity as its quota
+          w(101, 11, 0), w(101, 21, 0), w(103, 21, 6)},
+         {4},
+         u"101|7|17.5|7|17.5"_s},
+        {Distribution::Sector,
+         {w(101, 1, 3), w(103, 2, 6), w(101, 2, 4), w(103, 1, 0), w(102, 2, 8)},
+         {},
+         u"101|7|17.5|7|17.5"_s},
+    };
+    for (const Case &c : cases) {
+        const QString table = c.distribution == Distribution::Region ? u"REGIAO"_s : u"SETOR"_s;
+        SCOPED_TRACE(table.toStdString());
+        const QStringList before = logs();
+        std::vector<size_t> failed, written;
+        store->Q_AtualizaDistribuicoes(
+            Q, c.distribution, c.rows,
+            [&](size_t i, const std::exception &) { failed.push_back(i); },
+            [&](size_t n) { written.push_back(n); });
+        EXPECT_EQ(failed, c.failed);
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written.back(), c.rows.size()) << "told of every row";
+        const QStringList batchLogs = logs();
+        for (const W &r : c.rows) {
+            try {
+                store->Q_AtualizaDistribuicao(other, c.distribution, r.product, r.area, r.quantity);
+            } catch (const std::exception &) {
+            }
+        }
+        EXPECT_EQ(test::storedDistribution(db(), table, 500),
+                  test::storedDistribution(db(), table, 501));
+        EXPECT_EQ(products(), test::storedProducts(db(), 501));
+        EXPECT_TRUE(products().contains(c.product101)) << products().join(u' ').toStdString();
+        const QStringList byBatch = added(before, batchLogs);
+        EXPECT_EQ(byBatch, added(batchLogs, logs()));
+        EXPECT_FALSE(byBatch.isEmpty());
+    }
+    EXPECT_EQ(test::storedDistribution(db(), u"REGIAO"_s, 500),
+              (QStringList{u"101|11|0|0|4"_s, u"101|21|0|0|0"_s, u"102|11|5|0|0"_s,
+                           u"102|21|4|0|0"_s, u"103|11|7|0|2"_s, u"103|21|6|0|5"_s}));
 }

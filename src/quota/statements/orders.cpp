@@ -82,4 +82,22 @@ QStringList soldByProduct()
            OrderBook + QStringList{u" GROUP BY I.SEQUENCIAL_PRODUTO"_s};
 }
 
+QStringList soldByProductAndArea(Distribution distribution)
+{
+    const bool region = distribution == Distribution::Region;
+    const QString area = region ? u"P.SEQUENCIAL_REGIAO_VENDA"_s : u"R.SEQUENCIAL_SETOR_VENDA"_s;
+    QStringList lines = {
+        u"SELECT I.SEQUENCIAL_PRODUTO, "_s + area + u" AREA, SUM(I.QUANTIDADE) QUANTIDADE"_s,
+        u"  FROM VARGO_VEN.PEDIDO_ITEM I"_s,
+        u"  JOIN VARGO_VEN.PEDIDO P ON P.NUMERO_PEDIDO = I.NUMERO_PEDIDO"_s,
+    };
+    if (!region)
+        lines << u"  JOIN VARGO_FIN.REGIAO_VENDA R"_s
+              << u"    ON R.SEQUENCIAL_REGIAO_VENDA = P.SEQUENCIAL_REGIAO_VENDA"_s;
+    lines << u" WHERE 1 = 1"_s;
+    lines += OrderBook;
+    lines << u" GROUP BY I.SEQUENCIAL_PRODUTO, "_s + area;
+    return lines;
+}
+
 } // namespace cota::quota::statements::orders

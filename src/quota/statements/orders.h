@@ -24,5 +24,8 @@ QStringList soldItems(const db::Dialect &dialect, Distribution mode, Distributio
 // The sold quantity of every product in the order book of company :EMPRESA for :DATA_COTA (the
 // same orders as soldItems): SEQUENCIAL_PRODUTO, QUANTIDADE; products sold nothing are missing.
 QStringList soldByProduct();
+// The same per product and region (or sector, the sector of the order's region): the quantity
+// the order book sells of a product there, as SEQUENCIAL_PRODUTO, AREA, QUANTIDADE.
+QStringList soldByProductAndArea(Distribution distribution);
 
 } // namespace cota::quota::statements::orders

@@ -181,6 +181,88 @@ QStringList setProductsSold(const QString &rows)
     };
 }
 
+QStringList insertZeroProducts(const db::Dialect &dialect, const QString &rows)
+{
+    return {
+        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO,"_s,
+        u" ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO)"_s,
+        u" SELECT "_s + dialect.nextValue(NewProductRow) + u", :VENDA, V.column1, 0, 0"_s,
+        u"   FROM "_s + rows,
+        u"  WHERE (SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"          WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
+        u"            AND DP.SEQUENCIAL_PRODUTO = V.column1) = 0"_s,
+    };
+}
+
+namespace {
+
+// The key of the product row of V.column1 in quota :VENDA.
+const QString ProductRowOfV =
+    u"(SELECT DP.ID_DISPONIBILIDADE_PRODUTO FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
+    " WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA AND DP.SEQUENCIAL_PRODUTO = V.column1)"_s;
+
+} // namespace
+
+QStringList updateAreas(Distribution distribution, const QString &rows)
+{
+    const DistributionTable &t = distributionTable(distribution);
+    // amounts are never negative: -1 stands for a null one
+    return {
+        u"UPDATE "_s + t.table + u" AS D"_s,
+        u"   SET QUANTIDADE_INICIAL = V.column3, VENDIDO = V.column4"_s,
+        u"  FROM "_s + rows,
+        u"  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"    ON DP.ID_DISPONIBILIDADE_VENDA = :VENDA AND DP.SEQUENCIAL_PRODUTO = V.column1"_s,
+        u" WHERE D.ID_DISPONIBILIDADE_PRODUTO = DP.ID_DISPONIBILIDADE_PRODUTO"_s,
+        u"   AND D."_s + t.area + u" = V.column2"_s,
+        u"   AND (COALESCE(D.QUANTIDADE_INICIAL, -1) <> V.column3"_s,
+        u"        OR COALESCE(D.VENDIDO, -1) <> V.column4)"_s,
+    };
+}
+
+QStringList insertAreas(const db::Dialect &dialect, Distribution distribution, const QString &rows)
+{
+    const DistributionTable &t = distributionTable(distribution);
+    return {
+        u"INSERT INTO "_s + t.table + u" ("_s + t.key + u", ID_DISPONIBILIDADE_PRODUTO, "_s +
+            t.area + u", QUANTIDADE_INICIAL, QUANTIDADE_REALOCADA, VENDIDO)"_s,
+        u" SELECT "_s + dialect.nextValue(t.sequence) + u", P.ID, P.column2, P.column3, 0,"_s +
+            u" P.column4"_s,
+        u"   FROM (SELECT "_s + ProductRowOfV + u" ID, V.column2, V.column3, V.column4"_s,
+        u"           FROM "_s + rows + u") P"_s,
+        u"  WHERE (SELECT COUNT(*) FROM "_s + t.table + u" D"_s,
+        u"          WHERE D.ID_DISPONIBILIDADE_PRODUTO = P.ID AND D."_s + t.area +
+            u" = P.column2) = 0"_s,
+    };
+}
+
+QStringList productRowsAndAreaTotals(Distribution distribution, const QString &rows)
+{
+    return {
+        u"SELECT DP.ID_DISPONIBILIDADE_PRODUTO, DP.QUANTIDADE, DP.QUANTIDADE_VENDA,"_s,
+        u"       COALESCE(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO,"_s,
+        u"       (SELECT SUM(COALESCE(D.QUANTIDADE_INICIAL, 0)) FROM "_s +
+            distributionTable(distribution).table + u" D"_s,
+        u"         WHERE D.ID_DISPONIBILIDADE_PRODUTO = DP.ID_DISPONIBILIDADE_PRODUTO) AREAS,"_s,
+        u"       DP.PESO"_s,
+        u"  FROM "_s + rows,
+        u"  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"    ON DP.ID_DISPONIBILIDADE_VENDA = :VENDA AND DP.SEQUENCIAL_PRODUTO = V.column1"_s,
+        u"  JOIN VARGO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = DP.SEQUENCIAL_PRODUTO"_s,
+    };
+}
+
+QStringList updateProductRows(const QString &rows)
+{
+    return {
+        u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO AS DP"_s,
+        u"   SET QUANTIDADE = V.column2, PESO = V.column3"_s,
+        u"  FROM "_s + rows,
+        u" WHERE DP.ID_DISPONIBILIDADE_PRODUTO = V.column1"_s,
+        u"   AND DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
+    };
+}
+
 QStringList storedProductQuotas()
 {
     return {

@@ -93,6 +93,19 @@ QStringList insertMissingProducts(const db::Dialect &dialect, const QString &row
 // per-product routine sets them: rows whose sold amounts stand as they are are not written.
 QStringList setProductsSold(const QString &rows);
 
+// The same for the region or sector rows of many products, one row per product in V:
+// product rows with quota 0 for the products of V (product) without one;
+QStringList insertZeroProducts(const db::Dialect &dialect, const QString &rows);
+// the rows of V (product, region or sector, quantity, sold quantity) written where the product
+// has a row there (rows that stand as they are left alone), else inserted;
+QStringList updateAreas(Distribution distribution, const QString &rows);
+QStringList insertAreas(const db::Dialect &dialect, Distribution distribution, const QString &rows);
+// the product rows of the products of V (product) as productRowAndAreaTotal reads one, with
+// their key first (ID_DISPONIBILIDADE_PRODUTO);
+QStringList productRowsAndAreaTotals(Distribution distribution, const QString &rows);
+// the quota and weight of the product rows of V (key, quantity, weight) in quota :VENDA.
+QStringList updateProductRows(const QString &rows);
+
 // Scratch lists of VARGO.CLAUSULA_IN: clear one key; add the numbers of V under :CHAVE.
 QStringList clearScratchList();
 QStringList insertScratchNumbers(const QString &rows);
