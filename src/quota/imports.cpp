@@ -439,6 +439,51 @@ void QuotaImport::products(const ImportInput &input)
         progress->position(66);
 }
 
+QuotaImport::AreaSold QuotaImport::readAreaSold(const QuotaRef &quota,
+                                                Distribution distribution) const
+{
+    AreaSold sold;
+    for (const auto &row : m_db.execute(imports::areaSold(distribution),
+                                        {{u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.quota.id}})
+                               .rows)
+        sold.insert({row.at(1).toString(), number(row.at(0))}, row);
+    return sold;
+}
+
+void QuotaImport::writeAreas(const ImportInput &input, Distribution distribution,
+                             const std::vector<PendingArea> &pending, int rows)
+{
+    std::vector<QuotaStore::AreaWrite> writes;
+    writes.reserve(pending.size());
+    for (const PendingArea &p : pending)
+        writes.push_back({p.product, AreaKey{p.area}, p.quantity});
+    std::vector<bool> failed(pending.size());
+    QuotaStore(m_db).Q_AtualizaDistribuicoes(
+        input.quota, distribution, writes,
+        [&](size_t index, const std::exception &e) {
+            if (endsTheImport(e))
+                throw;
+            failed[index] = true;
+        },
+        [&](size_t written) {
+            if (input.progress && written > 0)
+                input.progress->idle(pending[written - 1].row, rows);
+        });
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (failed[i])
+            continue;
+        ++m_written;
+        m_writtenRows.emplace_back(pending[i].code, pending[i].area);
+    }
+    // the rows that failed take their place among the skipped ones, as if skipped when read
+    for (size_t i = pending.size(); i-- > 0;) {
+        const PendingArea &p = pending[i];
+        if (failed[i])
+            m_skipped.insert(m_skipped.begin() + qsizetype(p.skipAt),
+                             {p.row, p.code, p.area, p.quantity, SkipReason::WriteFailed});
+    }
+}
+
 void QuotaImport::sectors(const ImportInput &input)
 {
     const std::unique_ptr<sheets::Workbook> workbook = loadWorkbook(input.file);
@@ -446,58 +491,51 @@ void QuotaImport::sectors(const ImportInput &input)
     if (!askOverwrite(input))
         return;
     const sheets::DecimalSettings &decimals = input.decimals;
-    const QuotaRef &quota = input.quota;
-    const QStringList check = imports::areaSold(Distribution::Sector);
-    QuotaStore store(m_db);
+    const AreaSold areaSold = readAreaSold(input.quota, Distribution::Sector);
+    std::vector<PendingArea> pending;
     const int lastRow = sheet.lastRow();
-    for (int row = 1; row <= lastRow; ++row) {
-        if (input.progress)
-            input.progress->idle(row + 1, lastRow + 1);
-        // the code and the sector must read as numbers: a row without them ends the import
-        const double code = sheet.number(0, row, decimals);
-        const double sector = sheet.number(4, row, decimals);
-        const QString codigo = codeText(code);
-        const std::optional<double> quantity = tryNumber(sheet, 2, row, decimals);
-        if (quantity && refuse(row + 1, codigo, sector, *quantity))
-            continue;
-        const db::Result sold =
-            m_db.execute(check, {{u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.quota.id},
-                                 {u"V_CODIGO_PRODUTO"_s, codigo},
-                                 {u"V_AREA"_s, sector}});
-        if (!sold.rows.empty()) {
-            const QList<QVariant> &s = sold.rows.front();
-            const double c = sheet.number(2, row, decimals);
-            if (number(s.at(2)) > c) {
-                Inconsistency item;
-                item.code = code;
-                item.description = fromUtf8(sheet.text(1, row));
-                item.quantity = c;
-                item.weight = sheet.number(3, row, decimals);
-                item.sector = sector;
-                item.sectorName = fromUtf8(sheet.text(5, row));
-                item.region = sheet.number(6, row, decimals);
-                item.regionName = fromUtf8(sheet.text(7, row));
-                item.sold = s.at(2);
-                item.soldWeight = s.at(3);
-                m_inconsistencies.push_back(std::move(item));
+    try {
+        for (int row = 1; row <= lastRow; ++row) {
+            if (input.progress)
+                input.progress->idle(row + 1, lastRow + 1);
+            // the code and the sector must read as numbers: a row without them ends the import,
+            // the rows before it are written
+            const double code = sheet.number(0, row, decimals);
+            const double sector = sheet.number(4, row, decimals);
+            const QString codigo = codeText(code);
+            const std::optional<double> quantity = tryNumber(sheet, 2, row, decimals);
+            if (quantity && refuse(row + 1, codigo, sector, *quantity))
+                continue;
+            if (const auto s = areaSold.constFind({codigo, sector}); s != areaSold.cend()) {
+                const double c = sheet.number(2, row, decimals);
+                if (number(s->at(2)) > c) {
+                    Inconsistency item;
+                    item.code = code;
+                    item.description = fromUtf8(sheet.text(1, row));
+                    item.quantity = c;
+                    item.weight = sheet.number(3, row, decimals);
+                    item.sector = sector;
+                    item.sectorName = fromUtf8(sheet.text(5, row));
+                    item.region = sheet.number(6, row, decimals);
+                    item.regionName = fromUtf8(sheet.text(7, row));
+                    item.sold = s->at(2);
+                    item.soldWeight = s->at(3);
+                    m_inconsistencies.push_back(std::move(item));
+                }
             }
-        }
-        bool listed = true;
-        const bool stepRan = skipRowOnError([&] {
             const auto product = input.products.constFind(codigo);
-            listed = product != input.products.cend() && input.areas.contains(sector);
-            if (!listed)
-                return;
-            store.Q_AtualizaSetor(quota, *product, AreaKey{sector}, sheet.number(2, row, decimals));
-            ++m_written;
-            m_writtenRows.emplace_back(codigo, sector);
-        });
-        if (!listed)
-            skip(row + 1, codigo, sector, quantity, SkipReason::NotListed);
-        else if (!stepRan)
-            skip(row + 1, codigo, sector, quantity,
-                 quantity ? SkipReason::WriteFailed : SkipReason::NoQuantity);
+            if (product == input.products.cend() || !input.areas.contains(sector))
+                skip(row + 1, codigo, sector, quantity, SkipReason::NotListed);
+            else if (!quantity)
+                skip(row + 1, codigo, sector, quantity, SkipReason::NoQuantity);
+            else
+                pending.push_back({*product, codigo, sector, *quantity, row + 1, m_skipped.size()});
+        }
+    } catch (const sheets::CellReadError &) {
+        writeAreas(input, Distribution::Sector, pending, lastRow + 1);
+        throw;
     }
+    writeAreas(input, Distribution::Sector, pending, lastRow + 1);
     tellUnknownCodes();
 }
 
@@ -508,7 +546,6 @@ void QuotaImport::regions(const ImportInput &input)
     const std::unique_ptr<sheets::Workbook> workbook = loadWorkbook(input.file);
     const sheets::Sheet &sheet = workbook->sheet(0);
     const sheets::DecimalSettings &decimals = input.decimals;
-    const QuotaRef &quota = input.quota;
     // cells by row and column of the used range, 1-based; its last row and column hold totals
     const auto valor = [&](int row, int col) {
         return sheets::valorCelula(sheet.usedRangeCell(row, col), decimals);
@@ -531,55 +568,50 @@ void QuotaImport::regions(const ImportInput &input)
     if (last == 0)
         last = first;
 
-    const QStringList check = imports::areaSold(Distribution::Region);
-    QuotaStore store(m_db);
-    for (int row = 4; row <= rows - 1; ++row) {
-        if (input.progress)
-            input.progress->idle(row, rows);
-        const double code = valor(row, 1);
-        if (code == 0)
-            continue;
-        const QString codigo = codeText(code);
-        for (int col = first; col <= last; ++col) {
-            const double region = valor(1, col);
-            const double quantity = valor(row, col);
-            if (quantity == 0)
+    const AreaSold areaSold = readAreaSold(input.quota, Distribution::Region);
+    std::vector<PendingArea> pending;
+    // a cell that cannot be read ends the import, the rows before it are written
+    try {
+        for (int row = 4; row <= rows - 1; ++row) {
+            if (input.progress)
+                input.progress->idle(row, rows);
+            const double code = valor(row, 1);
+            if (code == 0)
                 continue;
-            if (refuse(used.firstRow + row, codigo, region, quantity))
-                continue;
-            const db::Result sold =
-                m_db.execute(check, {{u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.quota.id},
-                                     {u"V_CODIGO_PRODUTO"_s, codigo},
-                                     {u"V_AREA"_s, region}});
-            if (!sold.rows.empty() && number(sold.rows.front().at(2)) > quantity) {
-                const QList<QVariant> &s = sold.rows.front();
-                Inconsistency item;
-                item.code = code;
-                item.description = cellText(sheet.usedRangeCell(row, 2));
-                item.quantity = quantity;
-                item.weight = plainNumber(sheet.usedRangeCell(row, 3), decimals, row, 3);
-                item.sector = 0.0;
-                item.region = region;
-                item.sold = s.at(2);
-                item.soldWeight = s.at(3);
-                m_inconsistencies.push_back(std::move(item));
-            }
-            bool listed = true;
-            const bool stepRan = skipRowOnError([&] {
+            const QString codigo = codeText(code);
+            for (int col = first; col <= last; ++col) {
+                const double region = valor(1, col);
+                const double quantity = valor(row, col);
+                if (quantity == 0)
+                    continue;
+                if (refuse(used.firstRow + row, codigo, region, quantity))
+                    continue;
+                if (const auto s = areaSold.constFind({codigo, region});
+                    s != areaSold.cend() && number(s->at(2)) > quantity) {
+                    Inconsistency item;
+                    item.code = code;
+                    item.description = cellText(sheet.usedRangeCell(row, 2));
+                    item.quantity = quantity;
+                    item.weight = plainNumber(sheet.usedRangeCell(row, 3), decimals, row, 3);
+                    item.sector = 0.0;
+                    item.region = region;
+                    item.sold = s->at(2);
+                    item.soldWeight = s->at(3);
+                    m_inconsistencies.push_back(std::move(item));
+                }
                 const auto product = input.products.constFind(codigo);
-                listed = product != input.products.cend() && input.areas.contains(region);
-                if (!listed)
-                    return;
-                store.Q_AtualizaRegiao(quota, *product, AreaKey{region}, quantity);
-                ++m_written;
-                m_writtenRows.emplace_back(codigo, region);
-            });
-            if (!listed)
-                skip(used.firstRow + row, codigo, region, quantity, SkipReason::NotListed);
-            else if (!stepRan)
-                skip(used.firstRow + row, codigo, region, quantity, SkipReason::WriteFailed);
+                if (product == input.products.cend() || !input.areas.contains(region))
+                    skip(used.firstRow + row, codigo, region, quantity, SkipReason::NotListed);
+                else
+                    pending.push_back({*product, codigo, region, quantity, used.firstRow + row,
+                                       m_skipped.size()});
+            }
         }
+    } catch (const sheets::CellReadError &) {
+        writeAreas(input, Distribution::Region, pending, rows);
+        throw;
     }
+    writeAreas(input, Distribution::Region, pending, rows);
     tellUnknownCodes();
 }
 

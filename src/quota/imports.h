@@ -203,6 +203,23 @@ private:
     void products(const ImportInput &input);
     void sectors(const ImportInput &input);
     void regions(const ImportInput &input);
+    // The sold amounts of the quota's region (sector) rows by product code and area, where
+    // something is sold (imports::areaSold).
+    using AreaSold = QHash<std::pair<QString, double>, QList<QVariant>>;
+    AreaSold readAreaSold(const QuotaRef &quota, Distribution distribution) const;
+    // A region (sector) quota of the workbook, written with the others once it is read.
+    struct PendingArea
+    {
+        ProductKey product;
+        QString code;
+        double area;
+        double quantity;
+        int row;       // as the user sees it in the workbook
+        size_t skipAt; // where in the skipped rows it goes should its write fail
+    };
+    // Writes them in their order: a row whose write fails is skipped, the others are written.
+    void writeAreas(const ImportInput &input, Distribution distribution,
+                    const std::vector<PendingArea> &pending, int rows);
     // A quantity the rules refuse is recorded and skips its row (true).
     bool refuse(int row, const QString &code, const QVariant &area, double quantity);
     void skip(int row, const QString &code, const QVariant &area, std::optional<double> quantity,

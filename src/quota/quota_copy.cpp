@@ -135,11 +135,16 @@ QuotaCopy copyQuota(db::Database &database, QuotaKey source, const QDate &day)
     for (Distribution distribution : {Distribution::Region, Distribution::Sector}) {
         const db::Result areas = database.execute(
             statements::saving::storedAreaQuotas(distribution), {{u"VENDA"_s, source.id}});
+        std::vector<QuotaStore::AreaWrite> areaWrites;
+        areaWrites.reserve(areas.rows.size());
         for (const auto &row : areas.rows) {
-            store.Q_AtualizaDistribuicao(target, distribution, ProductKey{number(row.at(0))},
-                                         AreaKey{number(row.at(1))}, number(row.at(2)));
-            ++(distribution == Distribution::Region ? copy.regions : copy.sectors);
+            areaWrites.push_back(
+                {ProductKey{number(row.at(0))}, AreaKey{number(row.at(1))}, number(row.at(2))});
         }
+        store.Q_AtualizaDistribuicoes(target, distribution, areaWrites,
+                                      [](size_t, const std::exception &) { throw; });
+        (distribution == Distribution::Region ? copy.regions : copy.sectors) =
+            int(areaWrites.size());
     }
     // a quota per product shows every product's sold amounts from its own rows
     if (mode == Distribution::None)

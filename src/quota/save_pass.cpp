@@ -231,14 +231,17 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
     if (!products) {
         // only the rows of the grid are written: a pass over one product's areas never deletes
         // or resets what the quota holds for other products
+        std::vector<QuotaStore::AreaWrite> areaWrites;
         for (const Write &w : writes) {
             // an area row left as read is written again only while nobody changed it
             if (w.keepStored && !same(storedOf(w), *w.read, false))
                 continue;
-            m_store.Q_AtualizaDistribuicao(input.quota, input.distribution, w.row->product,
-                                           AreaKey{w.area},
-                                           w.keepStored ? storedOf(w).quantity : w.amount.quantity);
+            areaWrites.push_back({w.row->product, AreaKey{w.area},
+                                  w.keepStored ? storedOf(w).quantity : w.amount.quantity});
         }
+        // an error of one row ends the pass; the rows before it stay written
+        m_store.Q_AtualizaDistribuicoes(input.quota, input.distribution, areaWrites,
+                                        [](size_t, const std::exception &) { throw; });
         return;
     }
     if (progress) {

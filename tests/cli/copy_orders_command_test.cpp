@@ -196,17 +196,9 @@ TEST_P(CotaCopyOrdersTest, copyRefusesWithStatus2AndWritesNothing)
 
 TEST_P(CotaCopyOrdersTest, copyThatFailsInTheDatabaseGivesStatus3AndWritesNothing)
 {
-    // the region key the copy takes next is already in use
+    // the database refuses its region rows
     auto &db = erp->db();
-    const double next =
-        db.scalar(
-              u"SELECT MAX(ID_DISPONIBILIDADE_REGIAO) + 1 FROM VARGO_VEN.DISPONIBILIDADE_REGIAO"_s)
-            .toDouble();
-    db.execute(
-        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_REGIAO SELECT :k, ID_DISPONIBILIDADE_PRODUTO,"
-        " 21, 1, 0, 0 FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"
-        " WHERE ID_DISPONIBILIDADE_VENDA = 500 AND SEQUENCIAL_PRODUTO = 103"_s,
-        {{u"k"_s, next}});
+    test::refuseInserts(db, u"VARGO_VEN.DISPONIBILIDADE_REGIAO"_s, u"1 = 1"_s);
     const QStringList before = everything();
     const Outcome o = cota(u"copy"_s, {u"--quota"_s, u"500"_s, u"--to"_s, br(NewDay)});
     EXPECT_EQ(o.exitCode, 3);

@@ -268,17 +268,8 @@ TEST_P(CopyOrdersTest, RefusedCopiesWriteNothing)
 
 TEST_P(CopyOrdersTest, AFailingCopyLeavesNothingBehind)
 {
-    // the sector key the copy takes next is already used: its first sector row fails, after the
-    // header, the products and the regions were written
-    const double next =
-        db().scalar(
-                u"SELECT MAX(ID_DISPONIBILIDADE_SETOR) + 1 FROM VARGO_VEN.DISPONIBILIDADE_SETOR"_s)
-            .toDouble();
-    db().execute(
-        u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_SETOR SELECT :k, ID_DISPONIBILIDADE_PRODUTO,"
-        " 2, 1, 0, 0 FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"
-        " WHERE ID_DISPONIBILIDADE_VENDA = 500 AND SEQUENCIAL_PRODUTO = 102"_s,
-        {{u"k"_s, next}});
+    // its sector rows are refused, after the header, the products and the regions were written
+    test::refuseInserts(db(), u"VARGO_VEN.DISPONIBILIDADE_SETOR"_s, u"1 = 1"_s);
     const QStringList before = everything();
     EXPECT_THROW(quota::copyQuota(db(), quota::QuotaKey{500}, NewDay), db::DbError);
     EXPECT_EQ(everything(), before);

@@ -311,6 +311,68 @@ TEST_P(ImportTest, AFailingRowEndsOnlyThatRow)
     EXPECT_EQ(preview.rows[0].newQuantity, 6);
 }
 
+// The region and sector quotas are written together once the workbook is read: a row whose
+// write fails is skipped in its place among the rows skipped as they were read, the others are
+// written.
+TEST_P(ImportTest, AFailingAreaRowEndsOnlyThatRow)
+{
+    struct Case
+    {
+        ImportLayout layout;
+        const char *table;
+        SheetRows rows;
+        QStringList stored; // product|area|initial|reallocated|sold
+        std::vector<std::pair<int, SkipReason>> skipped;
+    };
+    const Case cases[] = {
+        {ImportLayout::Sectors,
+         "SETOR",
+         {{"Código", "Descrição", "Quantidade", "Peso", "Setor"},
+          {103, "PERNIL", 2, 0, 2},
+          {101, "PALETA", 5, 0, 2}, // refused by the database
+          {103, "PERNIL", 2.5, 0, 1},
+          {102, "COSTELA", 4, 0, 1}},
+         {u"101|1|0|0|8"_s, u"102|1|4|0|0"_s, u"103|2|2|0|8"_s},
+         {{3, SkipReason::WriteFailed}, {4, SkipReason::Fraction}}},
+        {ImportLayout::Regions,
+         "REGIAO",
+         {{"Código", "Descrição", "Peso", 21, 11, "Total"},
+          {},
+          {},
+          {101, "PALETA", 0, 5, 1.5, 0}, // 5 in 21 refused by the database, 1.5 a fraction
+          {103, "PERNIL", 0, 6, 3, 0},
+          {"Total"}},
+         {u"101|11|0|0|8"_s, u"103|11|3|0|0"_s, u"103|21|6|0|8"_s},
+         {{4, SkipReason::WriteFailed}, {4, SkipReason::Fraction}}},
+    };
+    for (const Case &c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        SCOPED_TRACE(table.toStdString());
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        soldRows({101, 103});
+        const AreaKey area{c.layout == ImportLayout::Sectors ? 1.0 : 11.0};
+        QuotaStore(db()).Q_AtualizaDistribuicao(
+            Q, c.layout == ImportLayout::Sectors ? Distribution::Sector : Distribution::Region,
+            ProductKey{101}, area, 0);
+        // PALETA's new rows are refused
+        test::refuseInserts(db(), u"VARGO_VEN.DISPONIBILIDADE_"_s + table,
+                            u"NEW.ID_DISPONIBILIDADE_PRODUTO IN (SELECT ID_DISPONIBILIDADE_PRODUTO"
+                            " FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"
+                            " WHERE SEQUENCIAL_PRODUTO = 101)"_s);
+        QuotaImport import(db(), inconsistencies);
+        ImportInput in = input(file(u"areas.xlsx"_s, c.rows));
+        in.products = shownProducts();
+        in.areas = c.layout == ImportLayout::Sectors ? QSet<double>{1, 2} : QSet<double>{11, 21};
+        import.run(c.layout, in);
+        EXPECT_EQ(test::storedDistribution(db(), table), c.stored);
+        EXPECT_EQ(import.written(), int(c.stored.size()) - 1);
+        std::vector<std::pair<int, SkipReason>> skipped;
+        for (const SkippedRow &r : import.skipped())
+            skipped.emplace_back(r.row, r.reason);
+        EXPECT_EQ(skipped, c.skipped);
+    }
+}
+
 // A row that fails for another planner's work (a deadlock, a serialization failure, a key taken
 // meanwhile) ends the whole import, which the caller undoes and may run again: skipping the row
 // would keep half of the import.

@@ -80,6 +80,22 @@ QStringList storedProducts(db::Database &db, double quota)
                       {{u"q"_s, quota}});
 }
 
+void refuseInserts(db::Database &db, const QString &table, const QString &condition)
+{
+    const QString schema = table.section(u'.', 0, 0);
+    const QString name = table.section(u'.', 1);
+    if (db.backend() == db::Backend::SQLite) {
+        db.execute(u"CREATE TRIGGER %1.TESTE_RECUSA_%2 BEFORE INSERT ON %2 WHEN %3"
+                   " BEGIN SELECT RAISE(ABORT, 'RECUSADO'); END"_s.arg(schema, name, condition));
+        return;
+    }
+    db.execute(u"CREATE FUNCTION %1.TESTE_RECUSA_%2() RETURNS trigger LANGUAGE plpgsql AS"
+               " $$ BEGIN IF %3 THEN RAISE EXCEPTION 'RECUSADO'; END IF; RETURN NEW; END $$"_s.arg(
+                   schema, name, condition));
+    db.execute(u"CREATE TRIGGER TESTE_RECUSA BEFORE INSERT ON %1"
+               " FOR EACH ROW EXECUTE FUNCTION %2.TESTE_RECUSA_%3()"_s.arg(table, schema, name));
+}
+
 QStringList storedDistribution(db::Database &db, const QString &table, double quota)
 {
     const QString area =

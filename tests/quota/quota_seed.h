@@ -34,6 +34,9 @@ QStringList storedProducts(db::Database &db, double quota);
 // table is "REGIAO" or "SETOR".
 QStringList storedDistribution(db::Database &db, const QString &table, double quota = 0);
 // The rows of a statement as "a|b|c", numbers in their shortest form, null as empty.
+// Makes the database refuse the rows inserted into table (SCHEMA.TABLE) for which condition, an
+// expression over NEW, holds: a failure that is the same however often it is tried.
+void refuseInserts(db::Database &db, const QString &table, const QString &condition);
 QStringList rowsAsText(db::Database &db, const QString &sql, const db::ParamValues &values = {});
 
 } // namespace cota::test

@@ -52,18 +52,8 @@ protected:
     // No row of product 105 may be created in any quota.
     void refuseProductRowsOf105()
     {
-        if (erp->backend() == db::Backend::SQLite) {
-            db().execute(
-                u"CREATE TRIGGER VARGO_VEN.TESTE_RECUSA BEFORE INSERT ON DISPONIBILIDADE_PRODUTO"
-                " WHEN NEW.SEQUENCIAL_PRODUTO = 105 BEGIN SELECT RAISE(ABORT, 'RECUSADO'); END"_s);
-            return;
-        }
-        db().execute(u"CREATE FUNCTION VARGO_VEN.TESTE_RECUSA() RETURNS trigger LANGUAGE plpgsql AS"
-                     " $$ BEGIN IF NEW.SEQUENCIAL_PRODUTO = 105 THEN RAISE EXCEPTION 'RECUSADO';"
-                     " END IF; RETURN NEW; END $$"_s);
-        db().execute(
-            u"CREATE TRIGGER TESTE_RECUSA BEFORE INSERT ON VARGO_VEN.DISPONIBILIDADE_PRODUTO"
-            " FOR EACH ROW EXECUTE FUNCTION VARGO_VEN.TESTE_RECUSA()"_s);
+        test::refuseInserts(db(), u"VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s,
+                            u"NEW.SEQUENCIAL_PRODUTO = 105"_s);
     }
     // What both change logs hold, as text, in no particular order.
     QStringList logs()

@@ -13,8 +13,8 @@ QStringList productRowsExist();
 // The sold amounts of the quota's products, where something is sold: CODIGO_PRODUTO,
 // QUANTIDADE_VENDA, PESO_VENDA.
 QStringList quotaSold();
-// The sold amounts of one product in one region or sector of the quota: the area,
-// CODIGO_PRODUTO, QUANTIDADE_VENDA, PESO_VENDA.
+// The sold amounts of the region (sector) rows of the quota's products where something is sold:
+// AREA, CODIGO_PRODUTO, QUANTIDADE_VENDA, PESO_VENDA.
 QStringList areaSold(Distribution distribution);
 // The products with codes :C0 .. :C<count - 1>: CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, DESCRICAO,
 // net weight (0 when unknown).
