@@ -190,7 +190,8 @@ void QuotaStore::Q_AtualizaDistribuicoes(const QuotaRef &quota, Distribution dis
                                          const std::vector<AreaWrite> &rows,
                                          const RowFailure &failed, const RowsWritten &written)
 {
-    constexpr size_t PerChunk = 500;
+    // a chunk holds at most PerRound products, and each round at most one row of each
+    constexpr size_t PerRound = 500, PerChunk = 5000;
     if (rows.empty())
         return;
     const db::Dialect dialect = m_db.dialect();
@@ -211,10 +212,15 @@ void QuotaStore::Q_AtualizaDistribuicoes(const QuotaRef &quota, Distribution dis
     while (start < rows.size()) {
         // a chunk ends before a place it already holds: the later row must win, as one by one
         QSet<Place> places;
+        QSet<double> chunkProducts;
         size_t end = start;
-        while (end < rows.size() && end - start < PerChunk &&
-               !places.contains({rows[end].product.sequential, rows[end].area.sequential})) {
-            places.insert({rows[end].product.sequential, rows[end].area.sequential});
+        while (end < rows.size() && end - start < PerChunk) {
+            const Place place{rows[end].product.sequential, rows[end].area.sequential};
+            if (places.contains(place) ||
+                (!chunkProducts.contains(place.first) && size_t(chunkProducts.size()) == PerRound))
+                break;
+            places.insert(place);
+            chunkProducts.insert(place.first);
             ++end;
         }
         // round k holds the (k+1)-th row of each product of the chunk
@@ -286,32 +292,44 @@ void QuotaStore::Q_ExcluiProduto(QuotaKey quota, double line)
 
 void QuotaStore::Q_AtualizaCotaVaziaDistribuicao(const QuotaRef &quota, Distribution distribution)
 {
+    constexpr int PerStatement = 500;
     const db::Dialect dialect = m_db.dialect();
-    const db::Result areas = m_db.execute(saving::visibleAreas(dialect, distribution),
-                                          {{u"CODIGO_EMPRESA"_s, quota.company.code}});
-    const QStringList candidates = saving::soldWithoutArea(dialect, distribution);
-    const QStringList productRow = saving::insertSoldProduct(dialect);
-    const QStringList areaRow = saving::insertSoldArea(dialect, distribution);
-
+    const db::Result sold = m_db.execute(saving::soldWithoutArea(dialect, distribution),
+                                         {{u"EMPRESA"_s, quota.company.code},
+                                          {u"CODIGO_EMPRESA"_s, quota.company.code},
+                                          {u"DATA_COTA"_s, quota.referenceDay},
+                                          {u"VENDA"_s, quota.quota.id}});
+    const db::ParamValues venda = {{u"VENDA"_s, quota.quota.id}};
+    const auto run = [&](const QStringList &sql, const saving::NumberRows &values) {
+        db::ParamValues params = venda;
+        values.bindTo(params);
+        m_db.execute(sql, params);
+    };
     db::AtomicBlock block(m_db);
-    for (const auto &area : areas.rows) {
-        // opened anew for every area: products given a row for an earlier area are left out
-        const db::Result products = m_db.execute(candidates, {{u"EMPRESA"_s, quota.company.code},
-                                                              {u"DATA_COTA"_s, quota.referenceDay},
-                                                              {u"AREA"_s, area.at(0)},
-                                                              {u"VENDA"_s, quota.quota.id}});
-        for (const auto &p : products.rows) {
-            const double sold = number(p.at(2));
-            m_db.execute(productRow, {{u"VENDA"_s, quota.quota.id},
-                                      {u"PRODUTO"_s, p.at(0)},
-                                      {u"VENDIDO"_s, sold},
-                                      {u"PESO_VENDA"_s, storedWeight(sold * number(p.at(1)))}});
-            m_db.execute(areaRow, {{u"AREA"_s, area.at(0)},
-                                   {u"VENDIDO"_s, sold},
-                                   {u"VENDA"_s, quota.quota.id},
-                                   {u"PRODUTO"_s, p.at(0)}});
-        }
+    saving::NumberRows products(dialect, {u"P"_s, u"S"_s, u"W"_s}),
+        areas(dialect, {u"P"_s, u"A"_s, u"S"_s});
+    const auto flush = [&] {
+        if (products.empty())
+            return;
+        run(saving::insertSoldProducts(dialect, products.source()), products);
+        run(saving::insertSoldAreas(dialect, distribution, areas.source()), areas);
+        products = saving::NumberRows(dialect, {u"P"_s, u"S"_s, u"W"_s});
+        areas = saving::NumberRows(dialect, {u"P"_s, u"A"_s, u"S"_s});
+    };
+    // a product takes a row in the first region (sector), in key order, that sold it
+    std::optional<double> last;
+    for (const auto &row : sold.rows) {
+        const double product = number(row.at(0));
+        if (last == product)
+            continue;
+        last = product;
+        const double quantity = number(row.at(2));
+        products.add({product, quantity, storedWeight(quantity * number(row.at(3)))});
+        areas.add({product, number(row.at(1)), quantity});
+        if (products.size() == PerStatement)
+            flush();
     }
+    flush();
     block.commit();
 }
 

@@ -81,7 +81,8 @@ public:
     // (0: every line).
     void Q_ExcluiProduto(QuotaKey quota, double line);
     // Gives every product sold in a region (sector) visible to the user, and still without any
-    // distribution row in the quota, a row with quota 0 and the sold quantity.
+    // distribution row in the quota, a row with quota 0 and the sold quantity in the first of
+    // them (in key order) that sold it; a few hundred products per statement.
     void Q_AtualizaCotaVaziaDistribuicao(const QuotaRef &quota, Distribution distribution);
     void Q_AtualizaCotaVaziaRegiao(const QuotaRef &quota)
     {

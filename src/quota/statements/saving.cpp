@@ -1,5 +1,6 @@
 #include "saving.h"
 
+#include "orders.h"
 #include "tables.h"
 
 #include "db/dialect.h"
@@ -379,46 +380,60 @@ QStringList visibleAreas(const db::Dialect &dialect, Distribution distribution)
 
 QStringList soldWithoutArea(const db::Dialect &dialect, Distribution distribution)
 {
-    return {
-        u"SELECT S.SEQUENCIAL_PRODUTO, S.PESO_LIQUIDO, S.VENDIDO FROM ("_s,
-        u" SELECT PR.SEQUENCIAL_PRODUTO, COALESCE(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO,"_s,
-        u"        "_s + areaSold(dialect, distribution, u"PR.SEQUENCIAL_PRODUTO"_s, u":AREA"_s) +
-            u" VENDIDO"_s,
-        u"   FROM VARGO_VEN.PRODUTO PR"_s,
-        u"   JOIN VARGO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL"_s,
-        u"  WHERE M.SITUACAO = 'D' AND M.TIPO_MATERIAL = 'P'"_s,
-        u"    AND NOT EXISTS (SELECT 1 FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
-        u"                      JOIN "_s + distributionTable(distribution).table +
-            u" DD ON DD.ID_DISPONIBILIDADE_PRODUTO = DP.ID_DISPONIBILIDADE_PRODUTO"_s,
-        u"                     WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
-        u"                       AND DP.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO)"_s,
-        u") S WHERE S.VENDIDO > 0 ORDER BY S.SEQUENCIAL_PRODUTO"_s,
+    const QString area = distribution == Distribution::Region ? u"V.SEQUENCIAL_REGIAO_VENDA"_s
+                                                              : u"V.SEQUENCIAL_SETOR_VENDA"_s;
+    QStringList lines = {
+        u"SELECT O.SEQUENCIAL_PRODUTO, O.AREA, O.QUANTIDADE, COALESCE(PR.PESO_LIQUIDO, 0)"_s,
+        u"  FROM ("_s,
     };
+    lines += orders::soldByProductAndArea(distribution);
+    lines += {
+        u"       ) O"_s,
+        u"  JOIN VARGO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = O.SEQUENCIAL_PRODUTO"_s,
+        u"  JOIN VARGO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL"_s,
+        u" WHERE M.SITUACAO = 'D' AND M.TIPO_MATERIAL = 'P' AND O.QUANTIDADE > 0"_s,
+        u"   AND O.AREA IN (SELECT "_s + area + u" FROM ("_s,
+    };
+    lines += visibleRegions(dialect, true);
+    lines += {
+        u"       ) V)"_s,
+        u"   AND NOT EXISTS (SELECT 1 FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"                     JOIN "_s + distributionTable(distribution).table +
+            u" DD ON DD.ID_DISPONIBILIDADE_PRODUTO = DP.ID_DISPONIBILIDADE_PRODUTO"_s,
+        u"                    WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
+        u"                      AND DP.SEQUENCIAL_PRODUTO = O.SEQUENCIAL_PRODUTO)"_s,
+        u" ORDER BY O.SEQUENCIAL_PRODUTO, O.AREA"_s,
+    };
+    return lines;
 }
 
-QStringList insertSoldProduct(const db::Dialect &dialect)
+QStringList insertSoldProducts(const db::Dialect &dialect, const QString &rows)
 {
     return {
         u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO,"_s,
-        u" ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, QUANTIDADE_VENDA, PESO_VENDA)"_s,
+        u" ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, QUANTIDADE_VENDA,"_s,
+        u" PESO_VENDA)"_s,
         u" SELECT "_s + dialect.nextValue(NewProductRow) +
-            u", :VENDA, :PRODUTO, 0, 0, :VENDIDO, :PESO_VENDA"_s,
-        u" WHERE NOT EXISTS (SELECT 1 FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
-        u"                    WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
-        u"                      AND DP.SEQUENCIAL_PRODUTO = :PRODUTO)"_s,
+            u", :VENDA, V.column1, 0, 0, V.column2, V.column3"_s,
+        u"   FROM "_s + rows,
+        u"  WHERE (SELECT COUNT(*) FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"          WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA"_s,
+        u"            AND DP.SEQUENCIAL_PRODUTO = V.column1) = 0"_s,
     };
 }
 
-QStringList insertSoldArea(const db::Dialect &dialect, Distribution distribution)
+QStringList insertSoldAreas(const db::Dialect &dialect, Distribution distribution,
+                            const QString &rows)
 {
     const DistributionTable &t = distributionTable(distribution);
     return {
         u"INSERT INTO "_s + t.table + u" ("_s + t.key + u", ID_DISPONIBILIDADE_PRODUTO, "_s +
             t.area + u", QUANTIDADE_INICIAL, QUANTIDADE_REALOCADA, VENDIDO)"_s,
         u" SELECT "_s + dialect.nextValue(t.sequence) +
-            u", DP.ID_DISPONIBILIDADE_PRODUTO, :AREA, 0, 0, :VENDIDO"_s,
-        u"   FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
-        u"  WHERE DP.ID_DISPONIBILIDADE_VENDA = :VENDA AND DP.SEQUENCIAL_PRODUTO = :PRODUTO"_s,
+            u", DP.ID_DISPONIBILIDADE_PRODUTO, V.column2, 0, 0, V.column3"_s,
+        u"   FROM "_s + rows,
+        u"   JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
+        u"     ON DP.ID_DISPONIBILIDADE_VENDA = :VENDA AND DP.SEQUENCIAL_PRODUTO = V.column1"_s,
     };
 }
 

@@ -54,12 +54,17 @@ QStringList resetUnrewritten(Distribution table);
 
 // The regions (or the sectors) of the company visible to the user, as AREA.
 QStringList visibleAreas(const db::Dialect &dialect, Distribution distribution);
-// Quota products sold in area :AREA with no distribution row of this table in the quota.
+// The quota products sold in a region (sector) the user sees, that have no distribution row of
+// this table in the quota: SEQUENCIAL_PRODUTO, AREA, the sold QUANTIDADE and the net weight,
+// by product and area.
 QStringList soldWithoutArea(const db::Dialect &dialect, Distribution distribution);
-// A product row with quota 0 and the sold amounts :VENDIDO / :PESO_VENDA, unless it exists.
-QStringList insertSoldProduct(const db::Dialect &dialect);
-// A distribution row with quota 0 and the sold quantity :VENDIDO for the product's row.
-QStringList insertSoldArea(const db::Dialect &dialect, Distribution distribution);
+// Product rows with quota 0 and the sold amounts of V (product, sold quantity, sold weight), for
+// the products without one.
+QStringList insertSoldProducts(const db::Dialect &dialect, const QString &rows);
+// Distribution rows with quota 0 and the sold quantity of V (product, area, sold quantity) for
+// the products' rows.
+QStringList insertSoldAreas(const db::Dialect &dialect, Distribution distribution,
+                            const QString &rows);
 // The sold amounts of the whole quota from the order book.
 QStringList refreshQuotaSold(const db::Dialect &dialect);
 
