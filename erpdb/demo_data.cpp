@@ -280,6 +280,10 @@ void setSequence(db::Database &db, const QString &sequence, int lastValue)
     }
 }
 
+// Days of order history before today, and how many products a company usually sells.
+constexpr int HistoryDays = 56;
+constexpr size_t HistoryAssortment = 40;
+
 class Generator
 {
 public:
@@ -537,9 +541,61 @@ private:
                 ++m_summary.orderItems;
             }
         }
+        const int past = orderHistory(order, item, count + 1, customers);
         order.flush();
         item.flush();
-        m_summary.orders = count;
+        m_summary.orders = count + past;
+    }
+
+    // Eight weeks of deliveries before today for every company, so that past weeks can be set
+    // beside their quotas: every day a few orders (one on Sundays) of the company's usual
+    // assortment, now and then another product, in its regions; the first order of a day is
+    // never cancelled, some of the others are. Drawn from a generator of its own, so the rest of
+    // the demo stays as the seed gave it before; a fixed number of orders per day, whatever the
+    // size, keeps the creation quick. Numbers orders from `first`; returns how many it added.
+    int orderHistory(BatchInsert &order, BatchInsert &item, int first, const QStringList &customers)
+    {
+        Random random(m_options.seed ^ 0x5a17e5u);
+        const std::vector<Product> &catalogue =
+            m_quotaProducts.empty() ? m_products : m_quotaProducts;
+        int n = first;
+        for (const Company &c : m_companies) {
+            std::vector<int> assortment;
+            const size_t wanted = std::min<size_t>(HistoryAssortment, catalogue.size());
+            for (std::set<int> taken; assortment.size() < wanted;) {
+                const int product = catalogue[size_t(random.below(int(catalogue.size())))].key;
+                if (taken.insert(product).second)
+                    assortment.push_back(product);
+            }
+            const std::vector<int> &regions = m_regions[c.code];
+            for (int back = HistoryDays; back >= 1; --back) {
+                const QDate delivery = m_today.addDays(-back);
+                const int orders = delivery.dayOfWeek() == Qt::Sunday ? 1 : random.between(2, 5);
+                for (int k = 0; k < orders; ++k, ++n) {
+                    const int state = random.below(100);
+                    const QString situation = k > 0 && state < 12 ? u"C"_s
+                                              : state < 85        ? u"F"_s
+                                                                  : u"A"_s;
+                    order.add({double(n), double(c.code), delivery.addDays(-random.between(0, 5)),
+                               delivery, double(regions[size_t(random.below(int(regions.size())))]),
+                               customers[random.below(int(customers.size()))], situation});
+                    std::set<int> taken;
+                    const int items = random.between(1, 5);
+                    for (int i = 0; i < items;) {
+                        const int product =
+                            random.chance(85)
+                                ? assortment[size_t(random.below(int(assortment.size())))]
+                                : catalogue[size_t(random.below(int(catalogue.size())))].key;
+                        if (!taken.insert(product).second)
+                            break;
+                        item.add({double(n), double(++i), double(product),
+                                  double(random.between(1, 120))});
+                        ++m_summary.orderItems;
+                    }
+                }
+            }
+        }
+        return n - first;
     }
 
     // Ordinary quota dates of a company: day by day validation looks ahead, the others keep

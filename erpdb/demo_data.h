@@ -29,9 +29,10 @@ struct DemoSummary
 };
 
 // Fills a freshly created, empty ERP database with demo data: companies in every quota mode
-// and validation type, products, lines, materials, sectors, regions, users, an order book,
-// FIFO campaigns, quotas with their distribution and change history, accounting entries and
-// a company logo. Runs in one transaction; on failure nothing is written.
+// and validation type, products, lines, materials, sectors, regions, users, an order book (with
+// deliveries of every company on each of the 56 days before today), FIFO campaigns, quotas with
+// their distribution and change history, accounting entries and a company logo. Runs in one
+// transaction; on failure nothing is written.
 DemoSummary fillDemoData(db::Database &db, const DemoOptions &options = {});
 
 } // namespace cota::erpdb

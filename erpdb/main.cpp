@@ -59,7 +59,8 @@ int main(int argc, char *argv[])
                       u"CONNINFO"_s});
     parser.addOption({u"size"_s,
                       u"Scale of the demo data: 1 (default) gives 300 products and "
-                      "1500 orders, each unit more as many again."_s,
+                      "1500 orders, each unit more as many again (besides eight weeks of "
+                      "order history)."_s,
                       u"N"_s, u"1"_s});
     parser.addOption(
         {u"seed"_s, u"Seed of the demo data (default 20261215)."_s, u"N"_s, u"20261215"_s});

@@ -41,7 +41,7 @@ TEST(ErpdbCommand, createsAndRefusesOnSqlite)
     const Case cases[] = {
         {{u"create"_s, u"--sqlite"_s, folder, u"--today"_s, u"2026-12-15"_s},
          0,
-         u"300 products, 1500 orders"_s},
+         u"300 products, 2211 orders"_s},
         {{u"create"_s, u"--sqlite"_s, folder}, 1, u"already holds an ERP database"_s},
         {{u"create"_s}, 2, u"usage: erpdb create"_s},
         {{u"create"_s, u"--sqlite"_s, folder, u"--postgres"_s, u"dbname=x"_s}, 2, u"usage"_s},

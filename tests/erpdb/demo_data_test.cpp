@@ -41,6 +41,37 @@ QStringList fingerprint(db::Database &db)
     return out;
 }
 
+// Every order delivered before today with its items, "number|company|issued|delivery|region|
+// customer|situation|product x quantity,...", dates as ISO text on both backends.
+QStringList pastOrders(db::Database &db)
+{
+    const db::Result result = db.execute(
+        u"SELECT P.NUMERO_PEDIDO, P.CODIGO_EMPRESA, P.DATA_EMISSAO, P.DATA_ENTREGA,"
+        " P.SEQUENCIAL_REGIAO_VENDA, P.CLIENTE, P.SITUACAO, I.SEQUENCIAL_PRODUTO, I.QUANTIDADE"
+        "  FROM VARGO_VEN.PEDIDO P JOIN VARGO_VEN.PEDIDO_ITEM I ON I.NUMERO_PEDIDO = "
+        "P.NUMERO_PEDIDO"
+        " WHERE P.DATA_ENTREGA < :today ORDER BY P.NUMERO_PEDIDO, I.SEQUENCIAL_ITEM"_s,
+        {{u"today"_s, Today}});
+    QStringList out;
+    QString order;
+    for (const auto &row : result.rows) {
+        const QString head = QStringList{QString::number(row.at(0).toDouble()),
+                                         QString::number(row.at(1).toDouble()),
+                                         row.at(2).toDate().toString(Qt::ISODate),
+                                         row.at(3).toDate().toString(Qt::ISODate),
+                                         QString::number(row.at(4).toDouble()),
+                                         row.at(5).toString(),
+                                         row.at(6).toString()}
+                                 .join(u'|');
+        const QString item = u"%1 x %2"_s.arg(row.at(7).toDouble()).arg(row.at(8).toDouble());
+        if (out.isEmpty() || !out.back().startsWith(head + u'|'))
+            out << head + u'|' + item;
+        else
+            out.back() += u',' + item;
+    }
+    return out;
+}
+
 class ErpDemoData : public testing::TestWithParam<db::Backend>
 {
 protected:
@@ -184,6 +215,55 @@ TEST_P(ErpDemoData, coversTheCasesTheScreensShow)
     }
 }
 
+// Planners compare quotas with past weeks: every company delivered orders on each of the 56 days
+// before today, of a mix of its regions and products, and some of them were cancelled.
+TEST_P(ErpDemoData, holdsEightWeeksOfOrdersForEveryCompany)
+{
+    erpdb::DemoOptions options;
+    options.today = Today;
+    erpdb::fillDemoData(db, options);
+    const db::ParamValues window = {{u"first"_s, Today.addDays(-56)},
+                                    {u"last"_s, Today.addDays(-1)}};
+    const QString inWindow = u" FROM VARGO_VEN.PEDIDO P JOIN VARGO_VEN.PEDIDO_ITEM I"
+                             " ON I.NUMERO_PEDIDO = P.NUMERO_PEDIDO"
+                             " WHERE P.DATA_ENTREGA BETWEEN :first AND :last"_s;
+    // company | days with an order that counts | cancelled orders | regions | products
+    QStringList perCompany;
+    const db::Result counts = db.execute(
+        u"SELECT E.CODIGO_EMPRESA,"
+        " (SELECT COUNT(DISTINCT P.DATA_ENTREGA)"_s +
+            inWindow +
+            u" AND P.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND P.SITUACAO <> 'C'),"
+            " (SELECT CASE WHEN COUNT(DISTINCT P.NUMERO_PEDIDO) > 0 THEN 1 ELSE 0 END"_s +
+            inWindow +
+            u" AND P.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND P.SITUACAO = 'C'),"
+            " (SELECT COUNT(DISTINCT P.SEQUENCIAL_REGIAO_VENDA)"_s +
+            inWindow +
+            u" AND P.CODIGO_EMPRESA = E.CODIGO_EMPRESA),"
+            " (SELECT CASE WHEN COUNT(DISTINCT I.SEQUENCIAL_PRODUTO) >= 30 THEN 1 ELSE 0 END"_s +
+            inWindow +
+            u" AND P.CODIGO_EMPRESA = E.CODIGO_EMPRESA)"
+            " FROM VARGO_FIS.EMPRESA E ORDER BY 1"_s,
+        window);
+    for (const auto &row : counts.rows) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << QString::number(v.toDouble());
+        perCompany << cells.join(u'|');
+    }
+    EXPECT_EQ(perCompany,
+              (QStringList{u"1|56|1|6|1"_s, u"2|56|1|6|1"_s, u"3|56|1|6|1"_s, u"4|56|1|6|1"_s}));
+    // regions of the order's own company only
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM VARGO_VEN.PEDIDO P JOIN VARGO_FIN.REGIAO_VENDA R"
+                        " ON R.SEQUENCIAL_REGIAO_VENDA = P.SEQUENCIAL_REGIAO_VENDA"
+                        " WHERE R.CODIGO_EMPRESA <> P.CODIGO_EMPRESA"_s)
+                  .toInt(),
+              0);
+    // the history lies before today: the order book from today on is the one it was
+    EXPECT_EQ(db.scalar(u"SELECT MIN(DATA_ENTREGA) FROM VARGO_VEN.PEDIDO"_s).toDate(),
+              Today.addDays(-56));
+}
+
 TEST_P(ErpDemoData, theSameSeedGivesTheSameData)
 {
     erpdb::DemoOptions options;
@@ -192,6 +272,9 @@ TEST_P(ErpDemoData, theSameSeedGivesTheSameData)
     test::ErpDatabase again(GetParam());
     erpdb::fillDemoData(again.db(), options);
     EXPECT_EQ(fingerprint(db), fingerprint(again.db()));
+    const QStringList past = pastOrders(db);
+    EXPECT_GT(past.size(), 4 * 56);
+    EXPECT_EQ(past, pastOrders(again.db()));
 
     options.seed += 1;
     test::ErpDatabase other(GetParam());
@@ -211,6 +294,7 @@ TEST(ErpDemoDataOnBothBackends, isTheSameDataWithTheSameSoldAmounts)
     erpdb::fillDemoData(sqlite.db(), options);
     erpdb::fillDemoData(postgres.db(), options);
     EXPECT_EQ(fingerprint(sqlite.db()), fingerprint(postgres.db()));
+    EXPECT_EQ(pastOrders(sqlite.db()), pastOrders(postgres.db()));
 }
 
 } // namespace
