@@ -54,6 +54,11 @@ const Entry kCommands[] = {
      QT_TRANSLATE_NOOP("cota::cli::Texts",
                        "cota orders (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID "
                        "--product CODIGO [--region N | --sector N]   os pedidos do vendido")},
+    {"week", cota::cli::weekCommand,
+     QT_TRANSLATE_NOOP("cota::cli::Texts",
+                       "cota week (--sqlite DIR | --postgres CONNINFO) [--user NOME] --company N "
+                       "[--from DD/MM/AAAA]   as cotas da empresa em sete dias, produto a "
+                       "produto")},
     {"services", cota::cli::servicesCommand,
      QT_TRANSLATE_NOOP("cota::cli::Texts",
                        "cota services [--settings ARQUIVO]   as operações registradas para os "

@@ -449,5 +449,26 @@ Columns: codigo regiao_ou_setor nome quantidade vendido disponivel
         <source>o banco de dados está em uso por outro programa; nada foi alterado, tente de novo: %1</source>
         <translation>the database is in use by another program; nothing was changed, try again: %1</translation>
     </message>
+    <message>
+        <source>cota week (--sqlite DIR | --postgres CONNINFO) [--user NOME] --company N [--from DD/MM/AAAA]   as cotas da empresa em sete dias, produto a produto</source>
+        <translation>cota week (--sqlite DIR | --postgres CONNINFO) [--user NAME] --company N [--from DD/MM/YYYY]   the company&apos;s quotas over seven days, product by product</translation>
+    </message>
+    <message>
+        <source>uso: cota week (--sqlite DIR | --postgres CONNINFO) [--user NOME] --company N
+               [--from DD/MM/AAAA]
+As cotas comuns da empresa nos sete dias a partir de --from (padrão: hoje, o dia do
+servidor): uma linha por dia com cota e produto, com os números que cota show dá para a
+cota do dia; cotas de campanha FIFO ficam de fora. Colunas: data codigo descricao
+quantidade campanha_quantidade vendido_quantidade disponivel_quantidade
+</source>
+        <translation>usage: cota week (--sqlite DIR | --postgres CONNINFO) [--user NAME] --company N
+               [--from DD/MM/YYYY]
+The company&apos;s ordinary quotas over the seven days from --from (default: today, the
+server&apos;s day): one row per day with a quota and product, with the figures cota show gives
+for that day&apos;s quota; FIFO campaign quotas are left out.
+Columns: data codigo descricao quantidade campanha_quantidade vendido_quantidade
+disponivel_quantidade
+</translation>
+    </message>
 </context>
 </TS>

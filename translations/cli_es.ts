@@ -453,5 +453,25 @@ Columnas: codigo regiao_ou_setor nome quantidade vendido disponivel
         <source>o banco de dados está em uso por outro programa; nada foi alterado, tente de novo: %1</source>
         <translation>la base de datos está en uso por otro programa; no se modificó nada, intente de nuevo: %1</translation>
     </message>
+    <message>
+        <source>cota week (--sqlite DIR | --postgres CONNINFO) [--user NOME] --company N [--from DD/MM/AAAA]   as cotas da empresa em sete dias, produto a produto</source>
+        <translation>cota week (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --company N [--from DD/MM/AAAA]   las cuotas de la empresa en siete días, producto a producto</translation>
+    </message>
+    <message>
+        <source>uso: cota week (--sqlite DIR | --postgres CONNINFO) [--user NOME] --company N
+               [--from DD/MM/AAAA]
+As cotas comuns da empresa nos sete dias a partir de --from (padrão: hoje, o dia do
+servidor): uma linha por dia com cota e produto, com os números que cota show dá para a
+cota do dia; cotas de campanha FIFO ficam de fora. Colunas: data codigo descricao
+quantidade campanha_quantidade vendido_quantidade disponivel_quantidade
+</source>
+        <translation>modo de empleo: cota week (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --company N
+               [--from DD/MM/AAAA]
+Las cuotas comunes de la empresa en los siete días desde --from (por defecto: hoy, el día
+del servidor): una línea por día con cuota y producto, con las cifras que cota show da para
+la cuota del día; las cuotas de campaña FIFO quedan fuera. Columnas: data codigo
+descricao quantidade campanha_quantidade vendido_quantidade disponivel_quantidade
+</translation>
+    </message>
 </context>
 </TS>

@@ -49,8 +49,8 @@ struct Said
 
 // The commands whose --help is checked; "" is cota itself.
 const QStringList Commands = {
-    QString(),   u"cells"_s, u"quotas"_s, u"show"_s,     u"export"_s,    u"history"_s,
-    u"import"_s, u"copy"_s,  u"orders"_s, u"services"_s, u"json-maps"_s,
+    QString(),   u"cells"_s, u"quotas"_s, u"show"_s, u"export"_s,   u"history"_s,
+    u"import"_s, u"copy"_s,  u"orders"_s, u"week"_s, u"services"_s, u"json-maps"_s,
 };
 
 QStringList helpOf(const QString &command)
