@@ -51,7 +51,7 @@ struct Split
 std::vector<Split> tenAreas(db::Database &db)
 {
     const int regionCompany = bench::RegionModeCompany;
-    const int sectorCompany = 3;
+    const int sectorCompany = bench::SectorModeCompany;
     db.startTransaction();
     for (int k = 7; k <= Areas; ++k) {
         db.execute(u"INSERT INTO VARGO_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME,"
@@ -256,11 +256,17 @@ const auto Rethrow = [](size_t, const std::exception &) { throw; };
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<db::Backend> backends{db::Backend::SQLite};
-    if (!bench::BenchDatabase::clusterConninfo().isEmpty())
-        backends.push_back(db::Backend::PostgreSQL);
-    else
-        std::printf("postgres: skipped (COTA_TEST_PG names no cluster)\n");
+    // COTA_BENCH_BACKEND=sqlite or postgres times one backend only
+    const QString only = qEnvironmentVariable("COTA_BENCH_BACKEND");
+    std::vector<db::Backend> backends;
+    if (only.isEmpty() || only == u"sqlite"_s)
+        backends.push_back(db::Backend::SQLite);
+    if (only.isEmpty() || only == u"postgres"_s) {
+        if (!bench::BenchDatabase::clusterConninfo().isEmpty())
+            backends.push_back(db::Backend::PostgreSQL);
+        else
+            std::printf("postgres: skipped (COTA_TEST_PG names no cluster)\n");
+    }
     QTemporaryDir dir;
     bench::Report report;
     for (db::Backend backend : backends) {

@@ -43,6 +43,7 @@ using bench::ProductModeCompany;
 using bench::progress;
 using bench::RegionModeCompany;
 using bench::Report;
+using bench::SectorModeCompany;
 using bench::Stopwatch;
 
 namespace {
@@ -495,7 +496,7 @@ void benchBackend(bench::BenchDatabase &base, Report &report)
             const auto [openMs, bare] = timeOpen(session, db, quota, products, 5);
             bareMs = bare;
             report.compare(backend, u"open to first painted rows, mode P"_s, openMs,
-                           u"bare product statement"_s, bareMs, u"target <= 1.5"_s);
+                           u"bare product statement"_s, bareMs, u"target <= 1.3"_s);
             progress(backend, u"open %1 ms, bare statement %2 ms"_s.arg(openMs, 0, 'f', 1)
                                   .arg(bareMs, 0, 'f', 1));
         });
@@ -522,11 +523,19 @@ void benchBackend(bench::BenchDatabase &base, Report &report)
     part(report, backend, "open, mode R", [&] {
         const auto [openMs, bareMs] = timeOpen(session, db, regionQuota, products, 5);
         report.compare(backend, u"open to first painted rows, mode R"_s, openMs,
-                       u"bare product statement"_s, bareMs, u"target <= 1.5"_s);
+                       u"bare product statement"_s, bareMs, u"target <= 1.3"_s);
     });
     part(report, backend, "moves in region mode", [&] {
         report.add(backend, u"move in region mode (per move, %1 moves)"_s.arg(Moves),
                    timeRegionMoves(session, regionQuota));
+    });
+
+    LibrarySession sectors(base, SectorModeCompany);
+    part(report, backend, "open, mode S", [&] {
+        const auto [openMs, bareMs] =
+            timeOpen(sectors, db, latestQuota(db, SectorModeCompany), products, 5);
+        report.compare(backend, u"open to first painted rows, mode S"_s, openMs,
+                       u"bare product statement"_s, bareMs, u"target <= 1.3"_s);
     });
 }
 

@@ -22,9 +22,10 @@ namespace cota::bench {
 // COTA_BENCH_QUOTA_SIZE sets another size (a quick run while working on a benchmark).
 int demoSize();
 
-// Demo companies: 4 splits its quotas per product, 2 per region.
+// Demo companies: 4 splits its quotas per product, 2 per region, 3 per sector.
 constexpr int ProductModeCompany = 4;
 constexpr int RegionModeCompany = 2;
+constexpr int SectorModeCompany = 3;
 
 // NaN for no figures.
 double median(std::vector<double> v);

@@ -5,6 +5,8 @@
 
 #include "db/database.h"
 
+#include <stdexcept>
+
 namespace cota::quota {
 
 using namespace Qt::Literals::StringLiterals;
@@ -104,6 +106,15 @@ std::optional<ProductTotals> readProductTotals(db::Database &database, Distribut
     if (!r)
         return std::nullopt;
     return ProductTotals{r->at(0), r->at(1), r->at(2), r->at(3), r->at(4), r->at(5), r->at(6)};
+}
+
+int productColumn(const db::Result &rows, const QString &name)
+{
+    for (std::size_t i = 0; i < rows.columns.size(); ++i) {
+        if (rows.columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    throw std::logic_error("the product rows lack the column " + name.toStdString());
 }
 
 } // namespace cota::quota

@@ -41,6 +41,9 @@ QDate nextQuotaDay(db::Database &database, CompanyKey company, const QDate &toda
 // The bindings of the product statement for a quota, its mode (as stored) and a product line
 // (0: every line).
 db::ParamValues productParams(const QuotaHeader &header, const QString &mode, double line);
+// The index of a column of the product rows by name, in any letter case; throws
+// std::logic_error when the statement has no such column.
+int productColumn(const db::Result &rows, const QString &name);
 
 // The weight of a quantity of a product by its net weight; nothing for an unknown product.
 std::optional<QVariant> productWeight(db::Database &database, const QVariant &product,

@@ -13,20 +13,6 @@ namespace cota::quota {
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// The column of a result by name; -1 when it has none.
-int columnOf(const db::Result &result, const QString &name)
-{
-    for (std::size_t i = 0; i < result.columns.size(); ++i) {
-        if (result.columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    return -1;
-}
-
-} // namespace
-
 std::optional<QuotaSession> QuotaSession::open(db::Database &database, QuotaKey quota)
 {
     const auto header = readQuotaHeader(database, quota);
@@ -181,10 +167,8 @@ ImportInput QuotaSession::importInput(const ImportRequest &request) const
 QHash<QString, ProductKey> QuotaSession::listedProducts(double line) const
 {
     const db::Result products = productRows(*m_db, m_header, m_parameters.mode, line);
-    const int code = columnOf(products, u"CODIGO_PRODUTO"_s);
-    const int key = columnOf(products, u"SEQUENCIAL_PRODUTO"_s);
-    if (code < 0 || key < 0)
-        throw std::logic_error("the product list lacks CODIGO_PRODUTO or SEQUENCIAL_PRODUTO");
+    const int code = productColumn(products, u"CODIGO_PRODUTO"_s);
+    const int key = productColumn(products, u"SEQUENCIAL_PRODUTO"_s);
     QHash<QString, ProductKey> listed;
     for (const auto &row : products.rows)
         listed.insert(row.at(code).toString().trimmed(), ProductKey{number(row.at(key))});

@@ -14,22 +14,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The index of a column of a result, by name in any letter case.
-int columnOf(const db::Result &result, const QString &name)
-{
-    for (std::size_t i = 0; i < result.columns.size(); ++i) {
-        if (result.columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    throw std::logic_error("column " + name.toStdString() + " missing from the product rows");
-}
-
 // The products of one quota as the detail lists them.
 std::vector<WeekProduct> weekProducts(db::Database &database, const QuotaHeader &header,
                                       const QString &mode, double line)
 {
     const db::Result rows = productRows(database, header, mode, line);
-    const auto c = [&](const char *name) { return columnOf(rows, QString::fromLatin1(name)); };
+    const auto c = [&](const char *name) { return productColumn(rows, QString::fromLatin1(name)); };
     const int product = c("SEQUENCIAL_PRODUTO"), code = c("CODIGO_PRODUTO"),
               description = c("DESCRICAO"), quantity = c("QUANTIDADE"), weight = c("PESO"),
               campaign = c("QUANTIDADE_CAMPANHA"), campaignWeight = c("PESO_CAMPANHA"),
