@@ -18,6 +18,7 @@ int importCommand(const std::vector<std::string> &args);
 int copyCommand(const std::vector<std::string> &args);
 int ordersCommand(const std::vector<std::string> &args);
 int weekCommand(const std::vector<std::string> &args);
+int suggestCommand(const std::vector<std::string> &args);
 int servicesCommand(const std::vector<std::string> &args);
 int jsonMapsCommand(const std::vector<std::string> &args);
 

@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "erp_connection.h"
+#include "preview_rows.h"
 #include "texts.h"
 #include "tsv.h"
 
@@ -113,38 +114,13 @@ int printPreview(quota::QuotaSession &session, const quota::ImportRequest &reque
     if (!preview.stoppedBy.isEmpty())
         throw Refused(Texts::tr("planilha %1: a importação pararia; nada seria gravado: %2")
                           .arg(file, preview.stoppedBy));
-    std::string out = "codigo\tregiao_ou_setor\tatual\tnovo\tpeso_atual\tpeso_novo\tsituacao\n";
-    for (const quota::PreviewRow &r : preview.rows) {
-        out += r.code.toStdString();
-        out += '\t';
-        if (r.area.isValid())
-            appendNumber(out, r.area, 3, true);
-        for (const auto &v : {r.storedQuantity, r.newQuantity, r.storedWeight, r.newWeight}) {
-            out += '\t';
-            out += optionalNumber(v);
-        }
-        out += '\t';
-        out += quota::previewSituationText(r).toStdString();
-        out += '\n';
-    }
-    write(out);
-    std::size_t skipped = 0;
-    for (const quota::PreviewRow &r : preview.rows)
-        skipped += r.situation == quota::PreviewRow::Situation::Skipped;
-    const auto number = [](double d) {
-        std::string text;
-        appendNumber(text, d, 3, true);
-        return QString::fromStdString(text);
-    };
-    const QString totals =
-        Texts::tr("quantidade %1 -> %2, peso %3 -> %4")
-            .arg(number(preview.storedTotal.quantity), number(preview.newTotal.quantity),
-                 number(preview.storedTotal.weight), number(preview.newTotal.weight));
+    write(previewRowsText(preview));
     print(stderr,
           u"cota import --dry-run: "_s +
-              Texts::tr("nada foi gravado; %1 linha(s) mudariam, %2 seriam ignoradas; total %3")
-                  .arg(QString::number(preview.rows.size() - skipped), QString::number(skipped),
-                       totals) +
+              Texts::tr("nada foi gravado; %1 linha(s) mudariam, %2 seriam ignoradas; "
+                        "total %3")
+                  .arg(QString::number(previewChangedRows(preview)),
+                       QString::number(previewSkippedRows(preview)), previewTotalsText(preview)) +
               u'\n');
     return 0;
 }
@@ -248,6 +224,54 @@ int import(const std::vector<std::string> &args)
 }
 
 } // namespace
+
+std::string previewRowsText(const quota::ImportPreview &preview)
+{
+    std::string out = "codigo\tregiao_ou_setor\tatual\tnovo\tpeso_atual\tpeso_novo\tsituacao\n";
+    for (const quota::PreviewRow &r : preview.rows) {
+        out += r.code.toStdString();
+        out += '\t';
+        if (r.area.isValid())
+            appendNumber(out, r.area, 3, true);
+        for (const auto &v : {r.storedQuantity, r.newQuantity, r.storedWeight, r.newWeight}) {
+            out += '\t';
+            out += optionalNumber(v);
+        }
+        out += '\t';
+        out += quota::previewSituationText(r).toStdString();
+        out += '\n';
+    }
+    return out;
+}
+
+std::size_t previewSkippedRows(const quota::ImportPreview &preview)
+{
+    std::size_t skipped = 0;
+    for (const quota::PreviewRow &r : preview.rows)
+        skipped += r.situation == quota::PreviewRow::Situation::Skipped;
+    return skipped;
+}
+
+std::size_t previewChangedRows(const quota::ImportPreview &preview)
+{
+    std::size_t changed = 0;
+    for (const quota::PreviewRow &r : preview.rows)
+        changed += r.situation != quota::PreviewRow::Situation::Skipped &&
+                   r.situation != quota::PreviewRow::Situation::NoHistory;
+    return changed;
+}
+
+QString previewTotalsText(const quota::ImportPreview &preview)
+{
+    const auto number = [](double d) {
+        std::string text;
+        appendNumber(text, d, 3, true);
+        return QString::fromStdString(text);
+    };
+    return Texts::tr("quantidade %1 -> %2, peso %3 -> %4")
+        .arg(number(preview.storedTotal.quantity), number(preview.newTotal.quantity),
+             number(preview.storedTotal.weight), number(preview.newTotal.weight));
+}
 
 int importCommand(const std::vector<std::string> &args)
 {

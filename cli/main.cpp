@@ -46,6 +46,11 @@ const Entry kCommands[] = {
      QT_TRANSLATE_NOOP("cota::cli::Texts",
                        "cota import (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID "
                        "[--overwrite] [--dry-run] ARQUIVO   preenche a cota com a planilha")},
+    {"suggest", cota::cli::suggestCommand,
+     QT_TRANSLATE_NOOP("cota::cli::Texts",
+                       "cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID "
+                       "[--weeks N] [--factor F] [--dry-run]   sugere a cota pelo histórico de "
+                       "pedidos")},
     {"copy", cota::cli::copyCommand,
      QT_TRANSLATE_NOOP("cota::cli::Texts",
                        "cota copy (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID "

@@ -65,15 +65,10 @@ QString refusedQuantitiesText(const std::vector<RefusedQuantity> &refused)
     return lines.join(u'\n');
 }
 
-namespace {
-
-// A step of one row that is left out when it fails: the row's other steps and the next rows go
-// on. Only the steps the import protects run through here. False when the step failed.
-// Whether a row's failure comes from another planner's work rather than from the row: a
-// deadlock, a serialization failure, a lock not had in time, or a key another transaction took
-// meanwhile (the import's own rows never share one). Such a failure ends the whole import, which
-// is then undone and may be run again; skipping the row would keep half of it.
-bool endsTheImport(const std::exception &e)
+// A failure from another planner's work rather than from the row ends the whole write, which is
+// then undone and may be run again (the write's own rows never share a key); skipping the row
+// would keep half of it.
+bool endsTheWrite(const std::exception &e)
 {
     const auto *error = dynamic_cast<const db::DbError *>(&e);
     if (!error)
@@ -82,13 +77,17 @@ bool endsTheImport(const std::exception &e)
     return error->busy() || code == u"40001"_s || code == u"40P01"_s || code == u"23505"_s;
 }
 
+namespace {
+
+// A step of one row that is left out when it fails: the row's other steps and the next rows go
+// on. Only the steps the import protects run through here. False when the step failed.
 template<typename Step> bool skipRowOnError(Step &&step)
 {
     try {
         step();
         return true;
     } catch (const std::exception &e) {
-        if (endsTheImport(e))
+        if (endsTheWrite(e))
             throw;
         // the row is skipped without a message, as every batch over workbook rows does
         return false;
@@ -413,7 +412,7 @@ void QuotaImport::products(const ImportInput &input)
     QuotaStore(m_db).Q_AtualizaProdutos(
         quota, writes,
         [&](size_t index, const std::exception &e) {
-            if (endsTheImport(e))
+            if (endsTheWrite(e))
                 throw;
             --m_written;
             Written &w = told[index];
@@ -461,7 +460,7 @@ void QuotaImport::writeAreas(const ImportInput &input, Distribution distribution
     QuotaStore(m_db).Q_AtualizaDistribuicoes(
         input.quota, distribution, writes,
         [&](size_t index, const std::exception &e) {
-            if (endsTheImport(e))
+            if (endsTheWrite(e))
                 throw;
             failed[index] = true;
         },
@@ -626,6 +625,8 @@ QString previewSituationText(const PreviewRow &row)
         return u"abaixo do vendido"_s;
     case PreviewRow::Situation::Removed:
         return u"removido"_s;
+    case PreviewRow::Situation::NoHistory:
+        return u"sem histórico"_s;
     case PreviewRow::Situation::Skipped:
         break;
     }
@@ -650,35 +651,7 @@ QString previewSituationText(const PreviewRow &row)
 
 namespace {
 
-// A quota row by product code and area (0 at the product level).
-using RowKey = std::pair<QString, double>;
-using QuotaRows = QMap<RowKey, Amount>;
-
-QuotaRows readQuotaRows(db::Database &database, QuotaKey quota, Distribution level)
-{
-    QuotaRows rows;
-    for (const auto &r :
-         database.execute(imports::quotaRows(level), {{u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.id}})
-             .rows)
-        rows.insert({r.at(0).toString(), number(r.at(1))}, {number(r.at(2)), number(r.at(3))});
-    return rows;
-}
-
-// Every stored row of a quota an import may touch: its region (sector) rows in those layouts,
-// and its product rows.
-struct QuotaState
-{
-    QuotaRows level;
-    QuotaRows products; // split layouts only
-};
-
-QuotaState readQuotaState(db::Database &database, QuotaKey quota, Distribution level)
-{
-    QuotaState state{readQuotaRows(database, quota, level), {}};
-    if (level != Distribution::None)
-        state.products = readQuotaRows(database, quota, Distribution::None);
-    return state;
-}
+using RowKey = QuotaRowKey;
 
 Distribution levelOf(ImportLayout layout)
 {
@@ -751,31 +724,42 @@ ImportPreview QuotaImport::apply(ImportLayout layout, const ImportInput &input,
     return compared(layout, input, true, expected);
 }
 
-ImportPreview QuotaImport::compared(ImportLayout layout, const ImportInput &input, bool keep,
-                                    const ImportPreview *expected)
+QuotaComparison::QuotaComparison(db::Database &database, QuotaKey quota, Distribution level)
+    : m_db(database)
+    , m_quota(quota)
+    , m_level(level)
+    , m_before(read(level))
 {
-    const Distribution level = levelOf(layout);
-    const QuotaKey quota = input.quota.quota;
+    if (level != Distribution::None)
+        m_beforeProducts = read(Distribution::None);
+}
+
+QuotaComparison::Rows QuotaComparison::read(Distribution level) const
+{
+    Rows rows;
+    for (const auto &r :
+         m_db.execute(imports::quotaRows(level), {{u"V_ID_DISPONIBILIDADE_VENDA"_s, m_quota.id}})
+             .rows)
+        rows.insert({r.at(0).toString(), number(r.at(1))}, {number(r.at(2)), number(r.at(3))});
+    return rows;
+}
+
+ImportPreview QuotaComparison::compare(const std::vector<QuotaRowKey> &writtenRows,
+                                       const Inconsistencies &inconsistencies,
+                                       const std::vector<SkippedRow> &skipped,
+                                       const std::vector<QuotaRowKey> &unchanged) const
+{
+    const Distribution level = m_level;
+    const Rows &beforeLevel = m_before;
+    const Rows afterLevel = read(level);
+    const Rows afterProducts = level != Distribution::None ? read(Distribution::None) : Rows();
     ImportPreview out;
-    const QuotaState before = readQuotaState(m_db, quota, level);
-    // undone when the block ends uncommitted: a savepoint inside the caller's transaction, else
-    // a transaction of its own
-    db::AtomicBlock block(m_db);
-    std::exception_ptr stop;
-    try {
-        run(layout, input);
-    } catch (const sheets::CellReadError &e) {
-        out.stoppedBy = QString::fromUtf8(e.what());
-        stop = std::current_exception();
-    }
-    const QuotaState after = readQuotaState(m_db, quota, level);
-    out.declined = m_declined;
 
     const auto areaOf = [&](const QVariant &area) { return area.isValid() ? number(area) : 0.0; };
-    const QSet<RowKey> written(m_writtenRows.begin(), m_writtenRows.end());
-    // an item listed below what is sold counts where the import wrote it
+    const QSet<RowKey> written(writtenRows.begin(), writtenRows.end());
+    // an item listed below what is sold counts where the write wrote it
     QSet<RowKey> belowSold;
-    for (const Inconsistency &item : m_inconsistencies) {
+    for (const Inconsistency &item : inconsistencies) {
         const RowKey key{codeText(number(item.code)),
                          level == Distribution::Region   ? number(item.region)
                          : level == Distribution::Sector ? number(item.sector)
@@ -784,26 +768,39 @@ ImportPreview QuotaImport::compared(ImportLayout layout, const ImportInput &inpu
             belowSold.insert(key);
     }
 
-    // every row of the layout's level that is new, changed or gone, and, in the split layouts,
-    // every product row that is gone (the others follow their areas' totals)
+    // every row of the level that is new, changed or gone, and, in the split levels, every
+    // product row that is gone (the others follow their areas' totals); then the rows left as
+    // they are on purpose
     struct Change
     {
         RowKey key;
         bool productLevel;
+        bool kept = false;
     };
     std::vector<Change> changes;
-    for (auto a = after.level.cbegin(); a != after.level.cend(); ++a) {
-        const auto b = before.level.constFind(a.key());
-        if (b == before.level.cend() || !sameAmount(*b, *a) || belowSold.contains(a.key()))
+    QSet<RowKey> listed;
+    for (auto a = afterLevel.cbegin(); a != afterLevel.cend(); ++a) {
+        const auto b = beforeLevel.constFind(a.key());
+        if (b == beforeLevel.cend() || !sameAmount(*b, *a) || belowSold.contains(a.key())) {
             changes.push_back({a.key(), level == Distribution::None});
+            listed.insert(a.key());
+        }
     }
-    for (auto b = before.level.cbegin(); b != before.level.cend(); ++b) {
-        if (!after.level.contains(b.key()))
+    for (auto b = beforeLevel.cbegin(); b != beforeLevel.cend(); ++b) {
+        if (!afterLevel.contains(b.key())) {
             changes.push_back({b.key(), level == Distribution::None});
+            listed.insert(b.key());
+        }
     }
-    for (auto b = before.products.cbegin(); b != before.products.cend(); ++b) {
-        if (!after.products.contains(b.key()))
+    for (auto b = m_beforeProducts.cbegin(); b != m_beforeProducts.cend(); ++b) {
+        if (!afterProducts.contains(b.key()))
             changes.push_back({b.key(), true});
+    }
+    for (const RowKey &key : unchanged) {
+        if (!listed.contains(key) && beforeLevel.contains(key) && afterLevel.contains(key)) {
+            changes.push_back({key, level == Distribution::None, true});
+            listed.insert(key);
+        }
     }
     std::sort(changes.begin(), changes.end(), [](const Change &a, const Change &b) {
         if (a.key != b.key)
@@ -811,10 +808,9 @@ ImportPreview QuotaImport::compared(ImportLayout layout, const ImportInput &inpu
         return a.productLevel && !b.productLevel;
     });
     for (const Change &change : changes) {
-        const QuotaRows &was =
-            change.productLevel && level != Distribution::None ? before.products : before.level;
-        const QuotaRows &is =
-            change.productLevel && level != Distribution::None ? after.products : after.level;
+        const bool products = change.productLevel && level != Distribution::None;
+        const Rows &was = products ? m_beforeProducts : beforeLevel;
+        const Rows &is = products ? afterProducts : afterLevel;
         PreviewRow row;
         row.code = change.key.first;
         if (!change.productLevel)
@@ -824,12 +820,21 @@ ImportPreview QuotaImport::compared(ImportLayout layout, const ImportInput &inpu
         if (b != was.cend()) {
             row.storedQuantity = b->quantity;
             row.storedWeight = b->weight;
-            out.storedTotal.quantity += b->quantity;
-            out.storedTotal.weight += b->weight;
         }
         if (a != is.cend()) {
             row.newQuantity = a->quantity;
             row.newWeight = a->weight;
+        }
+        if (change.kept) {
+            row.situation = PreviewRow::Situation::NoHistory;
+            out.rows.push_back(std::move(row));
+            continue;
+        }
+        if (b != was.cend()) {
+            out.storedTotal.quantity += b->quantity;
+            out.storedTotal.weight += b->weight;
+        }
+        if (a != is.cend()) {
             out.newTotal.quantity += a->quantity;
             out.newTotal.weight += a->weight;
         }
@@ -839,12 +844,12 @@ ImportPreview QuotaImport::compared(ImportLayout layout, const ImportInput &inpu
                                                          : PreviewRow::Situation::Changed;
         out.rows.push_back(std::move(row));
     }
-    for (const SkippedRow &s : m_skipped) {
+    for (const SkippedRow &s : skipped) {
         PreviewRow row;
         row.code = s.code;
         row.area = s.area;
-        const auto b = before.level.constFind({s.code, areaOf(s.area)});
-        if (b != before.level.cend()) {
+        const auto b = beforeLevel.constFind({s.code, areaOf(s.area)});
+        if (b != beforeLevel.cend()) {
             row.storedQuantity = b->quantity;
             row.storedWeight = b->weight;
         }
@@ -853,6 +858,27 @@ ImportPreview QuotaImport::compared(ImportLayout layout, const ImportInput &inpu
         row.reason = s.reason;
         out.rows.push_back(std::move(row));
     }
+    return out;
+}
+
+ImportPreview QuotaImport::compared(ImportLayout layout, const ImportInput &input, bool keep,
+                                    const ImportPreview *expected)
+{
+    const QuotaComparison comparison(m_db, input.quota.quota, levelOf(layout));
+    // undone when the block ends uncommitted: a savepoint inside the caller's transaction, else
+    // a transaction of its own
+    db::AtomicBlock block(m_db);
+    std::exception_ptr stop;
+    QString stoppedBy;
+    try {
+        run(layout, input);
+    } catch (const sheets::CellReadError &e) {
+        stoppedBy = QString::fromUtf8(e.what());
+        stop = std::current_exception();
+    }
+    ImportPreview out = comparison.compare(m_writtenRows, m_inconsistencies, m_skipped);
+    out.stoppedBy = stoppedBy;
+    out.declined = m_declined;
     if (!keep)
         return out;
     if (expected && !sameChanges(*expected, out))

@@ -6,12 +6,14 @@
 #include "sheets/cell.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace cota::db {
@@ -90,6 +92,7 @@ struct PreviewRow
         BelowSold, // written below what is sold
         Skipped,   // not written: see reason
         Removed,   // a stored row that would be gone
+        NoHistory, // a stored row a suggestion leaves as it is: no order in the weeks it reads
     };
     QString code;
     QVariant area;                                      // region or sector, when the layout has one
@@ -135,6 +138,42 @@ struct ImportInput
 
 // Whether two comparisons list the same rows with the same amounts and situations.
 bool sameChanges(const ImportPreview &a, const ImportPreview &b);
+
+// A quota row by product code and area (0 at the product level).
+using QuotaRowKey = std::pair<QString, double>;
+
+// The stored rows of a quota before a write, to list what the write changed as an import's
+// preview lists it. level: the rows the write makes (products for None, else the regions or
+// sectors, whose products' rows are compared for being gone).
+class QuotaComparison
+{
+public:
+    // Reads the rows as they stand now.
+    QuotaComparison(db::Database &database, QuotaKey quota, Distribution level);
+    // The rows as they stand now against those read before: new, changed, written below what is
+    // sold (an item of inconsistencies whose row is among written) or gone, ordered by code and
+    // area, then the skipped rows in their order. unchanged: stored rows the write left as they
+    // are on purpose, listed among the others as NoHistory (with their stored amounts, out of the
+    // totals) unless they changed all the same.
+    ImportPreview compare(const std::vector<QuotaRowKey> &written,
+                          const Inconsistencies &inconsistencies,
+                          const std::vector<SkippedRow> &skipped,
+                          const std::vector<QuotaRowKey> &unchanged = {}) const;
+
+private:
+    using Rows = QMap<QuotaRowKey, Amount>;
+    Rows read(Distribution level) const;
+
+    db::Database &m_db;
+    QuotaKey m_quota;
+    Distribution m_level;
+    Rows m_before, m_beforeProducts;
+};
+
+// Whether a failed row of a batch write is another planner's doing (a deadlock, a serialization
+// failure, a lock not had in time, a key taken meanwhile): then the whole write ends and is undone
+// rather than skipping the row.
+bool endsTheWrite(const std::exception &error);
 
 // The quota changed after its preview was shown: the import would now write otherwise, and wrote
 // nothing.
@@ -234,7 +273,7 @@ private:
     std::vector<RefusedQuantity> m_refused;
     std::vector<SkippedRow> m_skipped;
     // the product codes and areas (0 for products) written, for the comparison of preview()
-    std::vector<std::pair<QString, double>> m_writtenRows;
+    std::vector<QuotaRowKey> m_writtenRows;
 };
 
 } // namespace cota::quota

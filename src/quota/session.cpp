@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 namespace cota::quota {
 
 using namespace Qt::Literals::StringLiterals;
@@ -195,6 +197,44 @@ ImportPreview QuotaSession::applyImport(const ImportRequest &request, QuotaImpor
                                         const ImportPreview *expected)
 {
     return importer.apply(writableLayout(), importInput(request), expected);
+}
+
+SuggestionInput QuotaSession::suggestionInput(const SuggestionRequest &request) const
+{
+    if (request.weeks < MinSuggestionWeeks || request.weeks > MaxSuggestionWeeks)
+        throw QuotaRefused(QCoreApplication::translate("cota::quota::QuotaSession",
+                                                       "O número de semanas deve ser de %1 a %2.")
+                               .arg(MinSuggestionWeeks)
+                               .arg(MaxSuggestionWeeks));
+    if (!(request.factor > 0) || !std::isfinite(request.factor))
+        throw QuotaRefused(QCoreApplication::translate("cota::quota::QuotaSession",
+                                                       "O fator deve ser maior que zero."));
+    SuggestionInput input;
+    input.quota = ref();
+    input.day = m_header.date;
+    input.distribution = distribution();
+    input.weeks = request.weeks;
+    input.factor = request.factor;
+    for (const ProductKey &product : listedProducts(request.line))
+        input.products.insert(product.sequential);
+    input.areas = visibleAreas();
+    return input;
+}
+
+ImportPreview QuotaSession::previewSuggestion(const SuggestionRequest &request,
+                                              Inconsistencies &inconsistencies)
+{
+    // the modes that import nothing suggest nothing either
+    writableLayout();
+    return QuotaSuggestion(*m_db, inconsistencies).preview(suggestionInput(request));
+}
+
+ImportPreview QuotaSession::applySuggestion(const SuggestionRequest &request,
+                                            QuotaSuggestion &suggestion,
+                                            const ImportPreview *expected)
+{
+    writableLayout();
+    return suggestion.apply(suggestionInput(request), expected);
 }
 
 } // namespace cota::quota

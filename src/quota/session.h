@@ -5,6 +5,7 @@
 #include "quota_view.h"
 #include "rules.h"
 #include "save_pass.h"
+#include "suggestion.h"
 
 #include <functional>
 #include <optional>
@@ -37,6 +38,15 @@ struct ImportRequest
     double line = 0;
     ImportProgress *progress = nullptr;
     sheets::DecimalSettings decimals = sheets::userDecimalSettings();
+};
+
+// What a suggestion is asked to do.
+struct SuggestionRequest
+{
+    int weeks = DefaultSuggestionWeeks; // MinSuggestionWeeks .. MaxSuggestionWeeks
+    double factor = 1.0;                // above 0
+    // The product line the planner lists (0: every line): other lines are not suggested.
+    double line = 0;
 };
 
 // A region (sector) quota as stored by storeArea.
@@ -110,6 +120,19 @@ public:
     // are in importer.
     ImportPreview applyImport(const ImportRequest &request, QuotaImport &importer,
                               const ImportPreview *expected = nullptr);
+
+    // What a suggestion of the request reads and writes: the quota and its day, the products of
+    // the chosen line and in the split modes the regions (sectors) the user sees. Refuses
+    // (QuotaRefused) weeks or a factor out of range.
+    SuggestionInput suggestionInput(const SuggestionRequest &request) const;
+    // Runs the suggestion and undoes it: what it would change, every row of the quota compared.
+    // Refuses (QuotaRefused) a quota that may not be changed, as the import does.
+    ImportPreview previewSuggestion(const SuggestionRequest &request,
+                                    Inconsistencies &inconsistencies);
+    // Runs the suggestion and keeps it; given the preview the planner accepted, a suggestion that
+    // would now write otherwise writes nothing (ImportOutdated).
+    ImportPreview applySuggestion(const SuggestionRequest &request, QuotaSuggestion &suggestion,
+                                  const ImportPreview *expected = nullptr);
 
 private:
     void requireWritable() const;

@@ -106,6 +106,8 @@ QString TF_CotaEstoqueComercialPreviaImportacao::situacao(const PreviewRow &row)
         return tr("Abaixo do vendido");
     case PreviewRow::Situation::Removed:
         return tr("Removido");
+    case PreviewRow::Situation::NoHistory:
+        return tr("Sem histórico");
     case PreviewRow::Situation::Skipped:
         break;
     }

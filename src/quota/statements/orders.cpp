@@ -8,15 +8,19 @@ namespace cota::quota::statements::orders {
 
 using namespace Qt::Literals::StringLiterals;
 
+// An invoiced order stays sold against its quota: only a cancelled one stops counting.
+QStringList orderBook(const QString &delivered)
+{
+    return {
+        u"   AND P.CODIGO_EMPRESA = :EMPRESA"_s,
+        u"   AND P.DATA_ENTREGA "_s + delivered,
+        u"   AND P.SITUACAO <> 'C'"_s,
+    };
+}
+
 namespace {
 
-// The orders of the order book that count as sold: the company's, for the quota's day, not
-// cancelled (an invoiced order stays sold against its quota).
-const QStringList OrderBook = {
-    u"   AND P.CODIGO_EMPRESA = :EMPRESA"_s,
-    u"   AND P.DATA_ENTREGA = :DATA_COTA"_s,
-    u"   AND P.SITUACAO <> 'C'"_s,
-};
+const QStringList OrderBook = orderBook(u"= :DATA_COTA"_s);
 
 } // namespace
 

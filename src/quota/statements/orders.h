@@ -11,6 +11,10 @@ class Dialect;
 // The order items behind a sold quantity.
 namespace cota::quota::statements::orders {
 
+// The conditions (AND lines) on order P whose items count as sold: company :EMPRESA's, delivered
+// as delivered tells of P.DATA_ENTREGA ("= :DATA_COTA" for the quota's day), not cancelled.
+QStringList orderBook(const QString &delivered);
+
 // The items of the order book that the sold quantity of product :PRODUTO in quota :VENDA
 // counts: orders of company :EMPRESA delivered on :DATA_COTA and not cancelled. scope Region or
 // Sector narrows them to region (sector) :AREA, when the product has a row there; with scope
