@@ -470,5 +470,41 @@ Columns: data codigo descricao quantidade campanha_quantidade vendido_quantidade
 disponivel_quantidade
 </translation>
     </message>
+    <message>
+        <source>cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--weeks N] [--factor F] [--dry-run]   sugere a cota pelo histórico de pedidos</source>
+        <translation>cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NAME] --quota ID [--weeks N] [--factor F] [--dry-run]   suggests the quota from the order history</translation>
+    </message>
+    <message>
+        <source>uso: cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID
+                  [--weeks N] [--factor F] [--dry-run]
+Sugere a cota de cada produto (e de cada região ou setor, no modo da empresa): o fator
+(padrão 1,00) vezes a média do que a carteira de pedidos teve no mesmo dia da semana das N
+semanas anteriores à data da cota (padrão 4; de 1 a 52), arredondada para cima. Produtos sem
+pedidos nessas semanas ficam como estão. Grava as cotas sugeridas com as regras da
+importação e imprime o que mudou; com --dry-run nada é gravado.
+Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
+</source>
+        <translation>usage: cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NAME] --quota ID
+                  [--weeks N] [--factor F] [--dry-run]
+Suggests the quota of each product (and of each region or sector, by the company&apos;s mode): the
+factor (default 1.00) times the mean of what the order book held on the same weekday of the N
+weeks before the quota&apos;s date (default 4; 1 to 52), rounded up. Products without orders in
+those weeks are left as they are. Writes the suggested quotas with the import&apos;s rules and
+prints what changed; with --dry-run nothing is written.
+Columns: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
+</translation>
+    </message>
+    <message>
+        <source>--weeks: número de semanas inválido: %1 (de %2 a %3)</source>
+        <translation>--weeks: invalid number of weeks: %1 (%2 to %3)</translation>
+    </message>
+    <message>
+        <source>--factor: fator inválido: %1 (um número maior que zero, como 1,10)</source>
+        <translation>--factor: invalid factor: %1 (a number above zero, such as 1.10)</translation>
+    </message>
+    <message>
+        <source>%1 linha(s) mudaram, %2 ignoradas; total %3</source>
+        <translation>%1 row(s) changed, %2 skipped; total %3</translation>
+    </message>
 </context>
 </TS>

@@ -473,5 +473,42 @@ la cuota del día; las cuotas de campaña FIFO quedan fuera. Columnas: data codi
 descricao quantidade campanha_quantidade vendido_quantidade disponivel_quantidade
 </translation>
     </message>
+    <message>
+        <source>cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--weeks N] [--factor F] [--dry-run]   sugere a cota pelo histórico de pedidos</source>
+        <translation>cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --quota ID [--weeks N] [--factor F] [--dry-run]   sugiere la cuota por el historial de pedidos</translation>
+    </message>
+    <message>
+        <source>uso: cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID
+                  [--weeks N] [--factor F] [--dry-run]
+Sugere a cota de cada produto (e de cada região ou setor, no modo da empresa): o fator
+(padrão 1,00) vezes a média do que a carteira de pedidos teve no mesmo dia da semana das N
+semanas anteriores à data da cota (padrão 4; de 1 a 52), arredondada para cima. Produtos sem
+pedidos nessas semanas ficam como estão. Grava as cotas sugeridas com as regras da
+importação e imprime o que mudou; com --dry-run nada é gravado.
+Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
+</source>
+        <translation>modo de empleo: cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --quota ID
+                  [--weeks N] [--factor F] [--dry-run]
+Sugiere la cuota de cada producto (y de cada región o sector, en el modo de la empresa): el
+factor (por defecto 1,00) por la media de lo que la cartera de pedidos tuvo el mismo día de la
+semana de las N semanas anteriores a la fecha de la cuota (por defecto 4; de 1 a 52),
+redondeada hacia arriba. Los productos sin pedidos en esas semanas quedan como están. Graba
+las cuotas sugeridas con las reglas de la importación e imprime lo que cambió; con --dry-run
+no se graba nada.
+Columnas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
+</translation>
+    </message>
+    <message>
+        <source>--weeks: número de semanas inválido: %1 (de %2 a %3)</source>
+        <translation>--weeks: número de semanas no válido: %1 (de %2 a %3)</translation>
+    </message>
+    <message>
+        <source>--factor: fator inválido: %1 (um número maior que zero, como 1,10)</source>
+        <translation>--factor: factor no válido: %1 (un número mayor que cero, como 1,10)</translation>
+    </message>
+    <message>
+        <source>%1 linha(s) mudaram, %2 ignoradas; total %3</source>
+        <translation>%1 línea(s) cambiaron, %2 ignoradas; total %3</translation>
+    </message>
 </context>
 </TS>

@@ -264,6 +264,21 @@
         <source>A cota %1 não pode ser alterada: o usuário não tem permissão para alterar registros (NO_UPDATE).</source>
         <translation>Quota %1 cannot be changed: the user may not change records (NO_UPDATE).</translation>
     </message>
+    <message>
+        <source>O número de semanas deve ser de %1 a %2.</source>
+        <translation>The number of weeks must be %1 to %2.</translation>
+    </message>
+    <message>
+        <source>O fator deve ser maior que zero.</source>
+        <translation>The factor must be above zero.</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::QuotaSuggestion</name>
+    <message>
+        <source>A cota ou os pedidos mudaram depois da pré-visualização e a sugestão mudaria outras linhas. Nada foi gravado: peça a sugestão novamente para ver a nova pré-visualização.</source>
+        <translation>The quota or the orders changed after the preview and the suggestion would change other rows. Nothing was written: ask for the suggestion again to see the new preview.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::SavePass</name>
@@ -607,6 +622,10 @@ Click the View button to see the workbook items in this situation.</translation>
     <message>
         <source>Ignorado: quantidade grande demais</source>
         <translation>Skipped: quantity too large</translation>
+    </message>
+    <message>
+        <source>Sem histórico</source>
+        <translation>No history</translation>
     </message>
 </context>
 <context>

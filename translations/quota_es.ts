@@ -264,6 +264,21 @@
         <source>A cota %1 não pode ser alterada: o usuário não tem permissão para alterar registros (NO_UPDATE).</source>
         <translation>La cuota %1 no puede ser modificada: el usuario no tiene permiso para modificar registros (NO_UPDATE).</translation>
     </message>
+    <message>
+        <source>O número de semanas deve ser de %1 a %2.</source>
+        <translation>El número de semanas debe ser de %1 a %2.</translation>
+    </message>
+    <message>
+        <source>O fator deve ser maior que zero.</source>
+        <translation>El factor debe ser mayor que cero.</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::QuotaSuggestion</name>
+    <message>
+        <source>A cota ou os pedidos mudaram depois da pré-visualização e a sugestão mudaria outras linhas. Nada foi gravado: peça a sugestão novamente para ver a nova pré-visualização.</source>
+        <translation>La cuota o los pedidos cambiaron después de la vista previa y la sugerencia cambiaría otras líneas. No se grabó nada: pida la sugerencia de nuevo para ver la nueva vista previa.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::SavePass</name>
@@ -607,6 +622,10 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
     <message>
         <source>Ignorado: quantidade grande demais</source>
         <translation>Ignorado: cantidad demasiado grande</translation>
+    </message>
+    <message>
+        <source>Sem histórico</source>
+        <translation>Sin historial</translation>
     </message>
 </context>
 <context>
