@@ -493,6 +493,14 @@ Click the View button to see the workbook items in this situation.</translation>
         <source>Colar</source>
         <translation>Paste</translation>
     </message>
+    <message>
+        <source>Sugerir</source>
+        <translation>Suggest</translation>
+    </message>
+    <message>
+        <source>Sugerir as cotas pelo histórico de pedidos</source>
+        <translation>Suggest the quotas from the order history</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialPlanilhaItens</name>
@@ -724,6 +732,33 @@ Click the View button to see the workbook items in this situation.</translation>
     <message>
         <source>A grade mostra o vendido gravado com a cota (quantidade %1); a carteira de hoje soma quantidade %2. Gravar a cota atualiza o vendido.</source>
         <translation>The grid shows the sold quantity stored with the quota (%1); today&apos;s order book adds up to %2. Saving the quota brings it up to date.</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_SugerirCotas</name>
+    <message>
+        <source>Sugerir cotas</source>
+        <translation>Suggest quotas</translation>
+    </message>
+    <message>
+        <source>A cota sugerida de cada produto é o fator vezes a média do que os pedidos venderam no mesmo dia da semana das semanas anteriores, arredondada para cima.</source>
+        <translation>Each product's suggested quota is the factor times the mean of what orders sold on the same weekday of the previous weeks, rounded up.</translation>
+    </message>
+    <message>
+        <source>Semanas:</source>
+        <translation>Weeks:</translation>
+    </message>
+    <message>
+        <source>Fator:</source>
+        <translation>Factor:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 </TS>

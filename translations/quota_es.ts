@@ -493,6 +493,14 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
         <source>Colar</source>
         <translation>Pegar</translation>
     </message>
+    <message>
+        <source>Sugerir</source>
+        <translation>Sugerir</translation>
+    </message>
+    <message>
+        <source>Sugerir as cotas pelo histórico de pedidos</source>
+        <translation>Sugerir las cuotas por el historial de pedidos</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialPlanilhaItens</name>
@@ -724,6 +732,33 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
     <message>
         <source>A grade mostra o vendido gravado com a cota (quantidade %1); a carteira de hoje soma quantidade %2. Gravar a cota atualiza o vendido.</source>
         <translation>La grilla muestra lo vendido grabado con la cuota (cantidad %1); la cartera de hoy suma cantidad %2. Grabar la cuota actualiza lo vendido.</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_SugerirCotas</name>
+    <message>
+        <source>Sugerir cotas</source>
+        <translation>Sugerir cuotas</translation>
+    </message>
+    <message>
+        <source>A cota sugerida de cada produto é o fator vezes a média do que os pedidos venderam no mesmo dia da semana das semanas anteriores, arredondada para cima.</source>
+        <translation>La cuota sugerida de cada producto es el factor por el promedio de lo que vendieron los pedidos en el mismo día de la semana de las semanas anteriores, redondeado hacia arriba.</translation>
+    </message>
+    <message>
+        <source>Semanas:</source>
+        <translation>Semanas:</translation>
+    </message>
+    <message>
+        <source>Fator:</source>
+        <translation>Factor:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancelar</translation>
     </message>
 </context>
 </TS>

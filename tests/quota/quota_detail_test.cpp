@@ -12,6 +12,7 @@
 #include "quota/screens/product_panel.h"
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
+#include "quota/screens/suggestion_dialog.h"
 #include "services/application.h"
 #include "services/data_module.h"
 #include "services/dialogs.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
@@ -35,6 +37,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -2024,6 +2027,64 @@ TEST_P(QuotaDetailImportTest, ProductWorkbookFillsTheQuota)
     const auto other = erp->connect();
     EXPECT_EQ(products(9001, &other->db()),
               (QStringList{u"101|2|5|4|10"_s, u"103|7|7|7|7"_s, u"105|1|1|3|3"_s}));
+}
+
+// Sugerir: the planner's weeks and factor, the preview of what the order book suggests, then
+// Aplicar. PALETA sold 6 and 3 on this weekday one and two weeks ago (and 50 in a cancelled
+// order): (6 + 3) / 2 x 1.5 = 6.75 becomes 7; PERNIL sold only three weeks ago, outside the two
+// weeks read, and is left as it is.
+TEST_P(QuotaDetailImportTest, SugerirWritesTheQuotasSuggestedByTheOrderBook)
+{
+    mode(u"P"_s);
+    productRow(103, 8, 8, 7, 7);
+    int order = 100;
+    for (const auto &[days, product, quantity, state] :
+         std::vector<std::tuple<int, double, double, const char *>>{
+             {7, 101, 6, "A"}, {14, 101, 3, "F"}, {14, 101, 50, "C"}, {21, 103, 4, "A"}}) {
+        ++order;
+        db().execute(u"INSERT INTO VARGO_VEN.PEDIDO (NUMERO_PEDIDO, CODIGO_EMPRESA, DATA_EMISSAO,"
+                     " DATA_ENTREGA, SEQUENCIAL_REGIAO_VENDA, SITUACAO)"
+                     " VALUES (:n, 1, :d, :d, 11, :s)"_s,
+                     {{u"n"_s, order},
+                      {u"d"_s, Today.addDays(-days)},
+                      {u"s"_s, QString::fromLatin1(state)}});
+        db().execute(u"INSERT INTO VARGO_VEN.PEDIDO_ITEM VALUES (:n, 1, :p, :q)"_s,
+                     {{u"n"_s, order}, {u"p"_s, product}, {u"q"_s, quantity}});
+    }
+    const QStringList before = products(9001);
+    edit(1, [&](Detail &d) {
+        EXPECT_TRUE(d.btnSugerir->isEnabled());
+        // Cancelar in the question writes nothing and shows no preview
+        onModalClosedByBody<quota::TF_SugerirCotas>([](quota::TF_SugerirCotas &q) {
+            EXPECT_EQ(q.semanas(), 4);
+            EXPECT_EQ(q.fator(), 1.0);
+            QTest::mouseClick(q.btnCancelar, Qt::LeftButton);
+        });
+        QTest::mouseClick(d.btnSugerir, Qt::LeftButton);
+        EXPECT_EQ(products(9001), before);
+
+        onModalClosedByBody<quota::TF_SugerirCotas>([](quota::TF_SugerirCotas &q) {
+            q.edtSemanas->setValue(2);
+            q.edtFator->setValue(1.5);
+            QTest::mouseClick(q.btnOk, Qt::LeftButton);
+        });
+        QStringList listed;
+        answerPreview(true, [&](Preview &p) {
+            listed = shown(p.grdPrevia, {u"CODIGO_PRODUTO"_s, u"QUANTIDADE_ATUAL"_s,
+                                         u"QUANTIDADE_NOVA"_s, u"SITUACAO"_s});
+        });
+        QTest::mouseClick(d.btnSugerir, Qt::LeftButton);
+        // PERNIL is left as it is; LOMBO, sold today, gets its row with quota 0 as after an
+        // import
+        EXPECT_EQ(listed,
+                  (QStringList{u"101||7|Novo"_s, u"103|8|8|Sem histórico"_s, u"105||0|Novo"_s}));
+        EXPECT_TRUE(productRows(d).contains(u"101|PALETA|7|17,500|4|0|3"_s))
+            << productRows(d).join(u'\n').toStdString();
+        close(d);
+    });
+    const auto other = erp->connect();
+    EXPECT_EQ(products(9001, &other->db()),
+              (QStringList{u"101|7|17.5|4|10"_s, u"103|8|8|7|7"_s, u"105|0|0|3|3"_s}));
 }
 
 TEST_P(QuotaDetailImportTest, AWorkbookThatCannotBeReadReachesTheErrorForm)

@@ -9,8 +9,10 @@
 #include "distribution_panel.h"
 #include "import_preview.h"
 #include "product_panel.h"
+#include "suggestion_dialog.h"
 
 #include "quota/session.h"
+#include "quota/suggestion.h"
 
 #include "db/database.h"
 #include "db/query.h"
@@ -250,6 +252,47 @@ void ImportAction::ImportarPlanilhaRegioes()
                                   services::MessageKind::Information, tr(".:: Advertência ::."),
                                   tr("Processo Concluído!"), {services::Button::Ok});
                           });
+        });
+}
+
+void ImportAction::sugere()
+{
+    m_itens.clear();
+    m_tela.lista();
+    TF_SugerirCotas pergunta(m_janela);
+    if (services::dialogs().showWindow(pergunta) != QDialog::Accepted)
+        return;
+    m_tela.guarda();
+    SuggestionRequest request;
+    request.weeks = pergunta.semanas();
+    request.factor = pergunta.fator();
+    request.line = m_produtos.linhaListada();
+    Inconsistencies listados;
+    ImportPreview previa;
+    {
+        widgets::DatabaseWaitCursor espera;
+        previa = m_tela.sessao().previewSuggestion(request, listados);
+    }
+    TF_CotaEstoqueComercialPreviaImportacao janela(m_janela, previa,
+                                                   m_tela.sessao().distribution());
+    if (services::dialogs().showWindow(janela) != QDialog::Accepted)
+        return;
+    QuotaSuggestion sugestao(m_produtos.Q_Produto->database(), m_itens);
+    m_produtos.Q_Produto->disableControls();
+    m_distribuicao.Q_RegiaoVenda->disableControls();
+    comFechamento(
+        [&] {
+            widgets::DatabaseWaitCursor espera;
+            try {
+                m_tela.sessao().applySuggestion(request, sugestao, &previa);
+            } catch (const ImportOutdated &e) {
+                services::dialogs().warning(QString::fromStdString(e.what()));
+            }
+        },
+        [&] {
+            m_produtos.Q_Produto->enableControls();
+            m_distribuicao.Q_RegiaoVenda->enableControls();
+            comFechamento([&] { m_tela.recarrega(); }, [&] { m_tela.depois(); });
         });
 }
 

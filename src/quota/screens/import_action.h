@@ -41,6 +41,9 @@ public:
                  ImportScreen tela, QWidget *parent);
 
     void importa(ImportLayout layout);
+    // Asks for the weeks and the factor, shows the quotas suggested from the order book as the
+    // import shows its workbook's (the preview window), writes them when applied.
+    void sugere();
 
 private:
     void ImportarPlanilhaProdutos();

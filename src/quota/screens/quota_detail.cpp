@@ -114,6 +114,7 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
     m_somenteLeitura = isReadOnly(verdict, aberta.stored(), false);
     B_Grava->setEnabled(!m_somenteLeitura);
     btnImportar->setEnabled(!m_somenteLeitura);
+    btnSugerir->setEnabled(!m_somenteLeitura);
 
     layoutModo();
 
@@ -135,7 +136,7 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
     if (campanha) {
         // quotas of a campaign are kept by the campaign: nothing here may change them
         m_somenteLeitura = isReadOnly(verdict, true, true);
-        for (QToolButton *b : {B_Grava, B_Novo, btnImportar, btnExportar})
+        for (QToolButton *b : {B_Grava, B_Novo, btnImportar, btnSugerir, btnExportar})
             b->setEnabled(false);
         produtos->bloqueia();
         distribuicao->bloqueia();

@@ -44,6 +44,7 @@ public:
 
     // toolbar
     QToolButton *btnImportar;
+    QToolButton *btnSugerir;
     QToolButton *btnExportar;
     QToolButton *btnHistorico;
     QToolButton *btnVisualizar;

@@ -100,6 +100,14 @@ void TF_CotaEstoqueComercialDetalhe::buildToolbar()
     btnImportar->setToolTip(tr("Importar planilha do Excel"));
     connect(btnImportar, &QToolButton::clicked, this,
             forms::guarded([this] { btnImportarClick(btnImportar); }));
+    btnSugerir = addToolButton(u"btnSugerir"_s, 75, 26);
+    btnSugerir->setText(tr("Sugerir"));
+    btnSugerir->setToolTip(tr("Sugerir as cotas pelo histórico de pedidos"));
+    connect(btnSugerir, &QToolButton::clicked, this, forms::guarded([this] {
+                if (cabecalhoEditando())
+                    gravaCabecalho();
+                importacao->sugere();
+            }));
     btnExportar = addToolButton(u"btnExportar"_s, 75, 26);
     btnExportar->setText(tr("Exportar"));
     connect(btnExportar, &QToolButton::clicked, this,
