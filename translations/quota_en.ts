@@ -635,6 +635,14 @@ Click the View button to see the workbook items in this situation.</translation>
         <source>Sem histórico</source>
         <translation>No history</translation>
     </message>
+    <message>
+        <source>Pré-visualização da sugestão</source>
+        <translation>Suggestion preview</translation>
+    </message>
+    <message>
+        <source>Cotas que a sugestão grava: %1. Cotas sem histórico, mantidas: %2.</source>
+        <translation>Quotas the suggestion writes: %1. Quotas without history, kept: %2.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_HistoricoAlteracaoCotaComercial</name>
@@ -742,7 +750,7 @@ Click the View button to see the workbook items in this situation.</translation>
     </message>
     <message>
         <source>A cota sugerida de cada produto é o fator vezes a média do que os pedidos venderam no mesmo dia da semana das semanas anteriores, arredondada para cima.</source>
-        <translation>Each product's suggested quota is the factor times the mean of what orders sold on the same weekday of the previous weeks, rounded up.</translation>
+        <translation>Each product&apos;s suggested quota is the factor times the mean of what orders sold on the same weekday of the previous weeks, rounded up.</translation>
     </message>
     <message>
         <source>Semanas:</source>

@@ -635,6 +635,14 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
         <source>Sem histórico</source>
         <translation>Sin historial</translation>
     </message>
+    <message>
+        <source>Pré-visualização da sugestão</source>
+        <translation>Vista previa de la sugerencia</translation>
+    </message>
+    <message>
+        <source>Cotas que a sugestão grava: %1. Cotas sem histórico, mantidas: %2.</source>
+        <translation>Cuotas que graba la sugerencia: %1. Cuotas sin historial, mantenidas: %2.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_HistoricoAlteracaoCotaComercial</name>

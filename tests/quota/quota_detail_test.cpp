@@ -2070,6 +2070,9 @@ TEST_P(QuotaDetailImportTest, SugerirWritesTheQuotasSuggestedByTheOrderBook)
         });
         QStringList listed;
         answerPreview(true, [&](Preview &p) {
+            EXPECT_EQ(p.windowTitle(), u"Pré-visualização da sugestão"_s);
+            EXPECT_EQ(p.lblResumo->text(),
+                      u"Cotas que a sugestão grava: 2. Cotas sem histórico, mantidas: 1."_s);
             listed = shown(p.grdPrevia, {u"CODIGO_PRODUTO"_s, u"QUANTIDADE_ATUAL"_s,
                                          u"QUANTIDADE_NOVA"_s, u"SITUACAO"_s});
         });

@@ -273,8 +273,9 @@ void ImportAction::sugere()
         widgets::DatabaseWaitCursor espera;
         previa = m_tela.sessao().previewSuggestion(request, listados);
     }
-    TF_CotaEstoqueComercialPreviaImportacao janela(m_janela, previa,
-                                                   m_tela.sessao().distribution());
+    TF_CotaEstoqueComercialPreviaImportacao janela(
+        m_janela, previa, m_tela.sessao().distribution(),
+        TF_CotaEstoqueComercialPreviaImportacao::Origem::Sugestao);
     if (services::dialogs().showWindow(janela) != QDialog::Accepted)
         return;
     QuotaSuggestion sugestao(m_produtos.Q_Produto->database(), m_itens);

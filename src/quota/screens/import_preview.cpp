@@ -39,7 +39,7 @@ QString peso(const std::optional<double> &v)
 } // namespace
 
 TF_CotaEstoqueComercialPreviaImportacao::TF_CotaEstoqueComercialPreviaImportacao(
-    QWidget *owner, const ImportPreview &preview, Distribution level)
+    QWidget *owner, const ImportPreview &preview, Distribution level, Origem origem)
     : QDialog(owner)
     , lblResumo(new QLabel(this))
     , grdPrevia(new widgets::DataGrid(this))
@@ -49,6 +49,7 @@ TF_CotaEstoqueComercialPreviaImportacao::TF_CotaEstoqueComercialPreviaImportacao
     , btnCancelar(new QPushButton(this))
     , m_previa(preview)
     , m_nivel(level)
+    , m_origem(origem)
     , m_linhas(std::make_unique<db::DataSet>())
 {
     setObjectName(u"F_CotaEstoqueComercialPreviaImportacao"_s);
@@ -139,7 +140,9 @@ void TF_CotaEstoqueComercialPreviaImportacao::changeEvent(QEvent *event)
 
 void TF_CotaEstoqueComercialPreviaImportacao::retranslate()
 {
-    setWindowTitle(tr("Pré-visualização da importação"));
+    const bool sugestao = m_origem == Origem::Sugestao;
+    setWindowTitle(sugestao ? tr("Pré-visualização da sugestão")
+                            : tr("Pré-visualização da importação"));
     // read-only columns as the detail's grids make them, figures to the right
     const auto coluna = [](const QString &field, const QString &caption, int band, int width,
                            bool visible = true) {
@@ -163,15 +166,22 @@ void TF_CotaEstoqueComercialPreviaImportacao::retranslate()
 
     int alteradas = 0;
     int ignoradas = 0;
+    int semHistorico = 0;
     for (const PreviewRow &r : m_previa.rows) {
         if (r.situation == PreviewRow::Situation::Skipped)
             ++ignoradas;
+        else if (r.situation == PreviewRow::Situation::NoHistory)
+            ++semHistorico;
         else
             ++alteradas;
     }
-    lblResumo->setText(tr("Cotas que a importação grava: %1. Linhas da planilha ignoradas: %2.")
-                           .arg(alteradas)
-                           .arg(ignoradas));
+    lblResumo->setText(
+        sugestao ? tr("Cotas que a sugestão grava: %1. Cotas sem histórico, mantidas: %2.")
+                       .arg(alteradas)
+                       .arg(semHistorico)
+                 : tr("Cotas que a importação grava: %1. Linhas da planilha ignoradas: %2.")
+                       .arg(alteradas)
+                       .arg(ignoradas));
     lblTotais->setText(tr("Total: quantidade %1 → %2; peso %3 → %4")
                            .arg(quantidade(m_previa.storedTotal.quantity),
                                 quantidade(m_previa.newTotal.quantity),

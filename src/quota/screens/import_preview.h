@@ -26,9 +26,11 @@ class TF_CotaEstoqueComercialPreviaImportacao : public QDialog
 {
     Q_OBJECT
 public:
+    // What the rows come from: a workbook, or the quotas suggested from the order book.
+    enum class Origem { Planilha, Sugestao };
     // level: the rows compared (None for products, else regions or sectors).
     TF_CotaEstoqueComercialPreviaImportacao(QWidget *owner, const ImportPreview &preview,
-                                            Distribution level);
+                                            Distribution level, Origem origem = Origem::Planilha);
     ~TF_CotaEstoqueComercialPreviaImportacao() override;
 
     QLabel *const lblResumo;
@@ -50,6 +52,7 @@ private:
 
     ImportPreview m_previa;
     Distribution m_nivel;
+    Origem m_origem;
     std::unique_ptr<db::DataSet> m_linhas;
 };
 
