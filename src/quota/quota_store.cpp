@@ -23,6 +23,15 @@ namespace {
 // The amounts a product row takes as the total of its regions (sectors), from the row as
 // productRowAndAreaTotal reads it (QUANTIDADE, QUANTIDADE_VENDA, PESO_LIQUIDO, AREAS, PESO);
 // nothing when it stands as it is.
+// Runs a statement of quota :VENDA over rows of numbers.
+db::Result runOver(db::Database &database, QuotaKey quota, const QStringList &sql,
+                   const saving::NumberRows &values)
+{
+    db::ParamValues params = {{u"VENDA"_s, quota.id}};
+    values.bindTo(params);
+    return database.execute(sql, params);
+}
+
 std::optional<Amount> totalOfAreas(const QList<QVariant> &row)
 {
     double total = number(row.at(3));
@@ -77,7 +86,6 @@ void QuotaStore::Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<Pro
     if (rows.empty())
         return; // nothing to write, and no order book to read
     const db::Dialect dialect = m_db.dialect();
-    const db::ParamValues venda = {{u"VENDA"_s, quota.quota.id}};
     const auto oneByOne = [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             try {
@@ -118,9 +126,7 @@ void QuotaStore::Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<Pro
                 changed.add({product, amount.quantity, storedWeight(amount.weight)});
         }
         const auto run = [&](const QStringList &sql, const saving::NumberRows &values) {
-            db::ParamValues params = venda;
-            values.bindTo(params);
-            m_db.execute(sql, params);
+            return runOver(m_db, quota.quota, sql, values);
         };
         bool chunkWritten = false;
         try {
@@ -195,7 +201,6 @@ void QuotaStore::Q_AtualizaDistribuicoes(const QuotaRef &quota, Distribution dis
     if (rows.empty())
         return;
     const db::Dialect dialect = m_db.dialect();
-    const db::ParamValues venda = {{u"VENDA"_s, quota.quota.id}};
     using Place = std::pair<double, double>; // product, region or sector
     QHash<Place, double> soldToday;
     for (const auto &row :
@@ -204,36 +209,29 @@ void QuotaStore::Q_AtualizaDistribuicoes(const QuotaRef &quota, Distribution dis
              .rows)
         soldToday.insert({number(row.at(0)), number(row.at(1))}, number(row.at(2)));
     const auto run = [&](const QStringList &sql, const saving::NumberRows &values) {
-        db::ParamValues params = venda;
-        values.bindTo(params);
-        return m_db.execute(sql, params);
+        return runOver(m_db, quota.quota, sql, values);
     };
     size_t start = 0;
     while (start < rows.size()) {
-        // a chunk ends before a place it already holds: the later row must win, as one by one
+        // a chunk ends before a place it already holds (the later row must win, as one by one)
+        // or a product past PerRound; round k holds the (k+1)-th row of each of its products
         QSet<Place> places;
-        QSet<double> chunkProducts;
+        QHash<double, size_t> rowsOfProduct;
+        std::vector<std::vector<size_t>> rounds;
+        saving::NumberRows products(dialect, {u"P"_s});
         size_t end = start;
-        while (end < rows.size() && end - start < PerChunk) {
+        for (; end < rows.size() && end - start < PerChunk; ++end) {
             const Place place{rows[end].product.sequential, rows[end].area.sequential};
             if (places.contains(place) ||
-                (!chunkProducts.contains(place.first) && size_t(chunkProducts.size()) == PerRound))
+                (!rowsOfProduct.contains(place.first) && size_t(rowsOfProduct.size()) == PerRound))
                 break;
             places.insert(place);
-            chunkProducts.insert(place.first);
-            ++end;
-        }
-        // round k holds the (k+1)-th row of each product of the chunk
-        std::vector<std::vector<size_t>> rounds;
-        QHash<double, size_t> rowsOfProduct;
-        saving::NumberRows products(dialect, {u"P"_s});
-        for (size_t i = start; i < end; ++i) {
-            size_t &k = rowsOfProduct[rows[i].product.sequential];
+            size_t &k = rowsOfProduct[place.first];
             if (k == 0)
-                products.add({rows[i].product.sequential});
+                products.add({place.first});
             if (rounds.size() <= k)
                 rounds.emplace_back();
-            rounds[k++].push_back(i);
+            rounds[k++].push_back(end);
         }
         bool chunkWritten = false;
         try {
@@ -299,11 +297,8 @@ void QuotaStore::Q_AtualizaCotaVaziaDistribuicao(const QuotaRef &quota, Distribu
                                           {u"CODIGO_EMPRESA"_s, quota.company.code},
                                           {u"DATA_COTA"_s, quota.referenceDay},
                                           {u"VENDA"_s, quota.quota.id}});
-    const db::ParamValues venda = {{u"VENDA"_s, quota.quota.id}};
     const auto run = [&](const QStringList &sql, const saving::NumberRows &values) {
-        db::ParamValues params = venda;
-        values.bindTo(params);
-        m_db.execute(sql, params);
+        return runOver(m_db, quota.quota, sql, values);
     };
     db::AtomicBlock block(m_db);
     saving::NumberRows products(dialect, {u"P"_s, u"S"_s, u"W"_s}),

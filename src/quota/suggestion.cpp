@@ -2,6 +2,7 @@
 
 #include "quota_store.h"
 #include "rules.h"
+#include "statements/imports.h"
 #include "statements/orders.h"
 #include "statements/suggestion.h"
 
@@ -149,11 +150,12 @@ void QuotaSuggestion::run(const SuggestionInput &input)
             suggested.push_back(std::move(s));
     }
     // the stored rows of the listed products (and areas) without history stay as they are
-    for (const auto &r : m_db.execute(sql::storedRows(distribution),
+    for (const auto &r : m_db.execute(statements::imports::quotaRows(distribution),
                                       {{u"V_ID_DISPONIBILIDADE_VENDA"_s, input.quota.quota.id}})
                              .rows) {
-        const QuotaRowKey key{r.at(1).toString(), number(r.at(2))};
-        if (input.products.contains(number(r.at(0))) &&
+        // CODIGO_PRODUTO, AREA, QUANTIDADE, PESO, SEQUENCIAL_PRODUTO
+        const QuotaRowKey key{r.at(0).toString(), number(r.at(1))};
+        if (input.products.contains(number(r.at(4))) &&
             (!split || input.areas.contains(key.second)) && !history.contains(key))
             m_withoutHistory.push_back(key);
     }

@@ -32,25 +32,4 @@ QStringList orderHistory(Distribution distribution, int days)
     return lines;
 }
 
-QStringList storedRows(Distribution distribution)
-{
-    if (distribution == Distribution::None) {
-        return {
-            u"SELECT D.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, 0 AREA"_s,
-            u"  FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO D"_s,
-            u"  JOIN VARGO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = D.SEQUENCIAL_PRODUTO"_s,
-            u" WHERE D.ID_DISPONIBILIDADE_VENDA = :V_ID_DISPONIBILIDADE_VENDA"_s,
-        };
-    }
-    const DistributionTable &t = distributionTable(distribution);
-    return {
-        u"SELECT D.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, R.%1 AREA"_s.arg(t.area),
-        u"  FROM %1 R"_s.arg(t.table),
-        u"  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO D"_s,
-        u"    ON D.ID_DISPONIBILIDADE_PRODUTO = R.ID_DISPONIBILIDADE_PRODUTO"_s,
-        u"  JOIN VARGO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = D.SEQUENCIAL_PRODUTO"_s,
-        u" WHERE D.ID_DISPONIBILIDADE_VENDA = :V_ID_DISPONIBILIDADE_VENDA"_s,
-    };
-}
-
 } // namespace cota::quota::statements::suggestion

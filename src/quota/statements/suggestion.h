@@ -14,8 +14,4 @@ namespace cota::quota::statements::suggestion {
 // product), QUANTIDADE (the total over the days).
 QStringList orderHistory(Distribution distribution, int days);
 
-// The quota's stored rows at one level (products for None, else the regions or sectors):
-// SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, AREA (0 for products). Parameter :V_ID_DISPONIBILIDADE_VENDA.
-QStringList storedRows(Distribution distribution);
-
 } // namespace cota::quota::statements::suggestion
