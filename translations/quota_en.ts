@@ -408,6 +408,18 @@
         <source>Cota %1 criada para %2.</source>
         <translation>Quota %1 created for %2.</translation>
     </message>
+    <message>
+        <source>Se&amp;mana</source>
+        <translation>Wee&amp;k</translation>
+    </message>
+    <message>
+        <source>Mostra as cotas da empresa nos sete dias a partir do início do período</source>
+        <translation>Shows the company's quotas over the seven days from the start of the period</translation>
+    </message>
+    <message>
+        <source>A cota %1 não existe mais.</source>
+        <translation>Quota %1 no longer exists.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialDetalhe</name>
@@ -740,6 +752,89 @@ Click the View button to see the workbook items in this situation.</translation>
     <message>
         <source>A grade mostra o vendido gravado com a cota (quantidade %1); a carteira de hoje soma quantidade %2. Gravar a cota atualiza o vendido.</source>
         <translation>The grid shows the sold quantity stored with the quota (%1); today&apos;s order book adds up to %2. Saving the quota brings it up to date.</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_SemanaCotas</name>
+    <message>
+        <source>Seg</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>Ter</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>Qua</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>Qui</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>Sex</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>Sáb</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>Dom</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>Filtrar Linha</source>
+        <translation>Filter Line</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Semana</source>
+        <translation>Week</translation>
+    </message>
+    <message>
+        <source>%1 - de %2 a %3</source>
+        <translation>%1 - from %2 to %3</translation>
+    </message>
+    <message>
+        <source>Exporta a grade da semana para o Excel</source>
+        <translation>Exports the week's grid to Excel</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>%1 (cota %2)</source>
+        <translation>%1 (quota %2)</translation>
+    </message>
+    <message>
+        <source>%1 - sem cota</source>
+        <translation>%1 - no quota</translation>
+    </message>
+    <message>
+        <source>Cota</source>
+        <translation>Quota</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Sold</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Available</translation>
     </message>
 </context>
 <context>

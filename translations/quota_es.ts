@@ -408,6 +408,18 @@
         <source>Cota %1 criada para %2.</source>
         <translation>Cuota %1 creada para %2.</translation>
     </message>
+    <message>
+        <source>Se&amp;mana</source>
+        <translation>Se&amp;mana</translation>
+    </message>
+    <message>
+        <source>Mostra as cotas da empresa nos sete dias a partir do início do período</source>
+        <translation>Muestra las cuotas de la empresa en los siete días desde el inicio del período</translation>
+    </message>
+    <message>
+        <source>A cota %1 não existe mais.</source>
+        <translation>La cuota %1 ya no existe.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialDetalhe</name>
@@ -740,6 +752,89 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
     <message>
         <source>A grade mostra o vendido gravado com a cota (quantidade %1); a carteira de hoje soma quantidade %2. Gravar a cota atualiza o vendido.</source>
         <translation>La grilla muestra lo vendido grabado con la cuota (cantidad %1); la cartera de hoy suma cantidad %2. Grabar la cuota actualiza lo vendido.</translation>
+    </message>
+</context>
+<context>
+    <name>cota::quota::TF_SemanaCotas</name>
+    <message>
+        <source>Seg</source>
+        <translation>Lun</translation>
+    </message>
+    <message>
+        <source>Ter</source>
+        <translation>Mar</translation>
+    </message>
+    <message>
+        <source>Qua</source>
+        <translation>Mié</translation>
+    </message>
+    <message>
+        <source>Qui</source>
+        <translation>Jue</translation>
+    </message>
+    <message>
+        <source>Sex</source>
+        <translation>Vie</translation>
+    </message>
+    <message>
+        <source>Sáb</source>
+        <translation>Sáb</translation>
+    </message>
+    <message>
+        <source>Dom</source>
+        <translation>Dom</translation>
+    </message>
+    <message>
+        <source>Filtrar Linha</source>
+        <translation>Filtrar Línea</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Semana</source>
+        <translation>Semana</translation>
+    </message>
+    <message>
+        <source>%1 - de %2 a %3</source>
+        <translation>%1 - del %2 al %3</translation>
+    </message>
+    <message>
+        <source>Exporta a grade da semana para o Excel</source>
+        <translation>Exporta la grilla de la semana a Excel</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>%1 (cota %2)</source>
+        <translation>%1 (cuota %2)</translation>
+    </message>
+    <message>
+        <source>%1 - sem cota</source>
+        <translation>%1 - sin cuota</translation>
+    </message>
+    <message>
+        <source>Cota</source>
+        <translation>Cuota</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Vendido</translation>
+    </message>
+    <message>
+        <source>Disponível</source>
+        <translation>Disponible</translation>
     </message>
 </context>
 <context>

@@ -13,9 +13,11 @@
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
 #include "quota/screens/sold_orders_window.h"
+#include "quota/screens/week_window.h"
 #include "search/filter_dialog.h"
 #include "services/application.h"
 #include "services/dialogs.h"
+#include "sheets/workbook.h"
 #include "shell/library.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_edit.h"
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -46,6 +49,7 @@ const QDate Today = QDate::currentDate();
 using Detail = quota::TF_CotaEstoqueComercialDetalhe;
 using Orders = quota::TF_PedidosVendido;
 using Ask = quota::TF_CopiaCota;
+using Week = quota::TF_SemanaCotas;
 using widgets::DataGrid;
 
 // The seed company validating day by day, with quota 9001 of today whose product, region and
@@ -458,6 +462,93 @@ TEST_P(CopyOrdersScreensTest, ChartShowsTheFocusedProductsLineAndFollowsTheLineF
         EXPECT_TRUE(d.grafico->data().isEmpty()) << "a hidden chart shows nothing";
         dialogs.answer(services::Button::No); // the typed quota is not kept
     });
+}
+
+// The week at a glance from the list: each day's figures as its detail has them, the line
+// filter, the export, and a double-click opening the day's quota, after which the week is read
+// again.
+TEST_P(CopyOrdersScreensTest, SemanaShowsEachDaysQuotaAndOpensIt)
+{
+    quota::QuotaStore store(db());
+    // LOMBO below what is sold of it today (3); PALETA on a quota two days on
+    store.Q_AtualizaProduto({quota::QuotaKey{9001}, quota::CompanyKey{1}, Today},
+                            quota::ProductKey{105}, {1, 1});
+    db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (9002, :d, 1, NULL)"_s,
+                 {{u"d"_s, Today.addDays(2)}});
+    const quota::QuotaRef later{quota::QuotaKey{9002}, quota::CompanyKey{1}, Today.addDays(2)};
+    store.Q_AtualizaProduto(later, quota::ProductKey{101}, {8, 20});
+    openList();
+    // a period ending before the later quota: opening it from the week widens the period
+    list->AdrockDateTimeEdit2->setDate(Today.addDays(1));
+    ASSERT_TRUE(list->btnSemana->isEnabled());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"semana.xlsx"_s);
+    const QStringList fields = {u"DESCRICAO"_s,    u"COTA_1"_s, u"VENDIDO_1"_s,
+                                u"DISPONIVEL_1"_s, u"COTA_2"_s, u"COTA_3"_s};
+    bool shownWeek = false;
+    onModalClosedByBody<Week>([&](Week &w) {
+        shownWeek = true;
+        DataGrid *grid = w.grdSemana;
+        QStringList bands;
+        for (const widgets::GridBand &b : grid->bands())
+            bands << b.caption;
+        ASSERT_EQ(bands.size(), 8);
+        const QStringList weekdays = {u"Seg"_s, u"Ter"_s, u"Qua"_s, u"Qui"_s,
+                                      u"Sex"_s, u"Sáb"_s, u"Dom"_s};
+        EXPECT_EQ(bands.at(1),
+                  weekdays.at(Today.dayOfWeek() - 1) + u' ' + Today.toString(u"dd/MM/yyyy"_s));
+        EXPECT_TRUE(bands.at(2).endsWith(u" - sem cota"_s)) << bands.at(2).toStdString();
+        EXPECT_EQ(shown(grid, fields), (QStringList{u"COSTELA|0|0|0||0"_s, u"LOMBO|1|3|-2||0"_s,
+                                                    u"PALETA|10|7|3||8"_s, u"PERNIL|11|7|4||0"_s}));
+        // a day's figures are red while its availability is negative, and only that day's
+        const auto *m = grid->model();
+        const int lombo = rowOf(grid, u"DESCRICAO"_s, u"LOMBO"_s);
+        const auto color = [&](int row, const QString &field) {
+            return m->index(row, grid->columnOfField(field))
+                .data(Qt::ForegroundRole)
+                .value<QColor>();
+        };
+        EXPECT_EQ(color(lombo, u"COTA_1"_s), QColor(Qt::red));
+        EXPECT_EQ(color(lombo, u"DISPONIVEL_1"_s), QColor(Qt::red));
+        EXPECT_NE(color(lombo, u"COTA_3"_s), QColor(Qt::red));
+        EXPECT_NE(color(rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s), u"DISPONIVEL_1"_s),
+                  QColor(Qt::red));
+
+        // the line filter: the first line by name (BOVINOS) at once, then every product again
+        QTest::mouseClick(w.ckbFiltrarLinha, Qt::LeftButton);
+        EXPECT_EQ(shown(grid, {u"DESCRICAO"_s}), (QStringList{u"LOMBO"_s, u"PERNIL"_s}));
+        QTest::mouseClick(w.ckbFiltrarLinha, Qt::LeftButton);
+        EXPECT_EQ(shown(grid, {u"DESCRICAO"_s}).size(), 4);
+
+        // the export writes the bands, the captions and the figures as the grid shows them
+        dialogs.chooseFile(path);
+        QTest::mouseClick(w.btnExportar, Qt::LeftButton);
+        const auto book = sheets::Workbook::loadFile(path.toStdString());
+        const sheets::Sheet &sheet = book->sheet(0);
+        EXPECT_EQ(QString::fromStdString(sheet.text(2, 0)), bands.at(1));
+        EXPECT_EQ(QString::fromStdString(sheet.text(2, 1)), u"Cota"_s);
+        EXPECT_EQ(QString::fromStdString(sheet.text(4, 1)), u"Disponível"_s);
+        EXPECT_EQ(QString::fromStdString(sheet.text(1, 3)), u"LOMBO"_s);
+        EXPECT_EQ(QString::fromStdString(sheet.text(4, 3)), u"-2"_s);
+
+        // a day without a quota opens nothing; the later day's quota opens in the detail
+        doubleClickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s), u"COTA_2"_s);
+        bool detail = false;
+        onModalClosedByBody<Detail>([&](Detail &d) {
+            detail = true;
+            EXPECT_EQ(list->MainTable->value(u"Código"_s).toDouble(), 9002);
+            EXPECT_EQ(list->AdrockDateTimeEdit2->date(), Today.addDays(2));
+            // stored meanwhile: the week shows it when the detail closes
+            store.Q_AtualizaProduto(later, quota::ProductKey{101}, {9, 22.5});
+            QTest::mouseClick(d.B_Sair, Qt::LeftButton);
+        });
+        doubleClickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s), u"COTA_3"_s);
+        EXPECT_TRUE(detail);
+        EXPECT_EQ(shown(grid, {u"DESCRICAO"_s, u"COTA_3"_s}).at(2), u"PALETA|9"_s);
+        QTest::mouseClick(w.btnFechar, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->btnSemana, Qt::LeftButton);
+    EXPECT_TRUE(shownWeek);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CopyOrdersScreensTest, testing::ValuesIn(test::backends()),

@@ -136,6 +136,8 @@ TF_CotaEstoqueComercial::TF_CotaEstoqueComercial(QWidget *parent)
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
             forms::guarded([this] { B_AlteraClick(); }));
     buildCopy();
+    buildWeek();
+    retextTools();
 }
 
 TF_CotaEstoqueComercial::~TF_CotaEstoqueComercial() = default;

@@ -14,6 +14,7 @@ class Query;
 namespace cota::quota {
 
 struct QuotaCopy;
+struct WeekDay;
 
 // The commercial stock quota list: the quota headers of one company within a period, from
 // which quotas are created, changed and deleted through the quota detail screen.
@@ -45,6 +46,10 @@ public:
     // The record buttons, and the copy button: a current quota and the right to insert.
     void Ativa_Desativa_Botoes() override;
 
+    // Opens the week of the chosen company from the period's first day (quota_list_week.cpp).
+    QToolButton *btnSemana = nullptr;
+    void btnSemanaClick();
+
 protected:
     void FormShow() override;
     void B_LocalizaClick() override;
@@ -61,8 +66,11 @@ private:
     void abreDetalhe(Operation operation);
     void recusaData(widgets::DateEdit *edit);
     void buildCopy();
-    void retextCopy();
+    void retextTools();
     void mostraCopia(const QuotaCopy &copia);
+    void buildWeek();
+    // Opens a day's quota of the week in the detail, as a double-click in the list does.
+    void abreCotaDaSemana(const WeekDay &dia);
 
     db::Query *Q_Empresa;
     bool m_mostrando = false; // FormShow sets the company and the period

@@ -60,15 +60,19 @@ void TF_CotaEstoqueComercial::buildCopy()
     PopupMenu1->removeAction(Copiar1);
     const QList<QAction *> items = PopupMenu1->actions();
     PopupMenu1->insertAction(items.value(items.indexOf(Exclui1) + 1), Copiar1);
-    retextCopy();
-    new LanguageWatch(btnCopiar, [this] { retextCopy(); });
+    new LanguageWatch(btnCopiar, [this] { retextTools(); });
 }
 
-void TF_CotaEstoqueComercial::retextCopy()
+void TF_CotaEstoqueComercial::retextTools()
 {
     btnCopiar->setText(tr("Co&piar cota"));
     btnCopiar->setToolTip(tr("Copia a cota corrente para outra data"));
     Copiar1->setText(tr("Co&piar cota"));
+    if (btnSemana) {
+        btnSemana->setText(tr("Se&mana"));
+        btnSemana->setToolTip(tr("Mostra as cotas da empresa nos sete dias a partir do início do "
+                                 "período"));
+    }
 }
 
 void TF_CotaEstoqueComercial::Ativa_Desativa_Botoes()
@@ -77,6 +81,9 @@ void TF_CotaEstoqueComercial::Ativa_Desativa_Botoes()
     // a copy is a new quota: the user's insert restriction applies
     if (btnCopiar)
         btnCopiar->setEnabled(MainTable->isActive() && !MainTable->isEmpty() && !NO_Insert);
+    // the week needs only a company
+    if (btnSemana)
+        btnSemana->setEnabled(empresaEscolhida().isValid());
 }
 
 void TF_CotaEstoqueComercial::btnCopiarClick()
