@@ -545,6 +545,23 @@ TEST_P(CopyOrdersScreensTest, SemanaShowsEachDaysQuotaAndOpensIt)
         doubleClickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s), u"COTA_3"_s);
         EXPECT_TRUE(detail);
         EXPECT_EQ(shown(grid, {u"DESCRICAO"_s, u"COTA_3"_s}).at(2), u"PALETA|9"_s);
+        // the cursor stays on the cell the planner left
+        EXPECT_EQ(w.cds_Semana->value(u"DESCRICAO"_s).toString(), u"PALETA"_s);
+        EXPECT_EQ(grid->selectedColumn(), grid->columnOfField(u"COTA_3"_s));
+
+        // Enter does as the double-click: nothing on a day without a quota (it is no button's
+        // either), the day's quota on a day with one
+        clickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PERNIL"_s), u"VENDIDO_2"_s);
+        QTest::keyClick(grid, Qt::Key_Return);
+        detail = false;
+        onModalClosedByBody<Detail>([&](Detail &d) {
+            detail = true;
+            EXPECT_EQ(list->MainTable->value(u"Código"_s).toDouble(), 9002);
+            QTest::mouseClick(d.B_Sair, Qt::LeftButton);
+        });
+        clickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PERNIL"_s), u"VENDIDO_3"_s);
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_TRUE(detail);
         QTest::mouseClick(w.btnFechar, Qt::LeftButton);
     });
     QTest::mouseClick(list->btnSemana, Qt::LeftButton);

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -119,10 +120,16 @@ TF_SemanaCotas::TF_SemanaCotas(QWidget *parent, db::Database &database, CompanyK
     btnExportar->setObjectName(u"btnExportar"_s);
     btnExportar->setToolTip(tr("Exporta a grade da semana para o Excel"));
     btnFechar->setObjectName(u"btnFechar"_s);
+    // Enter belongs to the grid (it opens the day's quota), never to a button
+    for (QPushButton *b : {btnExportar, btnFechar}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     cds_Semana->setObjectName(u"cds_Semana"_s);
     grdSemana->setObjectName(u"grdSemana"_s);
     grdSemana->setReadOnly(true);
     grdSemana->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grdSemana->installEventFilter(this);
     // a day's figures are red while its available quantity is negative
     grdSemana->setTextColorHook([this](int row, int column) -> std::optional<QColor> {
         const int dia = diaDaColuna(column);
@@ -159,6 +166,21 @@ TF_SemanaCotas::TF_SemanaCotas(QWidget *parent, db::Database &database, CompanyK
     carrega();
 }
 
+bool TF_SemanaCotas::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on a day opens its quota, as a double-click does
+    if (watched == grdSemana && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            const int column = grdSemana->currentIndex().column();
+            forms::runHandler([&] { abreDia(column); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 int TF_SemanaCotas::diaDaColuna(int column) const
 {
     const int dia = (column - ColunasDoProduto) / FigurasPorDia;
@@ -190,9 +212,12 @@ void TF_SemanaCotas::carrega()
     // the week shows no quota
     m_semana = readQuotaWeek(m_database, m_company, m_first, linha)
                    .value_or(QuotaWeek{m_company, m_first, {}});
+    const int coluna = grdSemana->selectedColumn();
     preencheGrade();
     if (atual.isValid())
         cds_Semana->locate(u"SEQUENCIAL_PRODUTO"_s, atual);
+    if (coluna >= 0 && coluna < grdSemana->columnCount())
+        grdSemana->setSelectedColumn(coluna);
 }
 
 void TF_SemanaCotas::preencheGrade()

@@ -32,12 +32,12 @@ public:
     TF_SemanaCotas(QWidget *parent, db::Database &database, CompanyKey company,
                    const QString &companyName, const QDate &first);
 
-    // Reads the week again, under the line filter, keeping the current product.
+    // Reads the week again, under the line filter, keeping the current product and column.
     void carrega();
     const QuotaWeek &semana() const { return m_semana; }
     // The day (an entry of semana().days) whose band holds a grid column; -1 for none.
     int diaDaColuna(int column) const;
-    // What a double-click on a day with a quota does (the quota list opens it).
+    // What a double-click or Enter on a day with a quota does (the quota list opens it).
     void setAbreCota(std::function<void(const WeekDay &)> abre) { m_abreCota = std::move(abre); }
 
     QLabel *lblPeriodo;
@@ -48,6 +48,9 @@ public:
     widgets::DataGrid *grdSemana;
     db::DataSet *cds_Semana;
     db::Query *Q_LinhaProduto;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void filtraLinha();
