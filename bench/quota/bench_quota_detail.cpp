@@ -2,16 +2,21 @@
 // SQLite and, when COTA_TEST_PG names a cluster, on PostgreSQL: opening a quota until its
 // product grid painted its first rows, against the bare product statement; the product save
 // pass, against set-based statements writing the same quotas; switching the dynamic filters
-// on; moving through products in region mode. Figures are medians of a few runs.
+// on; moving through products in region mode; the week at a glance of seven such quotas, against
+// the seven bare product statements. Figures are medians of a few runs.
 #include "bench_support.h"
 
 #include "db/database.h"
 #include "db/query.h"
+#include "quota/quota_reads.h"
 #include "quota/quota_store.h"
+#include "quota/quota_view.h"
 #include "quota/screens/distribution_panel.h"
 #include "quota/screens/product_panel.h"
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
+#include "quota/screens/week_window.h"
+#include "quota/week.h"
 #include "services/application.h"
 #include "services/dialogs.h"
 #include "shell/library.h"
@@ -450,6 +455,91 @@ double timeRegionMoves(LibrarySession &session, double quota)
     return perMove;
 }
 
+// Six more ordinary quotas of a company on the days after its quota, each holding that quota's
+// product rows: a week of seven quotas of every quota product. Returns the quotas, in day order.
+std::vector<double> fillWeek(db::Database &db, double quota, int company)
+{
+    const QDate day = quota::dateOf(db.scalar(u"SELECT DATA FROM VARGO_VEN.DISPONIBILIDADE_VENDA"
+                                              " WHERE ID_DISPONIBILIDADE_VENDA = :q"_s,
+                                              {{u"q"_s, quota}}));
+    const double nextQuota =
+        db.scalar(
+              u"SELECT MAX(ID_DISPONIBILIDADE_VENDA) + 1 FROM VARGO_VEN.DISPONIBILIDADE_VENDA"_s)
+            .toDouble();
+    const double rowOffset = db.scalar(u"SELECT MAX(ID_DISPONIBILIDADE_PRODUTO) + 1"
+                                       " FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s)
+                                 .toDouble();
+    std::vector<double> quotas{quota};
+    for (int k = 1; k < quota::WeekLength; ++k) {
+        const double id = nextQuota + k - 1;
+        db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (:id, :d, :c, NULL)"_s,
+                   {{u"id"_s, id}, {u"d"_s, day.addDays(k)}, {u"c"_s, company}});
+        db.execute(
+            u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_PRODUTO"
+            " SELECT ID_DISPONIBILIDADE_PRODUTO + :offset, :id, SEQUENCIAL_PRODUTO,"
+            "        QUANTIDADE + :k, PESO, QUANTIDADE_VENDA, PESO_VENDA,"
+            "        QUANTIDADE_CAMPANHA, PESO_CAMPANHA"
+            "   FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO WHERE ID_DISPONIBILIDADE_VENDA = :q"_s,
+            {{u"offset"_s, rowOffset * k}, {u"id"_s, id}, {u"k"_s, k}, {u"q"_s, quota}});
+        quotas.push_back(id);
+    }
+    return quotas;
+}
+
+struct WeekTimes
+{
+    double windowMs; // the Semana window, until its grid painted
+    double readMs;   // the week's read alone
+    double bareMs;   // the seven bare product statements
+};
+
+// The week at a glance of seven quotas of every quota product: the window from its creation
+// until its grid painted its first rows, the domain's read of the week, and the same seven
+// product statements run bare; runs + 1 of each, the first not counted. Medians.
+WeekTimes timeWeek(db::Database &db, const std::vector<double> &quotas, int company, int products,
+                   int runs)
+{
+    std::vector<double> window, read, bare;
+    const QString mode = u"P"_s;
+    const QDate first = quota::readQuotaHeader(db, quota::QuotaKey{quotas.front()})->date;
+    for (int run = 0; run <= runs; ++run) {
+        Stopwatch started;
+        {
+            quota::TF_SemanaCotas week(nullptr, db, quota::CompanyKey{double(company)}, u"BENCH"_s,
+                                       first);
+            week.show();
+            const QPixmap painted = week.grdSemana->viewport()->grab();
+            const double ms = started.ms();
+            if (painted.isNull() || week.cds_Semana->recordCount() != products)
+                throw std::runtime_error("the week listed " +
+                                         std::to_string(week.cds_Semana->recordCount()) + " of " +
+                                         std::to_string(products) + " products");
+            if (run > 0)
+                window.push_back(ms);
+        }
+        started.start();
+        const auto week = quota::readQuotaWeek(db, quota::CompanyKey{double(company)}, first);
+        const double readMs = started.ms();
+        if (!week || week->days.size() != quotas.size())
+            throw std::runtime_error("the week's read did not give the seven quotas");
+        std::vector<quota::QuotaHeader> headers;
+        for (double q : quotas)
+            headers.push_back(*quota::readQuotaHeader(db, quota::QuotaKey{q}));
+        started.start();
+        std::size_t rows = 0;
+        for (const quota::QuotaHeader &header : headers)
+            rows += quota::productRows(db, header, mode).rows.size();
+        const double bareMs = started.ms();
+        if (rows != quotas.size() * std::size_t(products))
+            throw std::runtime_error("the bare statements gave " + std::to_string(rows) + " rows");
+        if (run > 0) {
+            read.push_back(readMs);
+            bare.push_back(bareMs);
+        }
+    }
+    return {median(window), median(read), median(bare)};
+}
+
 // The figures of one backend.
 void benchBackend(bench::BenchDatabase &base, Report &report)
 {
@@ -536,6 +626,17 @@ void benchBackend(bench::BenchDatabase &base, Report &report)
             timeOpen(sectors, db, latestQuota(db, SectorModeCompany), products, 5);
         report.compare(backend, u"open to first painted rows, mode S"_s, openMs,
                        u"bare product statement"_s, bareMs, u"target <= 1.3"_s);
+    });
+
+    part(report, backend, "week at a glance", [&] {
+        LibrarySession week(base, ProductModeCompany);
+        db::Transaction transaction(db); // the six added quotas are undone afterwards
+        const std::vector<double> quotas = fillWeek(db, quota, ProductModeCompany);
+        const WeekTimes t = timeWeek(db, quotas, ProductModeCompany, products, 3);
+        report.compare(backend, u"Semana window of 7 quotas, painted"_s, t.windowMs,
+                       u"7 bare product statements"_s, t.bareMs, u"target <= 2"_s);
+        report.compare(backend, u"the week's read (readQuotaWeek)"_s, t.readMs,
+                       u"7 bare product statements"_s, t.bareMs);
     });
 }
 

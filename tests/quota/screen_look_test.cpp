@@ -19,6 +19,7 @@
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
 #include "quota/screens/sold_orders_window.h"
+#include "quota/screens/week_window.h"
 #include "reports/inconsistency_report.h"
 #include "services/application.h"
 #include "services/data_module.h"
@@ -334,6 +335,14 @@ TEST_P(ScreenLookTest, EveryScreenShowsItsTextsInTheInterfaceLanguage)
                 shown += visibleTexts(&copy);
                 snapshot(&copy, u"copy-%1-%2"_s.arg(m).arg(lang.number));
             }
+            // the week at a glance, with the weekday each band begins with
+            onModal<quota::TF_SemanaCotas>([&](quota::TF_SemanaCotas &w) {
+                shown += visibleTexts(&w);
+                for (const widgets::GridBand &band : w.grdSemana->bands())
+                    shown.append(band.caption.section(u' ', 0, 0));
+                snapshot(&w, u"week-%1-%2"_s.arg(m).arg(lang.number));
+            });
+            QTest::mouseClick(list->btnSemana, Qt::LeftButton);
             // the weekday of the quota, which the statement spells in Portuguese
             for (const QString &day : test::gui::shown(list->DBGrid1, {u"Dia_Semana"_s}))
                 shown.append(day);
@@ -713,6 +722,10 @@ TEST_P(ScreenLookTest, EveryControlIsInTheTabOrder)
         quota::TF_CopiaCota copy(list.get(), u"19"_s, QDate(2026, 12, 24));
         copy.show();
         EXPECT_EQ(unreachedControls(&copy), QStringList()) << "copy";
+        onModal<quota::TF_SemanaCotas>([&](quota::TF_SemanaCotas &w) {
+            EXPECT_EQ(unreachedControls(&w), QStringList()) << "week";
+        });
+        QTest::mouseClick(list->btnSemana, Qt::LeftButton);
     }
     reports::TF_ProcessarContabilizacaoInconsistencia inconsistencies;
     inconsistencies.show();
