@@ -175,6 +175,8 @@ DataGrid::DataGrid(QWidget *parent)
         [this](int band) {
             return band >= 0 && band < m_bands.size() ? m_bands.at(band).caption : QString();
         });
+    // no column is sorted until the user sorts one: switching sorting on keeps the rows' order
+    m_header->setSortIndicator(-1, Qt::AscendingOrder);
     connect(m_header, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
     connect(m_header, &QWidget::customContextMenuRequested, this, &DataGrid::showHeaderMenu);
     connect(m_model, &DataSetModel::currentRowChanged, this, &DataGrid::followDataSet);
@@ -562,8 +564,8 @@ void DataGrid::sizeColumnsToContents()
 
 void DataGrid::setFilteringAndSorting(bool enabled)
 {
-    if (enabled)
-        m_model->fetchAll(); // sorting and filtering need every row
+    // rows still come in as the view asks for them: a sort, a filter or the title menu brings
+    // in every row when it is used, not when the filters are switched on
     m_proxy->setEnabled(enabled);
     setSortingEnabled(enabled);
     m_header->setSortIndicatorShown(enabled);

@@ -54,6 +54,13 @@ void GridFilterProxy::clearRowFilter()
     refilter();
 }
 
+void GridFilterProxy::sort(int column, Qt::SortOrder order)
+{
+    if (column >= 0 && m_model)
+        m_model->fetchAll();
+    QSortFilterProxyModel::sort(column, order);
+}
+
 void GridFilterProxy::refilter()
 {
     // a filter must see every row, not only those a view has scrolled to

@@ -38,6 +38,9 @@ public:
     void clearRowFilter();
     bool hasRowFilter() const { return m_rowFilter.has_value(); }
 
+    // Sorts every row of the data set: those a view has not asked for yet are brought in first.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;

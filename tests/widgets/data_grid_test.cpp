@@ -332,6 +332,55 @@ TEST(DataGridLarge, OnlyVisibleRowsAreFetchedAndMeasured)
     EXPECT_EQ(all.model()->rowCount(), 20000);
 }
 
+// Switching the filters and sorting on reads no row ahead; sorting (by a title click or by
+// code), a column filter and the title menu each work on every row of the data set.
+TEST(DataGridLarge, FiltersAndSortingBringInEveryRowWhenFirstUsed)
+{
+    services::ScriptedDialogs dialogs;
+    db::DataSet ds;
+    ds.defineFields({{u"CODIGO"_s, db::FieldType::Number}, {u"DESCRICAO"_s, db::FieldType::Text}});
+    ds.createDataSet();
+    std::vector<QList<QVariant>> rows;
+    for (int i = 0; i < 5000; ++i)
+        rows.push_back({double(i), i == 4321 ? u"RARO"_s : u"ITEM"_s});
+    ds.loadRows(std::move(rows));
+    DataGrid grid;
+    grid.setDataSet(&ds);
+    grid.resize(300, 200);
+    grid.show();
+    QTest::qWait(10);
+    const int lazy = grid.model()->rowCount();
+    ASSERT_LT(lazy, 5000);
+    grid.setFilteringAndSorting(true);
+    QTest::qWait(10);
+    EXPECT_EQ(grid.model()->rowCount(), lazy) << "switched on, the filters read no row ahead";
+
+    // clicks on the title sort every row, one way then the other
+    QHeaderView *header = grid.horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    QStringList firstShown;
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        ASSERT_TRUE(grid.columnSortOrder(0));
+        EXPECT_EQ(grid.model()->rowCount(), 5000);
+        firstShown << grid.model()->index(0, 0).data().toString();
+    }
+    std::sort(firstShown.begin(), firstShown.end());
+    EXPECT_EQ(firstShown, (QStringList{u"0"_s, u"4999"_s}));
+    grid.setFilteringAndSorting(false);
+
+    // a filter finds a row far below those shown, on a grid that has not read it yet
+    DataGrid other;
+    other.setDataSet(&ds);
+    other.resize(300, 200);
+    other.show();
+    QTest::qWait(10);
+    other.setFilteringAndSorting(true);
+    other.setColumnFilter(1, {u"RARO"_s});
+    ASSERT_EQ(other.model()->rowCount(), 1);
+    EXPECT_EQ(other.model()->index(0, 0).data().toString(), u"4321"_s);
+}
+
 // The first paint measures only the rows it shows: a number column takes the width of the
 // figures fetched so far and widens when a wider one is fetched.
 TEST(DataGridLarge, NumberColumnsFitTheRowsFetchedAndWidenAsMoreAre)

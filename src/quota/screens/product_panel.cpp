@@ -164,15 +164,12 @@ void ProductPanel::carrega(bool ManterEstadoFiltros, const std::function<void()>
     const auto termina = [&] {
         if (ManterEstadoFiltros) {
             pnlAguarde->step(66, QString());
-            if (m_filtrosDinamicosAtivos)
-                grdProdutos->setFetchMode(widgets::DataSetModel::Fetch::AllRows);
             AtivaFiltrosGrade(m_filtrosDinamicosAtivos);
         } else if (ckbFiltrosDinamicos->isChecked()) {
             pnlAguarde->setCaption(tr("Aguarde, preparando os filtros dinâmicos ..."));
-            // the list holds every row once open: the grid shows them all, with no pass over the
-            // rows to bring them in first
+            // the grid still brings its rows in as they are shown: the first sort or filter
+            // brings in the rest
             pnlAguarde->step(66, QString());
-            grdProdutos->setFetchMode(widgets::DataSetModel::Fetch::AllRows);
             m_filtrosDinamicosAtivos = AtivaFiltrosGrade(true);
         } else {
             m_filtrosDinamicosAtivos = AtivaFiltrosGrade(false);
@@ -187,7 +184,6 @@ void ProductPanel::carrega(bool ManterEstadoFiltros, const std::function<void()>
             Q_Produto->close();
             QCoreApplication::processEvents();
             AtivaFiltrosGrade(false);
-            grdProdutos->setFetchMode(widgets::DataSetModel::Fetch::Lazy);
             pnlAguarde->start(tr("Aguarde, carregando os dados ..."));
             pnlAguarde->step(15, QString());
             Q_Produto->open();
