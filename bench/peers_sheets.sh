@@ -149,7 +149,7 @@ ratio "xlsx2csv / ours (.xlsx)" xlsx2csv ours-read-xlsx 1
 most "ours / inflate+expat floor (.xlsx)" ours-read-xlsx floor-inflate-expat 2
 most "ours / inflating the sheet alone (.xlsx)" ours-read-xlsx floor-inflate 2
 ratio "xlrd / ours (.xls)" xlrd ours-read-xls 10
-most "ours / plain libxlsxwriter (write .xlsx)" ours-write-xlsx plain-libxlsxwriter 1.3
+most "ours / plain libxlsxwriter (write .xlsx)" ours-write-xlsx plain-libxlsxwriter 1.1
 ratio "xlwt / ours (write .xls)" xlwt ours-write-xls 1
 awk -v m="${MIB[ours-read-xlsx]:-0}" -v s="$shared" 'BEGIN {
     lim = 64 + s / 1048576; printf "  %-44s %6d MiB (target < %.1f MiB: 64 + shared strings) %s\n",

@@ -600,12 +600,12 @@ void benchBackend(bench::BenchDatabase &base, Report &report)
         part(report, backend, "save pass", [&] {
             const double saveMs = timeSavePass(session, db, quota, products, 20000);
             const QString what = u"save pass GravaProdutos, %1 rows"_s.arg(products);
-            report.compare(backend, what, saveMs, u"set-based save"_s, floorMs, u"target <= 3"_s);
+            report.compare(backend, what, saveMs, u"set-based save"_s, floorMs, u"target <= 2"_s);
             report.compare(backend, what, saveMs, u"set-based save + sold refresh"_s, floorSoldMs);
             progress(backend, u"save pass %1 ms"_s.arg(saveMs, 0, 'f', 1));
             const double laterMs = timeSavePass(session, db, quota, products, 20000, true);
             report.compare(backend, u"the same, a later save of the session"_s, laterMs,
-                           u"set-based save"_s, floorMs, u"target <= 3"_s);
+                           u"set-based save"_s, floorMs, u"target <= 2"_s);
         });
     }
 
