@@ -305,20 +305,32 @@ TEST_F(GridTest, BandsMakeATwoRowHeaderAndHideTheirColumns)
     EXPECT_FALSE(grid.isColumnHidden(2));
 }
 
-TEST(DataGridLarge, OnlyVisibleRowsAreFetchedAndMeasured)
+// Rows "CODIGO, DESCRICAO" numbered from 0, each described "ITEM" but the odd one.
+static void fillItems(db::DataSet &ds, int count, int odd, const QString &oddText)
 {
-    db::DataSet ds;
     ds.defineFields({{u"CODIGO"_s, db::FieldType::Number}, {u"DESCRICAO"_s, db::FieldType::Text}});
     ds.createDataSet();
     std::vector<QList<QVariant>> rows;
-    for (int i = 0; i < 20000; ++i)
-        rows.push_back({double(i), i == 15000 ? QString(300, u'W') : u"ITEM"_s});
+    for (int i = 0; i < count; ++i)
+        rows.push_back({double(i), i == odd ? oddText : u"ITEM"_s});
     ds.loadRows(std::move(rows));
-    DataGrid grid;
+}
+
+// A small grid over the data set, shown: it brings in only the rows it shows.
+static void showSmall(DataGrid &grid, db::DataSet &ds)
+{
     grid.setDataSet(&ds);
     grid.resize(300, 200);
     grid.show();
     QTest::qWait(10);
+}
+
+TEST(DataGridLarge, OnlyVisibleRowsAreFetchedAndMeasured)
+{
+    db::DataSet ds;
+    fillItems(ds, 20000, 15000, QString(300, u'W'));
+    DataGrid grid;
+    showSmall(grid, ds);
     EXPECT_LT(grid.model()->rowCount(), 20000) << "lazy: only what the view asked for";
     grid.sizeColumnsToContents();
     EXPECT_LT(grid.columnWidth(1), 200) << "a long text far below the screen is not measured";
@@ -338,17 +350,9 @@ TEST(DataGridLarge, FiltersAndSortingBringInEveryRowWhenFirstUsed)
 {
     services::ScriptedDialogs dialogs;
     db::DataSet ds;
-    ds.defineFields({{u"CODIGO"_s, db::FieldType::Number}, {u"DESCRICAO"_s, db::FieldType::Text}});
-    ds.createDataSet();
-    std::vector<QList<QVariant>> rows;
-    for (int i = 0; i < 5000; ++i)
-        rows.push_back({double(i), i == 4321 ? u"RARO"_s : u"ITEM"_s});
-    ds.loadRows(std::move(rows));
+    fillItems(ds, 5000, 4321, u"RARO"_s);
     DataGrid grid;
-    grid.setDataSet(&ds);
-    grid.resize(300, 200);
-    grid.show();
-    QTest::qWait(10);
+    showSmall(grid, ds);
     const int lazy = grid.model()->rowCount();
     ASSERT_LT(lazy, 5000);
     grid.setFilteringAndSorting(true);
@@ -371,10 +375,7 @@ TEST(DataGridLarge, FiltersAndSortingBringInEveryRowWhenFirstUsed)
 
     // a filter finds a row far below those shown, on a grid that has not read it yet
     DataGrid other;
-    other.setDataSet(&ds);
-    other.resize(300, 200);
-    other.show();
-    QTest::qWait(10);
+    showSmall(other, ds);
     other.setFilteringAndSorting(true);
     other.setColumnFilter(1, {u"RARO"_s});
     ASSERT_EQ(other.model()->rowCount(), 1);

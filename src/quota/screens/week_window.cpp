@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <list>
 
 namespace cota::quota {
