@@ -285,7 +285,13 @@ void TF_SemanaCotas::abreDia(int column)
     const int dia = diaDaColuna(column);
     if (dia < 0 || !m_semana.days[size_t(dia)].hasQuota() || !m_abreCota)
         return;
-    m_abreCota(m_semana.days[size_t(dia)]);
+    try {
+        m_abreCota(m_semana.days[size_t(dia)]);
+    } catch (...) {
+        // the detail may have stored something before it failed: the week shows what is stored
+        carrega();
+        throw;
+    }
     carrega();
 }
 
