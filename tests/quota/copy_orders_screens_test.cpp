@@ -568,5 +568,40 @@ TEST_P(CopyOrdersScreensTest, SemanaShowsEachDaysQuotaAndOpensIt)
     EXPECT_TRUE(shownWeek);
 }
 
+// Two ordinary quotas on one day: each has its own band, named by its key, and opens itself.
+TEST_P(CopyOrdersScreensTest, SemanaGivesEachQuotaOfADayItsOwnBand)
+{
+    quota::QuotaStore store(db());
+    for (const double id : {9002.0, 9003.0}) {
+        db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (:id, :d, 1, NULL)"_s,
+                     {{u"id"_s, id}, {u"d"_s, Today.addDays(1)}});
+        store.Q_AtualizaProduto({quota::QuotaKey{id}, quota::CompanyKey{1}, Today.addDays(1)},
+                                quota::ProductKey{101}, {id - 9000, 0});
+    }
+    openList();
+    bool shownWeek = false;
+    onModalClosedByBody<Week>([&](Week &w) {
+        shownWeek = true;
+        DataGrid *grid = w.grdSemana;
+        ASSERT_EQ(grid->bands().size(), 9) << "the product band, then seven days, one twice";
+        EXPECT_TRUE(grid->bands().at(2).caption.endsWith(u" (cota 9002)"_s));
+        EXPECT_TRUE(grid->bands().at(3).caption.endsWith(u" (cota 9003)"_s));
+        const int paleta = rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s);
+        EXPECT_EQ(shown(grid, {u"DESCRICAO"_s, u"COTA_2"_s, u"COTA_3"_s}).at(paleta),
+                  u"PALETA|2|3"_s);
+        bool detail = false;
+        onModalClosedByBody<Detail>([&](Detail &d) {
+            detail = true;
+            EXPECT_EQ(list->MainTable->value(u"Código"_s).toDouble(), 9003);
+            QTest::mouseClick(d.B_Sair, Qt::LeftButton);
+        });
+        doubleClickCell(grid, paleta, u"DISPONIVEL_3"_s);
+        EXPECT_TRUE(detail);
+        QTest::mouseClick(w.btnFechar, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->btnSemana, Qt::LeftButton);
+    EXPECT_TRUE(shownWeek);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CopyOrdersScreensTest, testing::ValuesIn(test::backends()),
                          test::backendName);
