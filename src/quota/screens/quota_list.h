@@ -65,6 +65,9 @@ private:
     enum class Operation { Novo, Altera, Exclui };
     void abreDetalhe(Operation operation);
     void recusaData(widgets::DateEdit *edit);
+    // A toolbar button right after another, disabled until the list enables it.
+    QToolButton *addToolButtonAfter(const QString &name, QWidget *after,
+                                    const std::function<void()> &click);
     void buildCopy();
     void retextTools();
     void mostraCopia(const QuotaCopy &copia);

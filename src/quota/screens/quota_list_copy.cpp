@@ -46,15 +46,22 @@ private:
 
 } // namespace
 
+QToolButton *TF_CotaEstoqueComercial::addToolButtonAfter(const QString &name, QWidget *after,
+                                                         const std::function<void()> &click)
+{
+    QToolButton *button = addToolButton(name, 90, 26);
+    auto *layout = static_cast<QHBoxLayout *>(after->parentWidget()->layout());
+    layout->removeWidget(button);
+    layout->insertWidget(layout->indexOf(after) + 1, button);
+    connect(button, &QToolButton::clicked, this, forms::guarded(click));
+    button->setEnabled(false);
+    return button;
+}
+
 void TF_CotaEstoqueComercial::buildCopy()
 {
-    btnCopiar = addToolButton(u"btnCopiar"_s, 90, 26);
     // next to the record buttons
-    auto *layout = static_cast<QHBoxLayout *>(B_Exclui->parentWidget()->layout());
-    layout->removeWidget(btnCopiar);
-    layout->insertWidget(layout->indexOf(B_Exclui) + 1, btnCopiar);
-    connect(btnCopiar, &QToolButton::clicked, this, forms::guarded([this] { btnCopiarClick(); }));
-    btnCopiar->setEnabled(false);
+    btnCopiar = addToolButtonAfter(u"btnCopiar"_s, B_Exclui, [this] { btnCopiarClick(); });
     // the menu item follows the button's state and sits after Exclui1
     Copiar1 = addMenuItem(PopupMenu1, u"Copiar1"_s, QKeySequence(), btnCopiar);
     PopupMenu1->removeAction(Copiar1);

@@ -5,7 +5,6 @@
 #include "services/dialogs.h"
 #include "widgets/date_edit.h"
 
-#include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -17,13 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 
 void TF_CotaEstoqueComercial::buildWeek()
 {
-    btnSemana = addToolButton(u"btnSemana"_s, 90, 26);
     // after the copy button
-    auto *layout = static_cast<QHBoxLayout *>(btnCopiar->parentWidget()->layout());
-    layout->removeWidget(btnSemana);
-    layout->insertWidget(layout->indexOf(btnCopiar) + 1, btnSemana);
-    connect(btnSemana, &QToolButton::clicked, this, forms::guarded([this] { btnSemanaClick(); }));
-    btnSemana->setEnabled(false);
+    btnSemana = addToolButtonAfter(u"btnSemana"_s, btnCopiar, [this] { btnSemanaClick(); });
 }
 
 void TF_CotaEstoqueComercial::btnSemanaClick()
