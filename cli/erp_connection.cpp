@@ -131,11 +131,16 @@ ErpConnection::~ErpConnection()
 // (lupdate loses the namespace of a function whose return type it cannot resolve)
 using quota::QuotaSession;
 
-QuotaSession openQuota(db::Database &db, const QString &id)
+double quotaId(const QString &id)
 {
     if (id.isEmpty())
         throw Refused(Texts::tr("indique a cota: --quota ID"));
-    auto session = quota::QuotaSession::open(db, quota::QuotaKey{wholeNumber(u"--quota"_s, id)});
+    return wholeNumber(u"--quota"_s, id);
+}
+
+QuotaSession openQuota(db::Database &db, const QString &id)
+{
+    auto session = quota::QuotaSession::open(db, quota::QuotaKey{quotaId(id)});
     // a quota of a company the user may not see is as unknown to them as one that is not there
     if (!session)
         throw Refused(

@@ -49,6 +49,8 @@ double wholeNumber(const QString &option, const QString &text);
 QDate dayOf(const QString &option, const QString &text);
 // The usage lines of the common options, in the chosen language.
 QString commonUsage();
+// The key --quota gave (id), refused when missing or not a whole number.
+double quotaId(const QString &id);
 // The quota given by --quota (its text, a key), refused as unknown when it is not there or the
 // user may not see its company.
 quota::QuotaSession openQuota(db::Database &db, const QString &id);

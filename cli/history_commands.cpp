@@ -49,13 +49,6 @@ void appendText(std::string &out, const QVariant &value)
     appendEscaped(out, text.toStdString());
 }
 
-double quotaId(const QString &text)
-{
-    if (text.isEmpty())
-        throw Refused(Texts::tr("indique a cota: --quota ID"));
-    return wholeNumber(u"--quota"_s, text);
-}
-
 int exportGrid(const std::vector<std::string> &args)
 {
     ConnectionOptions options;

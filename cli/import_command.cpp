@@ -150,9 +150,7 @@ int import(const std::vector<std::string> &args)
         printUsage(ImportUsage);
         return 0;
     }
-    if (id.isEmpty())
-        throw Refused(Texts::tr("indique a cota: --quota ID"));
-    wholeNumber(u"--quota"_s, id);
+    quotaId(id);
     if (file.isEmpty())
         throw Refused(Texts::tr("indique o arquivo da planilha"));
 

@@ -202,9 +202,7 @@ int show(const std::vector<std::string> &args)
         printUsage(ShowUsage);
         return 0;
     }
-    if (id.isEmpty())
-        throw Refused(Texts::tr("indique a cota: --quota ID"));
-    wholeNumber(u"--quota"_s, id);
+    quotaId(id);
 
     ErpConnection connection(options);
     db::Database &db = connection.db();

@@ -81,9 +81,7 @@ int suggest(const std::vector<std::string> &args)
         printUsage(SuggestUsage);
         return 0;
     }
-    if (id.isEmpty())
-        throw Refused(Texts::tr("indique a cota: --quota ID"));
-    wholeNumber(u"--quota"_s, id);
+    quotaId(id);
 
     ErpConnection connection(options);
     db::Database &db = connection.db();
