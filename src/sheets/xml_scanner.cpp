@@ -7,6 +7,7 @@
 #include "utf8_p.h"
 #include "xml_stream.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -18,15 +19,25 @@ constexpr std::size_t kChunk = 256 * 1024;
 constexpr std::size_t kMaxMarkup = 1 << 20; // one tag, comment or PI
 constexpr int kMaxDepth = 256;
 
+// Character classes, looked up rather than compared: the scanner asks for every byte of a tag.
+enum : std::uint8_t { kSpace = 1, kNameEnd = 2 };
+constexpr auto kClass = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (const unsigned char c : {' ', '\n', '\r', '\t'})
+        t[c] = kSpace | kNameEnd;
+    for (const unsigned char c : {'>', '/', '=', '<', '"', '\'', '\0'})
+        t[c] = kNameEnd;
+    return t;
+}();
+
 bool isSpace(char c)
 {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    return kClass[static_cast<unsigned char>(c)] & kSpace;
 }
 
 bool isNameChar(char c)
 {
-    return !isSpace(c) && c != '>' && c != '/' && c != '=' && c != '<' && c != '"' && c != '\'' &&
-           c != '\0';
+    return !(kClass[static_cast<unsigned char>(c)] & kNameEnd);
 }
 
 class Scanner
@@ -106,13 +117,25 @@ private:
             return;
         const char *s = buf + begin;
         const std::size_t n = end - begin;
-        if (!std::memchr(s, '&', n) && !std::memchr(s, '\r', n)) {
+        if (!needsDecoding(s, n)) {
             m_handler.text(s, int(n));
             return;
         }
         m_decoded.clear();
         decode(buf, begin, end, m_decoded);
         m_handler.text(m_decoded.data(), int(m_decoded.size()));
+    }
+
+    // Whether a text holds an entity or a carriage return. Most texts are a cell's few digits:
+    // one loop over them costs less than two library calls.
+    static bool needsDecoding(const char *s, std::size_t n)
+    {
+        if (n > 32)
+            return std::memchr(s, '&', n) || std::memchr(s, '\r', n);
+        for (std::size_t i = 0; i < n; ++i)
+            if (s[i] == '&' || s[i] == '\r')
+                return true;
+        return false;
     }
 
     // Entities and line ends as an XML processor reports them.
@@ -216,111 +239,135 @@ private:
             }
             return 2 + at + close.size();
         }
-        // A tag: find its '>' outside attribute quotes.
-        char quote = 0;
-        std::size_t gt = pos + 1;
-        for (; gt < size; ++gt) {
-            const char ch = buf[gt];
-            if (quote) {
-                if (ch == quote)
-                    quote = 0;
-            } else if (ch == '"' || ch == '\'') {
-                quote = ch;
-            } else if (ch == '>') {
-                break;
-            } else if (ch == '<') {
-                fail("'<' dentro de uma marca", gt);
-            }
-        }
-        if (gt >= size)
-            return incomplete();
-        if (c == '/')
-            endTag(buf, pos + 2, gt);
-        else
-            startTag(buf, pos + 1, gt);
-        return gt + 1 - pos;
+        return c == '/' ? endTag(buf, pos, size, incomplete) : startTag(buf, pos, size, incomplete);
     }
 
-    void endTag(char *buf, std::size_t begin, std::size_t gt)
+    // Where each attribute's name and value lie in the buffer, while its tag is being read.
+    struct AttributeSpan
     {
-        std::size_t e = begin;
-        while (e < gt && isNameChar(buf[e]))
-            ++e;
-        for (std::size_t k = e; k < gt; ++k)
-            if (!isSpace(buf[k]))
-                fail("marca de fim inválida", k);
+        std::size_t name, nameEnd, value, valueEnd;
+    };
+
+    // An end tag at buf[pos]; 0 when it is not complete yet.
+    template<class Incomplete>
+    std::size_t endTag(char *buf, std::size_t pos, std::size_t size, Incomplete &incomplete)
+    {
+        const std::size_t begin = pos + 2;
+        std::size_t e = begin, colon = 0;
+        for (; e < size && isNameChar(buf[e]); ++e)
+            if (buf[e] == ':')
+                colon = e + 1;
+        std::size_t gt = e;
+        while (gt < size && isSpace(buf[gt]))
+            ++gt;
+        if (gt >= size)
+            return incomplete();
+        if (buf[gt] != '>')
+            fail("marca de fim inválida", gt);
         const std::string_view name(buf + begin, e - begin);
         if (m_stack.empty() || name != top())
             fail("marca de fim não corresponde à de início", begin);
         pop();
-        buf[e] = '\0';
-        m_handler.end(localName(buf + begin));
+        const std::size_t local = colon ? colon : begin;
+        m_handler.end(std::string_view(buf + local, e - local));
+        return gt + 1 - pos;
     }
 
-    void startTag(char *buf, std::size_t begin, std::size_t gt)
+    // A start tag at buf[pos], read in one pass; 0 when it is not complete yet. Nothing in the
+    // buffer changes until the whole tag is there: an incomplete one is read again later.
+    template<class Incomplete>
+    std::size_t startTag(char *buf, std::size_t pos, std::size_t size, Incomplete &incomplete)
     {
-        bool empty = buf[gt - 1] == '/' && gt - 1 >= begin;
-        const std::size_t stop = empty ? gt - 1 : gt;
-        std::size_t e = begin;
-        while (e < stop && isNameChar(buf[e]))
-            ++e;
-        if (e == begin)
+        const std::size_t begin = pos + 1;
+        std::size_t i = begin, colon = 0;
+        for (; i < size && isNameChar(buf[i]); ++i)
+            if (buf[i] == ':')
+                colon = i + 1;
+        const std::size_t nameEnd = i;
+        m_spans.clear();
+        bool empty = false;
+        for (;;) {
+            const std::size_t before = i;
+            while (i < size && isSpace(buf[i]))
+                ++i;
+            if (i >= size)
+                return incomplete();
+            if (buf[i] == '>')
+                break;
+            if (buf[i] == '/') {
+                if (i + 1 >= size)
+                    return incomplete();
+                if (buf[i + 1] != '>')
+                    fail("atributo inválido", i);
+                empty = true;
+                ++i;
+                break;
+            }
+            if (nameEnd == begin)
+                fail("marca sem nome", begin);
+            if (i == before)
+                fail("atributo sem espaço antes", i);
+            AttributeSpan a;
+            a.name = i;
+            while (i < size && isNameChar(buf[i]))
+                ++i;
+            a.nameEnd = i;
+            while (i < size && isSpace(buf[i]))
+                ++i;
+            if (i >= size)
+                return incomplete();
+            if (a.nameEnd == a.name || buf[i] != '=')
+                fail("atributo inválido", a.name);
+            ++i;
+            while (i < size && isSpace(buf[i]))
+                ++i;
+            if (i >= size)
+                return incomplete();
+            if (buf[i] != '"' && buf[i] != '\'')
+                fail("valor de atributo sem aspas", i);
+            a.value = i + 1;
+            const char *close =
+                static_cast<const char *>(std::memchr(buf + a.value, buf[i], size - a.value));
+            if (!close)
+                return incomplete();
+            a.valueEnd = std::size_t(close - buf);
+            i = a.valueEnd + 1;
+            m_spans.push_back(a);
+        }
+        if (nameEnd == begin)
             fail("marca sem nome", begin);
         if (m_stack.empty() && m_sawRoot)
             fail("mais de um elemento raiz", begin);
         m_sawRoot = true;
-        const std::size_t nameEnd = e;
         m_atts.clear();
-        std::size_t i = e;
-        for (;;) {
-            const std::size_t before = i;
-            while (i < stop && isSpace(buf[i]))
-                ++i;
-            if (i >= stop)
-                break;
-            if (i == before)
-                fail("atributo sem espaço antes", i);
-            const std::size_t an = i;
-            while (i < stop && isNameChar(buf[i]))
-                ++i;
-            const std::size_t anEnd = i;
-            while (i < stop && isSpace(buf[i]))
-                ++i;
-            if (anEnd == an || i >= stop || buf[i] != '=')
-                fail("atributo inválido", an);
-            ++i;
-            while (i < stop && isSpace(buf[i]))
-                ++i;
-            if (i >= stop || (buf[i] != '"' && buf[i] != '\''))
-                fail("valor de atributo sem aspas", i);
-            const char q = buf[i];
-            const std::size_t vb = ++i;
-            while (i < stop && buf[i] != q)
-                ++i;
-            if (i >= stop)
-                fail("valor de atributo sem fim", vb);
-            const std::size_t ve = i++;
-            buf[anEnd] = '\0';
-            m_atts.push_back(buf + an);
-            m_atts.push_back(attributeValue(buf, vb, ve));
+        for (const AttributeSpan &a : m_spans) {
+            buf[a.nameEnd] = '\0';
+            m_atts.push_back(buf + a.name);
+            m_atts.push_back(attributeValue(buf, a.value, a.valueEnd));
         }
         m_atts.push_back(nullptr);
         push(std::string_view(buf + begin, nameEnd - begin));
-        buf[nameEnd] = '\0';
-        const std::string_view local = localName(buf + begin);
-        m_handler.start(local, m_atts.data());
+        const std::size_t local = colon ? colon : begin;
+        const std::string_view localName(buf + local, nameEnd - local);
+        m_handler.start(localName, m_atts.data());
         if (empty) {
             pop();
-            m_handler.end(local);
+            m_handler.end(localName);
         }
+        return i + 1 - pos;
     }
 
     // Decoded in place (never longer than its source) and NUL-terminated.
     char *attributeValue(char *buf, std::size_t vb, std::size_t ve)
     {
-        if (std::memchr(buf + vb, '&', ve - vb) || std::memchr(buf + vb, '<', ve - vb)) {
-            if (std::memchr(buf + vb, '<', ve - vb))
+        bool plain = true;
+        for (std::size_t k = vb; k < ve; ++k) {
+            if (buf[k] == '<')
                 fail("'<' em valor de atributo", vb);
+            if (buf[k] == '&')
+                plain = false;
+        }
+        if (!plain) {
             m_value.clear();
             decode(buf, vb, ve, m_value);
             std::memcpy(buf + vb, m_value.data(), m_value.size());
@@ -351,6 +398,7 @@ private:
     std::string m_names;                // open element names, back to back
     std::vector<std::uint32_t> m_stack; // where each begins in m_names
     std::vector<const char *> m_atts;
+    std::vector<AttributeSpan> m_spans;
     std::string m_decoded, m_value;
 };
 

@@ -171,6 +171,27 @@ TEST_P(SheetsXlsxVariants, Reads)
 INSTANTIATE_TEST_SUITE_P(Shapes, SheetsXlsxVariants, testing::ValuesIn(variants()),
                          [](const auto &p) { return std::string(p.param.name); });
 
+// The worksheet tokenizer reads the part in pieces of 256 KiB and reads a tag only once the
+// whole of it is there: a tag cut anywhere by the end of a piece, with character references in
+// its attributes and entities in its text, reads as it does whole.
+TEST(SheetsXlsxTokenizer, TagsCutByTheEndOfAPieceReadWhole)
+{
+    constexpr std::size_t kPiece = 256 * 1024;
+    const std::string row =
+        R"(<row r="1"><c r="&#65;1" t='inline&#x53;tr' ><is><t>a&amp;b</t></is></c><c r = "B1"><v>7</v></c><c r="C1"/></row>)";
+    const std::size_t at = sheetXml("@").find('@');
+    for (std::size_t cut = 1; cut < row.size(); ++cut) {
+        // a comment moves the row so that the first piece ends `cut` bytes into it
+        const std::size_t pad = kPiece - cut - at - 7;
+        const auto wb =
+            Workbook::load(makeXlsx(sheetXml("<!--" + std::string(pad, 'x') + "-->" + row)));
+        const Sheet &sheet = wb->sheet();
+        EXPECT_EQ(reads(sheet, "A1"), "a&b|a&b|0") << "cut " << cut;
+        EXPECT_EQ(reads(sheet, "B1"), "7|7|7") << "cut " << cut;
+        EXPECT_EQ(rangeAddress(sheet.usedRange()), "A1:B1") << "cut " << cut;
+    }
+}
+
 // A package laid out as Google Sheets and Excel do it differently from the minimal one:
 // absolute targets, a chart sheet first, the workbook elsewhere, macro-enabled content.
 TEST(SheetsXlsxPackage, WorkbookFoundThroughRelationships)
