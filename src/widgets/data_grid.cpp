@@ -207,8 +207,17 @@ DataGrid::DataGrid(QWidget *parent)
         if (selectedColumn() >= 0)
             m_columnBeforeReset = selectedColumn();
     });
+    // A reset repaints the whole grid once: the columns take their new widths without asking
+    // for a paint of their own, and the scroll bars are laid out at once rather than when the
+    // view's queued range change arrives, so that the rows are painted at the grid's final size.
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
-        applyColumnLayout();
+        {
+            const QSignalBlocker quiet(m_header);
+            applyColumnLayout();
+        }
+        m_header->viewport()->update();
+        executeDelayedItemsLayout();
+        setViewportMargins(viewportMargins());
         if (dataSet())
             followDataSet(dataSet()->recNo());
     });

@@ -16,8 +16,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -380,6 +382,44 @@ TEST(DataGridLarge, FiltersAndSortingBringInEveryRowWhenFirstUsed)
     other.setColumnFilter(1, {u"RARO"_s});
     ASSERT_EQ(other.model()->rowCount(), 1);
     EXPECT_EQ(other.model()->index(0, 0).data().toString(), u"4321"_s);
+}
+
+// A data set read again (closed, then reopened with more rows than the grid shows, its columns
+// wider) is painted once, at the grid's final size: the scroll bars and column widths settle
+// before the paint, not in further paints after it.
+TEST(DataGridLarge, AReloadPaintsTheGridOnceAtItsFinalSize)
+{
+    db::DataSet ds;
+    fillItems(ds, 5000, 40, QString(40, u'W'));
+    DataGrid grid;
+    showSmall(grid, ds);
+
+    struct PaintCounter : QObject
+    {
+        QStringList painted; // the size of each paint
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                const QSize size = static_cast<QPaintEvent *>(e)->rect().size();
+                painted << u"%1x%2"_s.arg(size.width()).arg(size.height());
+            }
+            return false;
+        }
+    } counter;
+    grid.viewport()->installEventFilter(&counter);
+
+    ds.close();
+    QTest::qWait(10);
+    ASSERT_FALSE(grid.verticalScrollBar()->isVisible()) << "an empty grid has no scroll bar";
+    counter.painted.clear();
+
+    fillItems(ds, 5000, 40, QString(40, u'W'));
+    // a screen shows its progress at once after a read: whatever is due is painted there and then
+    grid.viewport()->repaint();
+    QTest::qWait(50);
+    EXPECT_TRUE(grid.verticalScrollBar()->isVisible());
+    const QSize settled = grid.viewport()->size();
+    EXPECT_EQ(counter.painted, QStringList{u"%1x%2"_s.arg(settled.width()).arg(settled.height())});
 }
 
 // The first paint measures only the rows it shows: a number column takes the width of the
