@@ -353,4 +353,20 @@ void QuotaStore::addToScratchList(int key, const std::vector<double> &numbers)
     }
 }
 
+void QuotaStore::addMissingToScratchList(int key, const std::vector<double> &numbers)
+{
+    QSet<double> held;
+    for (const auto &row : m_db.execute(saving::scratchNumbers(), {{u"CHAVE"_s, key}}).rows)
+        if (!row.at(0).isNull())
+            held.insert(number(row.at(0)));
+    std::vector<double> missing;
+    for (const double n : numbers) {
+        if (!held.contains(n)) {
+            held.insert(n);
+            missing.push_back(n);
+        }
+    }
+    addToScratchList(key, missing);
+}
+
 } // namespace cota::quota

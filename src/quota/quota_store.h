@@ -99,6 +99,8 @@ public:
     void clearScratchList(int key);
     // Adds the numbers in order, a few hundred per statement.
     void addToScratchList(int key, const std::vector<double> &numbers);
+    // Adds, in order, the numbers the list does not hold yet (each once).
+    void addMissingToScratchList(int key, const std::vector<double> &numbers);
 
 private:
     db::Database &m_db;

@@ -194,7 +194,9 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
             seen.push_back(product);
     }
     m_store.addToScratchList(10, rewritten);
-    m_store.addToScratchList(11, seen);
+    // list 11 lasts the whole session: a later save adds only what no earlier one looked at,
+    // rather than the whole list again
+    m_store.addMissingToScratchList(11, seen);
 
     // what others stored meanwhile decides which rows are written
     const StoredQuotas stored = readStored(input);

@@ -226,6 +226,14 @@ TEST_P(QuotaStoreTest, ScratchListsTakeManyNumbersAtOnceInOrder)
               0);
     store->clearScratchList(10);
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM VARGO.CLAUSULA_IN"_s).toInt(), 0);
+
+    // only what a list does not hold yet is added, each number once, in order
+    store->addToScratchList(11, std::vector<double>{5, 7});
+    store->addToScratchList(12, std::vector<double>{9});
+    store->addMissingToScratchList(11, std::vector<double>{9, 7, 8, 9, 5, 6});
+    EXPECT_EQ(test::rowsAsText(db(), u"SELECT CHAVE, NUMERO FROM VARGO.CLAUSULA_IN"
+                                     " ORDER BY CHAVE, NUMERO"_s),
+              (QStringList{u"11|5"_s, u"11|6"_s, u"11|7"_s, u"11|8"_s, u"11|9"_s, u"12|9"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuotaStoreTest, testing::ValuesIn(test::backends()),

@@ -449,6 +449,11 @@ QStringList clearScratchList()
     return {u"DELETE FROM VARGO.CLAUSULA_IN WHERE CHAVE = :CHAVE"_s};
 }
 
+QStringList scratchNumbers()
+{
+    return {u"SELECT C.NUMERO FROM VARGO.CLAUSULA_IN C WHERE C.CHAVE = :CHAVE"_s};
+}
+
 QStringList insertScratchNumbers(const QString &rows)
 {
     return {u"INSERT INTO VARGO.CLAUSULA_IN (CHAVE, NUMERO) SELECT :CHAVE, V.column1 FROM "_s +

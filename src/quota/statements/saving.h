@@ -111,8 +111,10 @@ QStringList productRowsAndAreaTotals(Distribution distribution, const QString &r
 // the quota and weight of the product rows of V (key, quantity, weight) in quota :VENDA.
 QStringList updateProductRows(const QString &rows);
 
-// Scratch lists of VARGO.CLAUSULA_IN: clear one key; add the numbers of V under :CHAVE.
+// Scratch lists of VARGO.CLAUSULA_IN: clear one key; add the numbers of V under :CHAVE; the
+// numbers under :CHAVE.
 QStringList clearScratchList();
 QStringList insertScratchNumbers(const QString &rows);
+QStringList scratchNumbers();
 
 } // namespace cota::quota::statements::saving
