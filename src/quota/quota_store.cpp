@@ -353,7 +353,7 @@ void QuotaStore::addToScratchList(int key, const std::vector<double> &numbers)
     }
 }
 
-void QuotaStore::addMissingToScratchList(int key, const std::vector<double> &numbers)
+QSet<double> QuotaStore::addMissingToScratchList(int key, const std::vector<double> &numbers)
 {
     QSet<double> held;
     for (const auto &row : m_db.execute(saving::scratchNumbers(), {{u"CHAVE"_s, key}}).rows)
@@ -367,6 +367,7 @@ void QuotaStore::addMissingToScratchList(int key, const std::vector<double> &num
         }
     }
     addToScratchList(key, missing);
+    return held;
 }
 
 } // namespace cota::quota

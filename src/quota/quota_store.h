@@ -2,6 +2,8 @@
 
 #include "keys.h"
 
+#include <QSet>
+
 #include <exception>
 #include <functional>
 #include <optional>
@@ -99,8 +101,9 @@ public:
     void clearScratchList(int key);
     // Adds the numbers in order, a few hundred per statement.
     void addToScratchList(int key, const std::vector<double> &numbers);
-    // Adds, in order, the numbers the list does not hold yet (each once).
-    void addMissingToScratchList(int key, const std::vector<double> &numbers);
+    // Adds, in order, the numbers the list does not hold yet (each once); returns every number
+    // the list holds now.
+    QSet<double> addMissingToScratchList(int key, const std::vector<double> &numbers);
 
 private:
     db::Database &m_db;

@@ -196,7 +196,7 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
     m_store.addToScratchList(10, rewritten);
     // list 11 lasts the whole session: a later save adds only what no earlier one looked at,
     // rather than the whole list again
-    m_store.addMissingToScratchList(11, seen);
+    const QSet<double> lookedAt = m_store.addMissingToScratchList(11, seen);
 
     // what others stored meanwhile decides which rows are written
     const StoredQuotas stored = readStored(input);
@@ -251,7 +251,11 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
                                                       "Aguarde, atualizando os produtos ..."));
         progress->step(33, QString());
     }
-    m_store.Q_ExcluiProduto(input.quota.quota, input.line);
+    // the reset touches only products looked at in this session and not rewritten now: when
+    // every one of them is rewritten it would find no row
+    const QSet<double> rewrittenNow(rewritten.begin(), rewritten.end());
+    if (!rewrittenNow.contains(lookedAt))
+        m_store.Q_ExcluiProduto(input.quota.quota, input.line);
     std::vector<QuotaStore::ProductWrite> batch;
     batch.reserve(writes.size());
     for (const Write &w : writes) {

@@ -154,6 +154,13 @@ TEST_P(SavePassTest, ProductPassStoresReadableRowsAndListsThoseBelowSoldAndReser
     EXPECT_EQ(test::rowsAsText(db(), u"SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = 11"
                                      " ORDER BY NUMERO"_s),
               (QStringList{u"101"_s, u"102"_s, u"103"_s, u"104"_s}));
+    ASSERT_TRUE(test::storedProducts(db(), 500).contains(u"104|2|2|0|0"_s));
+
+    // a save listing only PERNIL resets CUPIM, looked at earlier in the session and not sold
+    input.rows = {product(103, "PERNIL", 40.0, 40.0)};
+    SavePass(db(), inconsistencies).run(input);
+    EXPECT_TRUE(test::storedProducts(db(), 500).contains(u"104|0|0|0|0"_s))
+        << test::storedProducts(db(), 500).join(u' ').toStdString();
 }
 
 TEST_P(SavePassTest, ZeroQuotasPassOnlyWithoutTheDynamicFilters)
