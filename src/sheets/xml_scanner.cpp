@@ -248,28 +248,39 @@ private:
         std::size_t name, nameEnd, value, valueEnd;
     };
 
+    // An element's name from buf[begin]: where it ends, and where its local part (after any
+    // namespace prefix) begins.
+    struct ElementName
+    {
+        std::size_t end, local;
+    };
+    static ElementName elementName(const char *buf, std::size_t begin, std::size_t size)
+    {
+        ElementName name{begin, begin};
+        for (; name.end < size && isNameChar(buf[name.end]); ++name.end)
+            if (buf[name.end] == ':')
+                name.local = name.end + 1;
+        return name;
+    }
+
     // An end tag at buf[pos]; 0 when it is not complete yet.
     template<class Incomplete>
     std::size_t endTag(char *buf, std::size_t pos, std::size_t size, Incomplete &incomplete)
     {
         const std::size_t begin = pos + 2;
-        std::size_t e = begin, colon = 0;
-        for (; e < size && isNameChar(buf[e]); ++e)
-            if (buf[e] == ':')
-                colon = e + 1;
-        std::size_t gt = e;
+        const ElementName element = elementName(buf, begin, size);
+        std::size_t gt = element.end;
         while (gt < size && isSpace(buf[gt]))
             ++gt;
         if (gt >= size)
             return incomplete();
         if (buf[gt] != '>')
             fail("marca de fim inválida", gt);
-        const std::string_view name(buf + begin, e - begin);
+        const std::string_view name(buf + begin, element.end - begin);
         if (m_stack.empty() || name != top())
             fail("marca de fim não corresponde à de início", begin);
         pop();
-        const std::size_t local = colon ? colon : begin;
-        m_handler.end(std::string_view(buf + local, e - local));
+        m_handler.end(std::string_view(buf + element.local, element.end - element.local));
         return gt + 1 - pos;
     }
 
@@ -279,11 +290,9 @@ private:
     std::size_t startTag(char *buf, std::size_t pos, std::size_t size, Incomplete &incomplete)
     {
         const std::size_t begin = pos + 1;
-        std::size_t i = begin, colon = 0;
-        for (; i < size && isNameChar(buf[i]); ++i)
-            if (buf[i] == ':')
-                colon = i + 1;
-        const std::size_t nameEnd = i;
+        const ElementName element = elementName(buf, begin, size);
+        const std::size_t nameEnd = element.end;
+        std::size_t i = nameEnd;
         m_spans.clear();
         bool empty = false;
         for (;;) {
@@ -347,8 +356,7 @@ private:
         }
         m_atts.push_back(nullptr);
         push(std::string_view(buf + begin, nameEnd - begin));
-        const std::size_t local = colon ? colon : begin;
-        const std::string_view localName(buf + local, nameEnd - local);
+        const std::string_view localName(buf + element.local, nameEnd - element.local);
         m_handler.start(localName, m_atts.data());
         if (empty) {
             pop();
