@@ -82,7 +82,8 @@ void QuotaStore::Q_AtualizaVendidoProduto(const QuotaRef &quota, ProductKey prod
 void QuotaStore::Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<ProductWrite> &rows,
                                     const RowFailure &failed, const RowsWritten &written)
 {
-    constexpr size_t PerStatement = 200;
+    // on PostgreSQL the rows travel as arrays, one value each whatever their count
+    const size_t PerStatement = m_db.backend() == db::Backend::PostgreSQL ? 1000 : 200;
     if (rows.empty())
         return; // nothing to write, and no order book to read
     const db::Dialect dialect = m_db.dialect();
@@ -340,17 +341,42 @@ void QuotaStore::clearScratchList(int key)
     m_db.execute(saving::clearScratchList(), {{u"CHAVE"_s, key}});
 }
 
-void QuotaStore::addToScratchList(int key, const std::vector<double> &numbers)
+namespace {
+
+// Runs a statement of scratch list :CHAVE over the numbers, a few hundred per statement (on
+// PostgreSQL, where they travel as one array, a few thousand).
+void overScratchNumbers(db::Database &database, int key, const std::vector<double> &numbers,
+                        QStringList (*statement)(const QString &rows))
 {
-    constexpr size_t PerStatement = 250;
+    const size_t PerStatement = database.backend() == db::Backend::PostgreSQL ? 2000 : 250;
     for (size_t start = 0; start < numbers.size(); start += PerStatement) {
-        saving::NumberRows rows(m_db.dialect(), {u"N"_s});
+        saving::NumberRows rows(database.dialect(), {u"N"_s});
         for (size_t i = start; i < std::min(start + PerStatement, numbers.size()); ++i)
             rows.add({numbers[i]});
         db::ParamValues values = {{u"CHAVE"_s, key}};
         rows.bindTo(values);
-        m_db.execute(saving::insertScratchNumbers(rows.source()), values);
+        database.execute(statement(rows.source()), values);
     }
+}
+
+// The numbers not held yet, in order and each once; they count as held from then on.
+std::vector<double> takeUnheld(QSet<double> &held, const std::vector<double> &numbers)
+{
+    std::vector<double> unheld;
+    for (const double n : numbers) {
+        if (!held.contains(n)) {
+            held.insert(n);
+            unheld.push_back(n);
+        }
+    }
+    return unheld;
+}
+
+} // namespace
+
+void QuotaStore::addToScratchList(int key, const std::vector<double> &numbers)
+{
+    overScratchNumbers(m_db, key, numbers, saving::insertScratchNumbers);
 }
 
 QSet<double> QuotaStore::addMissingToScratchList(int key, const std::vector<double> &numbers)
@@ -359,15 +385,29 @@ QSet<double> QuotaStore::addMissingToScratchList(int key, const std::vector<doub
     for (const auto &row : m_db.execute(saving::scratchNumbers(), {{u"CHAVE"_s, key}}).rows)
         if (!row.at(0).isNull())
             held.insert(number(row.at(0)));
-    std::vector<double> missing;
-    for (const double n : numbers) {
-        if (!held.contains(n)) {
-            held.insert(n);
-            missing.push_back(n);
-        }
-    }
-    addToScratchList(key, missing);
+    addToScratchList(key, takeUnheld(held, numbers));
     return held;
+}
+
+void QuotaStore::setScratchList(int key, const std::vector<double> &numbers)
+{
+    const QSet<double> wanted(numbers.begin(), numbers.end());
+    QSet<double> held;
+    QSet<double> unwanted;
+    bool withoutNumber = false;
+    for (const auto &row : m_db.execute(saving::scratchNumbers(), {{u"CHAVE"_s, key}}).rows) {
+        if (row.at(0).isNull())
+            withoutNumber = true;
+        else if (const double n = number(row.at(0)); wanted.contains(n))
+            held.insert(n);
+        else
+            unwanted.insert(n);
+    }
+    if (withoutNumber)
+        m_db.execute(saving::deleteScratchRowsWithoutNumber(), {{u"CHAVE"_s, key}});
+    overScratchNumbers(m_db, key, {unwanted.cbegin(), unwanted.cend()},
+                       saving::deleteScratchNumbers);
+    addToScratchList(key, takeUnheld(held, numbers));
 }
 
 } // namespace cota::quota

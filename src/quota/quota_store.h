@@ -104,6 +104,10 @@ public:
     // Adds, in order, the numbers the list does not hold yet (each once); returns every number
     // the list holds now.
     QSet<double> addMissingToScratchList(int key, const std::vector<double> &numbers);
+    // Leaves the list holding just the given numbers: the rows it holds of them stay as they are,
+    // every other row is deleted and the numbers it lacks are added, once each and in order; a
+    // later save of a long list writes only what changed since the last one.
+    void setScratchList(int key, const std::vector<double> &numbers);
 
 private:
     db::Database &m_db;

@@ -132,7 +132,6 @@ std::optional<SavePass::Read> SavePass::read(const ShownRow &row, Distribution d
 void SavePass::run(const PassInput &input, PassProgress *progress)
 {
     const bool products = input.distribution == Distribution::None;
-    m_store.clearScratchList(10);
     m_inconsistencies.clear();
 
     // the rows to write (cds_Atualizacao), in the grid's order
@@ -193,7 +192,8 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
         if (products)
             seen.push_back(product);
     }
-    m_store.addToScratchList(10, rewritten);
+    // list 10 holds what this pass rewrites: a later save with the same rows writes none of it
+    m_store.setScratchList(10, rewritten);
     // list 11 lasts the whole session: a later save adds only what no earlier one looked at,
     // rather than the whole list again
     const QSet<double> lookedAt = m_store.addMissingToScratchList(11, seen);

@@ -234,6 +234,20 @@ TEST_P(QuotaStoreTest, ScratchListsTakeManyNumbersAtOnceInOrder)
     EXPECT_EQ(test::rowsAsText(db(), u"SELECT CHAVE, NUMERO FROM VARGO.CLAUSULA_IN"
                                      " ORDER BY CHAVE, NUMERO"_s),
               (QStringList{u"11|5"_s, u"11|6"_s, u"11|7"_s, u"11|8"_s, u"11|9"_s, u"12|9"_s}));
+
+    // a list set to other numbers keeps the rows it still needs, in their place, loses the rest
+    // (a row without a number among them) and gains the new numbers at its end, once each
+    db().execute(u"INSERT INTO VARGO.CLAUSULA_IN (CHAVE, CARACTER) VALUES (11, 'X')"_s);
+    store->addToScratchList(11, std::vector<double>{7});
+    store->setScratchList(11, std::vector<double>{10, 7, 10, 5, 4.5});
+    const QString list11 = u"SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = 11"_s;
+    EXPECT_EQ(test::rowsAsText(db(), list11),
+              (QStringList{u"5"_s, u"7"_s, u"7"_s, u"10"_s, u"4.5"_s}));
+    EXPECT_EQ(test::rowsAsText(db(), u"SELECT NUMERO FROM VARGO.CLAUSULA_IN WHERE CHAVE = 12"_s),
+              QStringList{u"9"_s})
+        << "another list is left alone";
+    store->setScratchList(11, std::vector<double>{});
+    EXPECT_EQ(test::rowsAsText(db(), list11), QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuotaStoreTest, testing::ValuesIn(test::backends()),

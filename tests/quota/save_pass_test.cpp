@@ -142,11 +142,10 @@ TEST_P(SavePassTest, ProductPassStoresReadableRowsAndListsThoseBelowSoldAndReser
                            u"103 - PERNIL - Quantidade: 40"_s}));
     EXPECT_EQ(progress.steps.first(), 33);
     EXPECT_EQ(progress.steps.last(), 66);
-    EXPECT_EQ(
-        test::rowsAsText(db(), u"SELECT CHAVE, NUMERO FROM VARGO.CLAUSULA_IN"
-                               " ORDER BY CHAVE, NUMERO"_s),
-        (QStringList{u"10|101"_s, u"10|101"_s, u"10|103"_s, u"11|101"_s, u"11|102"_s, u"11|103"_s}))
-        << "list 11 holds each product looked at once";
+    EXPECT_EQ(test::rowsAsText(db(), u"SELECT CHAVE, NUMERO FROM VARGO.CLAUSULA_IN"
+                                     " ORDER BY CHAVE, NUMERO"_s),
+              (QStringList{u"10|101"_s, u"10|103"_s, u"11|101"_s, u"11|102"_s, u"11|103"_s}))
+        << "list 10 holds each product rewritten once, list 11 each product looked at once";
 
     // a later save of the session finds list 11 as the first left it and adds only what is new
     input.rows.push_back(product(104, "CUPIM", 2.0, 2.0));

@@ -460,4 +460,15 @@ QStringList insertScratchNumbers(const QString &rows)
             rows};
 }
 
+QStringList deleteScratchNumbers(const QString &rows)
+{
+    return {u"DELETE FROM VARGO.CLAUSULA_IN WHERE CHAVE = :CHAVE"_s,
+            u"   AND NUMERO IN (SELECT V.column1 FROM "_s + rows + u')'};
+}
+
+QStringList deleteScratchRowsWithoutNumber()
+{
+    return {u"DELETE FROM VARGO.CLAUSULA_IN WHERE CHAVE = :CHAVE AND NUMERO IS NULL"_s};
+}
+
 } // namespace cota::quota::statements::saving

@@ -112,9 +112,12 @@ QStringList productRowsAndAreaTotals(Distribution distribution, const QString &r
 QStringList updateProductRows(const QString &rows);
 
 // Scratch lists of VARGO.CLAUSULA_IN: clear one key; add the numbers of V under :CHAVE; the
-// numbers under :CHAVE.
+// numbers under :CHAVE; delete the numbers of V under :CHAVE; delete the rows under :CHAVE that
+// hold no number.
 QStringList clearScratchList();
 QStringList insertScratchNumbers(const QString &rows);
 QStringList scratchNumbers();
+QStringList deleteScratchNumbers(const QString &rows);
+QStringList deleteScratchRowsWithoutNumber();
 
 } // namespace cota::quota::statements::saving
