@@ -16,6 +16,17 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Runs the host's snapshot. In the sanitizer build, the leak checker itself may fail at exit
+# when it cannot stop the process's threads ("LeakSanitizer has encountered a fatal error"):
+# that is no finding, and the run is made once more. A leak found fails at once.
+snapshot() {
+    "$host" "$@" --snapshot "$dir/snap" >"$dir/out.txt" 2>&1 && return 0
+    grep -q "LeakSanitizer has encountered a fatal error" "$dir/out.txt" || return 1
+    cat "$dir/out.txt" >&2
+    echo "the leak checker failed (not a leak found): running again" >&2
+    rm -rf "$dir/snap"
+    "$host" "$@" --snapshot "$dir/snap" >"$dir/out.txt" 2>&1
+}
 
 case "$backend" in
 sqlite)
@@ -41,7 +52,7 @@ esac
 
 for run in 1 2; do
     rm -rf "$dir/snap"
-    "$host" "$@" --snapshot "$dir/snap" >"$dir/out.txt" 2>&1 || { cat "$dir/out.txt"; fail "run $run: cota-host"; }
+    snapshot "$@" || { cat "$dir/out.txt"; fail "run $run: cota-host"; }
     # the output holds what the host prints, no platform notes
     ! grep -Eq "propagateSizeHints|XDG_RUNTIME_DIR" "$dir/out.txt" || fail "run $run: a platform note in the output"
     for f in Listagem.pdf Inconsistencias.pdf F_ProcessarContabilizacaoInconsistencia.png; do
