@@ -20,12 +20,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # when it cannot stop the process's threads ("LeakSanitizer has encountered a fatal error"):
 # that is no finding, and the run is made once more. A leak found fails at once.
 snapshot() {
-    "$host" "$@" --snapshot "$dir/snap" >"$dir/out.txt" 2>&1 && return 0
-    grep -q "LeakSanitizer has encountered a fatal error" "$dir/out.txt" || return 1
-    cat "$dir/out.txt" >&2
-    echo "the leak checker failed (not a leak found): running again" >&2
-    rm -rf "$dir/snap"
-    "$host" "$@" --snapshot "$dir/snap" >"$dir/out.txt" 2>&1
+    for attempt in 1 2; do
+        rm -rf "$dir/snap"
+        "$host" "$@" --snapshot "$dir/snap" >"$dir/out.txt" 2>&1 && return 0
+        grep -q "LeakSanitizer has encountered a fatal error" "$dir/out.txt" || return 1
+        cat "$dir/out.txt" >&2
+        echo "the leak checker failed (not a leak found), attempt $attempt" >&2
+    done
+    return 1
 }
 
 case "$backend" in
@@ -51,7 +53,6 @@ postgres)
 esac
 
 for run in 1 2; do
-    rm -rf "$dir/snap"
     snapshot "$@" || { cat "$dir/out.txt"; fail "run $run: cota-host"; }
     # the output holds what the host prints, no platform notes
     ! grep -Eq "propagateSizeHints|XDG_RUNTIME_DIR" "$dir/out.txt" || fail "run $run: a platform note in the output"
