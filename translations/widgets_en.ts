@@ -35,6 +35,14 @@
         <source>%1 de %2 valor(es) colado(s).</source>
         <translation>%1 of %2 value(s) pasted.</translation>
     </message>
+    <message>
+        <source>A coluna &quot;%1&quot; não pode ser alterada.</source>
+        <translation>Column &quot;%1&quot; cannot be changed.</translation>
+    </message>
+    <message>
+        <source>%1 valor(es) além da última coluna.</source>
+        <translation>%1 value(s) beyond the last column.</translation>
+    </message>
 </context>
 <context>
     <name>cota::widgets::DataSetModel</name>

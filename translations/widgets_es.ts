@@ -35,6 +35,14 @@
         <source>%1 de %2 valor(es) colado(s).</source>
         <translation>%1 de %2 valor(es) pegado(s).</translation>
     </message>
+    <message>
+        <source>A coluna &quot;%1&quot; não pode ser alterada.</source>
+        <translation>La columna &quot;%1&quot; no puede ser modificada.</translation>
+    </message>
+    <message>
+        <source>%1 valor(es) além da última coluna.</source>
+        <translation>%1 valor(es) más allá de la última columna.</translation>
+    </message>
 </context>
 <context>
     <name>cota::widgets::DataSetModel</name>

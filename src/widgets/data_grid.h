@@ -133,11 +133,19 @@ public:
     // Hands a cell being typed over and moves the focus to the next (previous) control.
     void leave(bool forward);
 
-    // Pastes a block copied from a spreadsheet into the current column, downwards from the
-    // current row in the grid's order. Each value is checked and posted as if typed; empty cells
-    // and cells that may not be changed are passed over; what was refused (with the notes the
-    // rows' own checks left) is listed in one message. Ctrl+V does it with the clipboard's text.
+    // Pastes a block copied from a spreadsheet as a block: its first column into the current
+    // column, its next columns into the visible columns to the right, its rows downwards from the
+    // current row in the grid's order. Each value is checked as if typed, cell by cell; a grid
+    // that posts its edits posts each row once, after all its cells. Empty cells are passed over;
+    // what was refused (read-only cells among it), what fell beyond the last column or row, and
+    // the notes the rows' own checks left are listed in one message. A failure to store a row
+    // ends the paste: that row keeps what it held, the rows after it are left as they are.
+    // Ctrl+V does it with the clipboard's text.
     void paste(const QString &text);
+    // A paste of the text at the current cell would reach a cell that may be changed; when it
+    // would reach none (a read-only grid, or every column of the block read-only), paste() does
+    // nothing, as typing there does nothing.
+    bool canPaste(const QString &text) const;
     // A row as a message names it; by default, the text of its first visible column.
     using RowCaption = std::function<QString(int dataSetRow)>;
     void setRowCaption(RowCaption caption) { m_rowCaption = std::move(caption); }
@@ -184,7 +192,10 @@ private:
     void relayoutLater();
     QHash<int, int> m_laidOutNeeds; // what each visible column needed when last laid out
     bool m_relayoutPending = false;
-    QString rowCaption(int viewRow) const;
+    QString rowCaption(int dataSetRow) const;
+    // The columns the columns of a pasted block land on: the given one, then the visible columns
+    // to its right in the order shown, at most count; fewer when the grid ends before.
+    QList<int> pasteColumns(int first, qsizetype count) const;
     // Widens the columns under a band whose caption is wider than they are together.
     void widenForBands(QList<int> &widths) const;
     void setWidths(const QList<int> &widths);
@@ -209,7 +220,8 @@ private:
     RowCaption m_rowCaption;
     bool m_pasting = false;
     QStringList m_pasteNotes; // the lines of the paste's message
-    int m_pasteRow = -1;      // the grid row being pasted
+    int m_pasteLine = -1;     // the grid row being pasted, in the grid's order as the paste began
+    int m_pasteRow = -1;      // and its data set row
 };
 
 } // namespace cota::widgets

@@ -1,4 +1,4 @@
-// The data grid's paste: a block copied from a spreadsheet goes down a column as if typed.
+// The data grid's paste: a block copied from a spreadsheet lands as a block, each cell as if typed.
 
 #include "data_grid.h"
 
@@ -6,20 +6,22 @@
 
 #include "services/dialogs.h"
 
+#include <QHeaderView>
+
+#include <algorithm>
 #include <utility>
 
 namespace cota::widgets {
 
 using namespace Qt::Literals::StringLiterals;
 
-QString DataGrid::rowCaption(int viewRow) const
+QString DataGrid::rowCaption(int dataSetRow) const
 {
-    const int row = dataSetRow(viewRow);
     if (m_rowCaption)
-        return m_rowCaption(row);
-    for (int c = 0; c < m_proxy->columnCount(); ++c) {
+        return m_rowCaption(dataSetRow);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
         if (!isColumnHidden(c))
-            return m_proxy->index(viewRow, c).data().toString();
+            return m_model->index(dataSetRow, c).data().toString();
     }
     return {};
 }
@@ -28,71 +30,140 @@ void DataGrid::notePasted(const QString &note)
 {
     if (m_pasting)
         m_pasteNotes.append(
-            tr("Linha %1 (%2): %3").arg(m_pasteRow + 1).arg(rowCaption(m_pasteRow), note));
+            tr("Linha %1 (%2): %3").arg(m_pasteLine + 1).arg(rowCaption(m_pasteRow), note));
+}
+
+QList<int> DataGrid::pasteColumns(int first, qsizetype count) const
+{
+    QList<int> columns;
+    if (count <= 0)
+        return columns;
+    columns.append(first);
+    const QHeaderView *header = horizontalHeader();
+    for (int visual = header->visualIndex(first) + 1;
+         visual < header->count() && columns.size() < count; ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!isColumnHidden(logical))
+            columns.append(logical);
+    }
+    return columns;
+}
+
+namespace {
+
+qsizetype widest(const QList<QStringList> &rows)
+{
+    qsizetype width = 0;
+    for (const QStringList &row : rows)
+        width = std::max(width, row.size());
+    return width;
+}
+
+} // namespace
+
+bool DataGrid::canPaste(const QString &text) const
+{
+    const QModelIndex start = currentIndex();
+    const db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || !start.isValid() || isReadOnly())
+        return false;
+    const QList<int> columns = pasteColumns(start.column(), widest(pastedRows(text)));
+    return std::any_of(columns.cbegin(), columns.cend(), [&](int column) {
+        return bool(m_proxy->index(start.row(), column).flags() & Qt::ItemIsEditable);
+    });
 }
 
 void DataGrid::paste(const QString &text)
 {
+    if (!canPaste(text))
+        return;
     const QModelIndex start = currentIndex();
     db::DataSet *ds = dataSet();
-    if (!ds || !ds->isActive() || !start.isValid() || isReadOnly() ||
-        gridColumn(start.column()).readOnly)
-        return;
-    const QStringList cells = pastedCells(text);
-    if (cells.isEmpty())
-        return;
-    const int column = start.column();
-    const int field = m_model->fieldIndex(column);
-    const bool number = field >= 0 && ds->field(field).type() == db::FieldType::Number;
+    const QList<QStringList> rows = pastedRows(text);
+    const QList<int> columns = pasteColumns(start.column(), widest(rows));
+    QStringList cells;
+    for (const QStringList &row : rows)
+        cells.append(row);
     const DecimalMark mark = blockDecimalMark(cells);
+    const auto editing = [ds] {
+        return ds->state() == db::DataSet::State::Edit || ds->state() == db::DataSet::State::Insert;
+    };
+
+    // the rows the block's rows land on, as shown when the paste began: a value that re-sorts
+    // or filters the view moves no later value onto another row
+    struct Target
+    {
+        int line;   // in the grid's order
+        int record; // the data set's row
+    };
+    QList<Target> targets;
+    qsizetype beyondRows = 0;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const int line = start.row() + int(r);
+        while (line >= m_proxy->rowCount() && m_proxy->canFetchMore({}))
+            m_proxy->fetchMore({});
+        if (line >= m_proxy->rowCount()) {
+            for (qsizetype left = r; left < rows.size(); ++left)
+                beyondRows += rows.at(left).size();
+            break;
+        }
+        targets.append({line, dataSetRow(line)});
+    }
 
     m_pasting = true;
     m_pasteNotes.clear();
     int pasted = 0;
-    int beyond = 0;
+    int beyondColumns = 0;
     std::exception_ptr error;
-    int row = start.row();
-    for (qsizetype i = 0; i < cells.size(); ++i, ++row) {
-        while (row >= m_proxy->rowCount() && m_proxy->canFetchMore({}))
-            m_proxy->fetchMore({});
-        if (row >= m_proxy->rowCount()) {
-            beyond = int(cells.size() - i);
-            break;
-        }
-        const QString cell = cells.at(i).trimmed();
-        const QModelIndex index = m_proxy->index(row, column);
-        if (cell.isEmpty() || !(index.flags() & Qt::ItemIsEditable))
-            continue;
-        // the value as typing would hand it to the record, under the same checks
-        QVariant value = cell;
-        QString why;
-        if (number) {
-            const std::optional<double> figure = readPastedFigure(cell, mark);
-            if (figure)
-                value = *figure;
-            else
-                why = invalidText(column, cell);
-        }
-        if (why.isEmpty())
-            why = refusal(column, value);
-        if (!why.isEmpty()) {
-            m_pasteNotes.append(tr("Linha %1 (%2): \"%3\" - %4")
-                                    .arg(row + 1)
-                                    .arg(rowCaption(row), cell.left(40), why));
-            continue;
-        }
-        m_pasteRow = row;
-        setCurrentIndex(index);
+    for (qsizetype r = 0; r < targets.size(); ++r) {
+        const Target target = targets.at(r);
+        m_pasteLine = target.line;
+        m_pasteRow = target.record;
+        int written = 0;
         try {
-            m_model->setData(m_proxy->mapToSource(index), value, Qt::EditRole);
-            if (m_postOnEdit && (ds->state() == db::DataSet::State::Edit ||
-                                 ds->state() == db::DataSet::State::Insert))
+            // each cell on its own, as if typed; the row is posted once, after its last cell
+            for (qsizetype c = 0; c < rows.at(r).size(); ++c) {
+                const QString cell = rows.at(r).at(c).trimmed();
+                if (cell.isEmpty())
+                    continue;
+                if (c >= columns.size()) {
+                    ++beyondColumns;
+                    continue;
+                }
+                const int column = columns.at(c);
+                const QModelIndex index = m_model->index(target.record, column);
+                QVariant value = cell;
+                QString why;
+                if (!(index.flags() & Qt::ItemIsEditable)) {
+                    why = tr("A coluna \"%1\" não pode ser alterada.").arg(columnTitle(column));
+                } else {
+                    const int field = m_model->fieldIndex(column);
+                    if (field >= 0 && ds->field(field).type() == db::FieldType::Number) {
+                        if (const std::optional<double> figure = readPastedFigure(cell, mark))
+                            value = *figure;
+                        else
+                            why = invalidText(column, cell);
+                    }
+                    if (why.isEmpty())
+                        why = refusal(column, value);
+                }
+                if (!why.isEmpty()) {
+                    m_pasteNotes.append(tr("Linha %1 (%2): \"%3\" - %4")
+                                            .arg(target.line + 1)
+                                            .arg(rowCaption(target.record), cell.left(40), why));
+                    continue;
+                }
+                if (const QModelIndex shown = m_proxy->mapFromSource(index); shown.isValid())
+                    setCurrentIndex(shown);
+                m_model->setData(index, value, Qt::EditRole);
+                ++written;
+            }
+            if (m_postOnEdit && editing())
                 ds->post();
-            ++pasted;
+            pasted += written;
         } catch (...) {
             // the row keeps what it held; the rows after it are left as they are
-            if (ds->state() == db::DataSet::State::Edit ||
-                ds->state() == db::DataSet::State::Insert)
+            if (editing())
                 ds->cancel();
             error = std::current_exception();
             break;
@@ -102,8 +173,10 @@ void DataGrid::paste(const QString &text)
 
     // what was refused and what the rows' checks noted, in the order of the rows
     QStringList lines = std::exchange(m_pasteNotes, {});
-    if (beyond > 0)
-        lines.append(tr("%1 valor(es) além da última linha.").arg(beyond));
+    if (beyondColumns > 0)
+        lines.append(tr("%1 valor(es) além da última coluna.").arg(beyondColumns));
+    if (beyondRows > 0)
+        lines.append(tr("%1 valor(es) além da última linha.").arg(beyondRows));
     if (!lines.isEmpty()) {
         constexpr int Shown = 30;
         if (lines.size() > Shown) {

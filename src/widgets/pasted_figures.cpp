@@ -47,7 +47,7 @@ std::optional<DecimalMark> markOf(const QString &figure)
 
 } // namespace
 
-QStringList pastedCells(const QString &text)
+QList<QStringList> pastedRows(const QString &text)
 {
     QString block = text;
     block.replace(u"\r\n"_s, u"\n"_s);
@@ -56,9 +56,17 @@ QStringList pastedCells(const QString &text)
         block.chop(1);
     if (block.isEmpty())
         return {};
-    QStringList cells;
+    QList<QStringList> rows;
     for (const QString &row : block.split(u'\n'))
-        cells.append(row.split(u'\t'));
+        rows.append(row.split(u'\t'));
+    return rows;
+}
+
+QStringList pastedCells(const QString &text)
+{
+    QStringList cells;
+    for (const QStringList &row : pastedRows(text))
+        cells.append(row);
     return cells;
 }
 

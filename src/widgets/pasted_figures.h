@@ -8,9 +8,12 @@
 
 namespace cota::widgets {
 
-// A block copied from a spreadsheet, as the cells it holds in reading order: rows are separated
-// by line breaks and cells within a row by tabs. A final line break ends the last row rather
-// than starting an empty one.
+// A block copied from a spreadsheet, row by row: rows are separated by line breaks and cells
+// within a row by tabs. A final line break ends the last row rather than starting an empty one.
+// Rows may hold different numbers of cells.
+QList<QStringList> pastedRows(const QString &text);
+
+// The cells of a block in reading order, row after row.
 QStringList pastedCells(const QString &text);
 
 // Which mark separates the decimals of the figures of a block: a comma (1.234,56) or a point

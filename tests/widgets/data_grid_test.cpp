@@ -5,6 +5,7 @@
 #include "db/error.h"
 #include "services/application.h"
 #include "services/dialogs.h"
+#include "services/language.h"
 #include "widgets/band_header.h"
 #include "widgets/data_grid.h"
 #include "widgets/pasted_figures.h"
@@ -829,7 +830,8 @@ TEST_F(GridTest, APastedBlockGoesDownTheColumnInTheGridsOrderAsIfTyped)
     EXPECT_EQ(dialogs.texts(),
               QStringList{u"2 de 5 valor(es) colado(s).\n\n"
                           "Linha 4 (3): \"abc\" - Valor inválido em \"Peso\": \"abc\".\n"
-                          "1 valor(es) além da última linha."_s});
+                          "1 valor(es) além da última coluna."_s})
+        << "the cell after a tab belongs to the next column, and Peso is the last";
 
     // the grid's own name for its rows
     dialogs.clear();
@@ -881,4 +883,232 @@ TEST_F(GridTest, CtrlVPastesTheClipboardAndColumnsShrinkBackToTheirFigures)
         EXPECT_EQ(grid.columnWidth(2), before) << "back to what its figures need";
     }
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+}
+
+namespace {
+
+// A grid whose columns a block pastes across: code (read-only), description, quantity, a hidden
+// column, balance and weight (read-only, the last). Quantities are refused negative.
+class BlockPasteTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ds.defineFields({{u"CODIGO"_s, db::FieldType::Number},
+                         {u"DESCRICAO"_s, db::FieldType::Text},
+                         {u"QTD"_s, db::FieldType::Number},
+                         {u"OCULTO"_s, db::FieldType::Number},
+                         {u"SALDO"_s, db::FieldType::Number},
+                         {u"PESO"_s, db::FieldType::Number}});
+        ds.createDataSet();
+        ds.loadRows({{1, u"PALETA"_s, 4, 0, 0, 10},
+                     {2, u"COSTELA"_s, 3, 0, 0, 20},
+                     {3, u"PERNIL"_s, 2, 0, 0, 30},
+                     {4, u"ACEM"_s, 1, 0, 0, 40}});
+        grid.setDataSet(&ds);
+        grid.setColumns({GridColumn{u"CODIGO"_s, u"Código"_s, 0, {}, {}, true, true, -1},
+                         GridColumn{u"DESCRICAO"_s, u"Descrição"_s, 0, {}, {}, false, true, -1},
+                         GridColumn{u"QTD"_s, u"Qtde."_s, 0, {}, {}, false, true, 0},
+                         GridColumn{u"OCULTO"_s, u"Oculto"_s, 0, {}, {}, false, false, 0},
+                         GridColumn{u"SALDO"_s, u"Saldo"_s, 0, {}, {}, false, true, 0},
+                         GridColumn{u"PESO"_s, u"Peso"_s, 0, {}, {}, true, true, 0}});
+        grid.setBands({{u"Cota"_s}});
+        grid.setCellCheck([](int, const QVariant &v) {
+            return v.toDouble() < 0 ? u"não aceita valor negativo."_s : QString();
+        });
+        grid.setPostOnEdit(true);
+        grid.resize(600, 200);
+        grid.show();
+    }
+    // The data set's rows in its own order: "1|PALETA|4|0|0|10".
+    QStringList records() const
+    {
+        QStringList out;
+        for (int r = 0; r < ds.recordCount(); ++r) {
+            QStringList cells;
+            for (int f = 0; f < 6; ++f)
+                cells << ds.valueAt(r, f).toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    int column(const QString &field) const { return grid.columnOfField(field); }
+
+    db::DataSet ds;
+    DataGrid grid;
+};
+
+} // namespace
+
+TEST_F(BlockPasteTest, ABlockLandsCellByCellOnTheRowsAndVisibleColumnsItCovers)
+{
+    const QString readOnlyWeight = u"A coluna \"Cota - Peso\" não pode ser alterada."_s;
+    struct Case
+    {
+        const char *what;
+        int row; // in the grid's order
+        QString field;
+        QString block;
+        QStringList records;
+        QString message; // empty: none shown
+        bool sortByQuantity = false;
+    };
+    const std::vector<Case> cases = {
+        {"two columns: the current one and the next visible one, the hidden column passed over",
+         0,
+         u"QTD"_s,
+         u"10\t11\r\n20\t21\r\n"_s,
+         {u"1|PALETA|10|0|11|10"_s, u"2|COSTELA|20|0|21|20"_s, u"3|PERNIL|2|0|0|30"_s,
+          u"4|ACEM|1|0|0|40"_s},
+         {}},
+        {"a column on a read-only column is refused cell by cell; each row takes the rest",
+         1,
+         u"SALDO"_s,
+         u"5\t999\n6\t888"_s,
+         {u"1|PALETA|4|0|0|10"_s, u"2|COSTELA|3|0|5|20"_s, u"3|PERNIL|2|0|6|30"_s,
+          u"4|ACEM|1|0|0|40"_s},
+         u"2 de 4 valor(es) colado(s).\n\n"
+         "Linha 2 (2): \"999\" - "_s +
+             readOnlyWeight + u"\nLinha 3 (3): \"888\" - "_s + readOnlyWeight},
+        {"a first cell refused, the row still takes its other cells",
+         0,
+         u"QTD"_s,
+         u"-1\t7\nabc\t8"_s,
+         {u"1|PALETA|4|0|7|10"_s, u"2|COSTELA|3|0|8|20"_s, u"3|PERNIL|2|0|0|30"_s,
+          u"4|ACEM|1|0|0|40"_s},
+         u"2 de 4 valor(es) colado(s).\n\n"
+         "Linha 1 (1): \"-1\" - não aceita valor negativo.\n"
+         "Linha 2 (2): \"abc\" - Valor inválido em \"Cota - Qtde.\": \"abc\"."_s},
+        {"columns beyond the last one are listed, never written elsewhere",
+         0,
+         u"SALDO"_s,
+         u"7\t8\t9\n1\t\t2\t3"_s,
+         {u"1|PALETA|4|0|7|10"_s, u"2|COSTELA|3|0|1|20"_s, u"3|PERNIL|2|0|0|30"_s,
+          u"4|ACEM|1|0|0|40"_s},
+         u"2 de 7 valor(es) colado(s).\n\n"
+         "Linha 1 (1): \"8\" - "_s +
+             readOnlyWeight + u"\n3 valor(es) além da última coluna."_s},
+        {"a ragged block keeps each cell at its own row and column; empty cells are passed over",
+         0,
+         u"DESCRICAO"_s,
+         u"LOMBO\t5\t6\nCUPIM\nMAMINHA\t\t9\n"_s,
+         {u"1|LOMBO|5|0|6|10"_s, u"2|CUPIM|3|0|0|20"_s, u"3|MAMINHA|2|0|9|30"_s,
+          u"4|ACEM|1|0|0|40"_s},
+         {}},
+        {"rows beyond the last one are listed with every cell they hold",
+         2,
+         u"QTD"_s,
+         u"1\t2\n3\t4\n5\t6\n7"_s,
+         {u"1|PALETA|4|0|0|10"_s, u"2|COSTELA|3|0|0|20"_s, u"3|PERNIL|1|0|2|30"_s,
+          u"4|ACEM|3|0|4|40"_s},
+         u"4 de 7 valor(es) colado(s).\n\n3 valor(es) além da última linha."_s},
+        {"on a read-only current column its values are refused and the rest is pasted",
+         0,
+         u"CODIGO"_s,
+         u"1\tLOMBO\n2\tCUPIM"_s,
+         {u"1|LOMBO|4|0|0|10"_s, u"2|CUPIM|3|0|0|20"_s, u"3|PERNIL|2|0|0|30"_s,
+          u"4|ACEM|1|0|0|40"_s},
+         u"2 de 4 valor(es) colado(s).\n\n"
+         "Linha 1 (1): \"1\" - A coluna \"Código\" não pode ser alterada.\n"
+         "Linha 2 (2): \"2\" - A coluna \"Código\" não pode ser alterada."_s},
+        {"a block that reaches no cell that may be changed is not pasted, as typing there",
+         0,
+         u"PESO"_s,
+         u"1\t2\n3\t4"_s,
+         {u"1|PALETA|4|0|0|10"_s, u"2|COSTELA|3|0|0|20"_s, u"3|PERNIL|2|0|0|30"_s,
+          u"4|ACEM|1|0|0|40"_s},
+         {}},
+        {"one column goes down the column as before",
+         0,
+         u"QTD"_s,
+         u"8\n\n-3\n9\n5"_s,
+         {u"1|PALETA|8|0|0|10"_s, u"2|COSTELA|3|0|0|20"_s, u"3|PERNIL|2|0|0|30"_s,
+          u"4|ACEM|9|0|0|40"_s},
+         u"2 de 5 valor(es) colado(s).\n\n"
+         "Linha 3 (3): \"-3\" - não aceita valor negativo.\n"
+         "1 valor(es) além da última linha."_s},
+        {"sorted by the column pasted into: each row keeps the values that landed on it",
+         0,
+         u"QTD"_s,
+         u"100\t1\n50\t2\n70\t3"_s,
+         // shown by quantity: ACEM 1, PERNIL 2, COSTELA 3, PALETA 4
+         {u"1|PALETA|4|0|0|10"_s, u"2|COSTELA|70|0|3|20"_s, u"3|PERNIL|50|0|2|30"_s,
+          u"4|ACEM|100|0|1|40"_s},
+         {},
+         true},
+    };
+    const QStringList loaded = records();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        services::ScriptedDialogs dialogs;
+        ds.close();
+        ds.open();
+        ds.loadRows({{1, u"PALETA"_s, 4, 0, 0, 10},
+                     {2, u"COSTELA"_s, 3, 0, 0, 20},
+                     {3, u"PERNIL"_s, 2, 0, 0, 30},
+                     {4, u"ACEM"_s, 1, 0, 0, 40}});
+        ASSERT_EQ(records(), loaded);
+        grid.setFilteringAndSorting(c.sortByQuantity);
+        if (c.sortByQuantity)
+            grid.sortByColumn(column(u"QTD"_s), Qt::AscendingOrder);
+        grid.setCurrentIndex(grid.model()->index(c.row, column(c.field)));
+        grid.paste(c.block);
+        EXPECT_EQ(records(), c.records);
+        EXPECT_EQ(ds.state(), db::DataSet::State::Browse) << "every row is posted";
+        EXPECT_EQ(dialogs.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+}
+
+TEST_F(BlockPasteTest, ARowThatFailsToStoreEndsThePasteAndKeepsWhatItHeld)
+{
+    services::ScriptedDialogs dialogs;
+    QStringList reported;
+    services::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
+    int posts = 0;
+    ds.events.beforePost = [&posts](db::DataSet &d) {
+        ++posts;
+        if (d.fieldByName(u"CODIGO"_s).asFloat() == 2)
+            throw db::UsageError(u"Linha bloqueada."_s);
+    };
+    grid.setCurrentIndex(grid.model()->index(0, column(u"QTD"_s)));
+    grid.paste(u"10\t11\t999\n20\t21\n30\t31"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(records(), (QStringList{u"1|PALETA|10|0|11|10"_s, u"2|COSTELA|3|0|0|20"_s,
+                                      u"3|PERNIL|2|0|0|30"_s, u"4|ACEM|1|0|0|40"_s}))
+        << "the failing row keeps both its cells as they were, the row after it is not touched";
+    EXPECT_EQ(posts, 2) << "each row is posted once, after all its cells";
+    EXPECT_EQ(ds.state(), db::DataSet::State::Browse);
+    EXPECT_EQ(
+        dialogs.texts(),
+        QStringList{u"2 de 7 valor(es) colado(s).\n\n"
+                    "Linha 1 (1): \"999\" - A coluna \"Cota - Peso\" não pode ser alterada."_s});
+    EXPECT_EQ(reported, QStringList{u"Linha bloqueada."_s}) << "the error reaches the error form";
+    services::Application::instance()->setErrorHandler({});
+}
+
+TEST_F(BlockPasteTest, ThePastesMessageSpeaksTheInterfacesLanguage)
+{
+    struct Case
+    {
+        int language;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {2, u"1 de 3 valor(es) pegado(s).\n\n"
+            "Fila 1 (1): \"999\" - La columna \"Cota - Peso\" no puede ser modificada.\n"
+            "1 valor(es) más allá de la última columna."_s},
+        {3, u"1 of 3 value(s) pasted.\n\n"
+            "Row 1 (1): \"999\" - Column \"Cota - Peso\" cannot be changed.\n"
+            "1 value(s) beyond the last column."_s},
+    };
+    services::LanguageDispatcher dispatcher;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        services::ScriptedDialogs dialogs;
+        dispatcher.setActiveLanguage(c.language);
+        grid.setCurrentIndex(grid.model()->index(0, column(u"SALDO"_s)));
+        grid.paste(u"5\t999\t1"_s);
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+    }
+    dispatcher.setActiveLanguage(1);
 }
