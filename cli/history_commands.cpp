@@ -7,13 +7,16 @@
 #include "tsv.h"
 
 #include "db/database.h"
+#include "quota/distribution_export.h"
 #include "quota/history.h"
 #include "quota/product_export.h"
 #include "quota/quota_reads.h"
 #include "quota/quota_view.h"
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
+#include <optional>
 
 namespace cota::cli {
 
@@ -23,9 +26,12 @@ namespace {
 
 const char ExportUsage[] = QT_TRANSLATE_NOOP(
     "cota::cli::Texts",
-    "uso: cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID ARQUIVO\n"
+    "uso: cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [ARQUIVO]\n"
+    "                 [--distribution ARQUIVO]\n"
     "Grava em ARQUIVO (.xlsx ou .xls) a grade de produtos da cota como a tela de detalhe a\n"
-    "mostra e a exporta: títulos das faixas e das colunas, uma linha por produto.\n");
+    "mostra e a exporta: títulos das faixas e das colunas, uma linha por produto.\n"
+    "Com --distribution, grava as cotas por região (setor) no leiaute que a importação do modo\n"
+    "lê: importado de volta sem mudanças, não altera a cota.\n");
 
 const char HistoryUsage[] = QT_TRANSLATE_NOOP(
     "cota::cli::Texts",
@@ -52,12 +58,14 @@ void appendText(std::string &out, const QVariant &value)
 int exportGrid(const std::vector<std::string> &args)
 {
     ConnectionOptions options;
-    QString id, file;
+    QString id, file, distribution;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (takeCommonOption(args, i, options))
             continue;
         if (args[i] == "--quota")
             id = optionValue(args, i);
+        else if (args[i] == "--distribution")
+            distribution = optionValue(args, i);
         else if (file.isEmpty() && !args[i].starts_with("--"))
             file = QString::fromStdString(args[i]);
         else
@@ -69,28 +77,53 @@ int exportGrid(const std::vector<std::string> &args)
         return 0;
     }
     quotaId(id);
-    if (file.isEmpty())
+    if (file.isEmpty() && distribution.isEmpty())
         throw Refused(Texts::tr("indique o arquivo a gravar (.xlsx ou .xls)"));
-    const auto format = sheets::exportFormatOf(file.toStdString());
-    if (!format)
-        throw Refused(
-            Texts::tr("Extensão de arquivo não suportada! Use .xlsx ou .xls: %1").arg(file));
+    const auto formatOf = [](const QString &path) -> std::optional<sheets::ExportFormat> {
+        if (path.isEmpty())
+            return std::nullopt;
+        const auto format = sheets::exportFormatOf(path.toStdString());
+        if (!format)
+            throw Refused(
+                Texts::tr("Extensão de arquivo não suportada! Use .xlsx ou .xls: %1").arg(path));
+        return format;
+    };
+    const auto gridFormat = formatOf(file);
+    const auto distributionFormat = formatOf(distribution);
 
     ErpConnection connection(options);
     db::Database &db = connection.db();
     const quota::QuotaSession session = openQuota(db, id);
-    const quota::QuotaHeader &header = session.header();
-    const QString &mode = session.parameters().mode;
-    std::size_t rows = 0;
-    try {
-        rows = quota::exportProductGrid(db, header, mode, *format, file);
-    } catch (const sheets::WriteError &e) {
-        throw Refused(
-            Texts::tr("não foi possível gravar %1: %2").arg(file, QString::fromUtf8(e.what())));
+    if (distributionFormat && session.distribution() == quota::Distribution::None)
+        throw Refused(Texts::tr("a empresa da cota %1 não divide as cotas por região nem por "
+                                "setor: não há distribuição a exportar")
+                          .arg(id));
+    const auto written = [](const QString &path, const std::function<std::size_t()> &write) {
+        try {
+            return write();
+        } catch (const sheets::WriteError &e) {
+            throw Refused(
+                Texts::tr("não foi possível gravar %1: %2").arg(path, QString::fromUtf8(e.what())));
+        }
+    };
+    if (gridFormat) {
+        const std::size_t rows = written(file, [&] {
+            return quota::exportProductGrid(db, session.header(), session.parameters().mode,
+                                            *gridFormat, file);
+        });
+        print(stderr, u"cota export: "_s +
+                          Texts::tr("%1 produtos gravados em %2").arg(QString::number(rows), file) +
+                          u'\n');
     }
-    print(stderr, u"cota export: "_s +
-                      Texts::tr("%1 produtos gravados em %2").arg(QString::number(rows), file) +
-                      u'\n');
+    if (distributionFormat) {
+        const std::size_t rows = written(distribution, [&] {
+            return quota::exportDistribution(session, *distributionFormat, distribution);
+        });
+        const QString text = session.distribution() == quota::Distribution::Region
+                                 ? Texts::tr("%1 produtos com cotas por região gravados em %2")
+                                 : Texts::tr("%1 cotas por setor gravadas em %2");
+        print(stderr, u"cota export: "_s + text.arg(QString::number(rows), distribution) + u'\n');
+    }
     return 0;
 }
 

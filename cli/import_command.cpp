@@ -34,7 +34,8 @@ const char ImportUsage[] = QT_TRANSLATE_NOOP(
     "produtos só é sobreposta com --overwrite. Imprime os itens importados abaixo do vendido.\n"
     "Colunas: codigo quantidade peso vendido_quantidade vendido_peso regiao setor\n"
     "Com --dry-run nada é gravado: imprime o que a importação mudaria e as linhas que ignoraria.\n"
-    "Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao\n");
+    "Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao vendido\n"
+    "nome_regiao_ou_setor\n");
 
 // Progress on standard error, when it is a terminal: the caption, the row being read, the
 // written row's line; at most ten repaints a second.
@@ -225,7 +226,8 @@ int import(const std::vector<std::string> &args)
 
 std::string previewRowsText(const quota::ImportPreview &preview)
 {
-    std::string out = "codigo\tregiao_ou_setor\tatual\tnovo\tpeso_atual\tpeso_novo\tsituacao\n";
+    std::string out = "codigo\tregiao_ou_setor\tatual\tnovo\tpeso_atual\tpeso_novo\tsituacao"
+                      "\tvendido\tnome_regiao_ou_setor\n";
     for (const quota::PreviewRow &r : preview.rows) {
         out += r.code.toStdString();
         out += '\t';
@@ -237,6 +239,10 @@ std::string previewRowsText(const quota::ImportPreview &preview)
         }
         out += '\t';
         out += quota::previewSituationText(r).toStdString();
+        out += '\t';
+        out += optionalNumber(r.sold);
+        out += '\t';
+        appendEscaped(out, r.areaName.toStdString());
         out += '\n';
     }
     return out;

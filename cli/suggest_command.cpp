@@ -28,7 +28,8 @@ const char SuggestUsage[] = QT_TRANSLATE_NOOP(
     "semanas anteriores à data da cota (padrão 4; de 1 a 52), arredondada para cima. Produtos sem\n"
     "pedidos nessas semanas ficam como estão. Grava as cotas sugeridas com as regras da\n"
     "importação e imprime o que mudou; com --dry-run nada é gravado.\n"
-    "Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao\n");
+    "Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao vendido\n"
+    "nome_regiao_ou_setor\n");
 
 // --weeks: a whole number of weeks in range.
 int weeksOf(const QString &text)

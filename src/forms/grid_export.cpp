@@ -66,11 +66,13 @@ sheets::GridCell cellOf(const QVariant &value, std::string &text)
 
 } // namespace
 
-QString ArquivoExportacao()
+QString ArquivoExportacao(const QString &title)
 {
     services::Dialogs &dialogs = services::dialogs();
     const QString file = dialogs.saveFileName(
-        QCoreApplication::translate("cota::forms::GridExport", "Exportar dados do grid"),
+        title.isEmpty()
+            ? QCoreApplication::translate("cota::forms::GridExport", "Exportar dados do grid")
+            : title,
         u"Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"_s);
     if (file.isEmpty())
         return {};
@@ -127,7 +129,15 @@ void writeGrid(const widgets::DataGrid &grid, sheets::ExportFormat format, const
 
 void ExportaGridExcel(widgets::DataGrid *grid)
 {
-    const QString file = ArquivoExportacao();
+    exportWorkbook({}, [grid](sheets::ExportFormat format, const QString &file) {
+        writeGrid(*grid, format, file);
+    });
+}
+
+void exportWorkbook(const QString &title,
+                    const std::function<void(sheets::ExportFormat, const QString &)> &write)
+{
+    const QString file = ArquivoExportacao(title);
     if (file.isEmpty())
         return;
     // a name the export cannot write is the planner's to correct: told as such, naming the file,
@@ -141,7 +151,7 @@ void ExportaGridExcel(widgets::DataGrid *grid)
         return;
     }
     try {
-        writeGrid(*grid, *format, file);
+        write(*format, file);
     } catch (const sheets::WriteError &e) {
         services::dialogs().error(
             QCoreApplication::translate("cota::forms::GridExport",

@@ -116,6 +116,25 @@ std::optional<double> tryNumber(const sheets::Sheet &sheet, int col, int row,
     }
 }
 
+// A text cell that holds no number: read as a number it would give 0, which is no figure the
+// planner typed. An empty text is an empty cell.
+bool textNoNumber(const sheets::CellValue &value, const sheets::DecimalSettings &decimals)
+{
+    if (value.type != sheets::CellType::Text)
+        return false;
+    const QString text = QString::fromUtf8(value.text.data(), qsizetype(value.text.size()));
+    return !text.trimmed().isEmpty() && !sheets::textToNumber(value.text, decimals);
+}
+
+// Whether a cell holds anything: a number, a text that is not blank, true or false, an error.
+bool holdsSomething(const sheets::CellValue &value)
+{
+    if (value.type == sheets::CellType::Empty)
+        return false;
+    return value.type != sheets::CellType::Text ||
+           !QString::fromUtf8(value.text.data(), qsizetype(value.text.size())).trimmed().isEmpty();
+}
+
 // A cell value converted to a number as a variant conversion does: empty is 0, a text that is
 // no number fails.
 double plainNumber(const sheets::CellValue &value, const sheets::DecimalSettings &decimals, int row,
@@ -153,6 +172,57 @@ std::unique_ptr<sheets::Workbook> loadWorkbook(const QString &file)
     return sheets::Workbook::loadFile(file.toStdString());
 }
 
+// The product grid as the detail screen exports it, in whatever language its titles are: a band
+// row with titles over the quota, campaign and sold columns (C, E, G) and none over the code and
+// the description, over a caption row that titles every column, quantity and weight alternating
+// under the bands. Its products follow from row 3: code, description, quantity and weight in A
+// to D.
+bool isProductGridExport(const sheets::Sheet &sheet)
+{
+    const auto text = [&](int col, int row) {
+        const sheets::CellValue v = sheet.cell(col, row);
+        return v.type == sheets::CellType::Text
+                   ? QString::fromUtf8(v.text.data(), qsizetype(v.text.size())).trimmed()
+                   : QString();
+    };
+    const auto blank = [&](int col, int row) {
+        const sheets::CellValue v = sheet.cell(col, row);
+        return v.type == sheets::CellType::Empty ||
+               (v.type == sheets::CellType::Text && text(col, row).isEmpty());
+    };
+    if (!blank(0, 0) || !blank(1, 0) || text(2, 0).isEmpty() || text(4, 0).isEmpty() ||
+        text(6, 0).isEmpty())
+        return false;
+    for (int col = 0; col < 8; ++col) {
+        if (text(col, 1).isEmpty())
+            return false;
+    }
+    const QString quantity = text(2, 1), weight = text(3, 1);
+    return quantity != weight && text(4, 1) == quantity && text(6, 1) == quantity &&
+           text(5, 1) == weight && text(7, 1) == weight;
+}
+
+// The product grid exported holds no region or sector: read in their layouts, its rows would
+// all be skipped, so it is refused, saying what to import instead.
+void refuseProductGrid(const sheets::Sheet &sheet, Distribution distribution)
+{
+    if (!isProductGridExport(sheet))
+        return;
+    const QString text =
+        distribution == Distribution::Sector
+            ? QCoreApplication::translate(
+                  "cota::quota::QuotaImport",
+                  "Esta planilha é a grade de produtos exportada da cota e não traz as cotas por "
+                  "setor: nada foi importado. Para editar as cotas por setor, exporte a "
+                  "distribuição (seta do botão Exportar), altere-a e importe-a de volta.")
+            : QCoreApplication::translate(
+                  "cota::quota::QuotaImport",
+                  "Esta planilha é a grade de produtos exportada da cota e não traz as cotas por "
+                  "região: nada foi importado. Para editar as cotas por região, exporte a "
+                  "distribuição (seta do botão Exportar), altere-a e importe-a de volta.");
+    throw sheets::WorkbookError(text.toStdString());
+}
+
 } // namespace
 
 double QuotaImport::CalculaPeso(const Catalogue &catalogue, const QString &code, double quantity)
@@ -181,11 +251,17 @@ QuotaImport::productsOf(const QSet<QString> &codes) const
     return products;
 }
 
-QuotaImport::Catalogue QuotaImport::readCatalogue(const QuotaRef &quota,
-                                                  const QSet<QString> &codes) const
+QuotaImport::Catalogue QuotaImport::readCatalogue(const QuotaRef &quota, const QSet<QString> &codes,
+                                                  bool stored) const
 {
     Catalogue catalogue;
     catalogue.products = productsOf(codes);
+    if (stored) {
+        for (const auto &r : m_db.execute(imports::quotaRows(Distribution::None),
+                                          {{u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.quota.id}})
+                                 .rows)
+            catalogue.stored.insert(r.at(0).toString());
+    }
     for (const auto &r :
          m_db.execute(imports::quotaSold(), {{u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.quota.id}})
              .rows)
@@ -321,10 +397,13 @@ void QuotaImport::products(const ImportInput &input)
         return;
     }
 
-    // A2 holding a product code: the plain layout; anything else: the titled one
+    // A2 holding a product code: the plain layout; the band and caption rows of the detail's
+    // grid export: its products from row 3 in the plain layout's columns; anything else: the
+    // titled one
+    const bool exported = isProductGridExport(sheet);
     const bool plain = sheets::codigoValido(sheets::valueText(sheet.value(0, 1)));
-    const int c = plain ? 0 : 1;
-    const int firstRow = plain ? 1 : 3;
+    const int c = plain || exported ? 0 : 1;
+    const int firstRow = exported ? 2 : plain ? 1 : 3;
     if (progress)
         progress->position(33);
     const sheets::DecimalSettings &decimals = input.decimals;
@@ -340,7 +419,7 @@ void QuotaImport::products(const ImportInput &input)
         if (const std::optional<double> n = tryNumber(sheet, c, row, decimals))
             codes.insert(codeText(*n));
     }
-    const Catalogue catalogue = readCatalogue(quota, codes);
+    const Catalogue catalogue = readCatalogue(quota, codes, exported);
 
     // each row checked and weighed in turn; the quotas then written together
     struct Written
@@ -356,11 +435,25 @@ void QuotaImport::products(const ImportInput &input)
     for (int row = firstRow; row <= lastRow; ++row) {
         if (progress)
             progress->idle(row + 1, lastRow + 1);
-        if (!sheets::codigoValido(sheets::valueText(sheet.value(c, row))))
+        if (!sheets::codigoValido(sheets::valueText(sheet.value(c, row)))) {
+            // figures with no product to go to are told, not dropped in silence
+            if (holdsSomething(sheet.cell(c + 2, row)))
+                skip(row + 1, fromUtf8(sheet.text(c, row)), QVariant(),
+                     tryNumber(sheet, c + 2, row, decimals), SkipReason::InvalidCode);
             continue;
+        }
         const QString code = fromUtf8(sheet.text(c, row));
+        if (textNoNumber(sheet.cell(c + 2, row), decimals)) {
+            skip(row + 1, code, QVariant(), std::nullopt, SkipReason::NotANumber);
+            continue;
+        }
         const std::optional<double> quantity = tryNumber(sheet, c + 2, row, decimals);
         if (quantity && refuse(row + 1, code, QVariant(), *quantity))
+            continue;
+        // the grid shows a product the quota holds no row of at 0: exported and brought back
+        // unchanged, it still holds none
+        if (exported && quantity == 0.0 && !catalogue.stored.contains(code) &&
+            tryNumber(sheet, c + 3, row, decimals).value_or(0) == 0)
             continue;
 
         // the weight: the sheet's, or from the net weight when the sheet gives none (0 or empty)
@@ -487,6 +580,7 @@ void QuotaImport::sectors(const ImportInput &input)
 {
     const std::unique_ptr<sheets::Workbook> workbook = loadWorkbook(input.file);
     const sheets::Sheet &sheet = workbook->sheet(0);
+    refuseProductGrid(sheet, Distribution::Sector);
     if (!askOverwrite(input))
         return;
     const sheets::DecimalSettings &decimals = input.decimals;
@@ -502,6 +596,10 @@ void QuotaImport::sectors(const ImportInput &input)
             const double code = sheet.number(0, row, decimals);
             const double sector = sheet.number(4, row, decimals);
             const QString codigo = codeText(code);
+            if (textNoNumber(sheet.cell(2, row), decimals)) {
+                skip(row + 1, codigo, sector, std::nullopt, SkipReason::NotANumber);
+                continue;
+            }
             const std::optional<double> quantity = tryNumber(sheet, 2, row, decimals);
             if (quantity && refuse(row + 1, codigo, sector, *quantity))
                 continue;
@@ -523,7 +621,9 @@ void QuotaImport::sectors(const ImportInput &input)
                 }
             }
             const auto product = input.products.constFind(codigo);
-            if (product == input.products.cend() || !input.areas.contains(sector))
+            if (!input.areas.contains(sector))
+                skip(row + 1, codigo, sector, quantity, SkipReason::UnknownArea);
+            else if (product == input.products.cend())
                 skip(row + 1, codigo, sector, quantity, SkipReason::NotListed);
             else if (!quantity)
                 skip(row + 1, codigo, sector, quantity, SkipReason::NoQuantity);
@@ -544,6 +644,7 @@ void QuotaImport::regions(const ImportInput &input)
         return;
     const std::unique_ptr<sheets::Workbook> workbook = loadWorkbook(input.file);
     const sheets::Sheet &sheet = workbook->sheet(0);
+    refuseProductGrid(sheet, Distribution::Region);
     const sheets::DecimalSettings &decimals = input.decimals;
     // cells by row and column of the used range, 1-based; its last row and column hold totals
     const auto valor = [&](int row, int col) {
@@ -562,28 +663,65 @@ void QuotaImport::regions(const ImportInput &input)
         else
             last = col;
     }
-    if (first == 0)
-        return;
-    if (last == 0)
+    if (first != 0 && last == 0)
         last = first;
+    // columns under a region the user does not see, outside the span the import reads: their
+    // figures are told as skipped, never written
+    std::vector<int> unknown;
+    for (int col = 4; col <= cols - 1; ++col) {
+        const double header = valor(1, col);
+        if ((first == 0 || col < first || col > last) && header != 0 &&
+            !input.areas.contains(header))
+            unknown.push_back(col);
+    }
+    if (first == 0 && unknown.empty())
+        return;
 
     const AreaSold areaSold = readAreaSold(input.quota, Distribution::Region);
+    // a 0 leaves a region's quota as it is: over a stored quota that is not 0, it is told
+    QHash<QuotaRowKey, double> stored;
+    for (const auto &r : m_db.execute(imports::quotaRows(Distribution::Region),
+                                      {{u"V_ID_DISPONIBILIDADE_VENDA"_s, input.quota.quota.id}})
+                             .rows)
+        stored.insert({r.at(0).toString(), number(r.at(1))}, number(r.at(2)));
+    const auto figure = [&](int row, int col) {
+        const sheets::CellValue cell = sheet.usedRangeCell(row, col);
+        return textNoNumber(cell, decimals) || valor(row, col) != 0;
+    };
     std::vector<PendingArea> pending;
     // a cell that cannot be read ends the import, the rows before it are written
     try {
         for (int row = 4; row <= rows - 1; ++row) {
             if (input.progress)
                 input.progress->idle(row, rows);
+            const int sheetRow = used.firstRow + row;
             const double code = valor(row, 1);
-            if (code == 0)
+            if (code == 0) {
+                // figures on a row without a product code are told, not dropped in silence
+                bool figures = std::any_of(unknown.begin(), unknown.end(),
+                                           [&](int col) { return figure(row, col); });
+                for (int col = first; first != 0 && col <= last && !figures; ++col)
+                    figures = figure(row, col);
+                if (figures)
+                    skip(sheetRow, cellText(sheet.usedRangeCell(row, 1)), QVariant(), std::nullopt,
+                         SkipReason::InvalidCode);
                 continue;
+            }
             const QString codigo = codeText(code);
-            for (int col = first; col <= last; ++col) {
+            for (int col = first; first != 0 && col <= last; ++col) {
                 const double region = valor(1, col);
-                const double quantity = valor(row, col);
-                if (quantity == 0)
+                const sheets::CellValue cell = sheet.usedRangeCell(row, col);
+                if (textNoNumber(cell, decimals)) {
+                    skip(sheetRow, codigo, region, std::nullopt, SkipReason::NotANumber);
                     continue;
-                if (refuse(used.firstRow + row, codigo, region, quantity))
+                }
+                const double quantity = valor(row, col);
+                if (quantity == 0) {
+                    if (holdsSomething(cell) && stored.value({codigo, region}) != 0)
+                        skip(sheetRow, codigo, region, 0.0, SkipReason::ZeroKept);
+                    continue;
+                }
+                if (refuse(sheetRow, codigo, region, quantity))
                     continue;
                 if (const auto s = areaSold.constFind({codigo, region});
                     s != areaSold.cend() && number(s->at(2)) > quantity) {
@@ -599,11 +737,22 @@ void QuotaImport::regions(const ImportInput &input)
                     m_inconsistencies.push_back(std::move(item));
                 }
                 const auto product = input.products.constFind(codigo);
-                if (product == input.products.cend() || !input.areas.contains(region))
-                    skip(used.firstRow + row, codigo, region, quantity, SkipReason::NotListed);
+                if (!input.areas.contains(region))
+                    skip(sheetRow, codigo, region, quantity, SkipReason::UnknownArea);
+                else if (product == input.products.cend())
+                    skip(sheetRow, codigo, region, quantity, SkipReason::NotListed);
                 else
-                    pending.push_back({*product, codigo, region, quantity, used.firstRow + row,
-                                       m_skipped.size()});
+                    pending.push_back(
+                        {*product, codigo, region, quantity, sheetRow, m_skipped.size()});
+            }
+            for (const int col : unknown) {
+                if (!figure(row, col))
+                    continue;
+                const sheets::CellValue cell = sheet.usedRangeCell(row, col);
+                skip(sheetRow, codigo, valor(1, col),
+                     textNoNumber(cell, decimals) ? std::nullopt
+                                                  : std::optional<double>(valor(row, col)),
+                     SkipReason::UnknownArea);
             }
         }
     } catch (const sheets::CellReadError &) {
@@ -645,6 +794,14 @@ QString previewSituationText(const PreviewRow &row)
         return u"ignorado: sem quantidade"_s;
     case SkipReason::WriteFailed:
         return u"ignorado: erro ao gravar"_s;
+    case SkipReason::UnknownArea:
+        return u"ignorado: região ou setor desconhecido"_s;
+    case SkipReason::NotANumber:
+        return u"ignorado: texto na quantidade"_s;
+    case SkipReason::InvalidCode:
+        return u"ignorado: código inválido"_s;
+    case SkipReason::ZeroKept:
+        return u"ignorado: zero mantém a cota da região"_s;
     }
     return QString();
 }
@@ -699,6 +856,14 @@ bool samePreviewRow(const PreviewRow &a, const PreviewRow &b)
 
 } // namespace
 
+void nameAreas(ImportPreview &preview, const QHash<double, QString> &names)
+{
+    for (PreviewRow &row : preview.rows) {
+        if (row.area.isValid())
+            row.areaName = names.value(number(row.area));
+    }
+}
+
 bool sameChanges(const ImportPreview &a, const ImportPreview &b)
 {
     return a.declined == b.declined && a.stoppedBy == b.stoppedBy &&
@@ -728,19 +893,24 @@ QuotaComparison::QuotaComparison(db::Database &database, QuotaKey quota, Distrib
     : m_db(database)
     , m_quota(quota)
     , m_level(level)
-    , m_before(read(level))
+    , m_before(read(level, &m_soldBefore))
 {
     if (level != Distribution::None)
         m_beforeProducts = read(Distribution::None);
 }
 
-QuotaComparison::Rows QuotaComparison::read(Distribution level) const
+QuotaComparison::Rows QuotaComparison::read(Distribution level,
+                                            QMap<QuotaRowKey, double> *sold) const
 {
     Rows rows;
     for (const auto &r :
          m_db.execute(imports::quotaRows(level), {{u"V_ID_DISPONIBILIDADE_VENDA"_s, m_quota.id}})
-             .rows)
-        rows.insert({r.at(0).toString(), number(r.at(1))}, {number(r.at(2)), number(r.at(3))});
+             .rows) {
+        const RowKey key{r.at(0).toString(), number(r.at(1))};
+        rows.insert(key, {number(r.at(2)), number(r.at(3))});
+        if (sold)
+            sold->insert(key, number(r.at(5)));
+    }
     return rows;
 }
 
@@ -751,7 +921,8 @@ ImportPreview QuotaComparison::compare(const std::vector<QuotaRowKey> &writtenRo
 {
     const Distribution level = m_level;
     const Rows &beforeLevel = m_before;
-    const Rows afterLevel = read(level);
+    QMap<RowKey, double> soldAfter;
+    const Rows afterLevel = read(level, &soldAfter);
     const Rows afterProducts = level != Distribution::None ? read(Distribution::None) : Rows();
     ImportPreview out;
 
@@ -825,6 +996,10 @@ ImportPreview QuotaComparison::compare(const std::vector<QuotaRowKey> &writtenRo
             row.newQuantity = a->quantity;
             row.newWeight = a->weight;
         }
+        // what is sold as the write leaves it; of a row gone, what it had
+        const QMap<RowKey, double> &sold = a != is.cend() ? soldAfter : m_soldBefore;
+        if (const auto v = sold.constFind(change.key); !products && v != sold.cend())
+            row.sold = *v;
         if (change.kept) {
             row.situation = PreviewRow::Situation::NoHistory;
             out.rows.push_back(std::move(row));
@@ -848,11 +1023,14 @@ ImportPreview QuotaComparison::compare(const std::vector<QuotaRowKey> &writtenRo
         PreviewRow row;
         row.code = s.code;
         row.area = s.area;
-        const auto b = beforeLevel.constFind({s.code, areaOf(s.area)});
+        const RowKey key{s.code, areaOf(s.area)};
+        const auto b = beforeLevel.constFind(key);
         if (b != beforeLevel.cend()) {
             row.storedQuantity = b->quantity;
             row.storedWeight = b->weight;
         }
+        if (const auto sold = soldAfter.constFind(key); sold != soldAfter.cend())
+            row.sold = *sold;
         row.newQuantity = s.quantity;
         row.situation = PreviewRow::Situation::Skipped;
         row.reason = s.reason;

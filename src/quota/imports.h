@@ -73,6 +73,10 @@ enum class SkipReason {
     TooLarge,    // a quantity of more digits than the quota holds
     NoQuantity,  // the quantity cell reads no number
     WriteFailed, // the database refused the row
+    UnknownArea, // a region or sector the user does not see (a column or a cell of one)
+    NotANumber,  // a text in the quantity cell that is no number
+    InvalidCode, // figures on a row whose code cell holds no product code
+    ZeroKept,    // a 0 in the region layout, which leaves the region's quota as it is
 };
 struct SkippedRow
 {
@@ -96,7 +100,9 @@ struct PreviewRow
     };
     QString code;
     QVariant area;                                      // region or sector, when the layout has one
+    QString areaName;                                   // its name, when the user sees it
     std::optional<double> storedQuantity, storedWeight; // nothing: no stored row
+    std::optional<double> sold; // what the row's order book sold, as the write leaves it
     // a skipped row: the workbook's quantity only; a removed row: nothing
     std::optional<double> newQuantity, newWeight;
     Situation situation = Situation::Changed;
@@ -132,12 +138,17 @@ struct ImportInput
     // product of the company's catalogue.
     QHash<QString, ProductKey> products;
     QSet<double> areas;
+    // The names of those areas, shown beside their codes.
+    QHash<double, QString> areaNames;
     ImportProgress *progress = nullptr;
     sheets::DecimalSettings decimals = sheets::userDecimalSettings();
 };
 
 // Whether two comparisons list the same rows with the same amounts and situations.
 bool sameChanges(const ImportPreview &a, const ImportPreview &b);
+
+// Gives the rows of a comparison the names of their regions (sectors).
+void nameAreas(ImportPreview &preview, const QHash<double, QString> &names);
 
 // A quota row by product code and area (0 at the product level).
 using QuotaRowKey = std::pair<QString, double>;
@@ -162,11 +173,13 @@ public:
 
 private:
     using Rows = QMap<QuotaRowKey, Amount>;
-    Rows read(Distribution level) const;
+    // The rows of the level; sold, when given, receives what each sold.
+    Rows read(Distribution level, QMap<QuotaRowKey, double> *sold = nullptr) const;
 
     db::Database &m_db;
     QuotaKey m_quota;
     Distribution m_level;
+    QMap<QuotaRowKey, double> m_soldBefore; // filled as m_before is read
     Rows m_before, m_beforeProducts;
 };
 
@@ -230,9 +243,12 @@ private:
     {
         QHash<QString, CatalogueProduct> products;
         QHash<QString, Amount> sold;
+        // the codes of the products the quota holds a row of, when asked for
+        QSet<QString> stored;
     };
     QHash<QString, CatalogueProduct> productsOf(const QSet<QString> &codes) const;
-    Catalogue readCatalogue(const QuotaRef &quota, const QSet<QString> &codes) const;
+    Catalogue readCatalogue(const QuotaRef &quota, const QSet<QString> &codes,
+                            bool stored = false) const;
     // The weight of a quantity of the product with the code (its net weight times the
     // quantity); 0 when no product has the code.
     static double CalculaPeso(const Catalogue &catalogue, const QString &code, double quantity);

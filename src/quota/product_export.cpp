@@ -5,31 +5,45 @@
 
 #include "db/database.h"
 
+#include <QCoreApplication>
+
 namespace cota::quota {
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The captions of the product grid, in the user's language: those the detail screen shows.
+struct Captions
+{
+    Q_DECLARE_TR_FUNCTIONS(cota::quota::ProductPanel)
+};
+
+} // namespace
 
 std::vector<ProductGridColumn> productGridColumns(bool showAvailable)
 {
     using sheets::ColumnKind;
     const QString quantidade = QStringView(QuantityFormat).toString();
     const QString peso = QStringView(WeightFormat).toString();
+    const QString qtd = Captions::tr("Quantidade"), kg = Captions::tr("Peso");
+    const QString cota = Captions::tr("Cota Estoque"), campanha = Captions::tr("Campanha"),
+                  vendido = Captions::tr("Vendido");
     std::vector<ProductGridColumn> columns = {
-        {u"CODIGO_PRODUTO"_s, u"Produto"_s, {}, {}, ColumnKind::Number, 70},
-        {u"DESCRICAO"_s, u"Descrição"_s, {}, {}, ColumnKind::Text, 260},
-        {u"QUANTIDADE"_s, u"Quantidade"_s, u"Cota Estoque"_s, quantidade, ColumnKind::Number, 80},
-        {u"PESO"_s, u"Peso"_s, u"Cota Estoque"_s, peso, ColumnKind::Number, 90},
-        {u"QUANTIDADE_CAMPANHA"_s, u"Quantidade"_s, u"Campanha"_s, quantidade, ColumnKind::Number,
-         80},
-        {u"PESO_CAMPANHA"_s, u"Peso"_s, u"Campanha"_s, peso, ColumnKind::Number, 90},
-        {u"QUANTIDADE_VENDA"_s, u"Quantidade"_s, u"Vendido"_s, quantidade, ColumnKind::Number, 80},
-        {u"PESO_VENDA"_s, u"Peso"_s, u"Vendido"_s, peso, ColumnKind::Number, 90},
+        {u"CODIGO_PRODUTO"_s, Captions::tr("Produto"), {}, {}, ColumnKind::Number, 70},
+        {u"DESCRICAO"_s, Captions::tr("Descrição"), {}, {}, ColumnKind::Text, 260},
+        {u"QUANTIDADE"_s, qtd, cota, quantidade, ColumnKind::Number, 80},
+        {u"PESO"_s, kg, cota, peso, ColumnKind::Number, 90},
+        {u"QUANTIDADE_CAMPANHA"_s, qtd, campanha, quantidade, ColumnKind::Number, 80},
+        {u"PESO_CAMPANHA"_s, kg, campanha, peso, ColumnKind::Number, 90},
+        {u"QUANTIDADE_VENDA"_s, qtd, vendido, quantidade, ColumnKind::Number, 80},
+        {u"PESO_VENDA"_s, kg, vendido, peso, ColumnKind::Number, 90},
     };
     if (showAvailable) {
-        columns.push_back({u"QUANTIDADE_DISPO"_s, u"Quantidade"_s, u"Disponível"_s, quantidade,
-                           ColumnKind::Number, 80});
+        const QString disponivel = Captions::tr("Disponível");
         columns.push_back(
-            {u"PESO_DISPO"_s, u"Peso"_s, u"Disponível"_s, peso, ColumnKind::Number, 90});
+            {u"QUANTIDADE_DISPO"_s, qtd, disponivel, quantidade, ColumnKind::Number, 80});
+        columns.push_back({u"PESO_DISPO"_s, kg, disponivel, peso, ColumnKind::Number, 90});
     }
     return columns;
 }

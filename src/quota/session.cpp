@@ -162,7 +162,9 @@ ImportInput QuotaSession::importInput(const ImportRequest &request) const
     // the products of the chosen line and the regions (sectors) the user sees, as the detail
     // screen lists them: a row naming anything else is skipped
     input.products = listedProducts(request.line);
-    input.areas = visibleAreas();
+    input.areaNames = visibleAreaNames();
+    for (auto a = input.areaNames.cbegin(); a != input.areaNames.cend(); ++a)
+        input.areas.insert(a.key());
     return input;
 }
 
@@ -180,23 +182,38 @@ QHash<QString, ProductKey> QuotaSession::listedProducts(double line) const
 QSet<double> QuotaSession::visibleAreas() const
 {
     QSet<double> areas;
+    const QHash<double, QString> names = visibleAreaNames();
+    for (auto a = names.cbegin(); a != names.cend(); ++a)
+        areas.insert(a.key());
+    return areas;
+}
+
+QHash<double, QString> QuotaSession::visibleAreaNames() const
+{
+    QHash<double, QString> areas;
     if (distribution() == Distribution::None)
         return areas;
     for (const auto &row : areaRows(*m_db, distribution(), 0, m_header.company).rows)
-        areas.insert(number(row.at(0)));
+        areas.insert(number(row.at(0)), row.at(1).toString());
     return areas;
 }
 
 ImportPreview QuotaSession::previewImport(const ImportRequest &request,
                                           Inconsistencies &inconsistencies)
 {
-    return QuotaImport(*m_db, inconsistencies).preview(writableLayout(), importInput(request));
+    const ImportInput input = importInput(request);
+    ImportPreview preview = QuotaImport(*m_db, inconsistencies).preview(writableLayout(), input);
+    nameAreas(preview, input.areaNames);
+    return preview;
 }
 
 ImportPreview QuotaSession::applyImport(const ImportRequest &request, QuotaImport &importer,
                                         const ImportPreview *expected)
 {
-    return importer.apply(writableLayout(), importInput(request), expected);
+    const ImportInput input = importInput(request);
+    ImportPreview applied = importer.apply(writableLayout(), input, expected);
+    nameAreas(applied, input.areaNames);
+    return applied;
 }
 
 SuggestionInput QuotaSession::suggestionInput(const SuggestionRequest &request) const
@@ -226,7 +243,10 @@ ImportPreview QuotaSession::previewSuggestion(const SuggestionRequest &request,
 {
     // the modes that import nothing suggest nothing either
     writableLayout();
-    return QuotaSuggestion(*m_db, inconsistencies).preview(suggestionInput(request));
+    ImportPreview preview =
+        QuotaSuggestion(*m_db, inconsistencies).preview(suggestionInput(request));
+    nameAreas(preview, visibleAreaNames());
+    return preview;
 }
 
 ImportPreview QuotaSession::applySuggestion(const SuggestionRequest &request,

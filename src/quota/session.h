@@ -108,6 +108,8 @@ public:
     QHash<QString, ProductKey> listedProducts(double line = 0) const;
     // The regions (sectors) of the company's split that the user sees; none per product.
     QSet<double> visibleAreas() const;
+    // The same with their names.
+    QHash<double, QString> visibleAreaNames() const;
 
     // What an import of the request reads and writes: the quota, and in the region and sector
     // layouts the products of the chosen line and the regions (sectors) the user sees.

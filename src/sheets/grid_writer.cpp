@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -31,19 +32,24 @@ std::unique_ptr<GridWriter> createGridWriter(ExportFormat format, const std::str
     return createXlsWriter(path, columns, sheetName);
 }
 
-std::vector<std::pair<std::size_t, std::string>>
-bandCaptions(const std::vector<GridColumn> &columns)
+std::vector<BandRun> bandCaptions(const std::vector<GridColumn> &columns)
 {
-    std::vector<std::pair<std::size_t, std::string>> out;
-    const bool anyBand = std::any_of(columns.begin(), columns.end(),
-                                     [](const GridColumn &c) { return !c.band.empty(); });
-    if (!anyBand)
-        return out;
+    std::vector<BandRun> out;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (!columns[c].band.empty() && (c == 0 || columns[c - 1].band != columns[c].band))
-            out.emplace_back(c, columns[c].band);
+        if (columns[c].band.empty())
+            continue;
+        if (c > 0 && columns[c - 1].band == columns[c].band)
+            out.back().last = c;
+        else
+            out.push_back({c, c, columns[c].band});
     }
     return out;
+}
+
+bool hasCaptionRow(const std::vector<GridColumn> &columns)
+{
+    return std::any_of(columns.begin(), columns.end(),
+                       [](const GridColumn &c) { return !c.caption.empty() || !c.band.empty(); });
 }
 
 std::optional<ExportFormat> exportFormatOf(std::string_view path)
@@ -174,6 +180,12 @@ double columnWidth(const GridColumn &column)
     for (unsigned char ch : column.caption)
         chars += (ch & 0xC0) != 0x80;
     return double(std::clamp<std::size_t>(chars + 2, 10, 60));
+}
+
+double storedColumnWidth(double characters)
+{
+    constexpr double DigitPixels = 7, PaddingPixels = 5;
+    return std::floor(characters * DigitPixels + 0.5 + PaddingPixels) / DigitPixels;
 }
 
 } // namespace cota::sheets

@@ -31,7 +31,8 @@ struct GridColumn
     std::string displayFormat;
     double width = 0; // in characters; 0: from the caption
     // The caption of the band over the column (empty: none). When any column has one, a band
-    // row comes before the caption row, the caption in the first column of each run.
+    // row comes before the caption row, the caption merged over each run of adjacent columns
+    // under the same band.
     std::string band = {};
 };
 
@@ -61,17 +62,27 @@ public:
     virtual void finish() = 0;
 };
 
-// Opens a writer for the file at path and writes the caption row. Throws WriteError.
+// Opens a writer for the file at path and writes the caption row (none when no column has a
+// caption or a band: the rows are then the whole sheet). Throws WriteError.
 // .xlsx is written through libxlsxwriter in constant-memory mode; .xls is BIFF8 written
 // by us (at most 65,535 data rows and 256 columns).
 std::unique_ptr<GridWriter> createGridWriter(ExportFormat format, const std::string &path,
                                              const std::vector<GridColumn> &columns,
                                              const std::string &sheetName = "Planilha1");
 
-// The band captions to write, by column: the first column of each run of adjacent columns
-// under the same band; empty when no column has a band.
-std::vector<std::pair<std::size_t, std::string>>
-bandCaptions(const std::vector<GridColumn> &columns);
+// A band caption over a run of adjacent columns, first to last (0-based, both included).
+struct BandRun
+{
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::string caption;
+};
+// The band captions to write: one per run of adjacent columns under the same band; empty when
+// no column has a band.
+std::vector<BandRun> bandCaptions(const std::vector<GridColumn> &columns);
+
+// Whether the writer starts with a caption row: some column has a caption or a band.
+bool hasCaptionRow(const std::vector<GridColumn> &columns);
 
 // The format of an export file from its extension, in any letter case (".xlsx", ".XLS");
 // nullopt for any other extension or none.
@@ -95,5 +106,10 @@ double excelDateSerial(int year, int month, int day, int hour = 0, int minute = 
 
 // A column's width in characters: its own, or from its caption.
 double columnWidth(const GridColumn &column);
+
+// The width a spreadsheet program stores for a column of a width in characters: the characters
+// and the cell's padding of 5 pixels, in units of a digit of the default font (7 pixels), as
+// both formats store it (.xlsx in characters, .xls in 1/256 of them).
+double storedColumnWidth(double characters);
 
 } // namespace cota::sheets

@@ -23,6 +23,7 @@ constexpr std::size_t kMaxChars = 32767;
 constexpr std::uint16_t kFirstCustomFormat = 164;
 constexpr std::uint16_t kDefaultXf = 15; // 0-14 are style XFs; 15 is Excel's default cell XF
 constexpr std::uint16_t kCaptionXf = 16;
+constexpr std::uint16_t kMergedCells = 0x00E5; // ranges of merged cells
 constexpr std::uint16_t kFirstFormatXf = 17;
 constexpr std::uint16_t kFontNormal = 0, kFontBold = 5; // font 4 does not exist in BIFF
 
@@ -204,10 +205,13 @@ public:
         std::ofstream probe(path, std::ios::binary | std::ios::trunc);
         if (!probe)
             throw WriteError("não foi possível criar o arquivo " + path);
-        const auto bands = bandCaptions(columns);
-        for (const auto &[c, text] : bands)
-            textCell(0, c, text, kCaptionXf);
-        const std::size_t captions = bands.empty() ? 0 : 1;
+        if (!hasCaptionRow(columns))
+            return;
+        // a band's caption stands centred over its columns, merged into one cell
+        m_bands = bandCaptions(columns);
+        for (const BandRun &run : m_bands)
+            textCell(0, run.first, run.caption, bandXf());
+        const std::size_t captions = m_bands.empty() ? 0 : 1;
         for (std::size_t c = 0; c < columns.size(); ++c)
             textCell(captions, c, columns[c].caption, kCaptionXf);
         m_row = captions + 1;
@@ -280,13 +284,17 @@ private:
         m_cells.u32(m_sst.index(text));
     }
 
-    static std::string xf(std::uint16_t font, std::uint16_t format, bool style)
+    // The XF of the band captions: bold and centred, after those of the number formats.
+    std::uint16_t bandXf() const { return std::uint16_t(kFirstFormatXf + m_xfFormats.size()); }
+
+    static std::string xf(std::uint16_t font, std::uint16_t format, bool style,
+                          std::uint8_t alignment = 0x20)
     {
         Bytes b;
         b.u16(font);
         b.u16(format);
         b.u16(style ? 0xFFF5 : 0x0001); // locked; a style XF has no parent
-        b.u8(0x20);                     // bottom aligned
+        b.u8(alignment);                // bottom aligned (0x20), centred as well (0x22)
         b.u8(0);
         b.u8(0);
         b.u8(style ? 0 : 0xFC); // a cell XF sets its own number format, font, ...
@@ -340,6 +348,7 @@ private:
         record(g, biff::Xf, xf(kFontBold, 0, false)); // captions
         for (std::uint16_t ifmt : m_xfFormats)
             record(g, biff::Xf, xf(kFontNormal, ifmt, false));
+        record(g, biff::Xf, xf(kFontBold, 0, false, 0x22)); // band captions
         b = {};
         b.u16(0x8000); // built-in style "Normal" on XF 0
         b.u8(0);
@@ -370,7 +379,7 @@ private:
             b = {};
             b.u16(std::uint16_t(c));
             b.u16(std::uint16_t(c));
-            b.u16(std::uint16_t(columnWidth(m_columns[c]) * 256 + 0.5));
+            b.u16(std::uint16_t(storedColumnWidth(columnWidth(m_columns[c])) * 256));
             b.u16(kDefaultXf);
             b.u16(0);
             b.u16(0);
@@ -388,6 +397,22 @@ private:
         for (std::uint16_t v : {0x06B6, 0, 0, 0x40, 0, 0, 0, 0, 0})
             b.u16(v);
         record(s, biff::Window2, b.data);
+        std::vector<const BandRun *> merged;
+        for (const BandRun &run : m_bands) {
+            if (run.last > run.first)
+                merged.push_back(&run);
+        }
+        if (!merged.empty()) {
+            b = {};
+            b.u16(std::uint16_t(merged.size()));
+            for (const BandRun *run : merged) {
+                b.u16(0);
+                b.u16(0);
+                b.u16(std::uint16_t(run->first));
+                b.u16(std::uint16_t(run->last));
+            }
+            record(s, kMergedCells, b.data);
+        }
         record(s, biff::Eof, {});
     }
 
@@ -397,6 +422,7 @@ private:
     std::vector<std::string> m_formats;     // custom number formats, from index 164
     std::vector<std::uint16_t> m_xfFormats; // number format of each data XF
     std::vector<std::uint16_t> m_columnXf;
+    std::vector<BandRun> m_bands;
     SstBuilder m_sst;
     Bytes m_cells;
     std::size_t m_row = 0;

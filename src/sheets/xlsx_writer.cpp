@@ -107,9 +107,25 @@ public:
             worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), columnWidth(columns[c]),
                                  nullptr);
         }
+        if (!hasCaptionRow(columns))
+            return;
         const auto bands = bandCaptions(columns);
-        for (const auto &[c, text] : bands)
-            writeText(0, c, text, caption);
+        if (!bands.empty()) {
+            // a band's caption stands centred over all of its columns
+            lxw_format *band = workbook_add_format(m_workbook);
+            format_set_bold(band);
+            format_set_align(band, LXW_ALIGN_CENTER);
+            for (const BandRun &run : bands) {
+                if (run.first == run.last) {
+                    writeText(0, run.first, run.caption, band);
+                    continue;
+                }
+                std::string text;
+                const std::string *s = prepareText(run.caption, &text) ? &text : &run.caption;
+                check(worksheet_merge_range(m_sheet, 0, lxw_col_t(run.first), 0,
+                                            lxw_col_t(run.last), s->c_str(), band));
+            }
+        }
         const lxw_row_t captions = bands.empty() ? 0 : 1;
         for (std::size_t c = 0; c < columns.size(); ++c)
             writeText(captions, c, columns[c].caption, caption);

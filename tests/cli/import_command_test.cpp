@@ -293,7 +293,8 @@ TEST_P(CotaImportTest, SectorAndRegionWorkbooks)
 TEST_P(CotaImportTest, DryRunPrintsWhatTheImportThenWrites)
 {
     const QString DryHeader =
-        u"codigo\tregiao_ou_setor\tatual\tnovo\tpeso_atual\tpeso_novo\tsituacao\n"_s;
+        u"codigo\tregiao_ou_setor\tatual\tnovo\tpeso_atual\tpeso_novo\tsituacao\tvendido"
+        "\tnome_regiao_ou_setor\n"_s;
     const auto logs = [&] {
         return test::rowsAsText(erp->db(), u"SELECT ID_PARAMETRO_LOG FROM VARGO.PARAMETRO_LOG"_s) +
                test::rowsAsText(erp->db(),
@@ -316,10 +317,10 @@ TEST_P(CotaImportTest, DryRunPrintsWhatTheImportThenWrites)
 
     o = cota({u"--quota"_s, u"500"_s, u"--overwrite"_s, u"--dry-run"_s, file});
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
-    EXPECT_EQ(o.out, DryHeader + u"101\t\t2\t10\t5\t25\talterado\n"
-                                 "103\t\t0\t5\t0\t5\tabaixo do vendido\n"
-                                 "102\t\t\t1.5\t\t\tignorado: fração\n"
-                                 "999\t\t\t4\t\t\tignorado: código desconhecido\n"_s);
+    EXPECT_EQ(o.out, DryHeader + u"101\t\t2\t10\t5\t25\talterado\t8\t\n"
+                                 "103\t\t0\t5\t0\t5\tabaixo do vendido\t8\t\n"
+                                 "102\t\t\t1.5\t\t\tignorado: fração\t\t\n"
+                                 "999\t\t\t4\t\t\tignorado: código desconhecido\t\t\n"_s);
     EXPECT_TRUE(o.err.contains(u"nada foi gravado"_s)) << o.err.toStdString();
     EXPECT_TRUE(o.err.contains(u"quantidade 2 -> 15, peso 5 -> 30"_s)) << o.err.toStdString();
     EXPECT_EQ(products(), stored);

@@ -411,9 +411,9 @@ TEST_P(CotaLanguageTest, rowsStayAsScriptsReadThem)
         if (language == 1) {
             portuguese = o;
             EXPECT_TRUE(o.out.startsWith(u"codigo\tregiao_ou_setor\tatual\tnovo\tpeso_atual\t"
-                                         "peso_novo\tsituacao\n"_s))
+                                         "peso_novo\tsituacao\tvendido\tnome_regiao_ou_setor\n"_s))
                 << o.out.toStdString();
-            EXPECT_TRUE(o.out.contains(u"\tignorado: código desconhecido\n"_s))
+            EXPECT_TRUE(o.out.contains(u"\tignorado: código desconhecido\t\t\n"_s))
                 << o.out.toStdString();
         } else {
             EXPECT_EQ(o.out, portuguese.out);

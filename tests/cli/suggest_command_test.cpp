@@ -23,7 +23,8 @@ struct Outcome
 };
 
 const QDate Day = QDate::currentDate().addDays(1);
-const QString Header = u"codigo\tregiao_ou_setor\tatual\tnovo\tpeso_atual\tpeso_novo\tsituacao\n"_s;
+const QString Header = u"codigo\tregiao_ou_setor\tatual\tnovo\tpeso_atual\tpeso_novo\tsituacao"
+                       "\tvendido\tnome_regiao_ou_setor\n"_s;
 
 // The seed company (per product) with quota 500 of tomorrow and campaign quota 501; the order
 // book of the weeks before holds PALETA 101 10 and 4 (in weeks 1 and 2) and PERNIL 103 11 (week
@@ -100,8 +101,8 @@ TEST_P(CotaSuggestTest, DryRunPrintsWhatTheSuggestionThenWrites)
 {
     const QStringList before = everything();
     // (10 + 4) / 4 = 3,5 -> 4 at 2,5; 11 / 4 = 2,75 -> 3 at 1
-    const QString rows = Header + u"101\t\t\t4\t\t10\tnovo\n"
-                                  "103\t\t\t3\t\t3\tnovo\n"_s;
+    const QString rows = Header + u"101\t\t\t4\t\t10\tnovo\t0\t\n"
+                                  "103\t\t\t3\t\t3\tnovo\t0\t\n"_s;
     Outcome o = cota({u"--quota"_s, u"500"_s, u"--dry-run"_s});
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_EQ(o.out, rows);
@@ -117,8 +118,8 @@ TEST_P(CotaSuggestTest, DryRunPrintsWhatTheSuggestionThenWrites)
     EXPECT_NE(everything(), before);
 
     // one week and a factor written either way: 10 x 1,1 = 11, 11 x 1,1 = 12,1 -> 13
-    const QString week = Header + u"101\t\t4\t11\t10\t27.5\talterado\n"
-                                  "103\t\t3\t13\t3\t13\talterado\n"_s;
+    const QString week = Header + u"101\t\t4\t11\t10\t27.5\talterado\t0\t\n"
+                                  "103\t\t3\t13\t3\t13\talterado\t0\t\n"_s;
     for (const QString &factor : {u"1,10"_s, u"1.10"_s}) {
         SCOPED_TRACE(factor.toStdString());
         o = cota(

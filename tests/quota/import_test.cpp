@@ -262,8 +262,14 @@ TEST_P(ImportTest, ARowWithoutAQuantityIsNotWritten)
                                                                     { 103,
                                                                       "PERNIL",
                                                                       2 }})));
-    // an empty quantity cell fails the number read; a word reads 0; an empty weight is computed
-    EXPECT_EQ(products(), (QStringList{u"101|0|0|8|20"_s, u"102|0|0|0|0"_s, u"103|2|2|8|8"_s}));
+    // an empty quantity cell fails the number read; a word is no figure: neither zeroes the
+    // quota, both are told; an empty weight is computed
+    EXPECT_EQ(products(), (QStringList{u"101|0|0|8|20"_s, u"103|2|2|8|8"_s}));
+    ASSERT_EQ(import.skipped().size(), 2u);
+    EXPECT_EQ(import.skipped()[0].reason, SkipReason::NoQuantity);
+    EXPECT_EQ(import.skipped()[1].reason, SkipReason::NotANumber);
+    EXPECT_EQ(import.skipped()[1].code, u"102"_s);
+    EXPECT_EQ(import.skipped()[1].row, 3);
 }
 
 TEST_P(ImportTest, AFailingRowEndsOnlyThatRow)
@@ -678,7 +684,8 @@ TEST_P(ImportTest, PreviewListsWhatTheImportThenWritesAndLeavesNothing)
           {102, "COSTELA", 3, 0, 9, "?", 0, ""}}, // no sector of the grid
          {u"101|1|0|5|0|12.5|abaixo do vendido"_s, u"102|1||2||0|novo"_s, u"103|2||9||9|novo"_s,
           u"105|1||4|||ignorado: fora da grade"_s, u"999|1||4|||ignorado: código desconhecido"_s,
-          u"101|2||1.5|||ignorado: fração"_s, u"102|9||3|||ignorado: fora da grade"_s},
+          u"101|2||1.5|||ignorado: fração"_s,
+          u"102|9||3|||ignorado: região ou setor desconhecido"_s},
          u"0|16|0|21.5"_s},
         {"regions",
          ImportLayout::Regions,

@@ -156,19 +156,23 @@ std::optional<ImportPreview> ImportAction::prepara(ImportRequest &request, const
     return previa;
 }
 
-void ImportAction::aplica(const ImportRequest &request, QuotaImport &importacao,
+bool ImportAction::aplica(const ImportRequest &request, QuotaImport &importacao,
                           const ImportPreview &previa)
 {
     try {
         m_tela.sessao().applyImport(request, importacao, previa.declined ? nullptr : &previa);
+        return true;
     } catch (const ImportOutdated &e) {
+        // nothing was imported: nothing is listed or told but the refusal
+        m_itens.clear();
         services::dialogs().warning(QString::fromStdString(e.what()));
+        return false;
     }
 }
 
-void ImportAction::avisaRecusadas(const QuotaImport &importacao)
+void ImportAction::avisaRecusadas(const QuotaImport &importacao, bool aplicada)
 {
-    if (!importacao.refused().empty())
+    if (aplicada && !importacao.refused().empty())
         services::dialogs().warning(refusedQuantitiesText(importacao.refused()));
 }
 
@@ -181,9 +185,10 @@ void ImportAction::ImportarPlanilhaProdutos()
     QuotaImport importacao(m_produtos.Q_Produto->database(), m_itens);
     PanelImportProgress progress(m_produtos.pnlAguarde);
     request.progress = &progress;
+    bool aplicada = true; // false only when the quota changed since its preview
     comFechamento(
         [&] {
-            comFechamento([&] { aplica(request, importacao, *previa); },
+            comFechamento([&] { aplicada = aplica(request, importacao, *previa); },
                           [&] {
                               if (importacao.declined())
                                   m_produtos.pnlAguarde->finish();
@@ -195,7 +200,7 @@ void ImportAction::ImportarPlanilhaProdutos()
                               m_produtos.pnlAguarde->step(100, QString());
                               m_produtos.pnlAguarde->finish();
                               m_tela.depois();
-                              avisaRecusadas(importacao);
+                              avisaRecusadas(importacao, aplicada);
                           });
         });
 }
@@ -209,17 +214,18 @@ void ImportAction::ImportarPlanilhaSetores()
     QuotaImport importacao(m_produtos.Q_Produto->database(), m_itens);
     IdleProgress progress;
     request.progress = &progress;
+    bool aplicada = true; // false only when the quota changed since its preview
     comFechamento(
         [&] {
             m_produtos.setAbrindo(true);
-            aplica(request, importacao, *previa);
+            aplicada = aplica(request, importacao, *previa);
         },
         [&] {
             comFechamento([&] { m_tela.recarrega(); },
                           [&] {
                               m_distribuicao.grdSetorVenda->clearRowFilter();
                               m_tela.depois();
-                              avisaRecusadas(importacao);
+                              avisaRecusadas(importacao, aplicada);
                           });
         });
 }
@@ -235,10 +241,11 @@ void ImportAction::ImportarPlanilhaRegioes()
     request.progress = &progress;
     m_produtos.Q_Produto->disableControls();
     m_distribuicao.Q_RegiaoVenda->disableControls();
+    bool aplicada = true; // false only when the quota changed since its preview
     comFechamento(
         [&] {
             m_produtos.setAbrindo(true);
-            aplica(request, importacao, *previa);
+            aplicada = aplica(request, importacao, *previa);
         },
         [&] {
             m_produtos.Q_Produto->enableControls();
@@ -247,10 +254,11 @@ void ImportAction::ImportarPlanilhaRegioes()
                           [&] {
                               m_distribuicao.grdRegiaoVenda->clearRowFilter();
                               m_tela.depois();
-                              avisaRecusadas(importacao);
-                              services::dialogs().titledMessage(
-                                  services::MessageKind::Information, tr(".:: Advertência ::."),
-                                  tr("Processo Concluído!"), {services::Button::Ok});
+                              avisaRecusadas(importacao, aplicada);
+                              if (aplicada)
+                                  services::dialogs().titledMessage(
+                                      services::MessageKind::Information, tr(".:: Advertência ::."),
+                                      tr("Processo Concluído!"), {services::Button::Ok});
                           });
         });
 }

@@ -53,9 +53,11 @@ private:
     // change, the existence question answered into the request; the preview the planner applies
     // (declined when the question was answered No), or nothing. The preview writes nothing.
     std::optional<ImportPreview> prepara(ImportRequest &request, const QString &filtro);
-    // Runs the import the planner applied; a quota changed since its preview is left untouched.
-    void aplica(const ImportRequest &request, QuotaImport &importacao, const ImportPreview &previa);
-    void avisaRecusadas(const QuotaImport &importacao);
+    // Runs the import the planner applied; a quota changed since its preview is left untouched,
+    // its refusal told (false).
+    bool aplica(const ImportRequest &request, QuotaImport &importacao, const ImportPreview &previa);
+    // Tells the quantities the rules refused, of an import that was applied.
+    void avisaRecusadas(const QuotaImport &importacao, bool aplicada);
 
     ProductPanel &m_produtos;
     DistributionPanel &m_distribuicao;

@@ -67,6 +67,7 @@ TF_CotaEstoqueComercialPreviaImportacao::TF_CotaEstoqueComercialPreviaImportacao
         {u"QUANTIDADE_NOVA"_s, db::FieldType::Text},
         {u"PESO_ATUAL"_s, db::FieldType::Text},
         {u"PESO_NOVO"_s, db::FieldType::Text},
+        {u"VENDIDO"_s, db::FieldType::Text},
         {u"SITUACAO"_s, db::FieldType::Text},
     });
     m_linhas->createDataSet();
@@ -127,6 +128,14 @@ QString TF_CotaEstoqueComercialPreviaImportacao::situacao(const PreviewRow &row)
         return tr("Ignorado: sem quantidade");
     case SkipReason::WriteFailed:
         return tr("Ignorado: erro ao gravar");
+    case SkipReason::UnknownArea:
+        return tr("Ignorado: região ou setor desconhecido");
+    case SkipReason::NotANumber:
+        return tr("Ignorado: texto na quantidade");
+    case SkipReason::InvalidCode:
+        return tr("Ignorado: código inválido");
+    case SkipReason::ZeroKept:
+        return tr("Ignorado: zero mantém a cota da região");
     }
     return QString();
 }
@@ -155,12 +164,13 @@ void TF_CotaEstoqueComercialPreviaImportacao::retranslate()
                          : m_nivel == Distribution::Sector ? tr("Setor")
                                                            : QString();
     grdPrevia->setColumns({coluna(u"CODIGO_PRODUTO"_s, tr("Código Produto"), 0, 130),
-                           coluna(u"AREA"_s, area, 0, 80, m_nivel != Distribution::None),
+                           coluna(u"AREA"_s, area, 0, 200, m_nivel != Distribution::None),
                            coluna(u"QUANTIDADE_ATUAL"_s, tr("Atual"), 1, 100),
                            coluna(u"QUANTIDADE_NOVA"_s, tr("Nova"), 1, 100),
                            coluna(u"PESO_ATUAL"_s, tr("Atual"), 2, 110),
                            coluna(u"PESO_NOVO"_s, tr("Novo"), 2, 110),
-                           coluna(u"SITUACAO"_s, tr("Situação"), 3, 220)});
+                           coluna(u"VENDIDO"_s, tr("Vendido"), 3, 100),
+                           coluna(u"SITUACAO"_s, tr("Situação"), 3, 260)});
     grdPrevia->setBands({{QString()}, {tr("Quantidade")}, {tr("Peso")}, {QString()}});
     preenche();
 
@@ -201,12 +211,15 @@ void TF_CotaEstoqueComercialPreviaImportacao::preenche()
     for (const PreviewRow &r : m_previa.rows) {
         ds.append();
         ds.setValue(u"CODIGO_PRODUTO"_s, r.code);
-        if (r.area.isValid())
-            ds.setValue(u"AREA"_s, db::formatNumber(r.area.toDouble(), QString()));
+        if (r.area.isValid()) {
+            const QString code = db::formatNumber(r.area.toDouble(), QString());
+            ds.setValue(u"AREA"_s, r.areaName.isEmpty() ? code : code + u" - "_s + r.areaName);
+        }
         ds.setValue(u"QUANTIDADE_ATUAL"_s, quantidade(r.storedQuantity));
         ds.setValue(u"QUANTIDADE_NOVA"_s, quantidade(r.newQuantity));
         ds.setValue(u"PESO_ATUAL"_s, peso(r.storedWeight));
         ds.setValue(u"PESO_NOVO"_s, peso(r.newWeight));
+        ds.setValue(u"VENDIDO"_s, quantidade(r.sold));
         ds.setValue(u"SITUACAO"_s, situacao(r));
         ds.post();
     }

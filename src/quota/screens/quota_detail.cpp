@@ -148,6 +148,17 @@ void TF_CotaEstoqueComercialDetalhe::layoutModo()
     const Distribution distribution = distribuicaoDaCota();
     produtos->ajustaModo(distribution == Distribution::None, m_somenteLeitura);
     distribuicao->ajustaModo(distribution, m_somenteLeitura);
+    // a split quota is also exported as its import reads it: the arrow of Exportar offers it
+    if (distribution == Distribution::None) {
+        btnExportar->setMenu(nullptr);
+        btnExportar->setPopupMode(QToolButton::DelayedPopup);
+        return;
+    }
+    ExportarDistribuicao1->setText(distribution == Distribution::Region
+                                       ? tr("Cotas por região (planilha de importação)")
+                                       : tr("Cotas por setor (planilha de importação)"));
+    btnExportar->setMenu(btnExportar->findChild<QMenu *>(u"PopupMenuExportar"_s));
+    btnExportar->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void TF_CotaEstoqueComercialDetalhe::abreDistribuicao()

@@ -46,6 +46,9 @@ public:
     QToolButton *btnImportar;
     QToolButton *btnSugerir;
     QToolButton *btnExportar;
+    // In region and sector modes, the arrow of Exportar also offers the quota's split, laid out
+    // as the import of the mode reads it.
+    QAction *ExportarDistribuicao1;
     QToolButton *btnHistorico;
     QToolButton *btnVisualizar;
     // Shows the chart of the focused product's line.
@@ -136,6 +139,7 @@ private:
     void btnVisualizarClick();
     // The product grid into a workbook, and the history of the quota's changes.
     void btnExportarClick();
+    void ExportarDistribuicao1Click();
     void btnHistoricoClick();
     // Stores what the screen holds unsaved before an import: the header, a distribution row
     // being typed, the product edits.

@@ -112,6 +112,15 @@ void TF_CotaEstoqueComercialDetalhe::buildToolbar()
     btnExportar->setText(tr("Exportar"));
     connect(btnExportar, &QToolButton::clicked, this,
             forms::guarded([this] { btnExportarClick(); }));
+    auto *exportar = new QMenu(btnExportar);
+    exportar->setObjectName(u"PopupMenuExportar"_s);
+    auto *grade = exportar->addAction(tr("Grade de produtos"));
+    grade->setObjectName(u"ExportarGrade1"_s);
+    connect(grade, &QAction::triggered, btnExportar, &QToolButton::click);
+    ExportarDistribuicao1 = exportar->addAction(QString());
+    ExportarDistribuicao1->setObjectName(u"ExportarDistribuicao1"_s);
+    connect(ExportarDistribuicao1, &QAction::triggered, this,
+            forms::guarded([this] { ExportarDistribuicao1Click(); }));
     btnHistorico = addToolButton(u"btnHistorico"_s, 130, 26);
     btnHistorico->setText(tr("&Histórico Alteração"));
     connect(btnHistorico, &QToolButton::clicked, this,
