@@ -600,8 +600,8 @@ TEST_P(QuotaDetailTest, TheMenusColarPastesIntoRegionsAndSectorsStoringThemAsTyp
             DataGrid *grid = d.distribuicao->*c.grid;
             const QModelIndex cell = grid->model()->index(
                 rowOf(grid, u"NOME"_s, c.first), grid->columnOfField(u"QUANTIDADE_INICIAL"_s));
-            // plain figures with a thousands comma, one spreadsheet row
-            QGuiApplication::clipboard()->setText(u"2,000.0\t5"_s);
+            // plain figures with a thousands comma, down one spreadsheet column
+            QGuiApplication::clipboard()->setText(u"2,000.0\r\n5"_s);
             emit grid->customContextMenuRequested(grid->visualRect(cell).center());
             auto *colar = d.findChild<QAction *>(u"Colar1"_s);
             ASSERT_NE(colar, nullptr);
@@ -622,6 +622,122 @@ TEST_P(QuotaDetailTest, TheMenusColarPastesIntoRegionsAndSectorsStoringThemAsTyp
             EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
             closeDropping(d);
         });
+    }
+}
+
+TEST_P(QuotaDetailTest, ABlockOfColumnsPastesAsABlockRefusingTheReadOnlyColumns)
+{
+    const auto weightColumn = [](const char *row, const char *value) -> QString {
+        return u"Linha "_s + QString::fromUtf8(row) + u": \""_s + QString::fromUtf8(value) +
+               u"\" - A coluna \"Cota Estoque - Peso\" não pode ser alterada."_s;
+    };
+    struct Case
+    {
+        const char *what;
+        QString mode;
+        DataGrid *DistributionPanel::*grid; // null: the product grid
+        QString startRow;                   // the description (area name) of the first row
+        QString startField;
+        QString block;
+        QString message;
+        QStringList products;     // stored afterwards
+        QStringList distribution; // stored afterwards, REGIAO or SETOR
+    };
+    const std::vector<Case> cases = {
+        {"products: quantities into the quota, the weight column refused, the rows below kept",
+         u"P"_s,
+         nullptr,
+         u"LOMBO"_s,
+         u"QUANTIDADE"_s,
+         u"10\t999\r\n20\t888\r\n"_s,
+         u"2 de 4 valor(es) colado(s).\n\n"_s + weightColumn("2 (105 LOMBO)", "999") + u"\n"_s +
+             weightColumn("3 (101 PALETA)", "888"),
+         // the save gives every product a row, COSTELA with quota 0
+         {u"101|20|50|4|10"_s, u"102|0|0|0|0"_s, u"103|20|20|7|7"_s, u"105|10|10|3|3"_s},
+         {}},
+        {"products: a workbook's whole line, from the code on",
+         u"P"_s,
+         nullptr,
+         u"PALETA"_s,
+         u"CODIGO_PRODUTO"_s,
+         u"101\tPALETA\t12\n103\tPERNIL\t\t99"_s,
+         u"1 de 7 valor(es) colado(s).\n\n"
+         "Linha 3 (101 PALETA): \"101\" - A coluna \"Produto\" não pode ser alterada.\n"
+         "Linha 3 (101 PALETA): \"PALETA\" - A coluna \"Descrição\" não pode ser alterada.\n"
+         "Linha 4 (103 PERNIL): \"103\" - A coluna \"Produto\" não pode ser alterada.\n"
+         "Linha 4 (103 PERNIL): \"PERNIL\" - A coluna \"Descrição\" não pode ser alterada.\n"_s +
+             weightColumn("4 (103 PERNIL)", "99"),
+         {u"101|12|30|4|10"_s, u"102|0|0|0|0"_s, u"103|20|20|7|7"_s, u"105|0|0|3|3"_s},
+         {}},
+        {"regions: each area stored with its quantity, the weights refused, the rows beyond listed",
+         u"R"_s,
+         &DistributionPanel::grdRegiaoVenda,
+         u"BELEM"_s,
+         u"QUANTIDADE_INICIAL"_s,
+         u"10\t999\n20\t888\n30\t777"_s,
+         u"2 de 6 valor(es) colado(s).\n\n"_s + weightColumn("1 (BELEM)", "999") + u"\n"_s +
+             weightColumn("2 (PORTO ALEGRE)", "888") + u"\n2 valor(es) além da última linha."_s,
+         {u"101|30|75|4|10"_s},
+         {u"101|11|20|0|4"_s, u"101|21|10|0|0"_s}},
+        {"sectors: the same, starting on the second area",
+         u"S"_s,
+         &DistributionPanel::grdSetorVenda,
+         u"SUL"_s,
+         u"QUANTIDADE_INICIAL"_s,
+         u"10\t999\n20\t888"_s,
+         u"1 de 4 valor(es) colado(s).\n\n"_s + weightColumn("2 (SUL)", "999") +
+             u"\n2 valor(es) além da última linha."_s,
+         {u"101|10|25|4|10"_s},
+         {u"101|1|10|0|4"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        mode(c.mode);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_REGIAO"_s);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_SETOR"_s);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        const double paleta = productRow(101, 6, 15, 4, 10);
+        if (c.mode == u"P"_s) {
+            db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = 10,"
+                         " PESO = 25"_s);
+            productRow(103, 20, 20, 7, 7);
+        } else {
+            distributionRow(c.mode == u"R"_s ? u"REGIAO"_s : u"SETOR"_s, paleta,
+                            c.mode == u"R"_s ? 11 : 1, 6, 4);
+        }
+        list.reset();
+        edit(1, [&](Detail &d) {
+            DataGrid *products = d.produtos->grdProdutos; // COSTELA, LOMBO, PALETA, PERNIL
+            DataGrid *grid = products;
+            if (c.grid) {
+                clickCell(products, rowOf(products, u"DESCRICAO"_s, u"PALETA"_s), u"DESCRICAO"_s);
+                grid = d.distribuicao->*c.grid;
+            }
+            const QString named = c.grid ? u"NOME"_s : u"DESCRICAO"_s;
+            clickCell(grid, rowOf(grid, named, c.startRow), c.startField);
+            QGuiApplication::clipboard()->setText(c.block);
+            emit grid->customContextMenuRequested(grid->visualRect(grid->currentIndex()).center());
+            auto *colar = d.findChild<QAction *>(u"Colar1"_s);
+            EXPECT_TRUE(colar && colar->isEnabled()) << "the menu's Colar pastes as Ctrl+V does";
+            d.PopupMenu2->close();
+            QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+            if (c.grid) {
+                closeDropping(d);
+            } else {
+                QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+            }
+        });
+        const auto other = erp->connect();
+        EXPECT_EQ(products(9001, &other->db()), c.products);
+        if (c.grid) {
+            EXPECT_EQ(
+                test::storedDistribution(other->db(), c.mode == u"R"_s ? u"REGIAO"_s : u"SETOR"_s),
+                c.distribution);
+        }
     }
 }
 
@@ -2289,9 +2405,10 @@ TEST_P(QuotaDetailImportTest, ThePreviewListsWhatTheImportWritesAndCancelWritesN
                         p.grab().save(snapshots + u"/previa_importacao_"_s + m + u'_' +
                                       QString::fromLatin1(l.name) + u".png"_s);
                 }
-                // the rows written, as "code|area|stored|new"
+                // the rows written, as "code|area|stored|new" (the area shown with its name)
                 for (const QString &r : shown(p.grdPrevia, fields)) {
-                    const QStringList cells = r.split(u'|');
+                    QStringList cells = r.split(u'|');
+                    cells[1] = cells[1].section(u" - "_s, 0, 0);
                     if (!cells[6].startsWith(u"Ignorado"_s) &&
                         (cells[2] != cells[3] || cells[2].isEmpty()))
                         previewed.append(cells.mid(0, 4).join(u'|'));
@@ -2437,7 +2554,8 @@ TEST_P(QuotaDetailImportTest, TheScreenAndTheCommandLineImportAlike)
                     const QStringList cells = r.split(u'|');
                     if (cells[3].startsWith(u"Ignorado"_s))
                         continue;
-                    const QString key = cells[0] + u'|' + cells[1];
+                    // the area is shown with its name
+                    const QString key = cells[0] + u'|' + cells[1].section(u" - "_s, 0, 0);
                     if (cells[3] == u"Removido"_s)
                         expected.remove(key);
                     else

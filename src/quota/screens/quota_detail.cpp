@@ -269,10 +269,9 @@ void TF_CotaEstoqueComercialDetalhe::abreMenuGrade(widgets::DataGrid *grid, cons
     if (const QModelIndex cell = grid->indexAt(pos); cell.isValid())
         grid->setCurrentIndex(cell);
     m_gradeDoMenu = grid;
-    const QModelIndex current = grid->currentIndex();
+    // as Ctrl+V would: a block may reach editable columns to the right of a read-only cell
     const QClipboard *clipboard = QGuiApplication::clipboard();
-    Colar1->setEnabled(current.isValid() && (current.flags() & Qt::ItemIsEditable) && clipboard &&
-                       !clipboard->text().isEmpty());
+    Colar1->setEnabled(clipboard && grid->canPaste(clipboard->text()));
     PopupMenu2->popup(grid->viewport()->mapToGlobal(pos) + QPoint(10, -20));
 }
 
