@@ -18,6 +18,11 @@ namespace {
 using biff::u16;
 using biff::u32;
 
+// Records of the older formats that writers still put into BIFF8 streams.
+constexpr std::uint16_t kFormula3 = 0x0206; // FORMULA as Excel 3.0 wrote it
+constexpr std::uint16_t kFormula4 = 0x0406; // FORMULA as Excel 4.0 wrote it
+constexpr std::uint16_t kString2 = 0x0007;  // STRING as Excel 2.x wrote it: 8-bit length
+
 struct Record
 {
     std::uint16_t type;
@@ -404,8 +409,12 @@ std::shared_ptr<const SheetData> XlsWorkbook::readSheet(int index) const
             }
             break;
         }
-        case biff::Formula: {
-            need(r, 20);
+        case biff::Formula:
+        case kFormula3:
+        case kFormula4: {
+            // row, column, XF, the cached result (8 bytes), flags, then (BIFF8 only) 4 unused
+            // bytes, and the formula's length
+            need(r, r.type == biff::Formula ? 20 : 18);
             cellAt(r.data, &col, &row);
             const char *res = r.data.data() + 6;
             if (u16(res + 6) != 0xFFFF) {
@@ -442,6 +451,19 @@ std::shared_ptr<const SheetData> XlsWorkbook::readSheet(int index) const
                 break;
             const std::uint16_t cch = d.word();
             data->addText(pendingCol, pendingRow, d.unicodeString(cch, false));
+            pendingCol = pendingRow = -1;
+            break;
+        }
+        case kString2: {
+            if (pendingCol < 0)
+                break;
+            // a 1-byte length, then 8-bit characters (as BIFF8's compressed ones: Latin-1)
+            if (r.data.empty() || std::size_t(std::uint8_t(r.data[0])) > r.data.size() - 1)
+                throwCorrupt("texto ultrapassa o fim do registro");
+            std::string text;
+            for (const char c : r.data.substr(1, std::uint8_t(r.data[0])))
+                utf8::append(text, std::uint8_t(c));
+            data->addText(pendingCol, pendingRow, text);
             pendingCol = pendingRow = -1;
             break;
         }

@@ -314,6 +314,17 @@ std::vector<Hostile> hostileFiles()
          "arquivo não é uma planilha do Excel"},
         {"XlsNotBiff8", [] { return makeXls("", "").replace(512 + 4, 2, le16(0x0500)); },
          "anterior ao Excel 97"},
+        {"XlsOlderFormulaShort",
+         [] { return makeXls("", biffRecord(0x0406, le16(0) + le16(0) + le16(15) + le64(1))); },
+         "registro de célula curto demais"},
+        {"XlsOlderStringPastEnd",
+         [] {
+             return makeXls("", biffRecord(0x0406, le16(0) + le16(0) + le16(15) +
+                                                       std::string("\0\0\0\0\0\0\xFF\xFF", 8) +
+                                                       le32(0)) +
+                                    biffRecord(0x0007, std::string(1, char(10)) + "abc"));
+         },
+         "texto ultrapassa o fim do registro"},
     };
 }
 

@@ -134,3 +134,50 @@ TEST(SheetsXlsRecords, HugeDeclaredDimensionsAllocateNothing)
     EXPECT_EQ(rangeAddress(wb->sheet().usedRange()), "IV65536:IV65536");
     EXPECT_EQ(wb->sheet().cellCount(), 1u);
 }
+
+// Excel 3.0 and 4.0 numbered the FORMULA record 0x0206 and 0x0406, and some writers still put
+// those into BIFF8 streams; the cached result reads alike in each, a text result from the STRING
+// record after it (the BIFF8 one, or Excel 2.x's with an 8-bit length).
+TEST(SheetsXlsRecords, FormulaRecordsOfEveryKind)
+{
+    struct Kind
+    {
+        std::uint16_t type;
+        std::string tail; // after the result: flags, (BIFF8) 4 unused bytes, formula length
+    };
+    const Kind kinds[] = {
+        {0x0006, std::string(8, '\0')},
+        {0x0206, std::string(4, '\0')},
+        {0x0406, std::string(4, '\0')},
+    };
+    auto special = [](std::uint8_t kind, std::uint8_t value) {
+        return std::string{char(kind), '\0', char(value), '\0', '\0', '\0', '\xFF', '\xFF'};
+    };
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.type);
+        auto formula = [&](std::uint16_t col, const std::string &result) {
+            return biffRecord(k.type, cell(0, col) + result + k.tail);
+        };
+        const std::string cells =
+            formula(0, le64(42.5)) + formula(1, special(0, 0)) +
+            biffRecord(0x0207, le16(5) + std::string(1, '\0') + "texto") +
+            formula(2, special(0, 0)) +
+            biffRecord(0x0007, std::string(1, char(6)) + "A" + char(0xE7) + char(0xFA) + "car") +
+            formula(3, special(1, 0)) + formula(4, special(2, 0x07)) + formula(5, special(3, 0)) +
+            formula(6, special(0, 0)) + biffRecord(0x0007, std::string(1, '\0'));
+        const auto wb = Workbook::load(makeXls("", cells));
+        const Sheet &s = wb->sheet();
+        const std::pair<const char *, const char *> expected[] = {
+            {"A1", "42.5|42.5|42.5"},
+            {"B1", "texto|texto|0"},
+            {"C1", "Açúcar|Açúcar|0"},
+            {"D1", "FALSE|FALSE|!"},
+            {"E1", "#DIV/0!|#DIV/0!|!"},
+            {"F1", "||0"},
+            {"G1", "||0"},
+        };
+        for (const auto &[address, reads_] : expected)
+            EXPECT_EQ(reads(s, address), reads_) << address;
+        EXPECT_EQ(rangeAddress(s.usedRange()), "A1:G1");
+    }
+}
