@@ -543,7 +543,8 @@ QuotaImport::AreaSold QuotaImport::readAreaSold(const QuotaRef &quota,
 }
 
 void QuotaImport::writeAreas(const ImportInput &input, Distribution distribution,
-                             const std::vector<PendingArea> &pending, int rows)
+                             const std::vector<PendingArea> &pending, int rows,
+                             const AreaItem &itemOf)
 {
     std::vector<QuotaStore::AreaWrite> writes;
     writes.reserve(pending.size());
@@ -561,11 +562,33 @@ void QuotaImport::writeAreas(const ImportInput &input, Distribution distribution
             if (input.progress && written > 0)
                 input.progress->idle(pending[written - 1].row, rows);
         });
+    bool unchecked = false;
     for (size_t i = 0; i < pending.size(); ++i) {
         if (failed[i])
             continue;
         ++m_written;
         m_writtenRows.emplace_back(pending[i].code, pending[i].area);
+        unchecked = unchecked || !pending[i].checked;
+    }
+    // what is sold in the rows new to the quota, as their writes learned it
+    if (unchecked) {
+        QHash<QuotaRowKey, std::pair<double, double>> sold;
+        for (const auto &r : m_db.execute(imports::quotaRows(distribution),
+                                          {{u"V_ID_DISPONIBILIDADE_VENDA"_s, input.quota.quota.id}})
+                                 .rows)
+            sold.insert({r.at(0).toString(), number(r.at(1))}, {number(r.at(5)), number(r.at(6))});
+        for (size_t i = 0; i < pending.size(); ++i) {
+            const PendingArea &p = pending[i];
+            if (failed[i] || p.checked)
+                continue;
+            const auto s = sold.constFind({p.code, p.area});
+            if (s == sold.cend() || s->first <= p.quantity)
+                continue;
+            Inconsistency item = itemOf(p);
+            item.sold = s->first;
+            item.soldWeight = s->second;
+            m_inconsistencies.push_back(std::move(item));
+        }
     }
     // the rows that failed take their place among the skipped ones, as if skipped when read
     for (size_t i = pending.size(); i-- > 0;) {
@@ -585,6 +608,20 @@ void QuotaImport::sectors(const ImportInput &input)
         return;
     const sheets::DecimalSettings &decimals = input.decimals;
     const AreaSold areaSold = readAreaSold(input.quota, Distribution::Sector);
+    // a row below what is sold, listed as the check before the write lists it
+    const AreaItem itemOf = [&](const PendingArea &p) {
+        const int row = p.row - 1;
+        Inconsistency item;
+        item.code = p.code.toDouble();
+        item.description = fromUtf8(sheet.text(1, row));
+        item.quantity = p.quantity;
+        item.weight = tryNumber(sheet, 3, row, decimals).value_or(0);
+        item.sector = p.area;
+        item.sectorName = fromUtf8(sheet.text(5, row));
+        item.region = tryNumber(sheet, 6, row, decimals).value_or(0);
+        item.regionName = fromUtf8(sheet.text(7, row));
+        return item;
+    };
     std::vector<PendingArea> pending;
     const int lastRow = sheet.lastRow();
     try {
@@ -628,13 +665,14 @@ void QuotaImport::sectors(const ImportInput &input)
             else if (!quantity)
                 skip(row + 1, codigo, sector, quantity, SkipReason::NoQuantity);
             else
-                pending.push_back({*product, codigo, sector, *quantity, row + 1, m_skipped.size()});
+                pending.push_back({*product, codigo, sector, *quantity, row + 1, m_skipped.size(),
+                                   areaSold.contains({codigo, sector})});
         }
     } catch (const sheets::CellReadError &) {
-        writeAreas(input, Distribution::Sector, pending, lastRow + 1);
+        writeAreas(input, Distribution::Sector, pending, lastRow + 1, itemOf);
         throw;
     }
-    writeAreas(input, Distribution::Sector, pending, lastRow + 1);
+    writeAreas(input, Distribution::Sector, pending, lastRow + 1, itemOf);
     tellUnknownCodes();
 }
 
@@ -684,6 +722,22 @@ void QuotaImport::regions(const ImportInput &input)
                                       {{u"V_ID_DISPONIBILIDADE_VENDA"_s, input.quota.quota.id}})
                              .rows)
         stored.insert({r.at(0).toString(), number(r.at(1))}, number(r.at(2)));
+    const AreaItem itemOf = [&](const PendingArea &p) {
+        const int row = p.row - used.firstRow;
+        Inconsistency item;
+        item.code = p.code.toDouble();
+        item.description = cellText(sheet.usedRangeCell(row, 2));
+        item.quantity = p.quantity;
+        // the weight as the check before the write reads it; one that reads no number is 0
+        try {
+            item.weight = plainNumber(sheet.usedRangeCell(row, 3), decimals, row, 3);
+        } catch (const sheets::CellReadError &) {
+            item.weight = 0.0;
+        }
+        item.sector = 0.0;
+        item.region = p.area;
+        return item;
+    };
     const auto figure = [&](int row, int col) {
         const sheets::CellValue cell = sheet.usedRangeCell(row, col);
         return textNoNumber(cell, decimals) || valor(row, col) != 0;
@@ -742,8 +796,8 @@ void QuotaImport::regions(const ImportInput &input)
                 else if (product == input.products.cend())
                     skip(sheetRow, codigo, region, quantity, SkipReason::NotListed);
                 else
-                    pending.push_back(
-                        {*product, codigo, region, quantity, sheetRow, m_skipped.size()});
+                    pending.push_back({*product, codigo, region, quantity, sheetRow,
+                                       m_skipped.size(), areaSold.contains({codigo, region})});
             }
             for (const int col : unknown) {
                 if (!figure(row, col))
@@ -756,10 +810,10 @@ void QuotaImport::regions(const ImportInput &input)
             }
         }
     } catch (const sheets::CellReadError &) {
-        writeAreas(input, Distribution::Region, pending, rows);
+        writeAreas(input, Distribution::Region, pending, rows, itemOf);
         throw;
     }
-    writeAreas(input, Distribution::Region, pending, rows);
+    writeAreas(input, Distribution::Region, pending, rows, itemOf);
     tellUnknownCodes();
 }
 

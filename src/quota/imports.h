@@ -271,10 +271,16 @@ private:
         double quantity;
         int row;       // as the user sees it in the workbook
         size_t skipAt; // where in the skipped rows it goes should its write fail
+        // whether it was checked against what is sold before its write: a row the quota did
+        // not have learns what is sold as it is written, and is checked then
+        bool checked = false;
     };
-    // Writes them in their order: a row whose write fails is skipped, the others are written.
+    // The item of the inconsistency list of a row, from its workbook row.
+    using AreaItem = std::function<Inconsistency(const PendingArea &)>;
+    // Writes them in their order: a row whose write fails is skipped, the others are written;
+    // the new rows written below what is sold are listed then, as itemOf gives them.
     void writeAreas(const ImportInput &input, Distribution distribution,
-                    const std::vector<PendingArea> &pending, int rows);
+                    const std::vector<PendingArea> &pending, int rows, const AreaItem &itemOf);
     // A quantity the rules refuse is recorded and skips its row (true).
     bool refuse(int row, const QString &code, const QVariant &area, double quantity);
     void skip(int row, const QString &code, const QVariant &area, std::optional<double> quantity,

@@ -22,6 +22,9 @@ Format detectFormat(std::string_view bytes)
         return Format::Xlsx;
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), cfb, 8) == 0)
         return Format::Xls;
+    // Excel 2.x to 4.0 wrote the BIFF stream as the file itself, without a compound file
+    if (const char *version = olderExcelVersion(bytes))
+        throwOlderExcel(version);
     throw WorkbookError(kNotAWorkbook);
 }
 

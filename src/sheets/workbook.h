@@ -41,7 +41,8 @@ struct ReadLimits
 
 enum class Format { Xlsx, Xls };
 
-// Recognises the format from the first bytes; throws WorkbookError for anything else.
+// Recognises the format from the first bytes; throws WorkbookError for anything else (naming
+// the version of an Excel file older than Excel 97 that it recognises).
 Format detectFormat(std::string_view bytes);
 
 class MemoryBudget;

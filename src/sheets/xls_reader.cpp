@@ -1,4 +1,4 @@
-// Excel 97-2003 workbooks: the BIFF8 "Workbook" stream of a compound file. Every record
+// Excel 97-2003 workbooks: the BIFF8 workbook stream of a compound file. Every record
 // length, string length and offset is checked against the data that holds it.
 
 #include "biff.h"
@@ -226,19 +226,22 @@ public:
     XlsWorkbook(std::shared_ptr<const void> owner, std::string_view bytes, const ReadLimits &limits)
         : Workbook(std::move(owner), bytes, limits)
     {
+        // Excel 97 and later name the stream "Workbook", Excel 5.0/95 "Book"; its first record
+        // tells the format, whatever the name.
+        bool namedBook = false;
         if (!readCompoundStream(m_bytes, u"Workbook", m_storage, &m_stream)) {
-            std::string ignored;
-            for (const auto &n : compoundStreamNames(m_bytes)) {
-                if (n == u"Book")
-                    throw WorkbookError("planilha do Excel 5.0/95 não é suportada");
-                if (n == u"EncryptedPackage")
-                    throw WorkbookError("planilha protegida por senha não é suportada");
+            namedBook = readCompoundStream(m_bytes, u"Book", m_storage, &m_stream);
+            if (!namedBook) {
+                for (const auto &n : compoundStreamNames(m_bytes))
+                    if (n == u"EncryptedPackage")
+                        throw WorkbookError("planilha protegida por senha não é suportada");
+                throw WorkbookError(kNotAWorkbook);
             }
-            throw WorkbookError(kNotAWorkbook);
         }
         // a stream gathered from scattered sectors is a copy beside the file
         budget()->take(m_storage.capacity());
         m_storageTaken = m_storage.capacity();
+        checkVersion(namedBook);
         readGlobals();
     }
 
@@ -250,6 +253,7 @@ protected:
     std::shared_ptr<const SheetData> readSheet(int index) const override;
 
 private:
+    void checkVersion(bool namedBook) const;
     void readGlobals();
 
     std::string m_storage; // the stream when it had to be gathered from scattered sectors
@@ -259,16 +263,29 @@ private:
     std::shared_ptr<SharedStrings> m_shared = std::make_shared<SharedStrings>(budget());
 };
 
-void XlsWorkbook::readGlobals()
+// Refuses a stream that is no BIFF8 workbook, naming the version of Excel that wrote it.
+void XlsWorkbook::checkVersion(bool namedBook) const
 {
+    if (m_stream.size() >= 8 && u16(m_stream.data()) == biff::Bof &&
+        u16(m_stream.data() + 2) >= 4 && u16(m_stream.data() + 4) == biff::kBiff8)
+        return;
+    if (const char *version = olderExcelVersion(m_stream))
+        throwOlderExcel(version);
+    if (namedBook) // no BOF, or none of a version known: what the name says
+        throwOlderExcel("5.0/95");
     RecordReader rr(m_stream, 0);
     if (rr.atEnd())
         throwCorrupt("fluxo da pasta de trabalho vazio");
-    Record bof = rr.next();
+    const Record bof = rr.next();
     if (bof.type != biff::Bof || bof.data.size() < 4)
         throwCorrupt("fluxo da pasta de trabalho não começa por BOF");
-    if (u16(bof.data.data()) != biff::kBiff8)
-        throw WorkbookError("versão de planilha do Excel não suportada (anterior ao Excel 97)");
+    throw WorkbookError("versão de planilha do Excel não suportada (anterior ao Excel 97)");
+}
+
+void XlsWorkbook::readGlobals()
+{
+    RecordReader rr(m_stream, 0);
+    rr.next(); // BOF, checked by checkVersion()
     while (!rr.atEnd()) {
         const Record r = rr.next();
         if (r.type == biff::Eof)
@@ -486,6 +503,45 @@ std::shared_ptr<const SheetData> XlsWorkbook::readSheet(int index) const
 }
 
 } // namespace
+
+const char *olderExcelVersion(std::string_view bytes)
+{
+    if (bytes.size() < 6)
+        return nullptr;
+    const std::uint16_t length = u16(bytes.data() + 2);
+    if (length < 4 || length > 20) // BIFF2 writes 4 bytes, BIFF8 16
+        return nullptr;
+    switch (u16(bytes.data())) {
+    case 0x0009:
+        return "2.x";
+    case 0x0209:
+        return "3.0";
+    case 0x0409:
+        return "4.0";
+    case biff::Bof:
+        // the BOF of BIFF5 and later; some writers put an older version into it
+        switch (u16(bytes.data() + 4)) {
+        case 0x0200:
+            return "2.x";
+        case 0x0300:
+            return "3.0";
+        case 0x0400:
+            return "4.0";
+        case 0x0500:
+            return "5.0/95";
+        default:
+            return nullptr;
+        }
+    default:
+        return nullptr;
+    }
+}
+
+void throwOlderExcel(const char *version)
+{
+    throw WorkbookError(std::string("planilha do Excel ") + version +
+                        " não é suportada: salve-a como Pasta de Trabalho do Excel (.xlsx)");
+}
 
 std::unique_ptr<Workbook> openXls(std::shared_ptr<const void> owner, std::string_view bytes,
                                   const ReadLimits &limits)

@@ -279,7 +279,9 @@ TEST_P(CotaImportTest, SectorAndRegionWorkbooks)
                                            {103, "PERNIL", 0, 2.5, 0, 4, 6},
                                            {"Total"}})});
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
-    EXPECT_EQ(o.out, Header) << "no region row was sold before: nothing to list";
+    // no region row was there before: each learns what is sold as it is written, and is listed
+    // below it then
+    EXPECT_EQ(o.out, Header + u"101\t5\t0\t8\t20\t11\t0\n103\t4\t0\t8\t8\t21\t0\n"_s);
     EXPECT_TRUE(o.err.contains(u"Linha 5: produto 103, região/setor 11, quantidade 2.5"_s) ||
                 o.err.contains(u"Linha 5: produto 103, região/setor 11, quantidade 2,5"_s))
         << o.err.toStdString();

@@ -272,6 +272,87 @@ TEST_P(ImportTest, ARowWithoutAQuantityIsNotWritten)
     EXPECT_EQ(import.skipped()[1].row, 3);
 }
 
+// Whatever a workbook holds that the import does not write is told with its reason, and a row
+// written below what is sold is listed, also when the quota had no row of it before the write.
+TEST_P(ImportTest, EveryFigureNotWrittenIsToldAndEveryRowBelowSoldListed)
+{
+    struct Case
+    {
+        const char *what;
+        ImportLayout layout;
+        SheetRows rows;
+        QStringList skipped; // "row|code|area|reason"
+        QStringList listed;  // as listed()
+    };
+    const Case cases[] = {
+        {"regions",
+         ImportLayout::Regions,
+         {{"Código", "Descrição", "Peso", 11, 21, 999, "Total"},
+          {},
+          {},
+          {101, "PALETA", 0, 5, "abc", 7, 12}, // 5 below the 8 sold in 11
+          {"Subtotal", _, 0, 3, _, _, 3},
+          {103, "PERNIL", 0, 0, 4, _, 4}, // 0 over the stored 6 in 11; 21 new, 8 sold
+          {105, "LOMBO", 0, _, _, _, _},
+          {"Total"}},
+         {u"4|101|21|ignorado: texto na quantidade"_s,
+          u"4|101|999|ignorado: região ou setor desconhecido"_s,
+          u"5|Subtotal||ignorado: código inválido"_s,
+          u"6|103|11|ignorado: zero mantém a cota da região"_s},
+         {u"101|5|0|8|20|11|0"_s, u"103|4|0|8|8|21|0"_s}},
+        {"sectors",
+         ImportLayout::Sectors,
+         {{"Código", "Descrição", "Quantidade", "Peso", "Setor", "Nome", "Região", "Nome"},
+          {101, "PALETA", 5, 12.5, 1, "SUL", 11, ""}, // a row of 30 with 8 sold
+          {103, "PERNIL", 3, 3, 2, "NORTE", 21, ""},  // new, 8 sold
+          {102, "COSTELA", 2, 0, 7, "?", 0, ""},
+          {101, "PALETA", "dez", 0, 2, "NORTE", 0, ""}},
+         {u"4|102|7|ignorado: região ou setor desconhecido"_s,
+          u"5|101|2|ignorado: texto na quantidade"_s},
+         {u"101|5|12.5|8|20|11|1"_s, u"103|3|3|8|8|21|2"_s}},
+        {"products",
+         ImportLayout::Products,
+         {{"Código", "Descrição", "Quantidade", "Peso"},
+          {101, "PALETA", "muitos", 0},
+          {"Total", _, 12, _},
+          {103, "PERNIL", 4, 0}},
+         {u"2|101||ignorado: texto na quantidade"_s, u"3|Total||ignorado: código inválido"_s},
+         {u"103|4|4|8|8||"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_REGIAO"_s);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_SETOR"_s);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        inconsistencies.clear();
+        QuotaStore store(db());
+        if (c.layout == ImportLayout::Regions) {
+            store.Q_AtualizaRegiao(Q, ProductKey{101}, AreaKey{11}, 30);
+            store.Q_AtualizaRegiao(Q, ProductKey{103}, AreaKey{11}, 6);
+        } else if (c.layout == ImportLayout::Sectors) {
+            store.Q_AtualizaSetor(Q, ProductKey{101}, AreaKey{1}, 30);
+        }
+        soldRows({101, 103});
+        ImportInput in = input(file(u"ignoradas.xlsx"_s, c.rows));
+        in.products = shownProducts();
+        in.areas = c.layout == ImportLayout::Sectors ? QSet<double>{1, 2} : QSet<double>{11, 21};
+        QuotaImport import(db(), inconsistencies);
+        import.run(c.layout, in);
+        QStringList skipped;
+        for (const SkippedRow &r : import.skipped()) {
+            PreviewRow row;
+            row.situation = PreviewRow::Situation::Skipped;
+            row.reason = r.reason;
+            skipped.append(QString::number(r.row) + u'|' + r.code + u'|' +
+                           (r.area.isValid() ? QString::number(r.area.toDouble()) : QString()) +
+                           u'|' + previewSituationText(row));
+        }
+        EXPECT_EQ(skipped, c.skipped);
+        EXPECT_EQ(listed(), c.listed);
+    }
+    // the zero left PERNIL's quota in region 11 as it was
+}
+
 TEST_P(ImportTest, AFailingRowEndsOnlyThatRow)
 {
     soldRows({101, 103});
@@ -555,8 +636,11 @@ TEST_P(ImportTest, SectorLayoutStopsAtARowWithoutACode)
     db().commit();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(sectors(), (QStringList{u"101|1|5|0|8"_s, u"101|2|3|0|0"_s, u"103|2|0|0|8"_s}));
-    EXPECT_EQ(listed(), (QStringList{u"101|5|12.5|8|20|11|1"_s}));
-    ASSERT_FALSE(inconsistencies.empty());
+    // PERNIL's row in NORTE is new: it learns the 8 sold as it is written, and is listed then
+    EXPECT_EQ(listed(), (QStringList{u"101|5|12.5|8|20|11|1"_s, u"103|0|0|8|8|21|2"_s}));
+    ASSERT_EQ(inconsistencies.size(), 2u);
+    EXPECT_EQ(inconsistencies.back().sectorName, u"NORTE"_s);
+    EXPECT_EQ(inconsistencies.back().regionName, u"BELEM"_s);
     EXPECT_EQ(inconsistencies.front().sectorName, u"SUL"_s);
     EXPECT_EQ(inconsistencies.front().regionName, u"PORTO ALEGRE"_s);
     EXPECT_EQ(inconsistencies.front().description, u"PALETA"_s);
@@ -855,7 +939,8 @@ TEST_P(ImportTest, APreviewOfASectorWorkbookThatStopsListsTheRowsBefore)
         rows.append(r.code + u'|' + QString::number(r.area.toDouble()) + u'|' +
                     QString::number(r.newQuantity.value_or(-1)) + u'|' + previewSituationText(r));
     }
-    EXPECT_EQ(rows, (QStringList{u"101|1|0|novo"_s, u"103|2|4|novo"_s}));
+    // PERNIL's new row in NORTE learns the 8 sold there as it is written
+    EXPECT_EQ(rows, (QStringList{u"101|1|0|novo"_s, u"103|2|4|abaixo do vendido"_s}));
     EXPECT_TRUE(sectors().isEmpty());
     EXPECT_FALSE(db().inTransaction());
 }

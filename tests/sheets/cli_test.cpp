@@ -86,7 +86,8 @@ TEST(SheetsCli, DefaultRangeSheetsAndErrors)
 
 // What is no workbook file is refused at once, with a message that says why: a folder, a FIFO
 // (opening it must not wait for a writer), a file larger than the reader's limit (refused before
-// it is read, the limit named) and a file whose first bytes are no workbook's.
+// it is read, the limit named) and a file whose first bytes are no workbook's, or an older
+// Excel's.
 TEST(SheetsCli, OddInputsAreRefusedAtOnce)
 {
     char tmpl[] = "/tmp/cota-cells-XXXXXX";
@@ -106,6 +107,13 @@ TEST(SheetsCli, OddInputsAreRefusedAtOnce)
         std::ofstream out(text, std::ios::binary);
         out << "codigo;quantidade\n1234;40\n";
     }
+    // an Excel 4.0 sheet, told from its first record
+    const std::string excel4 = dir + "/excel4.xls";
+    {
+        using namespace cota::sheets::test;
+        std::ofstream out(excel4, std::ios::binary);
+        out << biffRecord(0x0409, le16(0) + le16(0x10) + le16(0)) + biffRecord(0x000A, "");
+    }
     struct Case
     {
         std::string path;
@@ -118,6 +126,8 @@ TEST(SheetsCli, OddInputsAreRefusedAtOnce)
         // the file is held in memory whole: the memory a read may take is its limit
         {big, "o arquivo tem 2147483648 bytes, mais que o limite do leitor de planilhas (384 MiB)"},
         {text, "arquivo não é uma planilha do Excel"},
+        {excel4, "planilha do Excel 4.0 não é suportada: salve-a como Pasta de Trabalho do Excel "
+                 "(.xlsx)"},
         {dir + "/none.xlsx", "o arquivo não existe"},
     };
     for (const Case &c : cases) {

@@ -313,6 +313,8 @@ std::vector<Hostile> hostileFiles()
          [] { return writeCompoundFile(u"WordDocument", std::string(5000, '\0')); },
          "arquivo não é uma planilha do Excel"},
         {"XlsNotBiff8", [] { return makeXls("", "").replace(512 + 4, 2, le16(0x0500)); },
+         "planilha do Excel 5.0/95 não é suportada"},
+        {"XlsUnknownBiffVersion", [] { return makeXls("", "").replace(512 + 4, 2, le16(0x0000)); },
          "anterior ao Excel 97"},
         {"XlsOlderFormulaShort",
          [] { return makeXls("", biffRecord(0x0406, le16(0) + le16(0) + le16(15) + le64(1))); },

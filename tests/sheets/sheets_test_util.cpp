@@ -100,7 +100,8 @@ std::string biffRecord(std::uint16_t type, const std::string &body)
     return le16(type) + le16(std::uint16_t(body.size())) + body;
 }
 
-std::string makeXls(const std::string &globalsRecords, const std::string &cellRecords)
+std::string makeXls(const std::string &globalsRecords, const std::string &cellRecords,
+                    std::u16string_view streamName)
 {
     const std::string bofGlobals =
         biffRecord(0x0809, le16(0x0600) + le16(5) + std::string(12, '\0'));
@@ -114,7 +115,7 @@ std::string makeXls(const std::string &globalsRecords, const std::string &cellRe
     const std::string boundSheet = biffRecord(0x0085, le32(offset) + std::string(2, '\0') + name);
     const std::string stream =
         bofGlobals + boundSheet + globalsRecords + eof + bofSheet + cellRecords + eof;
-    return writeCompoundFile(u"Workbook", stream);
+    return writeCompoundFile(streamName, stream);
 }
 
 std::string reads(const Sheet &sheet, const std::string &address, const DecimalSettings &decimals)

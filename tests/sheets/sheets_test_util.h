@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,8 +29,10 @@ std::string le16(std::uint16_t v);
 std::string le32(std::uint32_t v);
 std::string le64(double v);
 // A globals substream with one BOUNDSHEET, the given extra globals records (SST, ...),
-// then the sheet substream made of cellRecords, all in a compound file.
-std::string makeXls(const std::string &globalsRecords, const std::string &cellRecords);
+// then the sheet substream made of cellRecords, all in a compound file as the stream named
+// streamName (at byte 512 of the file).
+std::string makeXls(const std::string &globalsRecords, const std::string &cellRecords,
+                    std::u16string_view streamName = u"Workbook");
 
 // The reads of one cell as one line: "value|text|number" (number "!" on failure).
 std::string reads(const Sheet &sheet, const std::string &address,

@@ -181,3 +181,83 @@ TEST(SheetsXlsRecords, FormulaRecordsOfEveryKind)
         EXPECT_EQ(rangeAddress(s.usedRange()), "A1:G1");
     }
 }
+
+// Excel 97 and later name the workbook stream "Workbook", Excel 5.0/95 "Book", other writers
+// either in any letter case. The stream's BOF record tells the format, not its name; a "Book"
+// stream whose BOF tells no version known is taken for what its name says.
+TEST(SheetsXlsRecords, WorkbookStreamFoundByAnyNameToldByItsBof)
+{
+    const std::string excel95 =
+        "planilha do Excel 5.0/95 não é suportada: salve-a como Pasta de Trabalho do Excel (.xlsx)";
+    struct Case
+    {
+        std::u16string name;
+        std::uint16_t version;
+        std::string error; // empty: reads
+    };
+    const Case cases[] = {
+        {u"Workbook", 0x0600, ""},
+        {u"WORKBOOK", 0x0600, ""},
+        {u"workbook", 0x0600, ""},
+        {u"Book", 0x0600, ""},
+        {u"BOOK", 0x0600, ""},
+        {u"book", 0x0600, ""},
+        {u"Book", 0x0500, excel95},
+        {u"BOOK", 0x0500, excel95},
+        {u"Workbook", 0x0500, excel95},
+        {u"BOOK", 0x0000, excel95},
+        {u"Workbook", 0x0000, "versão de planilha do Excel não suportada (anterior ao Excel 97)"},
+        {u"Books", 0x0600, "arquivo não é uma planilha do Excel"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name.begin(), c.name.end()) + " " + std::to_string(c.version));
+        std::string file = makeXls("", biffRecord(0x0203, cell(0, 0) + le64(7)), c.name);
+        file.replace(512 + 4, 2, le16(c.version)); // the globals' BOF
+        try {
+            const auto wb = Workbook::load(file);
+            EXPECT_EQ(c.error, "");
+            EXPECT_EQ(reads(wb->sheet(), "A1"), "7|7|7");
+        } catch (const WorkbookError &e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+    }
+}
+
+// Excel 2.x to 4.0 wrote the BIFF stream as the file itself; some writers put an old version
+// into the BOF record of later formats. Each is refused naming the version to save it from.
+TEST(SheetsXlsRecords, OlderFormatsAreRefusedByName)
+{
+    struct Case
+    {
+        const char *name;
+        std::string bof;
+        const char *version; // nullptr: not recognised as an Excel file at all
+    };
+    const Case cases[] = {
+        {"Biff2", biffRecord(0x0009, le16(2) + le16(0x10)), "2.x"},
+        {"Biff3", biffRecord(0x0209, le16(0) + le16(0x10) + le16(0)), "3.0"},
+        {"Biff4", biffRecord(0x0409, le16(0) + le16(0x10) + le16(0)), "4.0"},
+        {"Biff4Workbook", biffRecord(0x0409, le16(0) + le16(0x100) + le16(0)), "4.0"},
+        {"Biff5Stream", biffRecord(0x0809, le16(0x0500) + le16(0x10) + le32(0)), "5.0/95"},
+        {"LaterBofVersion4", biffRecord(0x0809, le16(0x0400) + le16(0x10) + le32(0)), "4.0"},
+        {"LaterBofVersion3", biffRecord(0x0809, le16(0x0300) + le16(0x10) + le32(0)), "3.0"},
+        {"LaterBofVersion2", biffRecord(0x0809, le16(0x0200) + le16(0x10) + le32(0)), "2.x"},
+        {"BofTooShort", biffRecord(0x0409, le16(0)), nullptr},
+        {"BofTooLong", biffRecord(0x0409, std::string(200, '\0')), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file =
+            c.bof + biffRecord(0x0203, cell(0, 0) + le64(1)) + biffRecord(0x000A, "");
+        const std::string expected =
+            c.version ? std::string("planilha do Excel ") + c.version +
+                            " não é suportada: salve-a como Pasta de Trabalho do Excel (.xlsx)"
+                      : "arquivo não é uma planilha do Excel";
+        try {
+            Workbook::load(file);
+            ADD_FAILURE() << "read";
+        } catch (const WorkbookError &e) {
+            EXPECT_EQ(e.what(), expected);
+        }
+    }
+}

@@ -59,7 +59,7 @@ QStringList quotaRows(Distribution distribution)
     if (distribution == Distribution::None) {
         return {
             u"SELECT P.CODIGO_PRODUTO, 0 AREA, D.QUANTIDADE, D.PESO, D.SEQUENCIAL_PRODUTO,"_s,
-            u"       D.QUANTIDADE_VENDA VENDIDO"_s,
+            u"       D.QUANTIDADE_VENDA VENDIDO, D.PESO_VENDA PESO_VENDIDO"_s,
             u"  FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO D"_s,
             u"  JOIN VARGO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = D.SEQUENCIAL_PRODUTO"_s,
             u" WHERE D.ID_DISPONIBILIDADE_VENDA = :V_ID_DISPONIBILIDADE_VENDA"_s,
@@ -69,7 +69,7 @@ QStringList quotaRows(Distribution distribution)
     return {
         u"SELECT P.CODIGO_PRODUTO, R.%1 AREA, R.QUANTIDADE_INICIAL,"_s.arg(t.area),
         u"       R.QUANTIDADE_INICIAL * COALESCE(P.PESO_LIQUIDO, 0) PESO, D.SEQUENCIAL_PRODUTO,"_s,
-        u"       R.VENDIDO"_s,
+        u"       R.VENDIDO, R.VENDIDO * COALESCE(P.PESO_LIQUIDO, 0) PESO_VENDIDO"_s,
         u"  FROM %1 R"_s.arg(t.table),
         u"  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO D"_s,
         u"    ON D.ID_DISPONIBILIDADE_PRODUTO = R.ID_DISPONIBILIDADE_PRODUTO"_s,

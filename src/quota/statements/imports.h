@@ -21,7 +21,8 @@ QStringList areaSold(Distribution distribution);
 QStringList productsByCode(int count);
 // The quota's rows at one level (products for None, else the regions or sectors):
 // CODIGO_PRODUTO, the area (0 for products), the quantity, the weight (of a region or sector:
-// the quantity times the product's net weight), SEQUENCIAL_PRODUTO, what is sold (VENDIDO).
+// the quantity times the product's net weight), SEQUENCIAL_PRODUTO, what is sold (VENDIDO) and
+// its weight (PESO_VENDIDO).
 QStringList quotaRows(Distribution distribution);
 
 } // namespace cota::quota::statements::imports
