@@ -336,6 +336,8 @@ private:
         switch (m_kind) {
         case Kind::Shared: {
             const std::string_view v = trimmed(m_buffer);
+            if (v.empty()) // <v/>: no string named
+                return m_data.addBlank(col, row);
             std::uint32_t index = 0;
             const auto res = std::from_chars(v.data(), v.data() + v.size(), index);
             if (res.ec != std::errc() || res.ptr != v.data() + v.size() || index >= m_shared.size())

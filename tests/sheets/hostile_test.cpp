@@ -151,6 +151,12 @@ std::vector<Hostile> hostileFiles()
         {"SharedStringIndexTooLarge",
          [] { return withSheet(sheetXml(R"(<row><c t="s"><v>7</v></c></row>)")); },
          "índice de texto compartilhado inválido"},
+        {"SharedStringIndexEqualToCount",
+         [] {
+             return makeXlsx(sheetXml(R"(<row><c r="B1" t="s"><v>2</v></c></row>)"),
+                             R"(<sst><si><t>a</t></si><si><t>b</t></si></sst>)");
+         },
+         "planilha corrompida: índice de texto compartilhado inválido na célula B1"},
         {"BadCellReference",
          [] { return withSheet(sheetXml(R"(<row><c r="XFE1"><v>1</v></c></row>)")); },
          "referência de célula inválida"},

@@ -106,9 +106,15 @@ std::vector<Variant> variants()
           {"C1", "a\rb_x0041_|a\rb_x0041_|0"}},
          "A1:C1",
          0},
-        {"OutOfOrderAndDuplicateCells", // the later of two cells at one address wins
+        {"EmptySharedStringValues", // a shared-string cell without an index holds nothing
          sheetXml(
-             R"(<row r="2"><c r="B2"><v>2</v></c><c r="A2"><v>1</v></c></row><row r="1"><c r="A1"><v>0</v></c></row><row r="2"><c r="A2"><v>10</v></c></row>)"),
+             R"(<row r="1"><c r="A1" t="s"><v/></c><c r="B1" t="s"><v></v></c><c r="C1" t="s"><v> </v></c><c r="D1" t="s"><v>0</v></c></row><row r="2"><c r="A2" t="s" s="1"><v/></c></row>)"),
+         R"(<sst><si><t>um</t></si></sst>)",
+         {{"A1", "0||!"}, {"B1", "0||!"}, {"C1", "0||!"}, {"D1", "um|um|0"}, {"A2", "0||!"}},
+         "D1:D1",
+         1},
+        {"OutOfOrderAndDuplicateCells", // the later of two cells at one address wins
+         sheetXml(R"(<row r="2"><c r="B2"><v>2</v></c><c r="A2"><v>1</v></c></row><row r="1"><c r="A1"><v>0</v></c></row><row r="2"><c r="A2"><v>10</v></c></row>)"),
          "",
          {{"A1", "0|0|0"}, {"A2", "10|10|10"}, {"B2", "2|2|2"}},
          "A1:B2",
