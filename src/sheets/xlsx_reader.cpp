@@ -146,12 +146,37 @@ private:
     int m_phonetic = 0;
 };
 
+// A time "12:30" or "12:30:15.5", with an optional "Z" after the seconds, as a fraction of a
+// day; false when malformed.
+bool isoTimeToDayFraction(std::string_view s, double *fraction)
+{
+    int hh = 0, mm = 0;
+    double ss = 0;
+    auto num = [&](std::size_t at, int *out) {
+        return at + 2 <= s.size() &&
+               std::from_chars(s.data() + at, s.data() + at + 2, *out).ptr == s.data() + at + 2;
+    };
+    if (!num(0, &hh) || s.size() < 5 || s[2] != ':' || !num(3, &mm))
+        return false;
+    if (s.size() > 6 && s[5] == ':') {
+        const char *e = s.data() + s.size();
+        if (s.back() == 'Z')
+            --e;
+        if (std::from_chars(s.data() + 6, e, ss).ptr != e)
+            return false;
+    }
+    *fraction = (hh * 3600 + mm * 60 + ss) / 86400.0;
+    return true;
+}
+
 // Days from 1899-12-30 (Excel's day 0 for serials above 60) for an ISO date "2024-05-01"
-// or date-time "2024-05-01T12:30:00"; false when malformed.
+// or date-time "2024-05-01T12:30:00"; a time alone ("12:30:00") is the fraction of a day it
+// is, as in a cell that holds only a time. False when malformed.
 bool isoToSerial(std::string_view s, double *serial)
 {
-    int y = 0, m = 0, d = 0, hh = 0, mm = 0;
-    double ss = 0;
+    if (s.size() >= 3 && s[2] == ':')
+        return isoTimeToDayFraction(s, serial);
+    int y = 0, m = 0, d = 0;
     auto num = [&](std::size_t at, std::size_t len, int *out) {
         if (at + len > s.size())
             return false;
@@ -160,18 +185,10 @@ bool isoToSerial(std::string_view s, double *serial)
     if (!num(0, 4, &y) || s.size() < 10 || s[4] != '-' || !num(5, 2, &m) || s[7] != '-' ||
         !num(8, 2, &d) || m < 1 || m > 12 || d < 1 || d > 31)
         return false;
-    if (s.size() > 10) {
-        if (s[10] != 'T' || !num(11, 2, &hh) || s.size() < 16 || s[13] != ':' || !num(14, 2, &mm))
-            return false;
-        if (s.size() > 17 && s[16] == ':') {
-            const char *e = s.data() + s.size();
-            if (s.back() == 'Z')
-                --e;
-            if (std::from_chars(s.data() + 17, e, ss).ptr != e)
-                return false;
-        }
-    }
-    *serial = excelDateSerial(y, m, d, hh, mm, ss);
+    double time = 0;
+    if (s.size() > 10 && (s[10] != 'T' || !isoTimeToDayFraction(s.substr(11), &time)))
+        return false;
+    *serial = excelDateSerial(y, m, d) + time;
     return true;
 }
 
