@@ -151,21 +151,39 @@ void decodeOoxmlEscapes(std::string &text)
             return c - 'A' + 10;
         return -1;
     };
+    // the code unit of the escape "_xHHHH_" at text[i], or -1 when there is none
+    auto escapeAt = [&](std::size_t i) -> long {
+        if (text[i] != '_' || i + 6 >= text.size() || text[i + 1] != 'x' || text[i + 6] != '_')
+            return -1;
+        long unit = 0;
+        for (std::size_t k = i + 2; k < i + 6; ++k) {
+            const int h = hex(text[k]);
+            if (h < 0)
+                return -1;
+            unit = unit << 4 | h;
+        }
+        return unit;
+    };
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_') {
-            int h[4] = {hex(text[i + 2]), hex(text[i + 3]), hex(text[i + 4]), hex(text[i + 5])};
-            if (h[0] >= 0 && h[1] >= 0 && h[2] >= 0 && h[3] >= 0) {
-                unsigned cp = unsigned(h[0] << 12 | h[1] << 8 | h[2] << 4 | h[3]);
-                if (cp >= 0xD800 && cp <= 0xDFFF)
-                    cp = 0xFFFD;
-                utf8::append(out, cp);
+        long cp = escapeAt(i);
+        if (cp < 0) {
+            out += text[i++];
+            continue;
+        }
+        i += 7;
+        if (cp >= 0xD800 && cp <= 0xDBFF && i < text.size()) {
+            // a character beyond U+FFFF is written as the escapes of its two UTF-16 halves
+            const long low = escapeAt(i);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 i += 7;
-                continue;
             }
         }
-        out += text[i++];
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            cp = 0xFFFD; // a lone half
+        utf8::append(out, std::uint32_t(cp));
     }
     text.swap(out);
 }

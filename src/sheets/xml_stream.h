@@ -67,7 +67,8 @@ void parseXmlEntry(ZipArchive &archive, std::int64_t index, XmlHandler &handler,
 // The fast tokenizer (xml_scanner.cpp): first holds the bytes already read from the entry.
 void scanXml(ZipArchive::Entry &entry, std::string first, XmlHandler &handler);
 
-// Decodes the _xHHHH_ escapes of OOXML strings in place.
+// Decodes the _xHHHH_ escapes of OOXML strings in place: the escapes of a surrogate pair give
+// its one character, a lone surrogate gives U+FFFD.
 void decodeOoxmlEscapes(std::string &text);
 
 } // namespace cota::sheets

@@ -127,6 +127,22 @@ std::vector<Variant> variants()
           {"H1", "10:10:1x|10:10:1x|0"}},
          "A1:H1",
          0},
+        {"SurrogateEscapes", // a character beyond U+FFFF is escaped as its two UTF-16 halves
+         sheetXml(
+             R"(<row r="1"><c r="A1" t="inlineStr"><is><t>_xD83D__xDE00_</t></is></c><c r="B1" t="inlineStr"><is><t>a_xd83d__xde00_b</t></is></c><c r="C1" t="s"><v>0</v></c><c r="D1" t="inlineStr"><is><t>_xD83D_x</t></is></c><c r="E1" t="inlineStr"><is><t>_xDE00_</t></is></c><c r="F1" t="inlineStr"><is><t>_xDE00__xD83D_</t></is></c><c r="G1" t="inlineStr"><is><t>_xD83D__x0041_</t></is></c><c r="H1" t="inlineStr"><is><t>_xD83D__xD83D__xDE00_</t></is></c><c r="I1" t="inlineStr"><is><t>_xD83D_ _xDE00_</t></is></c></row>)"),
+         R"(<sst><si><t>_xD83D__xDE00_!</t></si></sst>)",
+         {{"A1", "😀|😀|0"},
+          {"B1", "a😀b|a😀b|0"},
+          {"C1", "😀!|😀!|0"},
+          // a lone half stays the replacement character
+          {"D1", "\uFFFDx|\uFFFDx|0"},
+          {"E1", "\uFFFD|\uFFFD|0"},
+          {"F1", "\uFFFD\uFFFD|\uFFFD\uFFFD|0"},
+          {"G1", "\uFFFDA|\uFFFDA|0"},
+          {"H1", "\uFFFD😀|\uFFFD😀|0"},
+          {"I1", "\uFFFD \uFFFD|\uFFFD \uFFFD|0"}},
+         "A1:I1",
+         0},
         {"OutOfOrderAndDuplicateCells", // the later of two cells at one address wins
          sheetXml(R"(<row r="2"><c r="B2"><v>2</v></c><c r="A2"><v>1</v></c></row><row r="1"><c r="A1"><v>0</v></c></row><row r="2"><c r="A2"><v>10</v></c></row>)"),
          "",
