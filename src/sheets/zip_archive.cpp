@@ -46,6 +46,32 @@ ZipArchive::ZipArchive(std::string_view bytes, const ReadLimits &limits)
         throwCorrupt("arquivo zip inválido (" + what + ")");
     }
     zip_error_fini(&error);
+    try {
+        refuseRepeatedNames();
+    } catch (const WorkbookError &) {
+        zip_discard(m_zip); // the destructor does not run for a constructor that throws
+        m_zip = nullptr;
+        throw;
+    }
+}
+
+// Two entries of one name: readers differ on which one they take (libzip finds the first,
+// others the last), so the archive cannot be read as its writer meant.
+void ZipArchive::refuseRepeatedNames() const
+{
+    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    std::vector<const char *> names;
+    names.reserve(std::size_t(std::max<zip_int64_t>(count, 0)));
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char *name = zip_get_name(m_zip, zip_uint64_t(i), 0))
+            names.push_back(name);
+    std::sort(names.begin(), names.end(),
+              [](const char *a, const char *b) { return std::strcmp(a, b) < 0; });
+    const auto same =
+        std::adjacent_find(names.begin(), names.end(),
+                           [](const char *a, const char *b) { return std::strcmp(a, b) == 0; });
+    if (same != names.end())
+        throwCorrupt(std::string("entrada repetida no arquivo zip: ") + *same);
 }
 
 ZipArchive::~ZipArchive()

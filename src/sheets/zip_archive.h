@@ -17,7 +17,8 @@ namespace cota::sheets {
 class ZipArchive
 {
 public:
-    // Throws WorkbookError for a truncated or malformed archive, or one whose entries overlap.
+    // Throws WorkbookError for a truncated or malformed archive, one whose entries overlap or
+    // one with two entries of one name.
     ZipArchive(std::string_view bytes, const ReadLimits &limits);
     ~ZipArchive();
     ZipArchive(const ZipArchive &) = delete;
@@ -48,6 +49,7 @@ public:
 
 private:
     void checkLayout(std::string_view bytes) const;
+    void refuseRepeatedNames() const;
 
     zip *m_zip = nullptr;
     ReadLimits m_limits;

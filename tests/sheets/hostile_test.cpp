@@ -58,6 +58,27 @@ std::string bomb()
                               std::string(64u << 20, ' ') + "</t></is></c></row>"));
 }
 
+// A package whose worksheet part is there twice (the second copy holds other values).
+std::string repeatedEntry()
+{
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    std::string zip = makeZip(
+        {
+            {"xl/workbook.xml",
+             R"(<workbook xmlns:r="r"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+            {"xl/_rels/workbook.xml.rels",
+             R"(<Relationships><Relationship Id="rId1" Type=")" + rel +
+                 R"(/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+            {"xl/worksheets/sheet1.xml", sheetXml(R"(<row r="1"><c r="A1"><v>1</v></c></row>)")},
+            {"xl/worksheets/sheet#.xml", sheetXml(R"(<row r="1"><c r="A1"><v>2</v></c></row>)")},
+        },
+        true);
+    // the writer refuses a second entry of one name: rename the other one in place
+    for (std::size_t at; (at = zip.find("sheet#.xml")) != std::string::npos;)
+        zip.replace(at, 10, "sheet1.xml");
+    return zip;
+}
+
 // Two central directory entries that point at the same local data.
 std::string overlapping()
 {
@@ -157,6 +178,21 @@ std::vector<Hostile> hostileFiles()
                              R"(<sst><si><t>a</t></si><si><t>b</t></si></sst>)");
          },
          "planilha corrompida: índice de texto compartilhado inválido na célula B1"},
+        {"RepeatedEntryName", repeatedEntry,
+         "planilha corrompida: entrada repetida no arquivo zip: xl/worksheets/sheet1.xml"},
+        {"EntryNamesDifferingInCase", // two names, as lookups tell them apart
+         [] {
+             return makeZip(
+                 {{"_rels/.rels", "<Relationships/>"},
+                  {"xl/workbook.xml",
+                   R"(<workbook xmlns:r="r"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+                  {"xl/_rels/workbook.xml.rels",
+                   R"(<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+                  {"xl/worksheets/sheet1.xml", sheetXml("")},
+                  {"docProps/app.xml", "<Properties/>"},
+                  {"docProps/APP.xml", "<Properties/>"}});
+         },
+         nullptr},
         {"BadCellReference",
          [] { return withSheet(sheetXml(R"(<row><c r="XFE1"><v>1</v></c></row>)")); },
          "referência de célula inválida"},
