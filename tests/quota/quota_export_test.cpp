@@ -7,11 +7,14 @@
 #include "test_support.h"
 
 #include "db/dataset.h"
+#include "import_workbook.h"
 #include "quota/product_export.h"
 #include "quota/quota_reads.h"
+#include "quota/quota_store.h"
 #include "quota/screens/distribution_panel.h"
 #include "quota/screens/header_panel.h"
 #include "quota/screens/history_window.h"
+#include "quota/screens/import_preview.h"
 #include "quota/screens/product_panel.h"
 #include "quota/screens/quota_detail.h"
 #include "quota/screens/quota_list.h"
@@ -26,7 +29,10 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -304,6 +310,120 @@ TEST_P(QuotaExportTest, AnEmptyGridExportsNothing)
         EXPECT_TRUE(dialogs.fileTitles().isEmpty());
         EXPECT_TRUE(dialogs.texts().isEmpty());
     });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// Exportar, then Importar of the same file: nothing changes, in every mode. In the split modes
+// the arrow of Exportar offers the quota's regions (sectors) in the import's own layout, which
+// import back as they are; the product grid is refused there, saying what to import instead.
+TEST_P(QuotaExportTest, WhatExportarWritesImportarReadsBack)
+{
+    using Preview = quota::TF_CotaEstoqueComercialPreviaImportacao;
+    const auto stored = [&] {
+        return test::storedProducts(db(), 9001) + test::storedDistribution(db(), u"REGIAO"_s) +
+               test::storedDistribution(db(), u"SETOR"_s);
+    };
+    const quota::QuotaRef ref{quota::QuotaKey{9001}, quota::CompanyKey{1}, Today};
+    for (const QString &m : {u"P"_s, u"R"_s, u"S"_s}) {
+        SCOPED_TRACE(m.toStdString());
+        mode(m);
+        quota::QuotaStore store(db());
+        if (m == u"R"_s) {
+            store.Q_AtualizaRegiao(ref, quota::ProductKey{101}, quota::AreaKey{11}, 7);
+            store.Q_AtualizaRegiao(ref, quota::ProductKey{103}, quota::AreaKey{21}, 3);
+            store.Q_AtualizaCotaVaziaRegiao(ref);
+        } else if (m == u"S"_s) {
+            store.Q_AtualizaSetor(ref, quota::ProductKey{101}, quota::AreaKey{1}, 7);
+            store.Q_AtualizaSetor(ref, quota::ProductKey{103}, quota::AreaKey{2}, 3);
+            store.Q_AtualizaCotaVaziaSetor(ref);
+        }
+        store.Q_AtualizaCotaVazia(ref);
+        const QStringList before = stored();
+        const QString grid = file(u"grade_"_s + m + u".xlsx"_s);
+        const QString split = file(u"divisao_"_s + m + u".xls"_s);
+        dialogs.clear();
+        edit([&](Detail &d) {
+            exportTo(d, grid);
+            auto *arrow = d.btnExportar->menu();
+            if (m == u"P"_s) {
+                EXPECT_EQ(arrow, nullptr);
+                dialogs.chooseFile(grid);
+                dialogs.answer(services::Button::Yes);
+                onModalClosedByBody<Preview>([](Preview &p) {
+                    EXPECT_EQ(p.lblResumo->text(), u"Cotas que a importação grava: 0. Linhas da "
+                                                   "planilha ignoradas: 0."_s);
+                    QTest::mouseClick(p.btnAplicar, Qt::LeftButton);
+                });
+                QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+                return;
+            }
+            ASSERT_NE(arrow, nullptr);
+            EXPECT_EQ(d.btnExportar->popupMode(), QToolButton::MenuButtonPopup);
+            EXPECT_EQ(d.ExportarDistribuicao1->text(),
+                      m == u"R"_s ? u"Cotas por região (planilha de importação)"_s
+                                  : u"Cotas por setor (planilha de importação)"_s);
+            dialogs.chooseFile(split);
+            d.ExportarDistribuicao1->trigger();
+            EXPECT_EQ(dialogs.fileTitles().last(), u"Exportar as cotas da distribuição"_s);
+
+            // the product grid is no split: refused, nothing written
+            dialogs.chooseFile(grid);
+            dialogs.answer(services::Button::Yes);
+            QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors.first().contains(u"grade de produtos exportada"_s))
+                << errors.first().toStdString();
+            errors.clear();
+            EXPECT_EQ(stored(), before);
+
+            dialogs.chooseFile(split);
+            dialogs.answer(services::Button::Yes);
+            onModalClosedByBody<Preview>([](Preview &p) {
+                EXPECT_EQ(p.lblResumo->text(), u"Cotas que a importação grava: 0. Linhas da "
+                                               "planilha ignoradas: 0."_s);
+                QTest::mouseClick(p.btnAplicar, Qt::LeftButton);
+            });
+            QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+        });
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        EXPECT_EQ(stored(), before);
+        if (m != u"P"_s) {
+            EXPECT_TRUE(dialogs.texts().contains(Done));
+        }
+    }
+}
+
+// The quota changed after its preview was shown: the import writes nothing and says only that,
+// with none of the notices that follow an import.
+TEST_P(QuotaExportTest, AnOutdatedPreviewIsToldAlone)
+{
+    using Preview = quota::TF_CotaEstoqueComercialPreviaImportacao;
+    mode(u"R"_s);
+    const QString path = test::writeWorkbook(file(u"regioes.xlsx"_s),
+                                             {{"Código", "Descrição", "Peso", 11, 21, "Total"},
+                                              {},
+                                              {},
+                                              {101, "PALETA", 0, 1, 3, 4}, // 1 below the 4 sold
+                                              {"Total"}});
+    edit([&](Detail &d) {
+        dialogs.chooseFile(path);
+        dialogs.answer(services::Button::Yes);
+        onModalClosedByBody<Preview>([&](Preview &p) {
+            // meanwhile the region quota of PALETA in 21 is stored otherwise
+            quota::QuotaStore(db()).Q_AtualizaRegiao(
+                {quota::QuotaKey{9001}, quota::CompanyKey{1}, Today}, quota::ProductKey{101},
+                quota::AreaKey{21}, 9);
+            QTest::mouseClick(p.btnAplicar, Qt::LeftButton);
+        });
+        dialogs.clear();
+        QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+        EXPECT_FALSE(d.btnVisualizar->isVisible());
+    });
+    // the existence question before the preview, then the refusal alone
+    ASSERT_EQ(dialogs.texts().size(), 2) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.texts().first().startsWith(u"Existem produtos com Cota"_s));
+    EXPECT_TRUE(dialogs.texts().last().startsWith(u"A cota foi alterada depois da "_s))
+        << dialogs.texts().last().toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
