@@ -324,7 +324,7 @@ private:
         for (int i = 0; i < 5; ++i) {
             const bool bold = i == 4; // the fifth record is font index 5
             b = {};
-            b.u16(200); // 10 points
+            b.u16(220); // 11 points
             b.u16(0);
             b.u16(0x7FFF);
             b.u16(bold ? 700 : 400);
@@ -333,7 +333,7 @@ private:
             b.u8(0);
             b.u8(0);
             b.u8(0);
-            b.raw(unicodeString("Arial", true));
+            b.raw(unicodeString("Calibri", true));
             record(g, biff::Font, b.data);
         }
         for (std::size_t i = 0; i < m_formats.size(); ++i) {

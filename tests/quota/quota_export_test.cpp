@@ -231,6 +231,65 @@ TEST_P(QuotaExportTest, PeersReadTheSameValuesAndFormats)
     }
 }
 
+// Both formats look alike to another program: each band's title merged over its columns, the
+// same column widths and font; titles in the user's language, from the screen and from cota.
+TEST_P(QuotaExportTest, BothFormatsLookAlikeInTheUsersLanguage)
+{
+    QString xlsx = file(u"aspecto.xlsx"_s), xls = file(u"aspecto.xls"_s);
+    edit([&](Detail &d) {
+        exportTo(d, xlsx);
+        exportTo(d, xls);
+    });
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    const QString script =
+        u"import sys\n"
+        "p = sys.argv[1]\n"
+        "if p.endswith('.xlsx'):\n"
+        "  import openpyxl\n"
+        "  b = openpyxl.load_workbook(p); ws = b.worksheets[0]\n"
+        "  merged = sorted(str(r) for r in ws.merged_cells.ranges)\n"
+        "  widths = [round(ws.column_dimensions[c].width, 2) for c in 'ABCDEFGHIJ']\n"
+        "  font = (ws['B3'].font.name, ws['B3'].font.sz)\n"
+        "else:\n"
+        "  import xlrd\n"
+        "  from openpyxl.utils import get_column_letter as L\n"
+        "  b = xlrd.open_workbook(p, formatting_info=True); s = b.sheet_by_index(0)\n"
+        "  merged = sorted('%s%d:%s%d' % (L(c0 + 1), r0 + 1, L(c1), r1) "
+        "for r0, r1, c0, c1 in s.merged_cells)\n"
+        "  widths = [round(s.colinfo_map[c].width / 256, 2) for c in range(10)]\n"
+        "  f = b.font_list[b.xf_list[s.cell_xf_index(2, 1)].font_index]\n"
+        "  font = (f.name, f.height / 20)\n"
+        "print(merged)\n"
+        "print(widths)\n"
+        "print(font[0], float(font[1]))\n"_s;
+    QStringList outs;
+    for (const QString &path : {xlsx, xls}) {
+        SCOPED_TRACE(path.toStdString());
+        QProcess python;
+        python.start(u"/usr/bin/python3"_s, {u"-c"_s, script, path});
+        ASSERT_TRUE(python.waitForFinished(60000));
+        ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        outs.append(QString::fromUtf8(python.readAllStandardOutput()));
+    }
+    EXPECT_TRUE(outs[0].startsWith(u"['C1:D1', 'E1:F1', 'G1:H1', 'I1:J1']\n"_s))
+        << outs[0].toStdString();
+    EXPECT_TRUE(outs[0].endsWith(u"Calibri 11.0\n"_s)) << outs[0].toStdString();
+    EXPECT_EQ(outs[1], outs[0]);
+
+    // the command line writes the titles in the language asked for
+    QProcess cota;
+    cota.start(QStringLiteral(COTA_BINARY),
+               {u"export"_s, GetParam() == db::Backend::SQLite ? u"--sqlite"_s : u"--postgres"_s,
+                erp->location(), u"--quota"_s, u"9001"_s, u"--language"_s, u"3"_s,
+                file(u"english.xlsx"_s)});
+    ASSERT_TRUE(cota.waitForFinished(60000));
+    ASSERT_EQ(cota.exitCode(), 0) << cota.readAllStandardError().toStdString();
+    const QStringList english = cells(file(u"english.xlsx"_s));
+    EXPECT_EQ(english.mid(0, 6),
+              (QStringList{u"C1=Stock Quota"_s, u"E1=Campaign"_s, u"G1=Sold"_s, u"I1=Available"_s,
+                           u"A2=Product"_s, u"B2=Description"_s}));
+}
+
 TEST_P(QuotaExportTest, FilesTheUserChoseAgainst)
 {
     QFile old(file(u"existente.xlsx"_s));
