@@ -37,7 +37,8 @@ const Entry kCommands[] = {
     {"export", cota::cli::exportCommand,
      QT_TRANSLATE_NOOP("cota::cli::Texts",
                        "cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID "
-                       "ARQUIVO   a grade de produtos da cota em .xlsx ou .xls")},
+                       "[ARQUIVO] [--distribution ARQUIVO]   a grade de produtos da cota, ou suas "
+                       "cotas por região ou setor, em .xlsx ou .xls")},
     {"history", cota::cli::historyCommand,
      QT_TRANSLATE_NOOP("cota::cli::Texts",
                        "cota history (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota "

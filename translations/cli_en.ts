@@ -179,16 +179,6 @@ Output: tab-separated lines with one header line. Exit status:
         <translation>failure: %1</translation>
     </message>
     <message>
-        <source>uso: cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID ARQUIVO
-Grava em ARQUIVO (.xlsx ou .xls) a grade de produtos da cota como a tela de detalhe a
-mostra e a exporta: títulos das faixas e das colunas, uma linha por produto.
-</source>
-        <translation>usage: cota export (--sqlite DIR | --postgres CONNINFO) [--user NAME] --quota ID FILE
-Writes to FILE (.xlsx or .xls) the product grid of the quota as the detail screen shows
-and exports it: band and column titles, one row per product.
-</translation>
-    </message>
-    <message>
         <source>uso: cota history (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID
 O histórico de alterações da cota como a janela de histórico o mostra. Colunas, por produto:
 linha produto data usuario campo anterior atual; por região (setor): linha produto regiao
@@ -215,27 +205,6 @@ Columns per region (sector): linha produto regiao (setor) data usuario campo ant
     <message>
         <source>%1 produtos gravados em %2</source>
         <translation>%1 products written to %2</translation>
-    </message>
-    <message>
-        <source>uso: cota import (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--overwrite]
-                 [--dry-run] ARQUIVO
-Preenche a cota com a planilha (.xls, .xlsx, .xlsm) no leiaute do modo da empresa: produtos
-(P), setores (S) ou regiões (R), com as regras do botão Importar da tela. Uma cota que já tem
-produtos só é sobreposta com --overwrite. Imprime os itens importados abaixo do vendido.
-Colunas: codigo quantidade peso vendido_quantidade vendido_peso regiao setor
-Com --dry-run nada é gravado: imprime o que a importação mudaria e as linhas que ignoraria.
-Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
-</source>
-        <translation>usage: cota import (--sqlite DIR | --postgres CONNINFO) [--user NAME] --quota ID [--overwrite]
-                 [--dry-run] FILE
-Fills the quota from the workbook (.xls, .xlsx, .xlsm) laid out for the company&apos;s mode:
-products (P), sectors (S) or regions (R), with the rules of the screen&apos;s Import button. A
-quota that already has products is only overwritten with --overwrite. Prints the items
-imported below what is sold.
-Columns: codigo quantidade peso vendido_quantidade vendido_peso regiao setor
-With --dry-run nothing is written: prints what the import would change and the rows it
-would skip. Columns: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
-</translation>
     </message>
     <message>
         <source>%1 linha %2 de %3</source>
@@ -326,10 +295,6 @@ the query, the API field and the type. Columns: mapa chave campo_api tipo
     <message>
         <source>cota show (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--distribution]   os produtos da cota, ou suas regiões e setores</source>
         <translation>cota show (--sqlite DIR | --postgres CONNINFO) [--user NAME] --quota ID [--distribution]   the products of the quota, or its regions and sectors</translation>
-    </message>
-    <message>
-        <source>cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID ARQUIVO   a grade de produtos da cota em .xlsx ou .xls</source>
-        <translation>cota export (--sqlite DIR | --postgres CONNINFO) [--user NAME] --quota ID FILE   the product grid of the quota as .xlsx or .xls</translation>
     </message>
     <message>
         <source>cota history (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID   o histórico de alterações da cota</source>
@@ -475,26 +440,6 @@ disponivel_quantidade
         <translation>cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NAME] --quota ID [--weeks N] [--factor F] [--dry-run]   suggests the quota from the order history</translation>
     </message>
     <message>
-        <source>uso: cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID
-                  [--weeks N] [--factor F] [--dry-run]
-Sugere a cota de cada produto (e de cada região ou setor, no modo da empresa): o fator
-(padrão 1,00) vezes a média do que a carteira de pedidos teve no mesmo dia da semana das N
-semanas anteriores à data da cota (padrão 4; de 1 a 52), arredondada para cima. Produtos sem
-pedidos nessas semanas ficam como estão. Grava as cotas sugeridas com as regras da
-importação e imprime o que mudou; com --dry-run nada é gravado.
-Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
-</source>
-        <translation>usage: cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NAME] --quota ID
-                  [--weeks N] [--factor F] [--dry-run]
-Suggests the quota of each product (and of each region or sector, by the company&apos;s mode): the
-factor (default 1.00) times the mean of what the order book held on the same weekday of the N
-weeks before the quota&apos;s date (default 4; 1 to 52), rounded up. Products without orders in
-those weeks are left as they are. Writes the suggested quotas with the import&apos;s rules and
-prints what changed; with --dry-run nothing is written.
-Columns: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
-</translation>
-    </message>
-    <message>
         <source>--weeks: número de semanas inválido: %1 (de %2 a %3)</source>
         <translation>--weeks: invalid number of weeks: %1 (%2 to %3)</translation>
     </message>
@@ -505,6 +450,83 @@ Columns: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
     <message>
         <source>%1 linha(s) mudaram, %2 ignoradas; total %3</source>
         <translation>%1 row(s) changed, %2 skipped; total %3</translation>
+    </message>
+    <message>
+        <source>uso: cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [ARQUIVO]
+                 [--distribution ARQUIVO]
+Grava em ARQUIVO (.xlsx ou .xls) a grade de produtos da cota como a tela de detalhe a
+mostra e a exporta: títulos das faixas e das colunas, uma linha por produto.
+Com --distribution, grava as cotas por região (setor) no leiaute que a importação do modo
+lê: importado de volta sem mudanças, não altera a cota.
+</source>
+        <translation>usage: cota export (--sqlite DIR | --postgres CONNINFO) [--user NAME] --quota ID [FILE]
+                 [--distribution FILE]
+Writes to FILE (.xlsx or .xls) the product grid of the quota as the detail screen shows
+and exports it: band and column titles, one row per product.
+With --distribution, writes the region (sector) quotas laid out as the import of the mode
+reads them: imported back unchanged, it changes no quota.
+</translation>
+    </message>
+    <message>
+        <source>a empresa da cota %1 não divide as cotas por região nem por setor: não há distribuição a exportar</source>
+        <translation>the company of quota %1 splits its quotas neither by region nor by sector: there is no split to export</translation>
+    </message>
+    <message>
+        <source>%1 produtos com cotas por região gravados em %2</source>
+        <translation>%1 products with region quotas written to %2</translation>
+    </message>
+    <message>
+        <source>%1 cotas por setor gravadas em %2</source>
+        <translation>%1 sector quotas written to %2</translation>
+    </message>
+    <message>
+        <source>uso: cota import (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--overwrite]
+                 [--dry-run] ARQUIVO
+Preenche a cota com a planilha (.xls, .xlsx, .xlsm) no leiaute do modo da empresa: produtos
+(P), setores (S) ou regiões (R), com as regras do botão Importar da tela. Uma cota que já tem
+produtos só é sobreposta com --overwrite. Imprime os itens importados abaixo do vendido.
+Colunas: codigo quantidade peso vendido_quantidade vendido_peso regiao setor
+Com --dry-run nada é gravado: imprime o que a importação mudaria e as linhas que ignoraria.
+Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao vendido
+nome_regiao_ou_setor
+</source>
+        <translation>usage: cota import (--sqlite DIR | --postgres CONNINFO) [--user NAME] --quota ID [--overwrite]
+                 [--dry-run] FILE
+Fills the quota from the workbook (.xls, .xlsx, .xlsm) laid out for the company&apos;s mode:
+products (P), sectors (S) or regions (R), with the rules of the screen&apos;s Import button. A
+quota that already has products is only overwritten with --overwrite. Prints the items
+imported below what is sold.
+Columns: codigo quantidade peso vendido_quantidade vendido_peso regiao setor
+With --dry-run nothing is written: prints what the import would change and the rows it
+would skip. Columns: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
+vendido nome_regiao_ou_setor
+</translation>
+    </message>
+    <message>
+        <source>uso: cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID
+                  [--weeks N] [--factor F] [--dry-run]
+Sugere a cota de cada produto (e de cada região ou setor, no modo da empresa): o fator
+(padrão 1,00) vezes a média do que a carteira de pedidos teve no mesmo dia da semana das N
+semanas anteriores à data da cota (padrão 4; de 1 a 52), arredondada para cima. Produtos sem
+pedidos nessas semanas ficam como estão. Grava as cotas sugeridas com as regras da
+importação e imprime o que mudou; com --dry-run nada é gravado.
+Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao vendido
+nome_regiao_ou_setor
+</source>
+        <translation>usage: cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NAME] --quota ID
+                  [--weeks N] [--factor F] [--dry-run]
+Suggests the quota of each product (and of each region or sector, by the company&apos;s mode): the
+factor (default 1.00) times the mean of what the order book held on the same weekday of the N
+weeks before the quota&apos;s date (default 4; 1 to 52), rounded up. Products without orders in
+those weeks are left as they are. Writes the suggested quotas with the import&apos;s rules and
+prints what changed; with --dry-run nothing is written.
+Columns: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao vendido
+nome_regiao_ou_setor
+</translation>
+    </message>
+    <message>
+        <source>cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [ARQUIVO] [--distribution ARQUIVO]   a grade de produtos da cota, ou suas cotas por região ou setor, em .xlsx ou .xls</source>
+        <translation>cota export (--sqlite DIR | --postgres CONNINFO) [--user NAME] --quota ID [FILE] [--distribution FILE]   the product grid of the quota, or its region or sector quotas, as .xlsx or .xls</translation>
     </message>
 </context>
 </TS>

@@ -181,17 +181,6 @@ Salida: líneas separadas por tabuladores con una línea de encabezado. Estado d
         <translation>fallo: %1</translation>
     </message>
     <message>
-        <source>uso: cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID ARQUIVO
-Grava em ARQUIVO (.xlsx ou .xls) a grade de produtos da cota como a tela de detalhe a
-mostra e a exporta: títulos das faixas e das colunas, uma linha por produto.
-</source>
-        <translation>modo de empleo: cota export (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --quota ID ARCHIVO
-Graba en ARCHIVO (.xlsx o .xls) la grilla de productos de la cuota como la pantalla de
-detalle la muestra y la exporta: títulos de las bandas y de las columnas, una línea por
-producto.
-</translation>
-    </message>
-    <message>
         <source>uso: cota history (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID
 O histórico de alterações da cota como a janela de histórico o mostra. Colunas, por produto:
 linha produto data usuario campo anterior atual; por região (setor): linha produto regiao
@@ -218,27 +207,6 @@ Columnas por región (sector): linha produto regiao (setor) data usuario campo a
     <message>
         <source>%1 produtos gravados em %2</source>
         <translation>%1 productos grabados en %2</translation>
-    </message>
-    <message>
-        <source>uso: cota import (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--overwrite]
-                 [--dry-run] ARQUIVO
-Preenche a cota com a planilha (.xls, .xlsx, .xlsm) no leiaute do modo da empresa: produtos
-(P), setores (S) ou regiões (R), com as regras do botão Importar da tela. Uma cota que já tem
-produtos só é sobreposta com --overwrite. Imprime os itens importados abaixo do vendido.
-Colunas: codigo quantidade peso vendido_quantidade vendido_peso regiao setor
-Com --dry-run nada é gravado: imprime o que a importação mudaria e as linhas que ignoraria.
-Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
-</source>
-        <translation>modo de empleo: cota import (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --quota ID
-                 [--overwrite] [--dry-run] ARCHIVO
-Llena la cuota con la hoja de cálculo (.xls, .xlsx, .xlsm) en el formato del modo de la
-empresa: productos (P), sectores (S) o regiones (R), con las reglas del botón Importar de
-la pantalla. Una cuota que ya tiene productos solo se sobrescribe con --overwrite. Imprime
-los ítems importados por debajo de lo vendido.
-Columnas: codigo quantidade peso vendido_quantidade vendido_peso regiao setor
-Con --dry-run no se graba nada: imprime lo que la importación cambiaría y las líneas que
-ignoraría. Columnas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
-</translation>
     </message>
     <message>
         <source>%1 linha %2 de %3</source>
@@ -329,10 +297,6 @@ columna de la consulta, el campo de la API y el tipo. Columnas: mapa chave campo
     <message>
         <source>cota show (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--distribution]   os produtos da cota, ou suas regiões e setores</source>
         <translation>cota show (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --quota ID [--distribution]   los productos de la cuota, o sus regiones y sectores</translation>
-    </message>
-    <message>
-        <source>cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID ARQUIVO   a grade de produtos da cota em .xlsx ou .xls</source>
-        <translation>cota export (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --quota ID ARCHIVO   la grilla de productos de la cuota en .xlsx o .xls</translation>
     </message>
     <message>
         <source>cota history (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID   o histórico de alterações da cota</source>
@@ -478,27 +442,6 @@ descricao quantidade campanha_quantidade vendido_quantidade disponivel_quantidad
         <translation>cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --quota ID [--weeks N] [--factor F] [--dry-run]   sugiere la cuota por el historial de pedidos</translation>
     </message>
     <message>
-        <source>uso: cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID
-                  [--weeks N] [--factor F] [--dry-run]
-Sugere a cota de cada produto (e de cada região ou setor, no modo da empresa): o fator
-(padrão 1,00) vezes a média do que a carteira de pedidos teve no mesmo dia da semana das N
-semanas anteriores à data da cota (padrão 4; de 1 a 52), arredondada para cima. Produtos sem
-pedidos nessas semanas ficam como estão. Grava as cotas sugeridas com as regras da
-importação e imprime o que mudou; com --dry-run nada é gravado.
-Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
-</source>
-        <translation>modo de empleo: cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --quota ID
-                  [--weeks N] [--factor F] [--dry-run]
-Sugiere la cuota de cada producto (y de cada región o sector, en el modo de la empresa): el
-factor (por defecto 1,00) por la media de lo que la cartera de pedidos tuvo el mismo día de la
-semana de las N semanas anteriores a la fecha de la cuota (por defecto 4; de 1 a 52),
-redondeada hacia arriba. Los productos sin pedidos en esas semanas quedan como están. Graba
-las cuotas sugeridas con las reglas de la importación e imprime lo que cambió; con --dry-run
-no se graba nada.
-Columnas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
-</translation>
-    </message>
-    <message>
         <source>--weeks: número de semanas inválido: %1 (de %2 a %3)</source>
         <translation>--weeks: número de semanas no válido: %1 (de %2 a %3)</translation>
     </message>
@@ -509,6 +452,85 @@ Columnas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
     <message>
         <source>%1 linha(s) mudaram, %2 ignoradas; total %3</source>
         <translation>%1 línea(s) cambiaron, %2 ignoradas; total %3</translation>
+    </message>
+    <message>
+        <source>uso: cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [ARQUIVO]
+                 [--distribution ARQUIVO]
+Grava em ARQUIVO (.xlsx ou .xls) a grade de produtos da cota como a tela de detalhe a
+mostra e a exporta: títulos das faixas e das colunas, uma linha por produto.
+Com --distribution, grava as cotas por região (setor) no leiaute que a importação do modo
+lê: importado de volta sem mudanças, não altera a cota.
+</source>
+        <translation>modo de empleo: cota export (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --quota ID
+                 [ARCHIVO] [--distribution ARCHIVO]
+Graba en ARCHIVO (.xlsx o .xls) la grilla de productos de la cuota como la pantalla de
+detalle la muestra y la exporta: títulos de las bandas y de las columnas, una línea por
+producto.
+Con --distribution, graba las cuotas por región (sector) en el formato que lee la
+importación del modo: importado de vuelta sin cambios, no altera la cuota.
+</translation>
+    </message>
+    <message>
+        <source>a empresa da cota %1 não divide as cotas por região nem por setor: não há distribuição a exportar</source>
+        <translation>la empresa de la cuota %1 no divide las cuotas por región ni por sector: no hay distribución que exportar</translation>
+    </message>
+    <message>
+        <source>%1 produtos com cotas por região gravados em %2</source>
+        <translation>%1 productos con cuotas por región grabados en %2</translation>
+    </message>
+    <message>
+        <source>%1 cotas por setor gravadas em %2</source>
+        <translation>%1 cuotas por sector grabadas en %2</translation>
+    </message>
+    <message>
+        <source>uso: cota import (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [--overwrite]
+                 [--dry-run] ARQUIVO
+Preenche a cota com a planilha (.xls, .xlsx, .xlsm) no leiaute do modo da empresa: produtos
+(P), setores (S) ou regiões (R), com as regras do botão Importar da tela. Uma cota que já tem
+produtos só é sobreposta com --overwrite. Imprime os itens importados abaixo do vendido.
+Colunas: codigo quantidade peso vendido_quantidade vendido_peso regiao setor
+Com --dry-run nada é gravado: imprime o que a importação mudaria e as linhas que ignoraria.
+Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao vendido
+nome_regiao_ou_setor
+</source>
+        <translation>modo de empleo: cota import (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --quota ID
+                 [--overwrite] [--dry-run] ARCHIVO
+Llena la cuota con la hoja de cálculo (.xls, .xlsx, .xlsm) en el formato del modo de la
+empresa: productos (P), sectores (S) o regiones (R), con las reglas del botón Importar de
+la pantalla. Una cuota que ya tiene productos solo se sobrescribe con --overwrite. Imprime
+los ítems importados por debajo de lo vendido.
+Columnas: codigo quantidade peso vendido_quantidade vendido_peso regiao setor
+Con --dry-run no se graba nada: imprime lo que la importación cambiaría y las líneas que
+ignoraría. Columnas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao
+vendido nome_regiao_ou_setor
+</translation>
+    </message>
+    <message>
+        <source>uso: cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID
+                  [--weeks N] [--factor F] [--dry-run]
+Sugere a cota de cada produto (e de cada região ou setor, no modo da empresa): o fator
+(padrão 1,00) vezes a média do que a carteira de pedidos teve no mesmo dia da semana das N
+semanas anteriores à data da cota (padrão 4; de 1 a 52), arredondada para cima. Produtos sem
+pedidos nessas semanas ficam como estão. Grava as cotas sugeridas com as regras da
+importação e imprime o que mudou; com --dry-run nada é gravado.
+Colunas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao vendido
+nome_regiao_ou_setor
+</source>
+        <translation>modo de empleo: cota suggest (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --quota ID
+                  [--weeks N] [--factor F] [--dry-run]
+Sugiere la cuota de cada producto (y de cada región o sector, en el modo de la empresa): el
+factor (por defecto 1,00) por la media de lo que la cartera de pedidos tuvo el mismo día de la
+semana de las N semanas anteriores a la fecha de la cuota (por defecto 4; de 1 a 52),
+redondeada hacia arriba. Los productos sin pedidos en esas semanas quedan como están. Graba
+las cuotas sugeridas con las reglas de la importación e imprime lo que cambió; con --dry-run
+no se graba nada.
+Columnas: codigo regiao_ou_setor atual novo peso_atual peso_novo situacao vendido
+nome_regiao_ou_setor
+</translation>
+    </message>
+    <message>
+        <source>cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [ARQUIVO] [--distribution ARQUIVO]   a grade de produtos da cota, ou suas cotas por região ou setor, em .xlsx ou .xls</source>
+        <translation>cota export (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --quota ID [ARCHIVO] [--distribution ARCHIVO]   la grilla de productos de la cuota, o sus cuotas por región o sector, en .xlsx o .xls</translation>
     </message>
 </context>
 </TS>

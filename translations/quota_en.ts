@@ -37,6 +37,49 @@
     </message>
 </context>
 <context>
+    <name>cota::quota::DistributionExport</name>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Setor</source>
+        <translation>Sector</translation>
+    </message>
+    <message>
+        <source>Nome do setor</source>
+        <translation>Sector name</translation>
+    </message>
+    <message>
+        <source>Região</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>Nome da região</source>
+        <translation>Region name</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>A empresa da cota não divide as cotas por região nem por setor: não há distribuição a exportar.</source>
+        <translation>The quota&apos;s company splits its quotas neither by region nor by sector: there is no split to export.</translation>
+    </message>
+</context>
+<context>
     <name>cota::quota::DistributionPanel</name>
     <message>
         <source>Região Venda</source>
@@ -241,6 +284,14 @@
         <source>As quantidades abaixo não foram importadas: a cota aceita apenas quantidades inteiras e não negativas, de até 15 dígitos.</source>
         <translation>The quantities below were not imported: the quota takes only whole, non-negative quantities of up to 15 digits.</translation>
     </message>
+    <message>
+        <source>Esta planilha é a grade de produtos exportada da cota e não traz as cotas por setor: nada foi importado. Para editar as cotas por setor, exporte a distribuição (seta do botão Exportar), altere-a e importe-a de volta.</source>
+        <translation>This spreadsheet is the quota&apos;s exported product grid and holds no sector quotas: nothing was imported. To edit the sector quotas, export the split (the arrow of the Export button), change it and import it back.</translation>
+    </message>
+    <message>
+        <source>Esta planilha é a grade de produtos exportada da cota e não traz as cotas por região: nada foi importado. Para editar as cotas por região, exporte a distribuição (seta do botão Exportar), altere-a e importe-a de volta.</source>
+        <translation>This spreadsheet is the quota&apos;s exported product grid and holds no region quotas: nothing was imported. To edit the region quotas, export the split (the arrow of the Export button), change it and import it back.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::QuotaSession</name>
@@ -414,7 +465,7 @@
     </message>
     <message>
         <source>Mostra as cotas da empresa nos sete dias a partir do início do período</source>
-        <translation>Shows the company's quotas over the seven days from the start of the period</translation>
+        <translation>Shows the company&apos;s quotas over the seven days from the start of the period</translation>
     </message>
     <message>
         <source>A cota %1 não existe mais.</source>
@@ -512,6 +563,22 @@ Click the View button to see the workbook items in this situation.</translation>
     <message>
         <source>Sugerir as cotas pelo histórico de pedidos</source>
         <translation>Suggest the quotas from the order history</translation>
+    </message>
+    <message>
+        <source>Cotas por região (planilha de importação)</source>
+        <translation>Region quotas (import spreadsheet)</translation>
+    </message>
+    <message>
+        <source>Cotas por setor (planilha de importação)</source>
+        <translation>Sector quotas (import spreadsheet)</translation>
+    </message>
+    <message>
+        <source>Grade de produtos</source>
+        <translation>Product grid</translation>
+    </message>
+    <message>
+        <source>Exportar as cotas da distribuição</source>
+        <translation>Export the quotas of the split</translation>
     </message>
 </context>
 <context>
@@ -654,6 +721,26 @@ Click the View button to see the workbook items in this situation.</translation>
     <message>
         <source>Cotas que a sugestão grava: %1. Cotas sem histórico, mantidas: %2.</source>
         <translation>Quotas the suggestion writes: %1. Quotas without history, kept: %2.</translation>
+    </message>
+    <message>
+        <source>Ignorado: região ou setor desconhecido</source>
+        <translation>Skipped: unknown region or sector</translation>
+    </message>
+    <message>
+        <source>Ignorado: texto na quantidade</source>
+        <translation>Skipped: text in the quantity</translation>
+    </message>
+    <message>
+        <source>Ignorado: código inválido</source>
+        <translation>Skipped: invalid code</translation>
+    </message>
+    <message>
+        <source>Ignorado: zero mantém a cota da região</source>
+        <translation>Skipped: a zero keeps the region&apos;s quota</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Sold</translation>
     </message>
 </context>
 <context>
@@ -806,7 +893,7 @@ Click the View button to see the workbook items in this situation.</translation>
     </message>
     <message>
         <source>Exporta a grade da semana para o Excel</source>
-        <translation>Exports the week's grid to Excel</translation>
+        <translation>Exports the week&apos;s grid to Excel</translation>
     </message>
     <message>
         <source>Produto</source>

@@ -37,6 +37,49 @@
     </message>
 </context>
 <context>
+    <name>cota::quota::DistributionExport</name>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Setor</source>
+        <translation>Sector</translation>
+    </message>
+    <message>
+        <source>Nome do setor</source>
+        <translation>Nombre del sector</translation>
+    </message>
+    <message>
+        <source>Região</source>
+        <translation>Región</translation>
+    </message>
+    <message>
+        <source>Nome da região</source>
+        <translation>Nombre de la región</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>A empresa da cota não divide as cotas por região nem por setor: não há distribuição a exportar.</source>
+        <translation>La empresa de la cuota no divide las cuotas por región ni por sector: no hay distribución que exportar.</translation>
+    </message>
+</context>
+<context>
     <name>cota::quota::DistributionPanel</name>
     <message>
         <source>Região Venda</source>
@@ -240,6 +283,14 @@
     <message>
         <source>As quantidades abaixo não foram importadas: a cota aceita apenas quantidades inteiras e não negativas, de até 15 dígitos.</source>
         <translation>Las cantidades abajo no fueron importadas: la cuota acepta solo cantidades enteras y no negativas, de hasta 15 dígitos.</translation>
+    </message>
+    <message>
+        <source>Esta planilha é a grade de produtos exportada da cota e não traz as cotas por setor: nada foi importado. Para editar as cotas por setor, exporte a distribuição (seta do botão Exportar), altere-a e importe-a de volta.</source>
+        <translation>Esta hoja de cálculo es la grilla de productos exportada de la cuota y no trae las cuotas por sector: no se importó nada. Para editar las cuotas por sector, exporte la distribución (flecha del botón Exportar), modifíquela e impórtela de vuelta.</translation>
+    </message>
+    <message>
+        <source>Esta planilha é a grade de produtos exportada da cota e não traz as cotas por região: nada foi importado. Para editar as cotas por região, exporte a distribuição (seta do botão Exportar), altere-a e importe-a de volta.</source>
+        <translation>Esta hoja de cálculo es la grilla de productos exportada de la cuota y no trae las cuotas por región: no se importó nada. Para editar las cuotas por región, exporte la distribución (flecha del botón Exportar), modifíquela e impórtela de vuelta.</translation>
     </message>
 </context>
 <context>
@@ -513,6 +564,22 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
         <source>Sugerir as cotas pelo histórico de pedidos</source>
         <translation>Sugerir las cuotas por el historial de pedidos</translation>
     </message>
+    <message>
+        <source>Cotas por região (planilha de importação)</source>
+        <translation>Cuotas por región (hoja de importación)</translation>
+    </message>
+    <message>
+        <source>Cotas por setor (planilha de importação)</source>
+        <translation>Cuotas por sector (hoja de importación)</translation>
+    </message>
+    <message>
+        <source>Grade de produtos</source>
+        <translation>Grilla de productos</translation>
+    </message>
+    <message>
+        <source>Exportar as cotas da distribuição</source>
+        <translation>Exportar las cuotas de la distribución</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialPlanilhaItens</name>
@@ -654,6 +721,26 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
     <message>
         <source>Cotas que a sugestão grava: %1. Cotas sem histórico, mantidas: %2.</source>
         <translation>Cuotas que graba la sugerencia: %1. Cuotas sin historial, mantenidas: %2.</translation>
+    </message>
+    <message>
+        <source>Ignorado: região ou setor desconhecido</source>
+        <translation>Ignorado: región o sector desconocido</translation>
+    </message>
+    <message>
+        <source>Ignorado: texto na quantidade</source>
+        <translation>Ignorado: texto en la cantidad</translation>
+    </message>
+    <message>
+        <source>Ignorado: código inválido</source>
+        <translation>Ignorado: código inválido</translation>
+    </message>
+    <message>
+        <source>Ignorado: zero mantém a cota da região</source>
+        <translation>Ignorado: un cero mantiene la cuota de la región</translation>
+    </message>
+    <message>
+        <source>Vendido</source>
+        <translation>Vendido</translation>
     </message>
 </context>
 <context>

@@ -18,12 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The titles of the exported sheets, in the user's language.
-struct Texts
-{
-    Q_DECLARE_TR_FUNCTIONS(cota::quota::DistributionExport)
-};
-
 // Product codes in numeric order.
 bool byCode(const QString &a, const QString &b)
 {
@@ -94,14 +88,22 @@ std::size_t writeSectors(const Distributed &d, sheets::ExportFormat format, cons
     const QString quantidade = QStringView(QuantityFormat).toString();
     const QString peso = QStringView(WeightFormat).toString();
     const std::vector<sheets::GridColumn> columns = {
-        column(Texts::tr("Produto"), ColumnKind::Number, 10),
-        column(Texts::tr("Descrição"), ColumnKind::Text, 37),
-        column(Texts::tr("Quantidade"), ColumnKind::Number, 12, quantidade),
-        column(Texts::tr("Peso"), ColumnKind::Number, 13, peso),
-        column(Texts::tr("Setor"), ColumnKind::Number, 8),
-        column(Texts::tr("Nome do setor"), ColumnKind::Text, 30),
-        column(Texts::tr("Região"), ColumnKind::Number, 8),
-        column(Texts::tr("Nome da região"), ColumnKind::Text, 30),
+        column(QCoreApplication::translate("cota::quota::DistributionExport", "Produto"),
+               ColumnKind::Number, 10),
+        column(QCoreApplication::translate("cota::quota::DistributionExport", "Descrição"),
+               ColumnKind::Text, 37),
+        column(QCoreApplication::translate("cota::quota::DistributionExport", "Quantidade"),
+               ColumnKind::Number, 12, quantidade),
+        column(QCoreApplication::translate("cota::quota::DistributionExport", "Peso"),
+               ColumnKind::Number, 13, peso),
+        column(QCoreApplication::translate("cota::quota::DistributionExport", "Setor"),
+               ColumnKind::Number, 8),
+        column(QCoreApplication::translate("cota::quota::DistributionExport", "Nome do setor"),
+               ColumnKind::Text, 30),
+        column(QCoreApplication::translate("cota::quota::DistributionExport", "Região"),
+               ColumnKind::Number, 8),
+        column(QCoreApplication::translate("cota::quota::DistributionExport", "Nome da região"),
+               ColumnKind::Text, 30),
     };
     std::size_t written = 0;
     sheets::writeGridFile(format, path.toStdString(), columns, [&](sheets::GridWriter &writer) {
@@ -156,15 +158,15 @@ std::size_t writeRegions(const Distributed &d, sheets::ExportFormat format, cons
     std::size_t written = 0;
     sheets::writeGridFile(format, path.toStdString(), columns, [&](sheets::GridWriter &writer) {
         clear();
-        text(0, Texts::tr("Produto"));
-        text(1, Texts::tr("Descrição"));
-        text(2, Texts::tr("Peso"));
+        text(0, QCoreApplication::translate("cota::quota::DistributionExport", "Produto"));
+        text(1, QCoreApplication::translate("cota::quota::DistributionExport", "Descrição"));
+        text(2, QCoreApplication::translate("cota::quota::DistributionExport", "Peso"));
         for (std::size_t i = 0; i < d.areas.size(); ++i)
             cells[first + i] = sheets::GridCell::ofNumber(d.areas[i].code);
-        text(total, Texts::tr("Total"));
+        text(total, QCoreApplication::translate("cota::quota::DistributionExport", "Total"));
         writer.addRow(cells);
         clear();
-        text(2, Texts::tr("Região"));
+        text(2, QCoreApplication::translate("cota::quota::DistributionExport", "Região"));
         for (std::size_t i = 0; i < d.areas.size(); ++i)
             text(first + i, d.areas[i].name);
         writer.addRow(cells);
@@ -192,7 +194,7 @@ std::size_t writeRegions(const Distributed &d, sheets::ExportFormat format, cons
             ++written;
         }
         clear();
-        text(0, Texts::tr("Total"));
+        text(0, QCoreApplication::translate("cota::quota::DistributionExport", "Total"));
         cells[2] = sheets::GridCell::ofNumber(storedWeight(all.weight));
         for (std::size_t i = 0; i < sums.size(); ++i)
             cells[first + i] = sheets::GridCell::ofNumber(sums[i]);
@@ -215,9 +217,10 @@ std::size_t exportDistribution(const QuotaSession &session, sheets::ExportFormat
     case Distribution::Region:
         return writeRegions(readDistributed(session), format, path);
     }
-    throw QuotaRefused(
-        Texts::tr("A empresa da cota não divide as cotas por região nem por setor: não há "
-                  "distribuição a exportar."));
+    throw QuotaRefused(QCoreApplication::translate(
+        "cota::quota::DistributionExport",
+        "A empresa da cota não divide as cotas por região nem por setor: não há "
+        "distribuição a exportar."));
 }
 
 } // namespace cota::quota

@@ -91,7 +91,8 @@ TF_CotaEstoqueComercialPreviaImportacao::TF_CotaEstoqueComercialPreviaImportacao
     layout->addWidget(grdPrevia, 1);
     layout->addWidget(lblParada);
     layout->addLayout(botoes);
-    resize(886, 528);
+    // wide enough for the region (sector) names and the reasons beside the figures
+    resize(1140, 560);
     retranslate();
 }
 
@@ -156,7 +157,7 @@ void TF_CotaEstoqueComercialPreviaImportacao::retranslate()
     const auto coluna = [](const QString &field, const QString &caption, int band, int width,
                            bool visible = true) {
         widgets::GridColumn c = quota::coluna(field, caption, band, visible, width);
-        if (field != u"CODIGO_PRODUTO"_s && field != u"SITUACAO"_s)
+        if (field != u"CODIGO_PRODUTO"_s && field != u"AREA"_s && field != u"SITUACAO"_s)
             c.alignment = Qt::AlignRight | Qt::AlignVCenter;
         return c;
     };
@@ -164,13 +165,13 @@ void TF_CotaEstoqueComercialPreviaImportacao::retranslate()
                          : m_nivel == Distribution::Sector ? tr("Setor")
                                                            : QString();
     grdPrevia->setColumns({coluna(u"CODIGO_PRODUTO"_s, tr("Código Produto"), 0, 130),
-                           coluna(u"AREA"_s, area, 0, 200, m_nivel != Distribution::None),
+                           coluna(u"AREA"_s, area, 0, 180, m_nivel != Distribution::None),
                            coluna(u"QUANTIDADE_ATUAL"_s, tr("Atual"), 1, 100),
                            coluna(u"QUANTIDADE_NOVA"_s, tr("Nova"), 1, 100),
                            coluna(u"PESO_ATUAL"_s, tr("Atual"), 2, 110),
                            coluna(u"PESO_NOVO"_s, tr("Novo"), 2, 110),
-                           coluna(u"VENDIDO"_s, tr("Vendido"), 3, 100),
-                           coluna(u"SITUACAO"_s, tr("Situação"), 3, 260)});
+                           coluna(u"VENDIDO"_s, tr("Vendido"), 3, 90),
+                           coluna(u"SITUACAO"_s, tr("Situação"), 3, 280)});
     grdPrevia->setBands({{QString()}, {tr("Quantidade")}, {tr("Peso")}, {QString()}});
     preenche();
 
