@@ -261,7 +261,8 @@ std::size_t previewChangedRows(const quota::ImportPreview &preview)
     std::size_t changed = 0;
     for (const quota::PreviewRow &r : preview.rows)
         changed += r.situation != quota::PreviewRow::Situation::Skipped &&
-                   r.situation != quota::PreviewRow::Situation::NoHistory;
+                   r.situation != quota::PreviewRow::Situation::NoHistory &&
+                   r.situation != quota::PreviewRow::Situation::SoldOnly;
     return changed;
 }
 

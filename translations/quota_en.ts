@@ -742,6 +742,14 @@ Click the View button to see the workbook items in this situation.</translation>
         <source>Vendido</source>
         <translation>Sold</translation>
     </message>
+    <message>
+        <source>Vendido sem cota</source>
+        <translation>Sold, no quota</translation>
+    </message>
+    <message>
+        <source>Linhas novas só com o vendido, sem cota: %1.</source>
+        <translation>New rows with only what is sold, no quota: %1.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_HistoricoAlteracaoCotaComercial</name>

@@ -742,6 +742,14 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
         <source>Vendido</source>
         <translation>Vendido</translation>
     </message>
+    <message>
+        <source>Vendido sem cota</source>
+        <translation>Vendido sin cuota</translation>
+    </message>
+    <message>
+        <source>Linhas novas só com o vendido, sem cota: %1.</source>
+        <translation>Líneas nuevas solo con lo vendido, sin cuota: %1.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_HistoricoAlteracaoCotaComercial</name>

@@ -830,6 +830,8 @@ QString previewSituationText(const PreviewRow &row)
         return u"removido"_s;
     case PreviewRow::Situation::NoHistory:
         return u"sem histórico"_s;
+    case PreviewRow::Situation::SoldOnly:
+        return u"vendido sem cota"_s;
     case PreviewRow::Situation::Skipped:
         break;
     }
@@ -1069,8 +1071,10 @@ ImportPreview QuotaComparison::compare(const std::vector<QuotaRowKey> &writtenRo
         }
         row.situation = a == is.cend()                   ? PreviewRow::Situation::Removed
                         : belowSold.contains(change.key) ? PreviewRow::Situation::BelowSold
-                        : b == was.cend()                ? PreviewRow::Situation::New
-                                                         : PreviewRow::Situation::Changed;
+                        : b != was.cend()                ? PreviewRow::Situation::Changed
+                        : !written.contains(change.key) && a->quantity == 0
+                            ? PreviewRow::Situation::SoldOnly
+                            : PreviewRow::Situation::New;
         out.rows.push_back(std::move(row));
     }
     for (const SkippedRow &s : skipped) {

@@ -97,6 +97,8 @@ struct PreviewRow
         Skipped,   // not written: see reason
         Removed,   // a stored row that would be gone
         NoHistory, // a stored row a suggestion leaves as it is: no order in the weeks it reads
+        SoldOnly,  // a row the closing refresh adds where something is sold and the quota had
+                   // none: it holds no quota, only what is sold
     };
     QString code;
     QVariant area;                                      // region or sector, when the layout has one

@@ -940,7 +940,7 @@ TEST_P(ImportTest, APreviewOfASectorWorkbookThatStopsListsTheRowsBefore)
                     QString::number(r.newQuantity.value_or(-1)) + u'|' + previewSituationText(r));
     }
     // PERNIL's new row in NORTE learns the 8 sold there as it is written
-    EXPECT_EQ(rows, (QStringList{u"101|1|0|novo"_s, u"103|2|4|abaixo do vendido"_s}));
+    EXPECT_EQ(rows, (QStringList{u"101|1|0|vendido sem cota"_s, u"103|2|4|abaixo do vendido"_s}));
     EXPECT_TRUE(sectors().isEmpty());
     EXPECT_FALSE(db().inTransaction());
 }

@@ -2188,15 +2188,16 @@ TEST_P(QuotaDetailImportTest, SugerirWritesTheQuotasSuggestedByTheOrderBook)
         answerPreview(true, [&](Preview &p) {
             EXPECT_EQ(p.windowTitle(), u"Pré-visualização da sugestão"_s);
             EXPECT_EQ(p.lblResumo->text(),
-                      u"Cotas que a sugestão grava: 2. Cotas sem histórico, mantidas: 1."_s);
+                      u"Cotas que a sugestão grava: 1. Cotas sem histórico, mantidas: 1. Linhas "
+                      "novas só com o vendido, sem cota: 1."_s);
             listed = shown(p.grdPrevia, {u"CODIGO_PRODUTO"_s, u"QUANTIDADE_ATUAL"_s,
                                          u"QUANTIDADE_NOVA"_s, u"SITUACAO"_s});
         });
         QTest::mouseClick(d.btnSugerir, Qt::LeftButton);
         // PERNIL is left as it is; LOMBO, sold today, gets its row with quota 0 as after an
-        // import
-        EXPECT_EQ(listed,
-                  (QStringList{u"101||7|Novo"_s, u"103|8|8|Sem histórico"_s, u"105||0|Novo"_s}));
+        // import, told apart: it holds no quota
+        EXPECT_EQ(listed, (QStringList{u"101||7|Novo"_s, u"103|8|8|Sem histórico"_s,
+                                       u"105||0|Vendido sem cota"_s}));
         EXPECT_TRUE(productRows(d).contains(u"101|PALETA|7|17,500|4|0|3"_s))
             << productRows(d).join(u'\n').toStdString();
         close(d);
@@ -2252,7 +2253,8 @@ TEST_P(QuotaDetailImportTest, SectorWorkbookWritesTheListedProductsAndSectors)
     EXPECT_EQ(dialogs.fileFilters().value(0),
               u"Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm|"
               "Arquivos do Excel(xlsx)|*.xlsx"_s);
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    // PERNIL's new row in NORTE, written 0, learns the 5 invoiced there as it is written
+    EXPECT_EQ(dialogs.texts(), QStringList{ImportNotice});
     const QStringList stored = sectors();
     EXPECT_TRUE(startingWith(stored, u"101|1|6|"_s).isEmpty()) << stored.join(u'\n').toStdString();
     EXPECT_EQ(startingWith(stored, u"103|2|"_s).size(), 1) << stored.join(u'\n').toStdString();

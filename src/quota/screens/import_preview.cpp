@@ -111,6 +111,8 @@ QString TF_CotaEstoqueComercialPreviaImportacao::situacao(const PreviewRow &row)
         return tr("Removido");
     case PreviewRow::Situation::NoHistory:
         return tr("Sem histórico");
+    case PreviewRow::Situation::SoldOnly:
+        return tr("Vendido sem cota");
     case PreviewRow::Situation::Skipped:
         break;
     }
@@ -178,21 +180,28 @@ void TF_CotaEstoqueComercialPreviaImportacao::retranslate()
     int alteradas = 0;
     int ignoradas = 0;
     int semHistorico = 0;
+    int soVendido = 0;
     for (const PreviewRow &r : m_previa.rows) {
         if (r.situation == PreviewRow::Situation::Skipped)
             ++ignoradas;
         else if (r.situation == PreviewRow::Situation::NoHistory)
             ++semHistorico;
+        else if (r.situation == PreviewRow::Situation::SoldOnly)
+            ++soVendido;
         else
             ++alteradas;
     }
-    lblResumo->setText(
-        sugestao ? tr("Cotas que a sugestão grava: %1. Cotas sem histórico, mantidas: %2.")
-                       .arg(alteradas)
-                       .arg(semHistorico)
-                 : tr("Cotas que a importação grava: %1. Linhas da planilha ignoradas: %2.")
-                       .arg(alteradas)
-                       .arg(ignoradas));
+    QString resumo = sugestao
+                         ? tr("Cotas que a sugestão grava: %1. Cotas sem histórico, mantidas: %2.")
+                               .arg(alteradas)
+                               .arg(semHistorico)
+                         : tr("Cotas que a importação grava: %1. Linhas da planilha ignoradas: %2.")
+                               .arg(alteradas)
+                               .arg(ignoradas);
+    // rows that carry what is sold where the quota had none change no quota: told apart
+    if (soVendido > 0)
+        resumo += u' ' + tr("Linhas novas só com o vendido, sem cota: %1.").arg(soVendido);
+    lblResumo->setText(resumo);
     lblTotais->setText(tr("Total: quantidade %1 → %2; peso %3 → %4")
                            .arg(quantidade(m_previa.storedTotal.quantity),
                                 quantidade(m_previa.newTotal.quantity),
