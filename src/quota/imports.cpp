@@ -260,7 +260,7 @@ QuotaImport::Catalogue QuotaImport::readCatalogue(const QuotaRef &quota, const Q
         for (const auto &r : m_db.execute(imports::quotaRows(Distribution::None),
                                           {{u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.quota.id}})
                                  .rows)
-            catalogue.stored.insert(r.at(0).toString());
+            catalogue.stored.insert(r.at(0).toString(), {number(r.at(2)), number(r.at(3))});
     }
     for (const auto &r :
          m_db.execute(imports::quotaSold(), {{u"V_ID_DISPONIBILIDADE_VENDA"_s, quota.quota.id}})
@@ -456,12 +456,17 @@ void QuotaImport::products(const ImportInput &input)
             tryNumber(sheet, c + 3, row, decimals).value_or(0) == 0)
             continue;
 
-        // the weight: the sheet's, or from the net weight when the sheet gives none (0 or empty)
+        // the weight: the sheet's, or from the net weight when the sheet gives none (0 or empty);
+        // in the grid's own export, a quantity changed beside its stored weight takes the weight
+        // of the new quantity, as typing it on the screen does
         std::optional<double> weight;
         skipRowOnError([&] {
             const double q = sheet.number(c + 2, row, decimals);
             const std::optional<double> given = tryNumber(sheet, c + 3, row, decimals);
-            if (given && *given != 0) {
+            const auto stored = catalogue.stored.constFind(code);
+            const bool follows = exported && given && stored != catalogue.stored.cend() &&
+                                 stored->quantity != q && sameWeight(*given, stored->weight);
+            if (given && *given != 0 && !follows) {
                 weight = *given;
             } else {
                 weight = CalculaPeso(catalogue, codeText(sheet.number(c, row, decimals)), q);

@@ -245,8 +245,8 @@ private:
     {
         QHash<QString, CatalogueProduct> products;
         QHash<QString, Amount> sold;
-        // the codes of the products the quota holds a row of, when asked for
-        QSet<QString> stored;
+        // the stored quota of each product the quota holds a row of, by code, when asked for
+        QHash<QString, Amount> stored;
     };
     QHash<QString, CatalogueProduct> productsOf(const QSet<QString> &codes) const;
     Catalogue readCatalogue(const QuotaRef &quota, const QSet<QString> &codes,

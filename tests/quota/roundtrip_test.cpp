@@ -2,6 +2,7 @@
 // unchanged it changes no quota, with one figure edited it changes that figure only, in each
 // quota mode and both file formats, on both backends.
 #include "erp_fixture.h"
+#include "import_workbook.h"
 #include "quota_seed.h"
 #include "test_support.h"
 
@@ -207,7 +208,8 @@ TEST_P(RoundTripTest, AnExportSavedByAnotherProgramImportsBackWhatWasEdited)
         QString stored; // the start of the stored row it changes
     };
     const Case cases[] = {
-        {"P", u"101"_s, 0, u"101||10|77|alterado"_s, u"101|77|25|"_s},
+        // the weight left as exported follows the new quantity: 77 x 2,5
+        {"P", u"101"_s, 0, u"101||10|77|alterado"_s, u"101|77|192.5|"_s},
         {"R", u"101"_s, 11, u"101|11|30|77|alterado"_s, u"101|11|77|"_s},
         {"S", u"103"_s, 2, u"103|2|9|77|alterado"_s, u"103|2|77|"_s},
     };
@@ -295,9 +297,9 @@ TEST_P(RoundTripTest, TheDistributionExportIsLaidOutAsItsImportReadsIt)
     // a quota split per product has no split to export
     mode("P");
     QuotaSession products = session();
-    EXPECT_THROW(exportDistribution(products, sheets::ExportFormat::Xlsx,
-                                    dir.filePath(u"nada.xlsx"_s)),
-                 QuotaRefused);
+    EXPECT_THROW(
+        exportDistribution(products, sheets::ExportFormat::Xlsx, dir.filePath(u"nada.xlsx"_s)),
+        QuotaRefused);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"nada.xlsx"_s)));
 }
 
@@ -341,6 +343,50 @@ TEST_P(RoundTripTest, AProductWithoutARowStaysWithoutOne)
         return;
     const QString zero = resaved(file, "P", u"103"_s, 0, u"0"_s);
     EXPECT_EQ(changes(imported(s, zero, true)), QStringList{u"103||9|0|abaixo do vendido"_s});
+}
+
+// The grid's export is known by its band and caption rows in whichever language wrote them; a
+// quantity changed beside the weight it was exported with takes the weight of the new quantity,
+// a weight changed is taken as typed.
+TEST_P(RoundTripTest, TheGridExportIsKnownInAnyLanguageAndItsWeightFollowsItsQuantity)
+{
+    const test::SheetCell _;
+    struct Case
+    {
+        const char *what;
+        test::SheetRows titles;
+        double quantity, weight;
+        QString stored; // PALETA's row after the import
+    };
+    const test::SheetRows english = {
+        {_, _, "Stock Quota", _, "Campaign", _, "Sold", _, "Available"},
+        {"Product", "Description", "Quantity", "Weight", "Quantity", "Weight", "Quantity", "Weight",
+         "Quantity", "Weight"}};
+    const test::SheetRows spanish = {
+        {_, _, "Cuota de Stock", _, "Campaña", _, "Vendido"},
+        {"Producto", "Descripción", "Cantidad", "Peso", "Cantidad", "Peso", "Cantidad", "Peso"}};
+    const Case cases[] = {
+        {"quantity changed, weight as exported", english, 20, 25, u"101|20|50|"_s},
+        {"both changed", spanish, 20, 30, u"101|20|30|"_s},
+        {"weight changed", english, 10, 30, u"101|10|30|"_s},
+        {"weight cleared", spanish, 12, 0, u"101|12|30|"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        mode("P");
+        QuotaSession s = session();
+        test::SheetRows rows = c.titles;
+        rows.push_back({101, "PALETA", c.quantity, c.weight, 0, 0, 8, 20});
+        rows.push_back({103, "PERNIL", 9, 9, 0, 0, 8, 8});
+        const QString file = test::writeWorkbook(dir.filePath(u"exportada.xlsx"_s), rows);
+        imported(s, file, true);
+        const QStringList paleta = test::storedProducts(db(), 500).filter(u"101|"_s);
+        ASSERT_EQ(paleta.size(), 1);
+        EXPECT_TRUE(paleta.first().startsWith(c.stored)) << paleta.first().toStdString();
+        EXPECT_EQ(test::storedProducts(db(), 500).filter(u"103|"_s).value(0).section(u'|', 0, 2),
+                  u"103|9|9"_s);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RoundTripTest, testing::ValuesIn(test::backends()),
