@@ -130,6 +130,33 @@ protected:
         QTest::mouseClick(d.btnExportar, Qt::LeftButton);
     }
     QString file(const QString &name) const { return dir.filePath(name); }
+    // Exports the grid from the screen as .xlsx and as .xls under the name given, and has another
+    // program read each file with script (Python: openpyxl for .xlsx, xlrd for .xls), which is
+    // given the file's path: what it printed of each, .xlsx first.
+    QStringList peerReadings(const QString &name, const QString &script)
+    {
+        const QStringList paths{file(name + u".xlsx"_s), file(name + u".xls"_s)};
+        edit([&](Detail &d) {
+            for (const QString &path : paths)
+                exportTo(d, path);
+        });
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        QStringList outs;
+        for (const QString &path : paths) {
+            const QString module = path.endsWith(u".xlsx"_s) ? u"openpyxl"_s : u"xlrd"_s;
+            if (QProcess::execute(u"/usr/bin/python3"_s, {u"-c"_s, u"import "_s + module}) != 0) {
+                ADD_FAILURE() << "python3-" << module.toStdString() << " is not installed";
+                outs.append(QString());
+                continue;
+            }
+            QProcess python;
+            python.start(u"/usr/bin/python3"_s, {u"-c"_s, script, path});
+            EXPECT_TRUE(python.waitForFinished(60000));
+            EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+            outs.append(QString::fromUtf8(python.readAllStandardOutput()));
+        }
+        return outs;
+    }
 
     std::unique_ptr<test::ErpDatabase> erp;
     std::unique_ptr<quota::TF_CotaEstoqueComercial> list;
@@ -193,12 +220,6 @@ TEST_P(QuotaExportTest, ExportWritesTheGridAsTheUserSeesIt)
 
 TEST_P(QuotaExportTest, PeersReadTheSameValuesAndFormats)
 {
-    QString xlsx = file(u"peer.xlsx"_s), xls = file(u"peer.xls"_s);
-    edit([&](Detail &d) {
-        exportTo(d, xlsx);
-        exportTo(d, xls);
-    });
-    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     const QString script =
         u"import sys\n"
         "p = sys.argv[1]\n"
@@ -215,32 +236,14 @@ TEST_P(QuotaExportTest, PeersReadTheSameValuesAndFormats)
         "print(len(rows))\n"
         "print(rows[1][2][0], rows[1][9][0])\n"
         "print(rows[5][1][0], float(rows[5][2][0]), rows[5][2][1], rows[5][3][1])\n"_s;
-    for (const QString &path : {xlsx, xls}) {
-        SCOPED_TRACE(path.toStdString());
-        const QString module = path.endsWith(u".xlsx"_s) ? u"openpyxl"_s : u"xlrd"_s;
-        if (QProcess::execute(u"/usr/bin/python3"_s, {u"-c"_s, u"import "_s + module}) != 0) {
-            ADD_FAILURE() << "python3-" << module.toStdString() << " is not installed";
-            continue;
-        }
-        QProcess python;
-        python.start(u"/usr/bin/python3"_s, {u"-c"_s, script, path});
-        ASSERT_TRUE(python.waitForFinished(60000));
-        const QString out = QString::fromUtf8(python.readAllStandardOutput());
-        EXPECT_EQ(out, u"6\nQuantidade Peso\nPERNIL 1234567.0 ###,###,##0 ###,###,##0.000\n"_s)
-            << python.readAllStandardError().toStdString();
-    }
+    for (const QString &out : peerReadings(u"peer"_s, script))
+        EXPECT_EQ(out, u"6\nQuantidade Peso\nPERNIL 1234567.0 ###,###,##0 ###,###,##0.000\n"_s);
 }
 
 // Both formats look alike to another program: each band's title merged over its columns, the
 // same column widths and font; titles in the user's language, from the screen and from cota.
 TEST_P(QuotaExportTest, BothFormatsLookAlikeInTheUsersLanguage)
 {
-    QString xlsx = file(u"aspecto.xlsx"_s), xls = file(u"aspecto.xls"_s);
-    edit([&](Detail &d) {
-        exportTo(d, xlsx);
-        exportTo(d, xls);
-    });
-    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     const QString script =
         u"import sys\n"
         "p = sys.argv[1]\n"
@@ -262,15 +265,8 @@ TEST_P(QuotaExportTest, BothFormatsLookAlikeInTheUsersLanguage)
         "print(merged)\n"
         "print(widths)\n"
         "print(font[0], float(font[1]))\n"_s;
-    QStringList outs;
-    for (const QString &path : {xlsx, xls}) {
-        SCOPED_TRACE(path.toStdString());
-        QProcess python;
-        python.start(u"/usr/bin/python3"_s, {u"-c"_s, script, path});
-        ASSERT_TRUE(python.waitForFinished(60000));
-        ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-        outs.append(QString::fromUtf8(python.readAllStandardOutput()));
-    }
+    const QStringList outs = peerReadings(u"aspecto"_s, script);
+    ASSERT_EQ(outs.size(), 2);
     EXPECT_TRUE(outs[0].startsWith(u"['C1:D1', 'E1:F1', 'G1:H1', 'I1:J1']\n"_s))
         << outs[0].toStdString();
     EXPECT_TRUE(outs[0].endsWith(u"Calibri 11.0\n"_s)) << outs[0].toStdString();
