@@ -166,7 +166,10 @@ int runGuarded(const char *command, int (*body)(const std::vector<std::string> &
             e.busy() ? Texts::tr("o banco de dados está em uso por outro programa; nada foi "
                                  "alterado, tente de novo: %1")
                            .arg(e.message())
-                     : Texts::tr("falha no banco de dados: %1").arg(e.message());
+            : e.retryable() ? Texts::tr("outro usuário ou o servidor impediu a gravação; nada foi "
+                                        "alterado, tente de novo: %1")
+                                  .arg(e.message())
+                            : Texts::tr("falha no banco de dados: %1").arg(e.message());
         std::cerr << "cota " << command << ": " << text.toStdString() << '\n';
         return 3;
     } catch (const erpdb::SetupError &e) {

@@ -13,10 +13,22 @@ namespace cota::db {
 class DbError : public std::runtime_error
 {
 public:
-    // Busy: another connection held a lock the statement needed for longer than the wait allows
-    // (SQLite's busy timeout, PostgreSQL's lock_timeout or NOWAIT); nothing of it was written and
-    // trying again later may succeed.
-    enum class Kind { Failure, Busy };
+    // What a failure tells of its cause, told once here from the engine's code, so that every
+    // use case treats it alike. Only the row's own data is a fault one row of a batch may be
+    // skipped for; every other failure ends the whole use case, undone.
+    enum class Kind {
+        Failure, // the statement or the database itself (a file that cannot be read, ...)
+        // another connection held a lock the statement needed for longer than the wait allows
+        // (SQLite's busy timeout, PostgreSQL's lock_timeout or NOWAIT); trying again may succeed
+        Busy,
+        // other planners or the server got in the way: a deadlock, a serialization failure, a
+        // statement timeout, a key taken meanwhile, a lost connection, a server shutting down,
+        // no resources; trying again may succeed
+        Transient,
+        // the row's own data: a value a column refuses, a row another table or a rule of the
+        // database refuses
+        RowData,
+    };
 
     explicit DbError(const QString &message, const QString &code = {},
                      const QString &statement = {}, Kind kind = Kind::Failure);
@@ -24,7 +36,17 @@ public:
     QString message() const { return m_message; }
     QString code() const { return m_code; }
     QString statement() const { return m_statement; }
+    Kind kind() const { return m_kind; }
     bool busy() const { return m_kind == Kind::Busy; }
+    // Nothing of the failed use case was kept and the same may succeed later.
+    bool retryable() const { return m_kind == Kind::Busy || m_kind == Kind::Transient; }
+    // The failure lies in the row's own data: skipping the row is all a batch needs to do.
+    bool rowData() const { return m_kind == Kind::RowData; }
+
+    // The kind of a PostgreSQL failure by its SQLSTATE, and of a SQLite one by its extended
+    // result code.
+    static Kind kindOfSqlState(const QString &sqlState);
+    static Kind kindOfSqliteCode(int code);
 
 private:
     QString m_message;

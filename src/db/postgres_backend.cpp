@@ -490,12 +490,11 @@ private:
         return QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
     }
 
-    // The server's text first, as it came, then the server and database it came from. A lock
-    // that could not be had in time (lock_timeout, NOWAIT) is the busy error.
+    // The server's text first, as it came, then the server and database it came from, of the
+    // kind its SQLSTATE tells.
     DbError failure(const QString &text, const QString &code, const QString &sql) const
     {
-        return DbError(text + u' ' + serverText(m_conn), code, sql,
-                       code == u"55P03"_s ? DbError::Kind::Busy : DbError::Kind::Failure);
+        return DbError(text + u' ' + serverText(m_conn), code, sql, DbError::kindOfSqlState(code));
     }
 
     static constexpr qsizetype MaxPrepared = 256;

@@ -444,11 +444,7 @@ private:
         throw DbError(failureText(m_db, sql), QString::number(code), sql, kindOf(code));
     }
 
-    // Busy: another connection kept a lock beyond the busy timeout.
-    static DbError::Kind kindOf(int code)
-    {
-        return (code & 0xff) == SQLITE_BUSY ? DbError::Kind::Busy : DbError::Kind::Failure;
-    }
+    static DbError::Kind kindOf(int code) { return DbError::kindOfSqliteCode(code); }
 
     static constexpr qsizetype MaxCached = 128;
     struct Cached

@@ -65,16 +65,13 @@ QString refusedQuantitiesText(const std::vector<RefusedQuantity> &refused)
     return lines.join(u'\n');
 }
 
-// A failure from another planner's work rather than from the row ends the whole write, which is
-// then undone and may be run again (the write's own rows never share a key); skipping the row
-// would keep half of it.
+// Only a fault of the row's own data skips the row; a failure from another planner's work or
+// from the server (a lock, a timeout, a lost connection, ...) ends the whole write, which is then
+// undone and may be run again: skipping the row would keep half of it and report success.
 bool endsTheWrite(const std::exception &e)
 {
     const auto *error = dynamic_cast<const db::DbError *>(&e);
-    if (!error)
-        return false;
-    const QString code = error->code();
-    return error->busy() || code == u"40001"_s || code == u"40P01"_s || code == u"23505"_s;
+    return error && !error->rowData();
 }
 
 namespace {

@@ -185,9 +185,8 @@ private:
     Rows m_before, m_beforeProducts;
 };
 
-// Whether a failed row of a batch write is another planner's doing (a deadlock, a serialization
-// failure, a lock not had in time, a key taken meanwhile): then the whole write ends and is undone
-// rather than skipping the row.
+// Whether a failed row of a batch write ends the whole write, undone, rather than skipping the
+// row: every database failure but a fault of the row's own data (db::DbError::rowData) does.
 bool endsTheWrite(const std::exception &error);
 
 // The quota changed after its preview was shown: the import would now write otherwise, and wrote

@@ -138,7 +138,11 @@ void QuotaStore::Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<Pro
             run(saving::setProductsSold(sold.source()), sold);
             block.commit();
             chunkWritten = true;
-        } catch (const db::DbError &) {
+        } catch (const db::DbError &e) {
+            // another planner's lock, a timeout, a lost connection: the whole write ends, as
+            // row by row it would at the same row
+            if (e.retryable())
+                throw;
             // undone: written again row by row, so that only the failing row fails
         }
         if (!chunkWritten)
@@ -261,7 +265,11 @@ void QuotaStore::Q_AtualizaDistribuicoes(const QuotaRef &quota, Distribution dis
             }
             block.commit();
             chunkWritten = true;
-        } catch (const db::DbError &) {
+        } catch (const db::DbError &e) {
+            // another planner's lock, a timeout, a lost connection: the whole write ends, as
+            // row by row it would at the same row
+            if (e.retryable())
+                throw;
             // undone: written again row by row, so that only the failing row fails
         }
         if (!chunkWritten) {
