@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t kChunk = 256 * 1024;
 constexpr std::size_t kMaxMarkup = 1 << 20; // one tag, comment or PI
-constexpr int kMaxDepth = 256;
 
 // Character classes, looked up rather than compared: the scanner asks for every byte of a tag.
 enum : std::uint8_t { kSpace = 1, kNameEnd = 2 };
@@ -355,7 +354,7 @@ private:
             m_atts.push_back(attributeValue(buf, a.value, a.valueEnd));
         }
         m_atts.push_back(nullptr);
-        push(std::string_view(buf + begin, nameEnd - begin));
+        push(std::string_view(buf + begin, nameEnd - begin), pos);
         const std::string_view localName(buf + element.local, nameEnd - element.local);
         m_handler.start(localName, m_atts.data());
         if (empty) {
@@ -385,10 +384,10 @@ private:
         return buf + vb;
     }
 
-    void push(std::string_view name)
+    // An element opened at buf[at], refused beyond the depth every part keeps to.
+    void push(std::string_view name, std::size_t at)
     {
-        if (m_stack.size() >= kMaxDepth)
-            fail("aninhamento profundo demais", 0);
+        checkXmlDepth(m_stack.size(), m_part, m_consumed + at);
         m_stack.push_back(std::uint32_t(m_names.size()));
         m_names.append(name);
     }

@@ -16,6 +16,8 @@ struct ParseState
 {
     XML_Parser parser;
     XmlHandler *handler;
+    const std::string &part;
+    std::size_t open = 0; // elements open
     std::string error;
 
     void stop(std::string message)
@@ -40,12 +42,22 @@ template<class F> void guarded(void *data, F &&f)
 
 void XMLCALL onStart(void *data, const XML_Char *name, const XML_Char **atts)
 {
-    guarded(data, [&](XmlHandler &h) { h.start(localName(name), atts); });
+    auto *state = static_cast<ParseState *>(data);
+    guarded(data, [&](XmlHandler &h) {
+        checkXmlDepth(state->open, state->part,
+                      std::uint64_t(XML_GetCurrentByteIndex(state->parser)));
+        ++state->open;
+        h.start(localName(name), atts);
+    });
 }
 
 void XMLCALL onEnd(void *data, const XML_Char *name)
 {
-    guarded(data, [&](XmlHandler &h) { h.end(localName(name)); });
+    auto *state = static_cast<ParseState *>(data);
+    guarded(data, [&](XmlHandler &h) {
+        --state->open;
+        h.end(localName(name));
+    });
 }
 
 void XMLCALL onText(void *data, const XML_Char *s, int len)
@@ -82,7 +94,7 @@ void parseWithExpat(ZipArchive::Entry &entry, XmlHandler &handler, const std::st
     std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate(nullptr));
     if (!parser)
         throw WorkbookError("sem memória para ler a planilha");
-    ParseState state{parser.get(), &handler, {}};
+    ParseState state{parser.get(), &handler, entry.name(), 0, {}};
     XML_SetUserData(parser.get(), &state);
     XML_SetElementHandler(parser.get(), onStart, onEnd);
     XML_SetCharacterDataHandler(parser.get(), onText);
@@ -120,6 +132,13 @@ void parseWithExpat(ZipArchive::Entry &entry, XmlHandler &handler, const std::st
 }
 
 } // namespace
+
+void checkXmlDepth(std::size_t open, const std::string &part, std::uint64_t position)
+{
+    if (open >= kMaxXmlDepth)
+        throwCorrupt("XML inválido em " + part + " (posição " + std::to_string(position) +
+                     ": aninhamento profundo demais)");
+}
 
 void parseXmlEntry(ZipArchive &archive, std::int64_t index, XmlHandler &handler,
                    XmlTokenizer tokenizer)

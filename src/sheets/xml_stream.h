@@ -54,6 +54,13 @@ protected:
     std::string m_buffer;
 };
 
+// Elements open at once in any part of a workbook: a deeper one is refused, whichever tokenizer
+// reads the part, before the reader holds more of the nesting.
+inline constexpr std::size_t kMaxXmlDepth = 256;
+// Throws WorkbookError naming the part and the position when an element opens inside `open`
+// others and open is kMaxXmlDepth already.
+void checkXmlDepth(std::size_t open, const std::string &part, std::uint64_t position);
+
 enum class XmlTokenizer {
     Expat, // any encoding; for the small parts
     Fast,  // our scanner for UTF-8 parts (worksheets); UTF-16 ones still go to expat

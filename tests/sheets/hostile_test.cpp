@@ -409,3 +409,83 @@ TEST_P(SheetsHostile, ClearErrorBoundedMemory)
 
 INSTANTIATE_TEST_SUITE_P(Files, SheetsHostile, testing::ValuesIn(hostileFiles()),
                          [](const auto &p) { return std::string(p.param.name); });
+
+namespace {
+
+// The package with `depth` elements nested inside the root of one part (before its end tag),
+// that part in UTF-16 when asked: the sheets go to the fast tokenizer, the rest (and a UTF-16
+// sheet) to expat.
+std::string nestedIn(const std::string &part, int depth, bool utf16)
+{
+    auto entries = xlsxEntries(sheetXml(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"),
+                               R"(<sst><si><t>ok</t></si></sst>)");
+    std::string nest;
+    nest.reserve(std::size_t(depth) * 7);
+    for (int i = 0; i < depth; ++i)
+        nest += "<x>";
+    for (int i = 0; i < depth; ++i)
+        nest += "</x>";
+    for (auto &[name, xml] : entries) {
+        if (name != part)
+            continue;
+        xml.insert(xml.rfind("</"), nest);
+        if (utf16) {
+            xml.replace(xml.find("UTF-8"), 5, "UTF-16");
+            std::string u("\xFF\xFE", 2);
+            for (const char c : xml)
+                u += std::string{c, '\0'};
+            xml = u;
+        }
+    }
+    return makeZip(entries);
+}
+
+} // namespace
+
+// Every XML part the reader parses keeps to one nesting limit with one message, and refuses a
+// nesting of millions without holding it.
+TEST(SheetsHostileNesting, EveryPartRefusesTheSameDepth)
+{
+    struct Part
+    {
+        const char *part;
+        bool utf16 = false;
+    };
+    const Part parts[] = {
+        {"_rels/.rels"},
+        {"xl/_rels/workbook.xml.rels"},
+        {"xl/workbook.xml"},
+        {"xl/sharedStrings.xml"},
+        {"xl/worksheets/sheet1.xml"},
+        {"xl/worksheets/sheet1.xml", true},
+    };
+    // the root counts: 256 elements open at once read, one more is refused
+    constexpr int inside = 255;
+    for (const Part &p : parts) {
+        SCOPED_TRACE(std::string(p.part) + (p.utf16 ? " (UTF-16)" : ""));
+        {
+            const auto wb = Workbook::load(nestedIn(p.part, inside, p.utf16));
+            readEverything(*wb);
+            EXPECT_EQ(wb->sheet(0).text(0, 0), "ok");
+        }
+        for (const int depth : {inside + 1, 2'000'000}) {
+            SCOPED_TRACE(depth);
+            std::string bytes = nestedIn(p.part, depth, p.utf16);
+            const long before = maxRssMiB();
+            try {
+                const auto wb = Workbook::load(std::move(bytes));
+                readEverything(*wb);
+                ADD_FAILURE() << "read without error";
+            } catch (const WorkbookError &e) {
+                const std::string what = e.what();
+                EXPECT_EQ(what.rfind("planilha corrompida: XML inválido em " + std::string(p.part) +
+                                         " (posição ",
+                                     0),
+                          0u)
+                    << what;
+                EXPECT_NE(what.find(": aninhamento profundo demais)"), std::string::npos) << what;
+            }
+            EXPECT_LT(maxRssMiB() - before, 32) << "the nesting was held";
+        }
+    }
+}

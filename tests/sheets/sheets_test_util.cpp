@@ -50,7 +50,8 @@ std::string makeZip(const std::vector<std::pair<std::string, std::string>> &entr
     return out;
 }
 
-std::string makeXlsx(const std::string &sheet, const std::string &sharedStrings)
+std::vector<std::pair<std::string, std::string>> xlsxEntries(const std::string &sheet,
+                                                             const std::string &sharedStrings)
 {
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     std::vector<std::pair<std::string, std::string>> e = {
@@ -71,7 +72,12 @@ std::string makeXlsx(const std::string &sheet, const std::string &sharedStrings)
     };
     if (!sharedStrings.empty())
         e.emplace_back("xl/sharedStrings.xml", sharedStrings);
-    return makeZip(e);
+    return e;
+}
+
+std::string makeXlsx(const std::string &sheet, const std::string &sharedStrings)
+{
+    return makeZip(xlsxEntries(sheet, sharedStrings));
 }
 
 std::string sheetXml(const std::string &rows)

@@ -17,6 +17,9 @@ std::string readFile(const std::string &path);
 std::string makeZip(const std::vector<std::pair<std::string, std::string>> &entries,
                     bool stored = false);
 
+// The entries of makeXlsx's package, to change one of them before makeZip.
+std::vector<std::pair<std::string, std::string>>
+xlsxEntries(const std::string &sheetXml, const std::string &sharedStringsXml = {});
 // A minimal .xlsx package around one worksheet's XML (and shared strings, when given).
 std::string makeXlsx(const std::string &sheetXml, const std::string &sharedStringsXml = {});
 
