@@ -106,7 +106,7 @@ Button HeadlessDialogs::message(MessageKind kind, const QString &text, const QLi
 }
 
 std::vector<bool> HeadlessDialogs::chooseRows(const QString &text, const QStringList &columns,
-                                              const QList<QStringList> &rows, const QString &)
+                                              const QList<QStringList> &rows, const RowChoice &)
 {
     QString lines =
         caption(MessageKind::Confirmation) + u": "_s + text + u"\n"_s + columns.join(u" | "_s);
@@ -169,7 +169,7 @@ Button QtDialogs::titledMessage(MessageKind kind, const QString &title, const QS
 }
 
 std::vector<bool> QtDialogs::chooseRows(const QString &text, const QStringList &columns,
-                                        const QList<QStringList> &rows, const QString &choice)
+                                        const QList<QStringList> &rows, const RowChoice &choice)
 {
     QDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(caption(MessageKind::Confirmation));
@@ -178,7 +178,7 @@ std::vector<bool> QtDialogs::chooseRows(const QString &text, const QStringList &
     label->setWordWrap(true);
     layout->addWidget(label);
     auto *table = new QTableWidget(int(rows.size()), int(columns.size()) + 1, &dialog);
-    table->setHorizontalHeaderLabels(QStringList(columns) << choice);
+    table->setHorizontalHeaderLabels(QStringList(columns) << choice.column);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int r = 0; r < rows.size(); ++r) {
@@ -191,24 +191,34 @@ std::vector<bool> QtDialogs::chooseRows(const QString &text, const QStringList &
     }
     table->resizeColumnsToContents();
     layout->addWidget(table);
+    // each button says what it does; none is the default (an accepting role would make the
+    // first one so), so that Enter alone answers nothing
     auto *buttons = new QDialogButtonBox(&dialog);
-    QPushButton *none = buttons->addButton(QApplication::translate("Dialogs", "Manter todos"),
-                                           QDialogButtonBox::ActionRole);
-    QPushButton *all = buttons->addButton(QApplication::translate("Dialogs", "Marcar todos"),
-                                          QDialogButtonBox::ActionRole);
-    QPushButton *ok = buttons->addButton(QDialogButtonBox::Ok);
-    ok->setText(buttonText(Button::Ok));
-    ok->setDefault(true);
+    const auto button = [&](const QString &caption) {
+        QPushButton *b = buttons->addButton(caption, QDialogButtonBox::ActionRole);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    };
+    QPushButton *all = button(choice.all);
+    QPushButton *none = button(choice.none);
+    QPushButton *marked = button(choice.marked);
+    all->setObjectName(u"btnTodos"_s);
+    none->setObjectName(u"btnNenhum"_s);
+    marked->setObjectName(u"btnMarcados"_s);
     const auto checkAll = [table, column = int(columns.size())](Qt::CheckState state) {
         for (int r = 0; r < table->rowCount(); ++r)
             table->item(r, column)->setCheckState(state);
     };
+    QObject::connect(all, &QPushButton::clicked, &dialog, [&] {
+        checkAll(Qt::Checked);
+        dialog.accept();
+    });
     QObject::connect(none, &QPushButton::clicked, &dialog, [&] {
         checkAll(Qt::Unchecked);
         dialog.accept();
     });
-    QObject::connect(all, &QPushButton::clicked, &dialog, [&] { checkAll(Qt::Checked); });
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(marked, &QPushButton::clicked, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
     // the dialog widens to its columns within its screen, so that the choice shows whole as the
     // last column
@@ -397,7 +407,7 @@ Button ScriptedDialogs::titledMessage(MessageKind kind, const QString &title, co
 }
 
 std::vector<bool> ScriptedDialogs::chooseRows(const QString &text, const QStringList &,
-                                              const QList<QStringList> &rows, const QString &)
+                                              const QList<QStringList> &rows, const RowChoice &)
 {
     QStringList lines{text};
     for (const QStringList &row : rows)

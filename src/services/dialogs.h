@@ -37,10 +37,21 @@ public:
     virtual QString saveFileName(const QString &title, const QString &filter) = 0;
     virtual void setClipboardText(const QString &text) = 0;
     virtual QString clipboardText() = 0;
+    // What a question over rows offers: the title of the column of choices (the row's action),
+    // and the buttons that take the action on every row, on none, or on the rows marked.
+    struct RowChoice
+    {
+        QString column;
+        QString all;
+        QString none;
+        QString marked;
+    };
     // A question over the rows of a table: for each row, true when the user chose the row's
-    // offered action (choice names it), false to leave it; closing the window leaves every row.
+    // offered action, false to leave it; closing the window leaves every row. Enter alone
+    // answers nothing: the user presses one of the buttons.
     virtual std::vector<bool> chooseRows(const QString &text, const QStringList &columns,
-                                         const QList<QStringList> &rows, const QString &choice) = 0;
+                                         const QList<QStringList> &rows,
+                                         const RowChoice &choice) = 0;
 
     // Paints the pages of a print job on the printer it is handed.
     using PaintPages = std::function<void(QPrinter *printer)>;
@@ -84,7 +95,7 @@ public:
     void setClipboardText(const QString &text) override;
     QString clipboardText() override;
     std::vector<bool> chooseRows(const QString &text, const QStringList &columns,
-                                 const QList<QStringList> &rows, const QString &choice) override;
+                                 const QList<QStringList> &rows, const RowChoice &choice) override;
     void printPreview(const QString &title, QPrinter &printer, const PaintPages &paint) override;
     bool askPrinter(QPrinter &printer) override;
 
@@ -103,7 +114,7 @@ class HeadlessDialogs : public QtDialogs
 public:
     Button message(MessageKind kind, const QString &text, const QList<Button> &buttons) override;
     std::vector<bool> chooseRows(const QString &text, const QStringList &columns,
-                                 const QList<QStringList> &rows, const QString &choice) override;
+                                 const QList<QStringList> &rows, const RowChoice &choice) override;
     bool headless() const override { return true; }
 
     // Writes the text to standard error and ends the process with status 1.
@@ -169,7 +180,7 @@ public:
     void setClipboardText(const QString &text) override { m_clipboard = text; }
     QString clipboardText() override { return m_clipboard; }
     std::vector<bool> chooseRows(const QString &text, const QStringList &columns,
-                                 const QList<QStringList> &rows, const QString &choice) override;
+                                 const QList<QStringList> &rows, const RowChoice &choice) override;
     void printPreview(const QString &title, QPrinter &printer, const PaintPages &paint) override;
     bool askPrinter(QPrinter &printer) override;
 

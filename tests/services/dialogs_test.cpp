@@ -183,8 +183,9 @@ TEST(Dialogs, HeadlessMessagesGoToStandardErrorAndEndTheRun)
                 testing::ExitedWithCode(1), "Erro: Banco de dados danificado.");
     EXPECT_EXIT(services::dialogs().message(K::Confirmation, u"Deseja gravar?"_s, {B::Yes, B::No}),
                 testing::ExitedWithCode(1), "Confirmação: Deseja gravar\\?");
-    EXPECT_EXIT(services::dialogs().chooseRows(u"Substituir?"_s, {u"Produto"_s, u"Cota"_s},
-                                               {{u"PALETA"_s, u"40"_s}}, u"Substituir"_s),
+    EXPECT_EXIT(services::dialogs().chooseRows(
+                    u"Substituir?"_s, {u"Produto"_s, u"Cota"_s}, {{u"PALETA"_s, u"40"_s}},
+                    {u"Substituir"_s, u"Todos"_s, u"Nenhum"_s, u"Marcados"_s}),
                 testing::ExitedWithCode(1), "Substituir\\?\nProduto \\| Cota\nPALETA \\| 40");
 }
 
@@ -221,9 +222,57 @@ TEST(Dialogs, TheRowChoiceShowsItsLastColumnWhole)
             seen = true;
             dialog->reject();
         });
-        services::QtDialogs().chooseRows(u"Substituir?"_s, columns, rows,
-                                         u"Gravar o valor digitado"_s);
+        services::QtDialogs().chooseRows(
+            u"Substituir?"_s, columns, rows,
+            {u"Gravar o valor digitado"_s, u"Todos"_s, u"Nenhum"_s, u"Marcados"_s});
         EXPECT_TRUE(seen);
+    }
+}
+
+// Each button of the row choice says what it does and does it; Enter alone answers nothing, so
+// that a typed figure is never dropped by a key pressed on the way.
+TEST(Dialogs, TheRowChoiceAnswersOnlyByItsButtons)
+{
+    const QList<QStringList> rows{{u"1189"_s, u"120"_s}, {u"1441"_s, u"40"_s}};
+    struct Case
+    {
+        const char *button; // object name; the second row is marked first
+        std::vector<bool> chosen;
+    };
+    const Case cases[] = {
+        {"btnTodos", {true, true}},
+        {"btnNenhum", {false, false}},
+        {"btnMarcados", {false, true}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        bool stillOpen = false;
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto *table = dialog->findChild<QTableWidget *>();
+            table->item(1, 2)->setCheckState(Qt::Checked);
+            for (auto *b : dialog->findChildren<QPushButton *>())
+                texts.append(b->text());
+            QApplication::setActiveWindow(dialog);
+            table->setFocus();
+            QTest::keyClick(table, Qt::Key_Return);
+            QTest::keyClick(dialog, Qt::Key_Enter);
+            QCoreApplication::processEvents();
+            stillOpen = dialog->isVisible();
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QString::fromLatin1(c.button)),
+                              Qt::LeftButton);
+        });
+        const std::vector<bool> chosen = services::QtDialogs().chooseRows(
+            u"Substituir?"_s, {u"Produto"_s, u"Cota"_s}, rows,
+            {u"Gravar o valor digitado"_s, u"Gravar todos os valores digitados"_s,
+             u"Manter todos os valores gravados"_s, u"Gravar os marcados"_s});
+        EXPECT_TRUE(stillOpen) << "Enter answered the question";
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(texts,
+                  (QStringList{u"Gravar todos os valores digitados"_s,
+                               u"Manter todos os valores gravados"_s, u"Gravar os marcados"_s}));
     }
 }
 

@@ -182,8 +182,14 @@ std::vector<bool> perguntaConflitos(const std::vector<Conflict> &conflitos)
             "em que o valor digitado deve substituir o valor gravado; as demais mantêm o "
             "valor gravado."),
         colunas, linhas,
-        QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe",
-                                    "Gravar o valor digitado"));
+        {QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe",
+                                     "Gravar o valor digitado"),
+         QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe",
+                                     "Gravar todos os valores digitados"),
+         QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe",
+                                     "Manter todos os valores gravados"),
+         QCoreApplication::translate("cota::quota::TF_CotaEstoqueComercialDetalhe",
+                                     "Gravar os digitados marcados, manter os demais")});
 }
 
 } // namespace cota::quota
