@@ -175,8 +175,8 @@ QStringList areas(const db::Dialect &dialect, Distribution distribution)
     }
     return {u"SELECT SV.SEQUENCIAL_SETOR_VENDA, SV.NOME,"_s + distribuicaoColunas(u"DS"_s),
             u" FROM VARGO_FIN.SETOR_VENDA SV"_s, distribuicaoJuncao(distribution, u"DS"_s, u"SV"_s),
-            u" WHERE SV.SEQUENCIAL_SETOR_VENDA IN (SELECT V.SEQUENCIAL_SETOR_VENDA FROM ("_s +
-                visibleRegions(dialect, true).join(u'\n') + u") V)"_s,
+            u" WHERE SV.SEQUENCIAL_SETOR_VENDA IN ("_s +
+                visibleAreaKeys(dialect, distribution).join(u'\n') + u')',
             u" ORDER BY SV.NOME"_s};
 }
 

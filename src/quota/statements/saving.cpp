@@ -371,11 +371,7 @@ QStringList resetUnrewritten(Distribution table)
 
 QStringList visibleAreas(const db::Dialect &dialect, Distribution distribution)
 {
-    const QString regions = visibleRegions(dialect, true).join(u'\n');
-    if (distribution == Distribution::Region)
-        return {u"SELECT V.SEQUENCIAL_REGIAO_VENDA AREA FROM ("_s, regions, u") V ORDER BY 1"_s};
-    return {u"SELECT DISTINCT V.SEQUENCIAL_SETOR_VENDA AREA FROM ("_s, regions,
-            u") V ORDER BY 1"_s};
+    return visibleAreaKeys(dialect, distribution) << u" ORDER BY 1"_s;
 }
 
 QStringList soldWithoutArea(const db::Dialect &dialect, Distribution distribution)

@@ -41,4 +41,12 @@ QStringList visibleRegions(const db::Dialect &dialect, bool byCompany)
     return lines;
 }
 
+QStringList visibleAreaKeys(const db::Dialect &dialect, Distribution distribution)
+{
+    const QString area = distribution == Distribution::Region
+                             ? u"SELECT V.SEQUENCIAL_REGIAO_VENDA AREA FROM ("_s
+                             : u"SELECT DISTINCT V.SEQUENCIAL_SETOR_VENDA AREA FROM ("_s;
+    return QStringList{area} + visibleRegions(dialect, true) + QStringList{u") V"_s};
+}
+
 } // namespace cota::quota::statements

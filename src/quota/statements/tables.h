@@ -27,4 +27,8 @@ const DistributionTable &distributionTable(Distribution distribution);
 // :CODIGO_EMPRESA when byCompany.
 QStringList visibleRegions(const db::Dialect &dialect, bool byCompany);
 
+// The keys (column AREA) of the regions, or of the sectors of the regions, of company
+// :CODIGO_EMPRESA visible to the connected user: the areas the detail's distribution lists.
+QStringList visibleAreaKeys(const db::Dialect &dialect, Distribution distribution);
+
 } // namespace cota::quota::statements
