@@ -1,5 +1,6 @@
 #include "history.h"
 
+#include "quota_reads.h"
 #include "statements/history.h"
 
 #include "db/database.h"
@@ -95,9 +96,13 @@ db::Result productHistory(db::Database &database, QuotaKey quota)
 
 db::Result areaHistory(db::Database &database, QuotaKey quota, const QString &segmentation)
 {
-    return database.execute(
-        statements::history::areas(),
-        {{u"ID_DISPONIBILIDADE_VENDA"_s, quota.id}, {u"TIPO_COTA"_s, segmentation}});
+    // the areas the user sees of the quota's own company; an unknown quota has no rows
+    const std::optional<QuotaHeader> header = readQuotaHeader(database, quota);
+    const QVariant company = header ? QVariant(header->company.code) : QVariant();
+    return database.execute(statements::history::areas(database.dialect()),
+                            {{u"ID_DISPONIBILIDADE_VENDA"_s, quota.id},
+                             {u"TIPO_COTA"_s, segmentation},
+                             {u"CODIGO_EMPRESA"_s, company}});
 }
 
 } // namespace cota::quota

@@ -41,8 +41,10 @@ std::optional<Distribution> historyPage(const QString &segmentation);
 db::Result productHistory(db::Database &database, QuotaKey quota);
 
 // The logged quota changes of the region or sector rows of a quota (the segmentation letter
-// "R" or "S"), by line, product, area and date. Columns: LINHA_DESCRICAO, PRODUTO, DESCRICAO,
-// DATA_ALTERACAO, NOME_CAMPO, USUARIO, VALOR_ANTERIOR, VALOR_ATUAL, CAPTION_FIELD.
+// "R" or "S"), in the regions (sectors) of the quota's company that the connected user sees, as
+// the detail's distribution lists them, by line, product, area and date. Columns: LINHA_DESCRICAO,
+// PRODUTO, DESCRICAO, DATA_ALTERACAO, NOME_CAMPO, USUARIO, VALOR_ANTERIOR, VALOR_ATUAL,
+// CAPTION_FIELD.
 db::Result areaHistory(db::Database &database, QuotaKey quota, const QString &segmentation);
 
 } // namespace cota::quota

@@ -685,6 +685,70 @@ TEST_P(CotaCommandTest, historyPrintsTheChangesOfEachMode)
     EXPECT_TRUE(hidden.out.isEmpty());
 }
 
+// cota history lists the changes of the regions (sectors) the user sees, as show --distribution
+// lists their quotas; a user who sees every region sees every change.
+TEST_P(CotaCommandTest, historyListsOnlyTheRegionsAndSectorsTheUserSees)
+{
+    auto &db = erp->db();
+    db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_REGIAO SET QUANTIDADE_INICIAL = 9"_s);
+    db.execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_SETOR SET QUANTIDADE_INICIAL = 9"_s);
+    struct Case
+    {
+        const char *what;
+        int seesAll; // VISUALIZAR_PEDIDOS of every user
+        QStringList args;
+        QStringList rows; // "line product area before after", sorted
+    };
+    const QStringList asOther = {u"--user"_s, otherUser};
+    const Case cases[] = {
+        {"regions 11 and 21, not 12",
+         0,
+         {u"--quota"_s, u"510"_s},
+         {u"SUINOS PALETA BELEM 2 9"_s, u"SUINOS PALETA PORTO ALEGRE 6 9"_s,
+          u"BOVINOS PERNIL BELEM 5 9"_s}},
+        {"the sector of region 31, not that of region 32",
+         0,
+         {u"--quota"_s, u"520"_s},
+         {u"SUINOS PALETA NORTE 4 9"_s}},
+        {"another user: region 12 only",
+         0,
+         asOther + QStringList{u"--quota"_s, u"510"_s},
+         {u"SUINOS PALETA CURITIBA 3 9"_s}},
+        {"every region",
+         1,
+         {u"--quota"_s, u"510"_s},
+         {u"SUINOS PALETA BELEM 2 9"_s, u"SUINOS PALETA CURITIBA 3 9"_s,
+          u"SUINOS PALETA PORTO ALEGRE 6 9"_s, u"BOVINOS PERNIL BELEM 5 9"_s}},
+        {"every sector",
+         1,
+         {u"--quota"_s, u"520"_s},
+         {u"SUINOS PALETA NORTE 4 9"_s, u"SUINOS PALETA SUL 8 9"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db.execute(u"UPDATE VARGO_RH.FUNCIONARIO SET VISUALIZAR_PEDIDOS = :v"_s,
+                   {{u"v"_s, c.seesAll}});
+        const Outcome o = cota(u"history"_s, c.args);
+        ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+        QStringList rows = o.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(rows.isEmpty());
+        const QStringList header = rows.takeFirst().split(u'\t');
+        EXPECT_EQ(header.mid(3),
+                  (QStringList{u"data"_s, u"usuario"_s, u"campo"_s, u"anterior"_s, u"atual"_s}));
+        // line, product, area, before, after
+        QStringList got;
+        for (const QString &row : rows) {
+            const QStringList cells = row.split(u'\t');
+            ASSERT_EQ(cells.size(), 8) << row.toStdString();
+            got.append(QStringList{cells[0], cells[1], cells[2], cells[6], cells[7]}.join(u' '));
+        }
+        QStringList expected = c.rows;
+        got.sort();
+        expected.sort();
+        EXPECT_EQ(got, expected);
+    }
+}
+
 TEST(CotaCommand, helpNamesTheFilterItsFieldsAndOperators)
 {
     struct Case

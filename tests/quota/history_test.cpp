@@ -200,5 +200,65 @@ TEST_P(QuotaHistoryTest, RegionAndSectorChanges)
     EXPECT_TRUE(quota::areaHistory(db(), quota::QuotaKey{601}, u"S"_s).rows.empty());
 }
 
+// The history lists the changes of the areas the detail's distribution lists: the user's regions
+// of the quota's company and their sectors; a user who sees every region sees every change.
+TEST_P(QuotaHistoryTest, OnlyTheRegionsAndSectorsTheUserSees)
+{
+    const QString user = db().scalar(u"SELECT "_s + db().dialect().currentUser()).toString();
+    // PALETA's quota in regions 11 PORTO ALEGRE, 12 CURITIBA (sector 1) and 21 BELEM (sector 2),
+    // PERNIL's in sectors 1 SUL and 2 NORTE, each changed from 4 to 6
+    for (const auto &[key, region] : {std::pair{800, 11}, std::pair{801, 12}, std::pair{802, 21}})
+        db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_REGIAO (ID_DISPONIBILIDADE_REGIAO, "
+                     "ID_DISPONIBILIDADE_PRODUTO, SEQUENCIAL_REGIAO_VENDA, QUANTIDADE_INICIAL, "
+                     "QUANTIDADE_REALOCADA, VENDIDO) VALUES (:k, 6101, :r, 4, 0, 0)"_s,
+                     {{u"k"_s, key}, {u"r"_s, region}});
+    for (const auto &[key, sector] : {std::pair{900, 1}, std::pair{901, 2}})
+        db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_SETOR (ID_DISPONIBILIDADE_SETOR, "
+                     "ID_DISPONIBILIDADE_PRODUTO, SEQUENCIAL_SETOR_VENDA, QUANTIDADE_INICIAL, "
+                     "QUANTIDADE_REALOCADA, VENDIDO) VALUES (:k, 6103, :s, 4, 0, 0)"_s,
+                     {{u"k"_s, key}, {u"s"_s, sector}});
+    db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_REGIAO SET QUANTIDADE_INICIAL = 6"_s);
+    db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_SETOR SET QUANTIDADE_INICIAL = 6"_s);
+
+    struct Case
+    {
+        const char *what;
+        int seesAll; // VISUALIZAR_PEDIDOS
+        std::vector<int> userRegions;
+        QStringList regions, sectors; // "product|area|before|after"
+    };
+    const std::vector<Case> cases = {
+        {"regions 11 and 21 of the company, 31 of another",
+         0,
+         {11, 21, 31},
+         {u"PALETA|BELEM|4|6"_s, u"PALETA|PORTO ALEGRE|4|6"_s},
+         {u"PERNIL|NORTE|4|6"_s, u"PERNIL|SUL|4|6"_s}},
+        {"region 11 of the company only: region 31 of another does not show its sector",
+         0,
+         {11, 31},
+         {u"PALETA|PORTO ALEGRE|4|6"_s},
+         {u"PERNIL|SUL|4|6"_s}},
+        {"every region",
+         1,
+         {11},
+         {u"PALETA|BELEM|4|6"_s, u"PALETA|CURITIBA|4|6"_s, u"PALETA|PORTO ALEGRE|4|6"_s},
+         {u"PERNIL|NORTE|4|6"_s, u"PERNIL|SUL|4|6"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(u"UPDATE VARGO_RH.FUNCIONARIO SET VISUALIZAR_PEDIDOS = :v"_s,
+                     {{u"v"_s, c.seesAll}});
+        db().execute(u"DELETE FROM VARGO_FIN.REGIAO_USUARIO"_s);
+        for (const int region : c.userRegions)
+            db().execute(u"INSERT INTO VARGO_FIN.REGIAO_USUARIO VALUES (:u, :r)"_s,
+                         {{u"u"_s, user}, {u"r"_s, region}});
+        // PRODUTO, DESCRICAO, VALOR_ANTERIOR, VALOR_ATUAL
+        EXPECT_EQ(rows(quota::areaHistory(db(), quota::QuotaKey{600}, u"R"_s), {1, 2, 6, 7}),
+                  c.regions);
+        EXPECT_EQ(rows(quota::areaHistory(db(), quota::QuotaKey{600}, u"S"_s), {1, 2, 6, 7}),
+                  c.sectors);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, QuotaHistoryTest, testing::ValuesIn(test::backends()),
                          test::backendName);

@@ -554,6 +554,41 @@ TEST_P(QuotaExportTest, HistoryWindowShowsThePageOfTheMode)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
+// The history window of a quota split per region lists the changes of the regions the user
+// sees (11, not 12), and of every region to a user who sees them all.
+TEST_P(QuotaExportTest, HistoryWindowShowsOnlyTheRegionsTheUserSees)
+{
+    mode(u"R"_s);
+    for (const auto &[key, region] : {std::pair{800, 11}, std::pair{801, 12}})
+        db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_REGIAO (ID_DISPONIBILIDADE_REGIAO, "
+                     "ID_DISPONIBILIDADE_PRODUTO, SEQUENCIAL_REGIAO_VENDA, QUANTIDADE_INICIAL, "
+                     "QUANTIDADE_REALOCADA, VENDIDO) VALUES (:k, 90101, :r, 4, 0, 0)"_s,
+                     {{u"k"_s, key}, {u"r"_s, region}});
+    db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_REGIAO SET QUANTIDADE_INICIAL = 6"_s);
+    struct Case
+    {
+        int seesAll; // VISUALIZAR_PEDIDOS
+        QStringList regions;
+    };
+    const Case cases[] = {{0, {u"PORTO ALEGRE|4|6"_s}},
+                          {1, {u"CURITIBA|4|6"_s, u"PORTO ALEGRE|4|6"_s}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.seesAll);
+        db().execute(u"UPDATE VARGO_RH.FUNCIONARIO SET VISUALIZAR_PEDIDOS = :v"_s,
+                     {{u"v"_s, c.seesAll}});
+        const History h(nullptr, 9001, u"R"_s);
+        // the member rows, "area|date|user|before|after", by area
+        QStringList regions;
+        for (const QString &line : h.grdHistoricoRegiao_e_Setor->shownLines()) {
+            const QStringList cells = line.trimmed().split(u'|');
+            if (cells.size() == 5)
+                regions.append(cells[0] + u'|' + cells[3] + u'|' + cells[4]);
+        }
+        EXPECT_EQ(regions, c.regions);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 // The history's grouped grid over rows of its own: a group starts wherever a group value
 // changes (a value met again after another starts a group of its own), group rows span the grid
 // and come expanded, numbers and dates show as the history shows them, a field the rows lack

@@ -1,5 +1,7 @@
 #include "history.h"
 
+#include "tables.h"
+
 namespace cota::quota::statements::history {
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,29 +16,34 @@ const auto ProdutosDaCota =
     "   AND MT.SITUACAO = 'D' AND MT.TIPO_MATERIAL = 'P'"
     "  JOIN VARGO_VEN.LINHA L ON L.SEQUENCIAL_LINHA = PR.SEQUENCIAL_LINHA"_s;
 
-QStringList areaSelection(const QString &table, const QString &alias, const QString &areaTable,
-                          const QString &areaAlias, const QString &areaKey, const QString &letter,
-                          const QString &caption)
+// The logged changes of one distribution table, in the areas the user sees.
+QStringList areaSelection(const db::Dialect &dialect, Distribution distribution,
+                          const QString &alias, const QString &areaTable, const QString &areaAlias,
+                          const QString &letter, const QString &caption)
 {
-    const QString id = u"ID_"_s + table;
-    return {
+    const DistributionTable &t = distributionTable(distribution);
+    QStringList sql = {
         u"SELECT L.DESCRICAO LINHA_DESCRICAO, PR.DESCRICAO PRODUTO, %1.NOME DESCRICAO,"_s.arg(
             areaAlias),
         u"       PG.DATA_ALTERACAO, PG.NOME_CAMPO, PG.USUARIO, PG.VALOR_ANTERIOR, PG.VALOR_ATUAL,"_s,
         u"       '%1' CAPTION_FIELD"_s.arg(caption),
-        u"  FROM VARGO_VEN.%1 %2"_s.arg(table, alias),
+        u"  FROM %1 %2"_s.arg(t.table, alias),
         u"  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
         u"    ON DP.ID_DISPONIBILIDADE_PRODUTO = %1.ID_DISPONIBILIDADE_PRODUTO"_s.arg(alias),
-        u"  JOIN %1 %2 ON %2.%3 = %4.%3"_s.arg(areaTable, areaAlias, areaKey, alias),
+        u"  JOIN %1 %2 ON %2.%3 = %4.%3"_s.arg(areaTable, areaAlias, t.area, alias),
         u"  JOIN VARGO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = DP.SEQUENCIAL_PRODUTO"_s,
         u"  JOIN VARGO_MAT.MATERIAL MT ON MT.CODIGO_MATERIAL = PR.CODIGO_MATERIAL"_s,
         u"   AND MT.SITUACAO = 'D' AND MT.TIPO_MATERIAL = 'P'"_s,
         u"  JOIN VARGO_VEN.LINHA L ON L.SEQUENCIAL_LINHA = PR.SEQUENCIAL_LINHA"_s,
-        u"  JOIN VARGO.PARAMETRO_LOG PG ON PG.NOME_TABELA = 'VARGO_VEN.%1'"_s.arg(table),
-        u"   AND %1.%2 = CAST(PG.CHAVE_TABELA AS NUMERIC)"_s.arg(alias, id),
+        u"  JOIN VARGO.PARAMETRO_LOG PG ON PG.NOME_TABELA = '%1'"_s.arg(t.table),
+        u"   AND %1.%2 = CAST(PG.CHAVE_TABELA AS NUMERIC)"_s.arg(alias, t.key),
         u" WHERE DP.ID_DISPONIBILIDADE_VENDA = :ID_DISPONIBILIDADE_VENDA"_s,
         u"   AND :TIPO_COTA = '%1'"_s.arg(letter),
+        u"   AND %1.%2 IN ("_s.arg(alias, t.area),
     };
+    sql += visibleAreaKeys(dialect, distribution);
+    sql << u"       )"_s;
+    return sql;
 }
 
 } // namespace
@@ -68,14 +75,13 @@ QStringList products()
     };
 }
 
-QStringList areas()
+QStringList areas(const db::Dialect &dialect)
 {
-    QStringList sql =
-        areaSelection(u"DISPONIBILIDADE_REGIAO"_s, u"DR"_s, u"VARGO_FIN.REGIAO_VENDA"_s, u"RV"_s,
-                      u"SEQUENCIAL_REGIAO_VENDA"_s, u"R"_s, u"Região"_s);
+    QStringList sql = areaSelection(dialect, Distribution::Region, u"DR"_s,
+                                    u"VARGO_FIN.REGIAO_VENDA"_s, u"RV"_s, u"R"_s, u"Região"_s);
     sql << u"UNION ALL"_s;
-    sql << areaSelection(u"DISPONIBILIDADE_SETOR"_s, u"DS"_s, u"VARGO_FIN.SETOR_VENDA"_s, u"SV"_s,
-                         u"SEQUENCIAL_SETOR_VENDA"_s, u"S"_s, u"Setor"_s);
+    sql << areaSelection(dialect, Distribution::Sector, u"DS"_s, u"VARGO_FIN.SETOR_VENDA"_s,
+                         u"SV"_s, u"S"_s, u"Setor"_s);
     sql << u"ORDER BY 1, 2, 3, 4"_s;
     return sql;
 }

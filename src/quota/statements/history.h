@@ -2,6 +2,10 @@
 
 #include <QStringList>
 
+namespace cota::db {
+class Dialect;
+}
+
 // The statements of the quota change history; they only read the change logs.
 namespace cota::quota::statements::history {
 
@@ -13,9 +17,10 @@ namespace cota::quota::statements::history {
 QStringList products();
 
 // The logged changes of the region quotas (:TIPO_COTA = 'R') or of the sector quotas
-// (:TIPO_COTA = 'S') of quota :ID_DISPONIBILIDADE_VENDA, by line, product, area name and date.
+// (:TIPO_COTA = 'S') of quota :ID_DISPONIBILIDADE_VENDA, in the regions (sectors) of its company
+// :CODIGO_EMPRESA that the connected user sees, by line, product, area name and date.
 // Columns: LINHA_DESCRICAO, PRODUTO, DESCRICAO, DATA_ALTERACAO, NOME_CAMPO, USUARIO,
 // VALOR_ANTERIOR, VALOR_ATUAL, CAPTION_FIELD ("Região" or "Setor").
-QStringList areas();
+QStringList areas(const db::Dialect &dialect);
 
 } // namespace cota::quota::statements::history
