@@ -105,8 +105,22 @@ bool QuotaSession::hasProductRows() const
                 .rows.empty();
 }
 
+QuotaGone::QuotaGone(double quota)
+    : QuotaRefused(QCoreApplication::translate("cota::quota::QuotaSession",
+                                               "A cota %1 foi excluída por outro usuário.")
+                       .arg(quota, 0, 'f', 0))
+    , m_quota(quota)
+{}
+
+void QuotaSession::requireStillStored() const
+{
+    if (m_stored && !readQuotaHeader(*m_db, m_header.quota))
+        throw QuotaGone(m_header.quota.id);
+}
+
 void QuotaSession::requireWritable() const
 {
+    requireStillStored();
     if (m_readOnly != ReadOnlyReason::None)
         throw QuotaRefused(readOnlyText());
 }

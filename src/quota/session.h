@@ -96,6 +96,9 @@ public:
 
     // Whether the quota has product rows with a quota (the import's existence question).
     bool hasProductRows() const;
+    // Refuses (QuotaGone) a stored quota that is no longer in the database: another planner
+    // deleted it. Every writing use case of the session asks it first.
+    void requireStillStored() const;
 
     // Stores the quota of one product in one region (sector). known: the quota as the caller
     // last knew it stored; when someone else stored another value meanwhile, choose decides
@@ -161,6 +164,17 @@ public:
         : std::runtime_error(message.toStdString())
     {}
     QString message() const { return QString::fromStdString(what()); }
+};
+
+// The stored quota was deleted by another planner: nothing more is stored into it.
+class QuotaGone : public QuotaRefused
+{
+public:
+    explicit QuotaGone(double quota);
+    double quota() const { return m_quota; }
+
+private:
+    double m_quota;
 };
 
 } // namespace cota::quota

@@ -9,12 +9,14 @@
 #include "db/error.h"
 #include "quota/imports.h"
 #include "quota/quota_store.h"
+#include "quota/session.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 using namespace cota;
@@ -206,6 +208,40 @@ TEST_P(ImportFaultsTest, ARowTheDatabaseRefusesIsSkippedAlone)
     ASSERT_EQ(import.skipped().size(), 1u);
     EXPECT_EQ(import.skipped()[0].reason, SkipReason::WriteFailed);
     EXPECT_EQ(products().filter(u"103|"_s).value(0).section(u'|', 0, 1), u"103|9"_s);
+}
+
+// A quota another planner deleted takes no more writes: each writing use case of the session
+// says so, and nothing is written.
+TEST_P(ImportFaultsTest, AQuotaDeletedMeanwhileIsRefusedByEveryWrite)
+{
+    db().execute(u"UPDATE VARGO_VEN.PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = 'R'"_s);
+    std::optional<QuotaSession> session = QuotaSession::open(db(), Q.quota);
+    ASSERT_TRUE(session);
+    db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"
+                 " WHERE ID_DISPONIBILIDADE_VENDA = 500"_s);
+    db().execute(
+        u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_VENDA WHERE ID_DISPONIBILIDADE_VENDA = 500"_s);
+    const QString gone = u"A cota 500 foi excluída por outro usuário."_s;
+    const auto refused = [&](const std::function<void()> &write) {
+        try {
+            write();
+        } catch (const QuotaGone &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refused([&] { session->storeArea(ProductKey{101}, AreaKey{11}, 5, 0, {}, {}); }),
+              gone);
+    ImportRequest request;
+    request.file = test::writeWorkbook(
+        dir.filePath(u"regioes.xlsx"_s),
+        {{"Código", "Descrição", "Peso", 11, "T"}, {}, {}, {101, "PALETA", 0, 5, 5}, {"Total"}});
+    EXPECT_EQ(refused([&] { session->previewImport(request, inconsistencies); }), gone);
+    QuotaImport importer(db(), inconsistencies);
+    EXPECT_EQ(refused([&] { session->applyImport(request, importer); }), gone);
+    EXPECT_EQ(refused([&] { session->previewSuggestion({}, inconsistencies); }), gone);
+    EXPECT_TRUE(products().isEmpty());
+    EXPECT_TRUE(test::storedDistribution(db(), u"REGIAO"_s).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImportFaultsTest, testing::ValuesIn(test::backends()),

@@ -38,6 +38,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -479,6 +480,61 @@ TEST_P(QuotaExportTest, AnOutdatedPreviewIsToldAlone)
     EXPECT_TRUE(dialogs.texts().first().startsWith(u"Existem produtos com Cota"_s));
     EXPECT_TRUE(dialogs.texts().last().startsWith(u"A cota foi alterada depois da "_s))
         << dialogs.texts().last().toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// A quota another planner deleted: the list does not open it but says so; an open detail says
+// so the first time it would store into it, then stores nothing more and closes without asking.
+TEST_P(QuotaExportTest, AQuotaDeletedByAnotherPlannerIsToldDeleted)
+{
+    const QString gone = u"A cota 9001 foi excluída por outro usuário."_s;
+    const auto remove = [this] {
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"
+                     " WHERE ID_DISPONIBILIDADE_VENDA = 9001"_s);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_VENDA"
+                     " WHERE ID_DISPONIBILIDADE_VENDA = 9001"_s);
+    };
+    edit([&](Detail &d) {
+        remove();
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+                 u"77"_s);
+        dialogs.clear();
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{gone});
+        EXPECT_FALSE(d.B_Grava->isEnabled());
+        EXPECT_FALSE(d.btnImportar->isEnabled());
+        QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{gone}) << "told once";
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList{gone}) << "closed without the save question";
+    EXPECT_TRUE(test::storedProducts(db(), 9001).isEmpty()) << "nothing stored";
+
+    // the list still shows the quota it read before another planner deleted it
+    db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (9001, :d, 1, NULL)"_s,
+                 {{u"d"_s, Today}});
+    list = std::make_unique<quota::TF_CotaEstoqueComercial>();
+    list->show();
+    QCoreApplication::processEvents();
+    list->AdrockDateTimeEdit1->setDate(Today.addDays(-3));
+    list->AdrockDateTimeEdit2->setDate(Today.addDays(30));
+    list->B_Localiza->click();
+    ASSERT_TRUE(list->MainTable->locate(u"Código"_s, 9001));
+    remove();
+    dialogs.clear();
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened = true;
+            window->reject();
+        }
+    });
+    QTest::mouseClick(list->B_Altera, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(dialogs.texts(), QStringList{gone});
+    EXPECT_FALSE(list->MainTable->locate(u"Código"_s, 9001)) << "the list was read again";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 

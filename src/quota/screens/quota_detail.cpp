@@ -180,8 +180,35 @@ void TF_CotaEstoqueComercialDetalhe::B_GravaClick()
     B_GravaClick(B_Grava);
 }
 
+bool TF_CotaEstoqueComercialDetalhe::cotaExcluida()
+{
+    if (m_excluida)
+        return true;
+    if (!MainTable || MainTable->state() == db::DataSet::State::Insert)
+        return false;
+    try {
+        sessao().requireStillStored();
+        return false;
+    } catch (const QuotaGone &e) {
+        m_excluida = true;
+        services::dialogs().warning(e.message());
+    }
+    // what was typed can be stored nowhere: the screen shows it read-only, to be closed
+    m_somenteLeitura = true;
+    for (QToolButton *b : {B_Grava, B_Novo, btnImportar, btnSugerir})
+        b->setEnabled(false);
+    produtos->grdProdutos->cancelEditor();
+    produtos->bloqueia();
+    distribuicao->bloqueia();
+    if (editando(MainTable))
+        MainTable->cancel();
+    return true;
+}
+
 void TF_CotaEstoqueComercialDetalhe::B_GravaClick(QObject *Sender)
 {
+    if (cotaExcluida())
+        return;
     aceitaEdicoes();
     if (cabecalhoEditando())
         gravaCabecalho();

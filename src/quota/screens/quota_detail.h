@@ -148,6 +148,10 @@ private:
     QString m_nomeEmpresa;
     std::optional<CompanyParameters> m_parametros;
     bool m_somenteLeitura = false;
+    // Whether another planner deleted the stored quota; told once, the first time the screen
+    // would store into it, and the screen stores nothing more.
+    bool cotaExcluida();
+    bool m_excluida = false;
     // Items below what is sold, as the last save pass and the imports since listed them;
     // cds_Inconsistencias shows them (listaItens).
     Inconsistencies m_itens;

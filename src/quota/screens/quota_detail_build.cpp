@@ -104,6 +104,8 @@ void TF_CotaEstoqueComercialDetalhe::buildToolbar()
     btnSugerir->setText(tr("Sugerir"));
     btnSugerir->setToolTip(tr("Sugerir as cotas pelo histórico de pedidos"));
     connect(btnSugerir, &QToolButton::clicked, this, forms::guarded([this] {
+                if (cotaExcluida())
+                    return;
                 if (cabecalhoEditando())
                     gravaCabecalho();
                 importacao->sugere();

@@ -17,6 +17,8 @@ namespace cota::quota {
 void TF_CotaEstoqueComercialDetalhe::btnImportarClick(QObject *Sender)
 {
     Q_UNUSED(Sender);
+    if (cotaExcluida())
+        return;
     if (cabecalhoEditando())
         gravaCabecalho();
     const auto layout = importLayoutOfMode(modoCota());

@@ -264,6 +264,17 @@ void TF_CotaEstoqueComercial::abreDetalhe(Operation operation)
                                 : nomeEmpresa(MainTable->value(u"Empresa"_s));
     if (operation == Operation::Altera && temLinha)
         chave = MainTable->value(u"Código"_s);
+    // a quota another planner deleted after the list was read is not opened: said, and the list
+    // read again
+    if (operation != Operation::Novo && temLinha) {
+        const QuotaKey quota{number(MainTable->value(u"Código"_s))};
+        if (!readQuotaHeader(MainTable->database(), quota)) {
+            services::dialogs().warning(QuotaGone(quota.id).message());
+            chave = QVariant();
+            reload();
+            return;
+        }
+    }
     try {
         TF_CotaEstoqueComercialDetalhe detail(this, empresa);
         switch (operation) {
