@@ -429,6 +429,9 @@ void QuotaImport::products(const ImportInput &input)
     };
     std::vector<QuotaStore::ProductWrite> writes;
     std::vector<Written> told;
+    // the rows below what is sold in their order, with the write of each row that has one: a
+    // row whose product is written again further down is not listed
+    std::vector<std::pair<std::optional<size_t>, Inconsistency>> below;
     for (int row = firstRow; row <= lastRow; ++row) {
         if (progress)
             progress->idle(row + 1, lastRow + 1);
@@ -457,6 +460,7 @@ void QuotaImport::products(const ImportInput &input)
         // in the grid's own export, a quantity changed beside its stored weight takes the weight
         // of the new quantity, as typing it on the screen does
         std::optional<double> weight;
+        std::optional<Inconsistency> belowSold;
         skipRowOnError([&] {
             const double q = sheet.number(c + 2, row, decimals);
             const std::optional<double> given = tryNumber(sheet, c + 3, row, decimals);
@@ -476,7 +480,7 @@ void QuotaImport::products(const ImportInput &input)
                 item.weight = *weight;
                 item.sold = sold->quantity;
                 item.soldWeight = sold->weight;
-                m_inconsistencies.push_back(std::move(item));
+                belowSold = std::move(item);
             }
         });
 
@@ -499,6 +503,39 @@ void QuotaImport::products(const ImportInput &input)
             reason = SkipReason::NoQuantity; // the quantity cell reads no number
         if (reason)
             skip(row + 1, code, QVariant(), quantity, *reason);
+        if (belowSold)
+            below.emplace_back(reason ? std::nullopt : std::optional<size_t>(writes.size() - 1),
+                               std::move(*belowSold));
+    }
+    // a product named again further down is written once, as its last row gives it: the rows
+    // before are told as repeated, and what they would list below what is sold is not listed
+    {
+        std::vector<bool> repeated(writes.size());
+        QSet<double> named;
+        for (size_t i = writes.size(); i-- > 0;) {
+            if (named.contains(writes[i].product.sequential)) {
+                repeated[i] = true;
+                skip(told[i].row, told[i].code, QVariant(), told[i].quantity, SkipReason::Repeated);
+            } else {
+                named.insert(writes[i].product.sequential);
+            }
+        }
+        for (auto &[write, item] : below) {
+            if (!write || !repeated[*write])
+                m_inconsistencies.push_back(std::move(item));
+        }
+        size_t kept = 0;
+        for (size_t i = 0; i < writes.size(); ++i) {
+            if (repeated[i])
+                continue;
+            if (kept != i) {
+                writes[kept] = std::move(writes[i]);
+                told[kept] = std::move(told[i]);
+            }
+            ++kept;
+        }
+        writes.resize(kept);
+        told.resize(kept);
     }
     // a row whose write fails is left out, the others are written
     const QLocale locale;
@@ -601,6 +638,46 @@ void QuotaImport::writeAreas(const ImportInput &input, Distribution distribution
     }
 }
 
+std::vector<bool> QuotaImport::dropRepeated(std::vector<PendingArea> &pending)
+{
+    std::vector<bool> repeated(pending.size());
+    QSet<std::pair<double, double>> named;
+    size_t drops = 0;
+    for (size_t i = pending.size(); i-- > 0;) {
+        const PendingArea &p = pending[i];
+        const std::pair<double, double> key{p.product.sequential, p.area};
+        repeated[i] = named.contains(key);
+        if (repeated[i])
+            ++drops;
+        else
+            named.insert(key);
+    }
+    if (drops == 0)
+        return repeated;
+    // the repeated rows merged into the skipped ones in workbook order, where each row was read
+    std::vector<SkippedRow> skipped;
+    skipped.reserve(m_skipped.size() + drops);
+    size_t from = 0, kept = 0;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        PendingArea &p = pending[i];
+        for (; from < p.skipAt; ++from)
+            skipped.push_back(std::move(m_skipped[from]));
+        if (repeated[i]) {
+            skipped.push_back({p.row, p.code, p.area, p.quantity, SkipReason::Repeated});
+            continue;
+        }
+        p.skipAt = skipped.size();
+        if (kept != i)
+            pending[kept] = std::move(p);
+        ++kept;
+    }
+    for (; from < m_skipped.size(); ++from)
+        skipped.push_back(std::move(m_skipped[from]));
+    m_skipped = std::move(skipped);
+    pending.resize(kept);
+    return repeated;
+}
+
 void QuotaImport::sectors(const ImportInput &input)
 {
     const std::unique_ptr<sheets::Workbook> workbook = loadWorkbook(input.file);
@@ -626,6 +703,18 @@ void QuotaImport::sectors(const ImportInput &input)
     };
     std::vector<PendingArea> pending;
     const int lastRow = sheet.lastRow();
+    // the rows below what is sold in their order, with the pending write of each row that has
+    // one
+    std::vector<std::pair<std::optional<size_t>, Inconsistency>> below;
+    // each product and sector written once, as its last row gives it, then the rest written
+    const auto write = [&] {
+        const std::vector<bool> repeated = dropRepeated(pending);
+        for (auto &[index, item] : below) {
+            if (!index || !repeated[*index])
+                m_inconsistencies.push_back(std::move(item));
+        }
+        writeAreas(input, Distribution::Sector, pending, lastRow + 1, itemOf);
+    };
     try {
         for (int row = 1; row <= lastRow; ++row) {
             if (input.progress)
@@ -642,6 +731,7 @@ void QuotaImport::sectors(const ImportInput &input)
             const std::optional<double> quantity = tryNumber(sheet, 2, row, decimals);
             if (quantity && refuse(row + 1, codigo, sector, *quantity))
                 continue;
+            std::optional<Inconsistency> belowSold;
             if (const auto s = areaSold.constFind({codigo, sector}); s != areaSold.cend()) {
                 const double c = sheet.number(2, row, decimals);
                 if (number(s->at(2)) > c) {
@@ -656,25 +746,30 @@ void QuotaImport::sectors(const ImportInput &input)
                     item.regionName = fromUtf8(sheet.text(7, row));
                     item.sold = s->at(2);
                     item.soldWeight = s->at(3);
-                    m_inconsistencies.push_back(std::move(item));
+                    belowSold = std::move(item);
                 }
             }
             const auto product = input.products.constFind(codigo);
-            if (!input.areas.contains(sector))
+            std::optional<size_t> pendingAt;
+            if (!input.areas.contains(sector)) {
                 skip(row + 1, codigo, sector, quantity, SkipReason::UnknownArea);
-            else if (product == input.products.cend())
+            } else if (product == input.products.cend()) {
                 skip(row + 1, codigo, sector, quantity, SkipReason::NotListed);
-            else if (!quantity)
+            } else if (!quantity) {
                 skip(row + 1, codigo, sector, quantity, SkipReason::NoQuantity);
-            else
+            } else {
+                pendingAt = pending.size();
                 pending.push_back({*product, codigo, sector, *quantity, row + 1, m_skipped.size(),
                                    areaSold.contains({codigo, sector})});
+            }
+            if (belowSold)
+                below.emplace_back(pendingAt, std::move(*belowSold));
         }
     } catch (const sheets::CellReadError &) {
-        writeAreas(input, Distribution::Sector, pending, lastRow + 1, itemOf);
+        write();
         throw;
     }
-    writeAreas(input, Distribution::Sector, pending, lastRow + 1, itemOf);
+    write();
     tellUnknownCodes();
 }
 
@@ -860,6 +955,8 @@ QString previewSituationText(const PreviewRow &row)
         return u"ignorado: código inválido"_s;
     case SkipReason::ZeroKept:
         return u"ignorado: zero mantém a cota da região"_s;
+    case SkipReason::Repeated:
+        return u"ignorado: repetido"_s;
     }
     return QString();
 }

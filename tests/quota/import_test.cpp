@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -943,6 +944,183 @@ TEST_P(ImportTest, APreviewOfASectorWorkbookThatStopsListsTheRowsBefore)
     EXPECT_EQ(rows, (QStringList{u"101|1|0|vendido sem cota"_s, u"103|2|4|abaixo do vendido"_s}));
     EXPECT_TRUE(sectors().isEmpty());
     EXPECT_FALSE(db().inTransaction());
+}
+
+// A product (in the sector sheet, a product and sector) named again further down is written once,
+// as its last row gives it: the rows before are told as repeated and are not checked against what
+// is sold, and the change history holds one change of each row. A row refused or skipped for
+// another reason is no occurrence that is written.
+TEST_P(ImportTest, ARepeatedProductIsWrittenOnceAsItsLastRowGivesIt)
+{
+    struct Case
+    {
+        const char *what;
+        ImportLayout layout;
+        SheetRows rows;
+        QStringList stored;  // products() or sectors()
+        QStringList skipped; // "row|code|area|situation"
+        QStringList listed;  // as listed()
+        int changes;         // quantities of the layout's rows the change log records
+    };
+    const Case cases[] = {
+        {"plain",
+         ImportLayout::Products,
+         {{"Código", "Descrição", "Quantidade", "Peso"},
+          {101, "PALETA", 5, 0}, // below the 8 sold, but written again below: not listed
+          {103, "PERNIL", 4, 0},
+          {101, "PALETA", 12, 0},
+          {102, "COSTELA", 1.5, 0}, // refused: the row below is no repetition of it
+          {103, "PERNIL", 6, 0},    // PERNIL's last: below the 8 sold
+          {101, "PALETA", 20, 0},
+          {102, "COSTELA", 3, 0},
+          {103, "PERNIL", 2.5, 0}}, // refused: PERNIL keeps the 6 above
+         {u"101|20|50|8|20"_s, u"102|3|0|0|0"_s, u"103|6|6|8|8"_s},
+         {u"2|101||ignorado: repetido"_s, u"3|103||ignorado: repetido"_s,
+          u"4|101||ignorado: repetido"_s, u"5|102||ignorado: fração"_s,
+          u"9|103||ignorado: fração"_s},
+         {u"103|6|6|8|8||"_s},
+         2},
+        {"titled",
+         ImportLayout::Products,
+         {{"COTA DE ESTOQUE"},
+          {},
+          {"", "Código", "Descrição", "Quantidade", "Peso"},
+          {_, 101, "PALETA", 7, 0},
+          {_, 101, "PALETA", 3, 0}},
+         {u"101|3|7.5|8|20"_s, u"103|0|0|8|8"_s},
+         {u"4|101||ignorado: repetido"_s},
+         {u"101|3|7.5|8|20||"_s},
+         1},
+        {"the grid's export",
+         ImportLayout::Products,
+         {{_, _, "Cota Estoque", _, "Campanha", _, "Vendido", _},
+          {"Produto", "Descrição", "Quantidade", "Peso", "Quantidade", "Peso", "Quantidade",
+           "Peso"},
+          {101, "PALETA", 4, 10, 0, 0, 8, 20},
+          {103, "PERNIL", 9, 9, 0, 0, 8, 8},
+          {101, "PALETA", 12, 0, 0, 0, 8, 20}},
+         {u"101|12|30|8|20"_s, u"103|9|9|8|8"_s},
+         {u"3|101||ignorado: repetido"_s},
+         {},
+         2},
+        {"sectors",
+         ImportLayout::Sectors,
+         {{"Código", "Descrição", "Quantidade", "Peso", "Setor", "Nome", "Região", "Nome"},
+          {101, "PALETA", 5, 0, 1, "SUL", 11, ""},   // below the 8 sold, written again below
+          {101, "PALETA", 4, 0, 2, "NORTE", 21, ""}, // another sector: no repetition
+          {103, "PERNIL", 3, 0, 2, "NORTE", 21, ""},
+          {101, "PALETA", 9, 0, 1, "SUL", 11, ""},
+          {102, "COSTELA", 2, 0, 9, "?", 0, ""},
+          {103, "PERNIL", 7, 0, 2, "NORTE", 21, ""}}, // a new row below the 8 sold in NORTE
+         {u"101|1|9|0|8"_s, u"101|2|4|0|0"_s, u"103|2|7|0|8"_s},
+         {u"2|101|1|ignorado: repetido"_s, u"4|103|2|ignorado: repetido"_s,
+          u"6|102|9|ignorado: região ou setor desconhecido"_s},
+         {u"103|7|0|8|8|21|2"_s},
+         1}, // SUL's 0 to 9: the new rows are no change
+    };
+    const auto quantityChanges = [&](ImportLayout layout) {
+        return test::rowsAsText(
+            db(),
+            u"SELECT CHAVE_TABELA FROM VARGO.PARAMETRO_LOG WHERE NOME_TABELA = :t"
+            " AND NOME_CAMPO IN ('QUANTIDADE', 'QUANTIDADE_INICIAL')"_s,
+            {{u"t"_s, layout == ImportLayout::Sectors ? u"VARGO_VEN.DISPONIBILIDADE_SETOR"_s
+                                                      : u"VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s}});
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_SETOR"_s);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        soldRows({101, 103});
+        if (c.layout == ImportLayout::Sectors)
+            QuotaStore(db()).Q_AtualizaSetor(Q, ProductKey{101}, AreaKey{1}, 0);
+        db().execute(u"DELETE FROM VARGO.PARAMETRO_LOG"_s);
+        inconsistencies.clear();
+        ImportInput in = input(file(u"repetidos.xlsx"_s, c.rows));
+        in.products = shownProducts();
+        in.areas = {1, 2};
+        const auto skippedText = [](const std::vector<SkippedRow> &rows) {
+            QStringList out;
+            for (const SkippedRow &r : rows) {
+                PreviewRow row;
+                row.situation = PreviewRow::Situation::Skipped;
+                row.reason = r.reason;
+                out.append(QString::number(r.row) + u'|' + r.code + u'|' +
+                           (r.area.isValid() ? QString::number(r.area.toDouble()) : QString()) +
+                           u'|' + previewSituationText(row));
+            }
+            return out;
+        };
+
+        // the preview tells the repeated rows as the import then skips them
+        QStringList previewSkipped, expectedPreview;
+        Inconsistencies previewListed;
+        for (const PreviewRow &r : QuotaImport(db(), previewListed).preview(c.layout, in).rows) {
+            if (r.situation == PreviewRow::Situation::Skipped)
+                previewSkipped.append(
+                    r.code + u'|' +
+                    (r.area.isValid() ? QString::number(r.area.toDouble()) : QString()) + u'|' +
+                    QString::number(r.newQuantity.value_or(-1)) + u'|' + previewSituationText(r));
+        }
+        EXPECT_EQ(previewListed.size(), c.listed.size());
+
+        QuotaImport import(db(), inconsistencies);
+        import.run(c.layout, in);
+        EXPECT_EQ(c.layout == ImportLayout::Sectors ? sectors() : products(), c.stored);
+        EXPECT_EQ(skippedText(import.skipped()), c.skipped);
+        EXPECT_EQ(listed(), c.listed);
+        for (const SkippedRow &r : import.skipped())
+            expectedPreview.append(
+                r.code + u'|' +
+                (r.area.isValid() ? QString::number(r.area.toDouble()) : QString()) + u'|' +
+                QString::number(r.quantity.value_or(-1)) + u'|' +
+                c.skipped.value(qsizetype(&r - import.skipped().data())).section(u'|', 3));
+        EXPECT_EQ(previewSkipped, expectedPreview);
+        const QStringList changes = quantityChanges(c.layout);
+        EXPECT_EQ(changes.size(), c.changes) << changes.join(u", "_s).toStdString();
+        EXPECT_EQ(QSet<QString>(changes.begin(), changes.end()).size(), changes.size())
+            << "a row changed twice: " << changes.join(u", "_s).toStdString();
+    }
+}
+
+// A workbook that names a few products over and over writes each of them once.
+TEST_P(ImportTest, AWorkbookCyclingAFewProductsWritesEachOnce)
+{
+    constexpr int Rows = 3000;
+    for (const ImportLayout layout : {ImportLayout::Products, ImportLayout::Sectors}) {
+        const bool bySector = layout == ImportLayout::Sectors;
+        SCOPED_TRACE(bySector ? "sectors" : "products");
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_SETOR"_s);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
+        db().execute(u"DELETE FROM VARGO.PARAMETRO_LOG"_s);
+        SheetRows rows = {{"Código", "Descrição", "Quantidade", "Peso", "Setor"}};
+        const int codes[] = {101, 102, 103};
+        for (int i = 0; i < Rows; ++i)
+            rows.push_back({codes[i % 3], "PRODUTO", 10 + i, 0, 1});
+        ImportInput in = input(file(u"ciclo.xlsx"_s, rows));
+        in.products = shownProducts();
+        in.areas = {1};
+        QuotaImport import(db(), inconsistencies);
+        import.run(layout, in);
+        EXPECT_EQ(import.written(), 3);
+        ASSERT_EQ(import.skipped().size(), size_t(Rows - 3));
+        for (const SkippedRow &r : import.skipped()) {
+            ASSERT_EQ(r.reason, SkipReason::Repeated) << r.row;
+            ASSERT_EQ(r.quantity, 10 + r.row - 2) << r.row;
+        }
+        EXPECT_EQ(import.skipped().front().row, 2);
+        EXPECT_EQ(import.skipped().back().row, Rows - 2);
+        if (bySector) {
+            EXPECT_EQ(sectors(),
+                      (QStringList{u"101|1|3007|0|8"_s, u"102|1|3008|0|0"_s, u"103|1|3009|0|0"_s}));
+        } else {
+            EXPECT_EQ(products().filter(QRegularExpression(u"^10[123]\\|"_s)),
+                      (QStringList{u"101|3007|7517.5|8|20"_s, u"102|3008|0|0|0"_s,
+                                   u"103|3009|3009|8|8"_s}));
+        }
+        EXPECT_LE(
+            test::rowsAsText(db(), u"SELECT ID_PARAMETRO_LOG FROM VARGO.PARAMETRO_LOG"_s).size(),
+            6);
+    }
 }
 
 TEST(ImportLayoutOfMode, OnlyPSAndRImport)

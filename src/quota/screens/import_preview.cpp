@@ -139,6 +139,8 @@ QString TF_CotaEstoqueComercialPreviaImportacao::situacao(const PreviewRow &row)
         return tr("Ignorado: código inválido");
     case SkipReason::ZeroKept:
         return tr("Ignorado: zero mantém a cota da região");
+    case SkipReason::Repeated:
+        return tr("Ignorado: repetido");
     }
     return QString();
 }
