@@ -528,5 +528,9 @@ nome_regiao_ou_setor
         <source>cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [ARQUIVO] [--distribution ARQUIVO]   a grade de produtos da cota, ou suas cotas por região ou setor, em .xlsx ou .xls</source>
         <translation>cota export (--sqlite DIR | --postgres CONNINFO) [--user NAME] --quota ID [FILE] [--distribution FILE]   the product grid of the quota, or its region or sector quotas, as .xlsx or .xls</translation>
     </message>
+    <message>
+        <source>outro usuário ou o servidor impediu a gravação; nada foi alterado, tente de novo: %1</source>
+        <translation>another user or the server prevented the write; nothing was changed, try again: %1</translation>
+    </message>
 </context>
 </TS>

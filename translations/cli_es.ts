@@ -532,5 +532,9 @@ nome_regiao_ou_setor
         <source>cota export (--sqlite DIR | --postgres CONNINFO) [--user NOME] --quota ID [ARQUIVO] [--distribution ARQUIVO]   a grade de produtos da cota, ou suas cotas por região ou setor, em .xlsx ou .xls</source>
         <translation>cota export (--sqlite DIR | --postgres CONNINFO) [--user NOMBRE] --quota ID [ARCHIVO] [--distribution ARCHIVO]   la grilla de productos de la cuota, o sus cuotas por región o sector, en .xlsx o .xls</translation>
     </message>
+    <message>
+        <source>outro usuário ou o servidor impediu a gravação; nada foi alterado, tente de novo: %1</source>
+        <translation>otro usuario o el servidor impidió la grabación; no se modificó nada, intente de nuevo: %1</translation>
+    </message>
 </context>
 </TS>

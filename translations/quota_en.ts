@@ -323,6 +323,10 @@
         <source>O fator deve ser maior que zero.</source>
         <translation>The factor must be above zero.</translation>
     </message>
+    <message>
+        <source>A cota %1 foi excluída por outro usuário.</source>
+        <translation>Quota %1 was deleted by another user.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::QuotaSuggestion</name>
@@ -580,6 +584,18 @@ Click the View button to see the workbook items in this situation.</translation>
         <source>Exportar as cotas da distribuição</source>
         <translation>Export the quotas of the split</translation>
     </message>
+    <message>
+        <source>Gravar todos os valores digitados</source>
+        <translation>Write all the typed values</translation>
+    </message>
+    <message>
+        <source>Manter todos os valores gravados</source>
+        <translation>Keep all the stored values</translation>
+    </message>
+    <message>
+        <source>Gravar os digitados marcados, manter os demais</source>
+        <translation>Write the typed values marked, keep the others</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialPlanilhaItens</name>
@@ -749,6 +765,10 @@ Click the View button to see the workbook items in this situation.</translation>
     <message>
         <source>Linhas novas só com o vendido, sem cota: %1.</source>
         <translation>New rows with only what is sold, no quota: %1.</translation>
+    </message>
+    <message>
+        <source>Ignorado: repetido</source>
+        <translation>Skipped: repeated</translation>
     </message>
 </context>
 <context>

@@ -323,6 +323,10 @@
         <source>O fator deve ser maior que zero.</source>
         <translation>El factor debe ser mayor que cero.</translation>
     </message>
+    <message>
+        <source>A cota %1 foi excluída por outro usuário.</source>
+        <translation>La cuota %1 fue eliminada por otro usuario.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::QuotaSuggestion</name>
@@ -580,6 +584,18 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
         <source>Exportar as cotas da distribuição</source>
         <translation>Exportar las cuotas de la distribución</translation>
     </message>
+    <message>
+        <source>Gravar todos os valores digitados</source>
+        <translation>Grabar todos los valores digitados</translation>
+    </message>
+    <message>
+        <source>Manter todos os valores gravados</source>
+        <translation>Mantener todos los valores grabados</translation>
+    </message>
+    <message>
+        <source>Gravar os digitados marcados, manter os demais</source>
+        <translation>Grabar los digitados marcados, mantener los demás</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CotaEstoqueComercialPlanilhaItens</name>
@@ -749,6 +765,10 @@ Haga clic en el botón Visualizar para identificar los ítems de la planilla en 
     <message>
         <source>Linhas novas só com o vendido, sem cota: %1.</source>
         <translation>Líneas nuevas solo con lo vendido, sin cuota: %1.</translation>
+    </message>
+    <message>
+        <source>Ignorado: repetido</source>
+        <translation>Ignorado: repetido</translation>
     </message>
 </context>
 <context>

@@ -35,14 +35,6 @@
         <source>Advertência</source>
         <translation>Warning</translation>
     </message>
-    <message>
-        <source>Manter todos</source>
-        <translation>Keep all</translation>
-    </message>
-    <message>
-        <source>Marcar todos</source>
-        <translation>Check all</translation>
-    </message>
 </context>
 <context>
     <name>cota::services::NomeEmpresa</name>

@@ -35,14 +35,6 @@
         <source>Confirmação</source>
         <translation>Confirmación</translation>
     </message>
-    <message>
-        <source>Manter todos</source>
-        <translation>Mantener todos</translation>
-    </message>
-    <message>
-        <source>Marcar todos</source>
-        <translation>Marcar todos</translation>
-    </message>
 </context>
 <context>
     <name>cota::services::NomeEmpresa</name>
