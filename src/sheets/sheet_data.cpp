@@ -97,39 +97,61 @@ void SheetData::newBlock()
     if (m_count >= m_maxCells)
         throw WorkbookError("planilha grande demais: mais de " + std::to_string(m_maxCells) +
                             " células");
-    const auto size = std::size_t(std::min<std::uint64_t>(kBlockSize, m_maxCells - m_count));
-    // Blocks come four at a time from 2 MiB arenas (huge pages where the kernel has them).
-    constexpr std::size_t kPerArena = 4;
-    if (m_blocks.size() % kPerArena == 0) {
-        constexpr std::size_t kArena = kPerArena * kBlockSize * sizeof(StoredCell);
-        m_budget->take(kArena);
-        m_taken += kArena;
-        m_arenas.emplace_back(allocateLarge(kArena));
+    // The first block has an arena of its own; the next ones come eight at a time from 10 MiB
+    // arenas (huge pages where the kernel has them).
+    constexpr std::size_t kPerArena = 8;
+    const std::size_t inArena = m_blocks.empty() ? 0 : (m_blocks.size() - 1) % kPerArena;
+    if (m_blocks.empty() || inArena == 0) {
+        const std::size_t bytes = m_blocks.empty() ? kBlockBytes : kPerArena * kBlockBytes;
+        m_budget->take(bytes);
+        m_taken += bytes;
+        m_arenas.emplace_back(allocateLarge(bytes));
     }
-    m_blocks.push_back(static_cast<StoredCell *>(m_arenas.back().get()) +
-                       (m_blocks.size() % kPerArena) * kBlockSize);
-    m_next = m_blocks.back();
-    m_blockEnd = m_next + size;
+    char *at =
+        static_cast<char *>(m_arenas.back().get()) + (m_blocks.empty() ? 0 : inArena * kBlockBytes);
+    m_blocks.push_back(
+        {reinterpret_cast<std::uint64_t *>(at),
+         reinterpret_cast<std::uint16_t *>(at + kBlockSize * sizeof(std::uint64_t))});
+    m_blockEnd = m_count + std::size_t(std::min<std::uint64_t>(kBlockSize, m_maxCells - m_count));
+}
+
+void SheetData::newRun(int row)
+{
+    if (m_rows.size() == m_rows.capacity()) {
+        // the runs double: both lists are held while they move
+        const std::size_t grown = std::max<std::size_t>(1024, m_rows.capacity() * 2);
+        const std::uint64_t before = m_rows.capacity() * sizeof(m_rows[0]);
+        m_budget->take(grown * sizeof(m_rows[0]));
+        m_taken += grown * sizeof(m_rows[0]);
+        m_rows.reserve(grown);
+        m_budget->give(before);
+        m_taken -= before;
+    }
+    m_rows.emplace_back(std::uint32_t(row), std::uint32_t(m_count));
 }
 
 void SheetData::addText(int col, int row, std::string_view text)
 {
-    const std::uint64_t ref = m_texts.add(text);
-    push(col, row, CellType::Text).ref = ref;
+    push(col, row, kText, m_texts.add(text));
 }
 
 void SheetData::addError(int col, int row, std::string_view text)
 {
-    const std::uint64_t ref = m_texts.add(text);
-    push(col, row, CellType::Error).ref = ref;
+    push(col, row, kError, m_texts.add(text));
 }
 
 // Cells that came out of order (rare: hand-made files) are sorted; of two cells at one
 // address the later one wins, as in the file.
 void SheetData::sortCells()
 {
+    struct Cell
+    {
+        std::uint32_t row;
+        std::uint16_t col;
+        std::uint64_t value;
+    };
     // the cells are sorted in a copy of them, held beside them while it lasts
-    const std::uint64_t copy = std::uint64_t(m_count) * sizeof(StoredCell);
+    const std::uint64_t copy = std::uint64_t(m_count) * sizeof(Cell);
     m_budget->take(copy);
     struct GiveBack
     {
@@ -137,25 +159,38 @@ void SheetData::sortCells()
         std::uint64_t bytes;
         ~GiveBack() { budget.give(bytes); }
     } giveBack{*m_budget, copy};
-    std::vector<StoredCell> all;
+    std::vector<Cell> all;
     all.reserve(m_count);
-    for (std::size_t i = 0; i < m_count; ++i)
-        all.push_back(at(i));
-    std::stable_sort(all.begin(), all.end(), [](const StoredCell &a, const StoredCell &b) {
-        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    for (std::size_t k = 0; k < m_rows.size(); ++k) {
+        std::size_t first, end;
+        const int row = rowAt(k, &first, &end);
+        for (std::size_t i = first; i < end; ++i)
+            all.push_back({std::uint32_t(row), colOf(i), valueBits(i)});
+    }
+    std::stable_sort(all.begin(), all.end(), [](const Cell &a, const Cell &b) {
+        return a.row != b.row ? a.row < b.row : (a.col & kColMask) < (b.col & kColMask);
     });
     std::size_t n = 0;
+    const auto sameAddress = [](const Cell &a, const Cell &b) {
+        return a.row == b.row && (a.col & kColMask) == (b.col & kColMask);
+    };
     for (std::size_t i = 0; i < all.size(); ++i) {
-        if (n > 0 && all[n - 1].row == all[i].row && all[n - 1].col == all[i].col)
+        if (n > 0 && sameAddress(all[n - 1], all[i]))
             all[n - 1] = all[i];
         else
             all[n++] = all[i];
     }
-    for (std::size_t i = 0; i < n; ++i)
-        slot(i) = all[i];
+    // the rows are no more runs than before: they are rebuilt in place
+    m_rows.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        Block &b = m_blocks[i >> kBlockBits];
+        b.values[i & kBlockMask] = all[i].value;
+        b.cols[i & kBlockMask] = all[i].col;
+        if (m_rows.empty() || m_rows.back().first != all[i].row)
+            m_rows.emplace_back(all[i].row, std::uint32_t(i));
+    }
     m_count = n;
-    m_blocks.resize((n + kBlockSize - 1) >> kBlockBits);
-    m_next = m_blockEnd = nullptr; // finished: nothing more is added
+    m_blockEnd = m_count; // finished: nothing more is added
     m_sorted = true;
 }
 
@@ -163,63 +198,60 @@ void SheetData::finish()
 {
     if (!m_sorted)
         sortCells();
-    m_rows.clear();
     m_used = Range{};
     if (m_count == 0)
         return;
-    std::size_t rows = 0;
-    for (std::size_t i = 0; i < m_count; ++i)
-        rows += i == 0 || at(i).row != at(i - 1).row;
-    const std::uint64_t index = rows * sizeof(m_rows[0]);
-    m_budget->take(index);
-    m_taken += index;
-    m_rows.reserve(rows);
     int minCol = kMaxColumns, maxCol = -1;
-    for (std::size_t i = 0; i < m_count; ++i) {
-        const StoredCell &c = at(i);
-        if (m_rows.empty() || m_rows.back().first != c.row)
-            m_rows.emplace_back(c.row, std::uint32_t(i));
-        minCol = std::min<int>(minCol, c.col);
-        maxCol = std::max<int>(maxCol, c.col);
+    for (std::size_t k = 0; k < m_rows.size(); ++k) {
+        std::size_t first, end;
+        rowAt(k, &first, &end);
+        // in column order within the row: its first and last cells are the outermost
+        minCol = std::min(minCol, colAt(first));
+        maxCol = std::max(maxCol, colAt(end - 1));
     }
-    m_used = Range{int(at(0).row), minCol, int(at(m_count - 1).row), maxCol};
+    m_used = Range{int(m_rows.front().first), minCol, int(m_rows.back().first), maxCol};
 }
 
-const StoredCell *SheetData::find(int col, int row) const
+std::size_t SheetData::find(int col, int row) const
 {
     if (row < 0 || col < 0)
-        return nullptr;
+        return kNone;
     auto it = std::lower_bound(m_rows.begin(), m_rows.end(), std::uint32_t(row),
                                [](const auto &entry, std::uint32_t r) { return entry.first < r; });
     if (it == m_rows.end() || it->first != std::uint32_t(row))
-        return nullptr;
+        return kNone;
     std::size_t lo = it->second;
     std::size_t hi = (it + 1 == m_rows.end()) ? m_count : (it + 1)->second;
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        const int c = at(mid).col;
+        const int c = colAt(mid);
         if (c == col)
-            return &at(mid);
+            return mid;
         if (c < col)
             lo = mid + 1;
         else
             hi = mid;
     }
-    return nullptr;
+    return kNone;
 }
 
-CellValue SheetData::valueOf(const StoredCell &cell) const
+CellValue SheetData::valueOf(std::size_t i) const
 {
-    switch (cell.type) {
-    case CellType::Number:
-    case CellType::Boolean:
-        return {cell.type, cell.number, {}};
-    case CellType::Text:
-        return {CellType::Text, 0, cell.shared ? m_shared->at(cell.ref) : m_texts.at(cell.ref)};
-    case CellType::Error:
-        return {CellType::Error, 0, m_texts.at(cell.ref)};
-    case CellType::Empty:
-        break;
+    const std::uint64_t bits = valueBits(i);
+    switch (colOf(i) >> 14) {
+    case kNumber: {
+        double number;
+        std::memcpy(&number, &bits, sizeof number);
+        return {CellType::Number, number, {}};
+    }
+    case kBoolean:
+        return {CellType::Boolean, double(bits), {}};
+    case kText:
+        return {CellType::Text, 0,
+                bits & kSharedBit ? m_shared->at(std::size_t(bits & ~kSharedBit))
+                                  : m_texts.at(bits)};
+    case kError:
+        return {CellType::Error, 0, m_texts.at(bits)};
     }
     return {};
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,21 +84,10 @@ private:
     std::vector<std::uint64_t> m_refs;
 };
 
-// 16 bytes a cell: memory grows with the cells present, never with declared dimensions.
-struct StoredCell
-{
-    std::uint32_t row;
-    std::uint16_t col;
-    CellType type;
-    std::uint8_t shared; // Text: 1 when ref is an index into the shared strings
-    union {
-        double number;
-        std::uint64_t ref;
-    };
-};
-static_assert(sizeof(StoredCell) == 16);
-
-// The cells of one sheet, in row and column order once finish() ran.
+// The cells of one sheet, 10 bytes a cell: an 8-byte value (the number, or a text's reference)
+// and a 2-byte column that carries the cell's kind in its top bits; the rows are runs of cells,
+// one (row, first cell) entry per row. Memory grows with the cells present, never with declared
+// dimensions. In row and column order once finish() ran.
 class SheetData
 {
 public:
@@ -107,21 +97,20 @@ public:
     SheetData(const SheetData &) = delete;
     SheetData &operator=(const SheetData &) = delete;
 
+    static constexpr std::size_t kNone = std::size_t(-1);
+
     // Building; callers have checked col < kMaxColumns and row < kMaxRows.
     void addNumber(int col, int row, double value)
     {
-        push(col, row, CellType::Number).number = value;
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        push(col, row, kNumber, bits);
     }
-    void addBoolean(int col, int row, bool value)
-    {
-        push(col, row, CellType::Boolean).number = value ? 1 : 0;
-    }
+    void addBoolean(int col, int row, bool value) { push(col, row, kBoolean, value ? 1 : 0); }
     void addText(int col, int row, std::string_view text);
     void addSharedText(int col, int row, std::uint32_t index) // index checked by the caller
     {
-        StoredCell &c = push(col, row, CellType::Text);
-        c.shared = 1;
-        c.ref = index;
+        push(col, row, kText, kSharedBit | index);
     }
     void addError(int col, int row, std::string_view text);
     void addBlank(int, int row) // a cell without value: counts for the last row only
@@ -132,51 +121,83 @@ public:
     void finish();
 
     std::size_t size() const { return m_count; }
-    const StoredCell &at(std::size_t i) const { return m_blocks[i >> kBlockBits][i & kBlockMask]; }
-    const StoredCell *find(int col, int row) const;
-    CellValue valueOf(const StoredCell &cell) const;
+    // The rows holding cells, in order once finished: row k holds cells [first, end).
+    std::size_t rowCount() const { return m_rows.size(); }
+    int rowAt(std::size_t k, std::size_t *first, std::size_t *end) const
+    {
+        *first = m_rows[k].second;
+        *end = k + 1 < m_rows.size() ? m_rows[k + 1].second : m_count;
+        return int(m_rows[k].first);
+    }
+    int colAt(std::size_t i) const { return colOf(i) & kColMask; }
+    // The index of the cell, or kNone.
+    std::size_t find(int col, int row) const;
+    CellValue valueOf(std::size_t i) const;
     int lastRowAny() const { return m_lastRowAny; }
     const Range &usedRange() const { return m_used; }
 
 private:
-    static constexpr unsigned kBlockBits = 15;
+    static constexpr unsigned kBlockBits = 17;
     static constexpr std::size_t kBlockSize = std::size_t(1) << kBlockBits;
     static constexpr std::size_t kBlockMask = kBlockSize - 1;
+    static constexpr std::size_t kBlockBytes = kBlockSize * (sizeof(std::uint64_t) + 2);
+    static constexpr std::uint16_t kColMask = 0x3FFF; // kMaxColumns - 1
+    static constexpr std::uint16_t kNumber = 0, kBoolean = 1, kText = 2, kError = 3;
+    static constexpr std::uint64_t kSharedBit = std::uint64_t(1) << 63; // a shared text's index
+    static_assert(kMaxColumns == kColMask + 1);
 
-    StoredCell &push(int col, int row, CellType type)
+    struct Block
     {
-        if (m_next == m_blockEnd)
+        std::uint64_t *values;
+        std::uint16_t *cols; // column | kind << 14
+    };
+
+    void push(int col, int row, std::uint16_t kind, std::uint64_t value)
+    {
+        if (m_count == m_blockEnd)
             newBlock();
-        if (row < m_lastPushedRow || (row == m_lastPushedRow && col <= m_lastPushedCol))
+        if (row != m_lastPushedRow) {
+            if (row < m_lastPushedRow)
+                m_sorted = false;
+            newRun(row);
+        } else if (col <= m_lastPushedCol) {
             m_sorted = false;
+        }
         m_lastPushedRow = row;
         m_lastPushedCol = col;
         if (row > m_lastRowAny)
             m_lastRowAny = row;
-        StoredCell &c = *m_next++;
+        Block &b = m_blocks.back();
+        const std::size_t at = m_count & kBlockMask;
+        b.values[at] = value;
+        b.cols[at] = std::uint16_t(col | kind << 14);
         ++m_count;
-        c.row = std::uint32_t(row);
-        c.col = std::uint16_t(col);
-        c.type = type;
-        c.shared = 0;
-        return c;
     }
     void newBlock();
-    StoredCell &slot(std::size_t i) { return m_blocks[i >> kBlockBits][i & kBlockMask]; }
+    void newRun(int row);
+    std::uint16_t colOf(std::size_t i) const
+    {
+        return m_blocks[i >> kBlockBits].cols[i & kBlockMask];
+    }
+    std::uint64_t valueBits(std::size_t i) const
+    {
+        return m_blocks[i >> kBlockBits].values[i & kBlockMask];
+    }
     void sortCells();
 
     std::shared_ptr<const SharedStrings> m_shared;
     std::uint64_t m_maxCells;
     std::shared_ptr<MemoryBudget> m_budget;
-    std::uint64_t m_taken = 0;          // what the cells' arenas and row index took of the budget
-    std::vector<StoredCell *> m_blocks; // slices of the arenas
+    std::uint64_t m_taken = 0;   // what the cells' arenas and row runs took of the budget
+    std::vector<Block> m_blocks; // slices of the arenas
     std::vector<std::unique_ptr<void, FreeDeleter>> m_arenas;
     std::size_t m_count = 0;
-    StoredCell *m_next = nullptr, *m_blockEnd = nullptr;
+    std::size_t m_blockEnd = 0; // cells the blocks have room for
     int m_lastPushedRow = -1, m_lastPushedCol = -1;
     bool m_sorted = true;
     StringPool m_texts;
-    // (row, index of its first cell) for each row holding cells, in row order.
+    // (row, index of its first cell) for each run of cells of one row; once finished, one for
+    // each row holding cells, in row order.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_rows;
     int m_lastRowAny = -1;
     Range m_used;

@@ -37,8 +37,8 @@ Sheet::~Sheet() = default;
 
 CellValue Sheet::cell(int col, int row) const
 {
-    const StoredCell *c = m_data->find(col, row);
-    return c ? m_data->valueOf(*c) : CellValue{};
+    const std::size_t i = m_data->find(col, row);
+    return i == SheetData::kNone ? CellValue{} : m_data->valueOf(i);
 }
 
 CellValue Sheet::value(int col, int row) const
@@ -96,12 +96,20 @@ std::size_t Sheet::cellCount() const
     return m_data->size();
 }
 
-CellValue Sheet::cellAt(std::size_t index, int *col, int *row) const
+std::size_t Sheet::rowRuns() const
 {
-    const StoredCell &c = m_data->at(index);
-    *col = c.col;
-    *row = int(c.row);
-    return m_data->valueOf(c);
+    return m_data->rowCount();
+}
+
+int Sheet::rowRun(std::size_t k, std::size_t *first, std::size_t *end) const
+{
+    return m_data->rowAt(k, first, end);
+}
+
+CellValue Sheet::cellAt(std::size_t index, int *col) const
+{
+    *col = m_data->colAt(index);
+    return m_data->valueOf(index);
 }
 
 Workbook::Workbook(std::shared_ptr<const void> owner, std::string_view bytes,

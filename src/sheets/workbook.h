@@ -81,7 +81,10 @@ public:
     std::size_t cellCount() const;
 
 private:
-    CellValue cellAt(std::size_t index, int *col, int *row) const;
+    // The rows holding cells: row k holds the cells [first, end) of the store.
+    std::size_t rowRuns() const;
+    int rowRun(std::size_t k, std::size_t *first, std::size_t *end) const;
+    CellValue cellAt(std::size_t index, int *col) const;
 
     std::string m_name;
     std::shared_ptr<const SheetData> m_data;
@@ -133,10 +136,14 @@ private:
 
 template<class F> void cota::sheets::Sheet::forEachCell(F &&f) const
 {
-    const std::size_t n = cellCount();
-    for (std::size_t i = 0; i < n; ++i) {
-        int col = 0, row = 0;
-        const CellValue v = cellAt(i, &col, &row);
-        f(col, row, v);
+    const std::size_t rows = rowRuns();
+    for (std::size_t k = 0; k < rows; ++k) {
+        std::size_t first = 0, end = 0;
+        const int row = rowRun(k, &first, &end);
+        for (std::size_t i = first; i < end; ++i) {
+            int col = 0;
+            const CellValue v = cellAt(i, &col);
+            f(col, row, v);
+        }
     }
 }
