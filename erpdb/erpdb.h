@@ -9,14 +9,21 @@ struct sqlite3;
 
 namespace cota::erpdb {
 
-// A failure to create, open or prepare the ERP database; the text names what went wrong.
+// A failure to create, open or prepare the ERP database; the text names what went wrong, in the
+// interface's language. The statement of the set-up's own that failed, if any, is kept apart:
+// it is for a log, never for the user.
 class SetupError : public std::runtime_error
 {
 public:
-    explicit SetupError(const QString &message)
+    explicit SetupError(const QString &message, const QString &statement = {})
         : std::runtime_error(message.toStdString())
+        , m_statement(statement)
     {}
     QString message() const { return QString::fromUtf8(what()); }
+    QString statement() const { return m_statement; }
+
+private:
+    QString m_statement;
 };
 
 // The schemas of the ERP database, in the order they are created.

@@ -134,7 +134,10 @@ int main(int argc, char *argv[])
             print(stdout, u"erpdb: database created without data"_s);
         }
     } catch (const erpdb::SetupError &e) {
-        print(stderr, u"erpdb: "_s + e.message());
+        // the tool's standard error is its log: the set-up's own statement goes there too
+        print(stderr,
+              u"erpdb: "_s + e.message() +
+                  (e.statement().isEmpty() ? QString() : u"\n  in: "_s + e.statement().left(300)));
         return 1;
     } catch (const db::DbError &e) {
         print(stderr, u"erpdb: "_s + e.message() + u"\n  in: "_s + e.statement().left(300));

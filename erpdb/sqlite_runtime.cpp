@@ -2,6 +2,7 @@
 #include "scripts_p.h"
 #include "sqlite_runtime_p.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +27,12 @@ using detail::privateTables;
 using detail::tableExists;
 
 namespace {
+
+// The runtime's messages, in the interface's language (Portuguese is the source language).
+class Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(cota::erpdb::Texts)
+};
 
 // The prepared statements of one routine on one connection, kept between calls: preparing
 // them again on every call took a good part of a routine's time. They are prepared as the calls
@@ -640,8 +647,8 @@ void createFunction(sqlite3 *db, const char *name, int args, void *data, Callbac
 {
     if (sqlite3_create_function_v2(db, name, args, SQLITE_UTF8, data, f, nullptr, nullptr,
                                    destroy) != SQLITE_OK)
-        throw SetupError(u"cannot register %1: %2"_s.arg(QString::fromUtf8(name),
-                                                         QString::fromUtf8(sqlite3_errmsg(db))));
+        throw SetupError(Texts::tr("não foi possível registrar %1: %2")
+                             .arg(QString::fromUtf8(name), QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 void registerFunctions(sqlite3 *db)
@@ -669,8 +676,8 @@ void registerFunctions(sqlite3 *db)
     }
     sqlite3_trace_v2(db, SQLITE_TRACE_CLOSE, onTrace, state);
     if (sqlite3_create_module(db, "vargo_private", &privateModule, nullptr) != SQLITE_OK)
-        throw SetupError(u"cannot register the connection's private tables: "_s +
-                         QString::fromUtf8(sqlite3_errmsg(db)));
+        throw SetupError(Texts::tr("não foi possível registrar as tabelas privadas da conexão: %1")
+                             .arg(QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 // Foreign keys between schemas as temporary triggers (the only kind that may look into another
@@ -710,22 +717,43 @@ constexpr int PageCacheKiB = -65536;
 SetupError damagedFile(const QString &file, const QString &error)
 {
     return SetupError(
-        u"%1 is damaged or is no SQLite database file (%2); nothing was changed"_s.arg(file,
-                                                                                       error));
+        Texts::tr("o arquivo %1 está danificado ou não é um banco de dados SQLite (%2); nada foi "
+                  "alterado")
+            .arg(file, error));
 }
 
-// A damaged file, or one that is no SQLite database, is named before anything is done with it.
-void checkReadable(sqlite3 *db, const char *schema, const QString &file)
+// Another program holds a lock on the file (or on one of the files of the folder): nothing was
+// done, and trying again once it lets go may succeed.
+SetupError lockedFile(const QString &where)
+{
+    return SetupError(Texts::tr("o banco de dados do ERP está em uso por outro programa (%1); "
+                                "nada foi alterado, tente de novo")
+                          .arg(where));
+}
+
+bool isLock(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+// A damaged file, one that is no SQLite database, or one another program holds locked is named
+// before anything is done with it. Returns the number of objects the file holds.
+qint64 checkReadable(sqlite3 *db, const char *schema, const QString &file)
 {
     const QByteArray sql = "SELECT COUNT(*) FROM \"" + QByteArray(schema) + "\".sqlite_master";
     sqlite3_stmt *stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(stmt);
+    const qint64 objects = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
     const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+    const int code = sqlite3_extended_errcode(db);
     sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && isLock(code))
+        throw lockedFile(file);
     if (rc != SQLITE_ROW)
         throw damagedFile(file, error);
+    return objects;
 }
 
 } // namespace
@@ -745,8 +773,18 @@ void exec(sqlite3 *db, const QString &sql)
     char *error = nullptr;
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString text = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        const int code = sqlite3_extended_errcode(db);
         sqlite3_free(error);
-        throw SetupError(text + u" (in: "_s + sql.left(200) + u')');
+        const QString folder =
+            QFileInfo(QString::fromUtf8(sqlite3_db_filename(db, "main"))).absolutePath();
+        if (isLock(code))
+            throw lockedFile(folder);
+        // the statement is the runtime's own: it is kept apart, never put before the user
+        throw SetupError(
+            Texts::tr("não foi possível preparar o banco de dados do ERP em %1: %2; nada foi "
+                      "alterado")
+                .arg(folder, text),
+            sql);
     }
 }
 
@@ -767,22 +805,23 @@ void installTriggers(sqlite3 *db)
 void setupSqlite(sqlite3 *db, const QString &dir, bool create)
 {
     if (!db)
-        throw SetupError(u"no SQLite connection given"_s);
+        throw SetupError(Texts::tr("nenhuma conexão SQLite foi entregue"));
     const char *mainFile = sqlite3_db_filename(db, "main");
     if (!mainFile || !*mainFile)
-        throw SetupError(u"the main database of the connection must be a file, or a commit over "
-                         "several schemas would not be atomic"_s);
+        throw SetupError(Texts::tr("o banco de dados principal da conexão deve ser um arquivo, "
+                                   "senão uma gravação em vários esquemas não seria atômica"));
     if (sqlite3_db_filename(db, "VARGO") != nullptr)
-        throw SetupError(u"the connection is already prepared for the ERP database"_s);
+        throw SetupError(Texts::tr("a conexão já está preparada para o banco de dados do ERP"));
     const QDir folder(dir);
     if (create && !folder.exists() && !QDir().mkpath(dir))
-        throw SetupError(u"cannot create the folder %1"_s.arg(dir));
+        throw SetupError(Texts::tr("não foi possível criar a pasta %1").arg(dir));
     const QStringList schemas = schemaNames();
     if (!create) {
         for (const QString &schema : schemas) {
             if (!QFileInfo::exists(folder.filePath(sqliteFileName(schema))))
-                throw SetupError(u"the ERP database in %1 is incomplete: %2 is missing; nothing "
-                                 "was opened or changed"_s.arg(dir, sqliteFileName(schema)));
+                throw SetupError(Texts::tr("o banco de dados do ERP em %1 está incompleto: falta o "
+                                           "arquivo %2; nada foi aberto nem alterado")
+                                     .arg(dir, sqliteFileName(schema)));
         }
     }
 
@@ -806,9 +845,16 @@ void setupSqlite(sqlite3 *db, const QString &dir, bool create)
         sqlite3_finalize(stmt);
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
             throw damagedFile(QString::fromUtf8(file), error);
+        if (rc != SQLITE_DONE && isLock(code))
+            throw lockedFile(QString::fromUtf8(file));
         if (rc != SQLITE_DONE)
-            throw SetupError(u"cannot attach %1: %2"_s.arg(QString::fromUtf8(file), error));
-        checkReadable(db, name.constData(), QString::fromUtf8(file));
+            throw SetupError(
+                Texts::tr("não foi possível abrir %1: %2").arg(QString::fromUtf8(file), error));
+        // a file emptied (truncated to nothing) reads as a database without tables
+        if (checkReadable(db, name.constData(), QString::fromUtf8(file)) == 0 && !create)
+            throw SetupError(Texts::tr("o arquivo %1 está vazio ou danificado: não contém as "
+                                       "tabelas do banco de dados do ERP; nada foi alterado")
+                                 .arg(QString::fromUtf8(file)));
         // Rollback journals (not WAL) keep a commit over several files atomic.
         exec(db, u"PRAGMA %1.journal_mode = DELETE"_s.arg(schema));
         exec(db, u"PRAGMA %1.cache_size = %2"_s.arg(schema).arg(PageCacheKiB));
@@ -830,18 +876,21 @@ void setupSqlite(sqlite3 *db, const QString &dir, bool create)
 sqlite3 *openSqlite(const QString &dir, bool create)
 {
     if (create && !QDir().mkpath(dir))
-        throw SetupError(u"cannot create the folder %1"_s.arg(dir));
+        throw SetupError(Texts::tr("não foi possível criar a pasta %1").arg(dir));
     const QString mainFile = QDir(dir).absoluteFilePath(u"erp.db"_s);
     if (!create && !QFileInfo(dir).isDir())
-        throw SetupError(u"the folder %1 does not exist; no ERP database was opened"_s.arg(dir));
+        throw SetupError(
+            Texts::tr("a pasta %1 não existe; nenhum banco de dados do ERP foi aberto").arg(dir));
     if (!create && !QFileInfo::exists(mainFile))
-        throw SetupError(u"%1 holds no ERP database (erp.db is missing)"_s.arg(dir));
+        throw SetupError(
+            Texts::tr("a pasta %1 não contém um banco de dados do ERP (falta o arquivo erp.db)")
+                .arg(dir));
     sqlite3 *db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(mainFile.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
         const QString error = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
-        throw SetupError(u"cannot open %1: %2"_s.arg(mainFile, error));
+        throw SetupError(Texts::tr("não foi possível abrir %1: %2").arg(mainFile, error));
     }
     try {
         setupSqlite(db, dir, create);
@@ -857,7 +906,7 @@ void setSqliteUser(sqlite3 *db, const QString &user)
     std::lock_guard lock(registryMutex);
     const auto it = registry().find(db);
     if (it == registry().end())
-        throw SetupError(u"the connection was not prepared for the ERP database"_s);
+        throw SetupError(Texts::tr("a conexão não foi preparada para o banco de dados do ERP"));
     it->second->user = user.toUtf8();
 }
 

@@ -5,6 +5,7 @@
 #include "erpdb/erpdb_schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,75 @@ TEST(ErpSqliteFiles, setupRefusesWhatWouldNotWork)
     ASSERT_EQ(sqlite3_open(dir.filePath(u"plain.db"_s).toUtf8().constData(), &plain), SQLITE_OK);
     EXPECT_THROW(erpdb::setSqliteUser(plain, u"X"_s), erpdb::SetupError);
     sqlite3_close(plain);
+}
+
+// A file of the folder that cannot be used is named, itself and no other: an emptied file, one
+// that is no database, one another program holds locked (told as a lock, to be tried again). No
+// statement of the set-up's own is put into the message.
+TEST(ErpSqliteFiles, aFileThatCannotBeUsedIsNamed)
+{
+    const test::ErpDatabase erp(db::Backend::SQLite);
+    QTemporaryDir scratch;
+    struct Case
+    {
+        const char *what;
+        QString file;
+        enum { Emptied, Garbage, Locked } fault;
+        QString says;
+    };
+    const Case cases[] = {
+        {"an emptied schema file", u"vargo_ven.db"_s, Case::Emptied,
+         u" está vazio ou danificado"_s},
+        {"an emptied file other schemas refer to", u"vargo_fis.db"_s, Case::Emptied,
+         u" está vazio ou danificado"_s},
+        {"a file that is no database", u"corvanta_aud.db"_s, Case::Garbage,
+         u" está danificado ou não é um banco de dados SQLite"_s},
+        {"a schema file locked by another connection", u"vargo_ven.db"_s, Case::Locked,
+         u"o banco de dados do ERP está em uso por outro programa"_s},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString dir = scratch.filePath(QString::number(++n));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        for (const QFileInfo &f : QDir(erp.location()).entryInfoList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), dir + u'/' + f.fileName()));
+        const QString path = dir + u'/' + c.file;
+        sqlite3 *holder = nullptr;
+        if (c.fault == Case::Locked) {
+            ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &holder), SQLITE_OK);
+            exec(holder, "BEGIN EXCLUSIVE");
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (c.fault == Case::Garbage)
+                f.write(QByteArray(4096, 'x'));
+        }
+        QString message;
+        try {
+            sqlite3_close(erpdb::openSqlite(dir));
+        } catch (const erpdb::SetupError &e) {
+            message = e.message();
+        }
+        sqlite3_close(holder);
+        const QString start = c.fault == Case::Locked ? QString(c.says + u" ("_s + path + u')')
+                                                      : QString(u"o arquivo "_s + path + c.says);
+        EXPECT_TRUE(message.startsWith(start)) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(c.fault == Case::Locked
+                                         ? u"; nada foi alterado, tente de novo"_s
+                                         : u"; nada foi alterado"_s))
+            << message.toStdString();
+        for (const QFileInfo &f : QDir(dir).entryInfoList(QDir::Files)) {
+            if (f.fileName() != c.file) {
+                EXPECT_FALSE(message.contains(f.fileName())) << message.toStdString();
+            }
+        }
+        for (const QString &internal : {u"CREATE"_s, u"TRIGGER"_s, u"in: "_s, u"SELECT"_s})
+            EXPECT_FALSE(message.contains(internal)) << message.toStdString();
+        if (c.fault == Case::Emptied) {
+            EXPECT_EQ(QFileInfo(path).size(), 0) << "the emptied file stays as it was";
+        }
+    }
 }
 
 TEST(ErpSqliteFiles, connectionUserIsASettingOfTheConnection)
