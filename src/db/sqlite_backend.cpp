@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
@@ -18,6 +19,13 @@ namespace cota::db {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The backend's own words around SQLite's, in the interface's language (Portuguese is the
+// source language); SQLite's own text is kept as it comes.
+class SqliteTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(cota::db::SqliteTexts)
+};
 
 struct StmtDeleter
 {
@@ -127,21 +135,23 @@ QString failureText(sqlite3 *db, const QString &sql, const char *message = nullp
         const QStringList files = databaseFiles(db, Pick::ReadOnly);
         QString what;
         if (files.isEmpty())
-            what = u"sem permissão de gravação na pasta "_s + folder;
+            what = SqliteTexts::tr("sem permissão de gravação na pasta %1").arg(folder);
         else if (files.size() == databaseFiles(db, Pick::All).size())
-            what = u"todos os seus arquivos são somente leitura"_s;
+            what = SqliteTexts::tr("todos os seus arquivos são somente leitura");
         else
-            what = u"somente leitura: "_s + files.join(u", "_s);
-        return u"O banco de dados em %1 não pode ser gravado (%2); nada foi alterado. [%3]"_s.arg(
-            folder, what, text);
+            what = SqliteTexts::tr("somente leitura: %1").arg(files.join(u", "_s));
+        return SqliteTexts::tr("O banco de dados em %1 não pode ser gravado (%2); nada foi "
+                               "alterado. [%3]")
+            .arg(folder, what, text);
     }
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: {
         QStringList files = databaseFiles(db, Pick::Damaged);
         if (files.isEmpty())
             files = databaseFiles(db, Pick::All);
-        return u"O banco de dados está danificado ou não é um banco de dados SQLite (%1); nada foi "
-               "alterado. [%2]"_s.arg(files.join(u", "_s), text);
+        return SqliteTexts::tr("O banco de dados está danificado ou não é um banco de dados SQLite "
+                               "(%1); nada foi alterado. [%2]")
+            .arg(files.join(u", "_s), text);
     }
     default: {
         QStringList files = (code & 0xff) == SQLITE_BUSY ? lockedFiles(db) : QStringList();
@@ -149,7 +159,7 @@ QString failureText(sqlite3 *db, const QString &sql, const char *message = nullp
             files = statementFiles(db, sql);
         if (files.isEmpty())
             files.append(fileOf(db, 0));
-        return text + u" (banco de dados: "_s + files.join(u", "_s) + u')';
+        return SqliteTexts::tr("%1 (banco de dados: %2)").arg(text, files.join(u", "_s));
     }
     }
 }
@@ -473,7 +483,8 @@ std::unique_ptr<Connection> openSqlite(const QString &path)
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        throw DbError(u"Não foi possível abrir o banco de dados \""_s + path + u"\": "_s + message,
+        throw DbError(SqliteTexts::tr("Não foi possível abrir o banco de dados \"%1\": %2")
+                          .arg(path, message),
                       QString::number(rc));
     }
     sqlite3_extended_result_codes(db, 1);
