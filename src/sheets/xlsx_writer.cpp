@@ -5,7 +5,14 @@
 
 #include <xlsxwriter.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace cota::sheets {
 
@@ -66,19 +73,83 @@ bool prepareText(std::string_view text, std::string *out)
     return true;
 }
 
+// The file the library assembles the workbook in, in the temporary folder where it keeps its own
+// scratch files, removed when done. libxlsxwriter prints its failures on standard error, with no
+// way to silence them (short of redirecting the whole process's standard error, which would hide
+// other threads' output in a host we do not own); the user's target is written by copy() below,
+// so a full or failing disk there is reported by us alone.
+class StagingFile
+{
+public:
+    StagingFile()
+    {
+        std::error_code ignored;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(ignored);
+        std::string name =
+            (folder.empty() ? std::filesystem::path("/tmp") : folder) / "cota-xlsx-XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0)
+            throw WriteError(std::string("não foi possível criar um arquivo temporário: ") +
+                             std::strerror(errno));
+        ::close(fd);
+        m_path = name;
+    }
+    ~StagingFile() { ::unlink(m_path.c_str()); }
+    StagingFile(const StagingFile &) = delete;
+    StagingFile &operator=(const StagingFile &) = delete;
+
+    const std::string &path() const { return m_path; }
+
+    // Copies the finished workbook into target, all of it or a WriteError (the caller names the
+    // file: target may be a scratch file of its own).
+    void copyTo(const std::string &target) const
+    {
+        const int in = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        int error = in < 0 || out < 0 ? errno : 0;
+        char buffer[1 << 16];
+        while (!error) {
+            const ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error = n < 0 ? errno : 0;
+                break;
+            }
+            for (ssize_t done = 0; done < n && !error;) {
+                const ssize_t w = ::write(out, buffer + done, std::size_t(n - done));
+                if (w < 0 && errno != EINTR)
+                    error = errno;
+                else if (w > 0)
+                    done += w;
+            }
+        }
+        if (in >= 0)
+            ::close(in);
+        if (out >= 0 && ::close(out) != 0 && !error)
+            error = errno;
+        if (error)
+            throw WriteError(std::string("erro ao gravar a planilha: ") + std::strerror(error));
+    }
+
+private:
+    std::string m_path;
+};
+
 class XlsxWriter : public GridWriter
 {
 public:
     XlsxWriter(const std::string &path, const std::vector<GridColumn> &columns,
                const std::string &sheetName)
-        : m_columns(columns)
+        : m_path(path)
+        , m_columns(columns)
     {
         if (columns.size() > LXW_COL_MAX)
             fail("colunas demais para o formato .xlsx");
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.use_zip64 = LXW_TRUE;
-        m_workbook = workbook_new_opt(path.c_str(), &options);
+        m_workbook = workbook_new_opt(m_staging.path().c_str(), &options);
         if (!m_workbook)
             throw WriteError("não foi possível criar o arquivo " + path);
         m_sheet = workbook_add_worksheet(m_workbook, sheetName.c_str());
@@ -172,6 +243,7 @@ public:
         const lxw_error e = workbook_close(wb);
         if (e != LXW_NO_ERROR)
             throw WriteError(std::string("erro ao gravar a planilha: ") + lxw_strerror(e));
+        m_staging.copyTo(m_path);
     }
 
 private:
@@ -194,6 +266,8 @@ private:
         check(worksheet_write_string(m_sheet, row, lxw_col_t(col), s->c_str(), format));
     }
 
+    std::string m_path;
+    StagingFile m_staging;
     std::vector<GridColumn> m_columns;
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;

@@ -7,9 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 using namespace cota::sheets;
 
@@ -124,4 +130,78 @@ TEST(GridFile, AFailedWriteLeavesTheTargetAsItWas)
     writeGridFile(ExportFormat::Xlsx, path, banded(), [](GridWriter &) {});
     EXPECT_EQ(Workbook::loadFile(path)->sheet(0).text(1, 0), "Cota Estoque");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"grade.xlsx"});
+}
+
+namespace {
+
+// In a child process with a mount namespace of its own: a 64 KiB tmpfs at dir/full, standard
+// error into dir/stderr.txt, then write. Exit 0 with the writer's message and the folder's
+// names in dir/outcome.txt; 77 when no namespace or tmpfs can be had.
+int writeToAFullDisk(const std::string &dir, ExportFormat format)
+{
+    const pid_t child = fork();
+    if (child != 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        _exit(77);
+    if (uid != 0) {
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    const std::string full = dir + "/full";
+    std::filesystem::create_directory(full);
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0)
+        _exit(77);
+    std::FILE *err = std::freopen((dir + "/stderr.txt").c_str(), "w", stderr);
+    if (!err)
+        _exit(2);
+    std::string outcome;
+    try {
+        writeGridFile(format, full + "/grade.xlsx", banded(), [](GridWriter &w) {
+            // figures that hardly compress, more than the disk holds
+            std::uint64_t x = 88172645463325252ull;
+            for (int r = 0; r < 40000; ++r) {
+                GridCell row[5];
+                for (GridCell &cell : row) {
+                    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+                    cell = GridCell::ofNumber(double(x % 1000000007));
+                }
+                w.addRow(row);
+            }
+        });
+        outcome = "written";
+    } catch (const WriteError &e) {
+        outcome = e.what();
+    }
+    for (const auto &e : std::filesystem::directory_iterator(full))
+        outcome += "\n" + e.path().filename().string();
+    std::fflush(stderr);
+    std::ofstream(dir + "/outcome.txt") << outcome;
+    _exit(0);
+}
+
+} // namespace
+
+// A disk that fills up during an export: the writer says so, in its own words, and nothing of
+// the library's own log reaches standard error; nothing is left on the disk.
+TEST(GridFile, AFullDiskIsToldByTheWriterAlone)
+{
+    {
+        Folder folder;
+        const int status = writeToAFullDisk(folder.path, ExportFormat::Xlsx);
+        if (status == 77)
+            GTEST_SKIP() << "needs a mount namespace for a small tmpfs (root, or unprivileged "
+                            "user namespaces)";
+        ASSERT_EQ(status, 0);
+        const std::string outcome = test::readFile(folder.path + "/outcome.txt");
+        EXPECT_EQ(outcome, std::string("erro ao gravar a planilha: ") + std::strerror(ENOSPC));
+        EXPECT_EQ(test::readFile(folder.path + "/stderr.txt"), "");
+    }
 }
