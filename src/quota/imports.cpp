@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <memory>
 
 namespace cota::quota {
@@ -63,6 +64,89 @@ QString refusedQuantitiesText(const std::vector<RefusedQuantity> &refused)
         lines.append(line);
     }
     return lines.join(u'\n');
+}
+
+SkippedRows::SkippedRows(const std::vector<SkippedRow> &rows)
+{
+    m_rows.reserve(rows.size());
+    for (const SkippedRow &row : rows)
+        push_back(row);
+}
+
+QString SkippedRows::intern(const QString &code)
+{
+    return m_codes[entryOf({0, code, QVariant(), std::nullopt, SkipReason::UnknownCode}).code];
+}
+
+SkippedRows::Entry SkippedRows::entryOf(const SkippedRow &row)
+{
+    auto found = m_codeIndex.constFind(row.code);
+    if (found == m_codeIndex.cend()) {
+        found = m_codeIndex.insert(row.code, std::uint32_t(m_codes.size()));
+        m_codes.push_back(row.code);
+    }
+    Entry e{row.quantity.value_or(0), row.area.isValid() ? number(row.area) : 0, *found,
+            (std::uint32_t(std::clamp(row.row, 0, int(kRowMask)))) | std::uint32_t(row.reason)
+                                                                         << kRowBits};
+    if (row.quantity)
+        e.flags |= kHasQuantity;
+    if (row.area.isValid())
+        e.flags |= kHasArea;
+    return e;
+}
+
+SkippedRow SkippedRows::operator[](std::size_t i) const
+{
+    const Entry &e = m_rows[i];
+    SkippedRow row;
+    row.row = rowOf(e);
+    row.code = m_codes[e.code];
+    if (e.flags & kHasArea)
+        row.area = e.area;
+    if (e.flags & kHasQuantity)
+        row.quantity = e.quantity;
+    row.reason = SkipReason((e.flags >> kRowBits) & 0x3F);
+    return row;
+}
+
+void SkippedRows::push_back(const SkippedRow &row)
+{
+    m_rows.push_back(entryOf(row));
+}
+
+void SkippedRows::insertBefore(const std::vector<std::pair<std::size_t, SkippedRow>> &rows)
+{
+    if (rows.empty())
+        return;
+    std::vector<Entry> merged;
+    merged.reserve(m_rows.size() + rows.size());
+    std::size_t from = 0;
+    for (const auto &[at, row] : rows) {
+        for (; from < at && from < m_rows.size(); ++from)
+            merged.push_back(m_rows[from]);
+        merged.push_back(entryOf(row));
+    }
+    merged.insert(merged.end(), m_rows.begin() + qsizetype(from), m_rows.end());
+    m_rows = std::move(merged);
+}
+
+void SkippedRows::setReason(std::size_t i, SkipReason reason)
+{
+    Entry &e = m_rows[i];
+    e.flags = (e.flags & ~(0x3Fu << kRowBits)) | std::uint32_t(reason) << kRowBits;
+}
+
+void SkippedRows::sortByRow()
+{
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [](const Entry &a, const Entry &b) { return rowOf(a) < rowOf(b); });
+}
+
+void SkippedRows::clear()
+{
+    m_rows = {};
+    m_codes = {};
+    m_codeIndex = {};
 }
 
 // Only a fault of the row's own data skips the row; a failure from another planner's work or
@@ -310,9 +394,10 @@ void QuotaImport::tellUnknownCodes()
     if (codes.isEmpty())
         return;
     const QHash<QString, CatalogueProduct> known = productsOf(codes);
-    for (SkippedRow &s : m_skipped) {
-        if (s.reason == SkipReason::NotListed && !known.contains(s.code))
-            s.reason = SkipReason::UnknownCode;
+    for (auto s = m_skipped.begin(); s != m_skipped.end(); ++s) {
+        const SkippedRow row = *s;
+        if (row.reason == SkipReason::NotListed && !known.contains(row.code))
+            m_skipped.setReason(s.index(), SkipReason::UnknownCode);
     }
 }
 
@@ -408,15 +493,17 @@ void QuotaImport::products(const ImportInput &input)
     const int lastRow = sheet.lastRow();
 
     // the products the workbook names and what the quota sold of them, read at once
+    // (each code kept once, as the skipped rows keep it: a million rows may name a million)
     QSet<QString> codes;
     for (int row = firstRow; row <= lastRow; ++row) {
         if (!sheets::codigoValido(sheets::valueText(sheet.value(c, row))))
             continue;
-        codes.insert(fromUtf8(sheet.text(c, row)));
+        codes.insert(m_skipped.intern(fromUtf8(sheet.text(c, row))));
         if (const std::optional<double> n = tryNumber(sheet, c, row, decimals))
-            codes.insert(codeText(*n));
+            codes.insert(m_skipped.intern(codeText(*n)));
     }
     const Catalogue catalogue = readCatalogue(quota, codes, exported);
+    codes = {};
 
     // each row checked and weighed in turn; the quotas then written together
     struct Written
@@ -426,12 +513,48 @@ void QuotaImport::products(const ImportInput &input)
         double quantity;
         int row;
         bool failed = false;
+        bool repeated = false; // its product is written again further down
+        size_t below = std::numeric_limits<size_t>::max(); // its item in below, if any
     };
     std::vector<QuotaStore::ProductWrite> writes;
     std::vector<Written> told;
-    // the rows below what is sold in their order, with the write of each row that has one: a
-    // row whose product is written again further down is not listed
-    std::vector<std::pair<std::optional<size_t>, Inconsistency>> below;
+    // the rows below what is sold in their order, each but those of a repeated row (false)
+    std::vector<std::pair<bool, Inconsistency>> below;
+    // a product named again further down is written once, as its last row gives it: the rows
+    // before are told as repeated as soon as it comes again, and what they would list below what
+    // is sold is not listed; the rows told so are dropped now and then, so that a million rows
+    // naming a few products hold a few writes
+    QHash<double, size_t> lastWrite; // by product, its write
+    size_t dropped = 0;
+    const auto dropRepeatedWrites = [&] {
+        std::vector<size_t> belowAt(below.size());
+        size_t keptBelow = 0;
+        for (size_t i = 0; i < below.size(); ++i) {
+            belowAt[i] = keptBelow;
+            if (below[i].first) {
+                if (keptBelow != i)
+                    below[keptBelow] = std::move(below[i]);
+                ++keptBelow;
+            }
+        }
+        below.resize(keptBelow);
+        size_t kept = 0;
+        for (size_t i = 0; i < writes.size(); ++i) {
+            if (told[i].repeated)
+                continue;
+            if (told[i].below < belowAt.size())
+                told[i].below = belowAt[told[i].below];
+            if (kept != i) {
+                writes[kept] = std::move(writes[i]);
+                told[kept] = std::move(told[i]);
+            }
+            lastWrite.insert(writes[kept].product.sequential, kept);
+            ++kept;
+        }
+        writes.resize(kept);
+        told.resize(kept);
+        dropped = 0;
+    };
     for (int row = firstRow; row <= lastRow; ++row) {
         if (progress)
             progress->idle(row + 1, lastRow + 1);
@@ -497,46 +620,37 @@ void QuotaImport::products(const ImportInput &input)
                 return;
             }
             writes.push_back({ProductKey{p->key}, Amount{q, *weight}});
-            told.push_back({code, p->description, q, row + 1, false});
+            told.push_back({code, p->description, q, row + 1});
         });
         if (!stepRan)
             reason = SkipReason::NoQuantity; // the quantity cell reads no number
         if (reason)
             skip(row + 1, code, QVariant(), quantity, *reason);
-        if (belowSold)
-            below.emplace_back(reason ? std::nullopt : std::optional<size_t>(writes.size() - 1),
-                               std::move(*belowSold));
+        if (belowSold) {
+            if (!reason)
+                told.back().below = below.size();
+            below.emplace_back(true, std::move(*belowSold));
+        }
+        if (reason)
+            continue;
+        const auto before = lastWrite.find(writes.back().product.sequential);
+        if (before == lastWrite.end()) {
+            lastWrite.insert(writes.back().product.sequential, writes.size() - 1);
+            continue;
+        }
+        Written &was = told[before.value()];
+        was.repeated = true;
+        skip(was.row, was.code, QVariant(), was.quantity, SkipReason::Repeated);
+        if (was.below < below.size())
+            below[was.below] = {false, Inconsistency()};
+        before.value() = writes.size() - 1;
+        if (++dropped > 1024 && dropped * 2 > writes.size())
+            dropRepeatedWrites();
     }
-    // a product named again further down is written once, as its last row gives it: the rows
-    // before are told as repeated, and what they would list below what is sold is not listed
-    {
-        std::vector<bool> repeated(writes.size());
-        QSet<double> named;
-        for (size_t i = writes.size(); i-- > 0;) {
-            if (named.contains(writes[i].product.sequential)) {
-                repeated[i] = true;
-                skip(told[i].row, told[i].code, QVariant(), told[i].quantity, SkipReason::Repeated);
-            } else {
-                named.insert(writes[i].product.sequential);
-            }
-        }
-        for (auto &[write, item] : below) {
-            if (!write || !repeated[*write])
-                m_inconsistencies.push_back(std::move(item));
-        }
-        size_t kept = 0;
-        for (size_t i = 0; i < writes.size(); ++i) {
-            if (repeated[i])
-                continue;
-            if (kept != i) {
-                writes[kept] = std::move(writes[i]);
-                told[kept] = std::move(told[i]);
-            }
-            ++kept;
-        }
-        writes.resize(kept);
-        told.resize(kept);
-    }
+    dropRepeatedWrites();
+    for (auto &[listed, item] : below)
+        m_inconsistencies.push_back(std::move(item));
+    below = {};
     // a row whose write fails is left out, the others are written
     const QLocale locale;
     size_t reported = 0;
@@ -564,8 +678,7 @@ void QuotaImport::products(const ImportInput &input)
         if (!w.failed)
             m_writtenRows.emplace_back(w.code, 0.0);
     }
-    std::stable_sort(m_skipped.begin(), m_skipped.end(),
-                     [](const SkippedRow &a, const SkippedRow &b) { return a.row < b.row; });
+    m_skipped.sortByRow();
     if (progress)
         progress->position(66);
 }
@@ -630,12 +743,14 @@ void QuotaImport::writeAreas(const ImportInput &input, Distribution distribution
         }
     }
     // the rows that failed take their place among the skipped ones, as if skipped when read
-    for (size_t i = pending.size(); i-- > 0;) {
+    std::vector<std::pair<size_t, SkippedRow>> failures;
+    for (size_t i = 0; i < pending.size(); ++i) {
         const PendingArea &p = pending[i];
         if (failed[i])
-            m_skipped.insert(m_skipped.begin() + qsizetype(p.skipAt),
-                             {p.row, p.code, p.area, p.quantity, SkipReason::WriteFailed});
+            failures.push_back(
+                {p.skipAt, {p.row, p.code, p.area, p.quantity, SkipReason::WriteFailed}});
     }
+    m_skipped.insertBefore(failures);
 }
 
 std::vector<bool> QuotaImport::dropRepeated(std::vector<PendingArea> &pending)
@@ -655,25 +770,21 @@ std::vector<bool> QuotaImport::dropRepeated(std::vector<PendingArea> &pending)
     if (drops == 0)
         return repeated;
     // the repeated rows merged into the skipped ones in workbook order, where each row was read
-    std::vector<SkippedRow> skipped;
-    skipped.reserve(m_skipped.size() + drops);
-    size_t from = 0, kept = 0;
+    std::vector<std::pair<size_t, SkippedRow>> told;
+    told.reserve(drops);
+    size_t kept = 0;
     for (size_t i = 0; i < pending.size(); ++i) {
         PendingArea &p = pending[i];
-        for (; from < p.skipAt; ++from)
-            skipped.push_back(std::move(m_skipped[from]));
         if (repeated[i]) {
-            skipped.push_back({p.row, p.code, p.area, p.quantity, SkipReason::Repeated});
+            told.push_back({p.skipAt, {p.row, p.code, p.area, p.quantity, SkipReason::Repeated}});
             continue;
         }
-        p.skipAt = skipped.size();
+        p.skipAt += told.size();
         if (kept != i)
             pending[kept] = std::move(p);
         ++kept;
     }
-    for (; from < m_skipped.size(); ++from)
-        skipped.push_back(std::move(m_skipped[from]));
-    m_skipped = std::move(skipped);
+    m_skipped.insertBefore(told);
     pending.resize(kept);
     return repeated;
 }
@@ -1071,7 +1182,7 @@ QuotaComparison::Rows QuotaComparison::read(Distribution level,
 
 ImportPreview QuotaComparison::compare(const std::vector<QuotaRowKey> &writtenRows,
                                        const Inconsistencies &inconsistencies,
-                                       const std::vector<SkippedRow> &skipped,
+                                       const SkippedRows &skipped,
                                        const std::vector<QuotaRowKey> &unchanged) const
 {
     const Distribution level = m_level;
@@ -1133,6 +1244,8 @@ ImportPreview QuotaComparison::compare(const std::vector<QuotaRowKey> &writtenRo
             return codeOrder(a.key, b.key);
         return a.productLevel && !b.productLevel;
     });
+    // a row each: the skipped rows may be a million
+    out.rows.reserve(changes.size() + skipped.size());
     for (const Change &change : changes) {
         const bool products = change.productLevel && level != Distribution::None;
         const Rows &was = products ? m_beforeProducts : beforeLevel;

@@ -10,7 +10,10 @@
 #include <QSet>
 #include <QString>
 
+#include <compare>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -87,6 +90,100 @@ struct SkippedRow
     QVariant area; // region or sector, when the layout has one
     std::optional<double> quantity;
     SkipReason reason = SkipReason::UnknownCode;
+};
+
+// The rows an import skipped, in their order: 24 bytes a row, each code kept once however many
+// rows name it (a workbook of a million rows may skip them all). Rows are given by value.
+class SkippedRows
+{
+public:
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = SkippedRow;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = SkippedRow;
+
+        const_iterator() = default;
+        const_iterator(const SkippedRows *rows, std::size_t at)
+            : m_rows(rows)
+            , m_at(at)
+        {}
+        SkippedRow operator*() const { return (*m_rows)[m_at]; }
+        const_iterator &operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        const_iterator operator++(int) { return {m_rows, m_at++}; }
+        const_iterator &operator--()
+        {
+            --m_at;
+            return *this;
+        }
+        const_iterator &operator+=(difference_type n)
+        {
+            m_at += std::size_t(n);
+            return *this;
+        }
+        const_iterator operator+(difference_type n) const
+        {
+            return {m_rows, m_at + std::size_t(n)};
+        }
+        difference_type operator-(const const_iterator &o) const
+        {
+            return difference_type(m_at) - difference_type(o.m_at);
+        }
+        SkippedRow operator[](difference_type n) const { return (*m_rows)[m_at + std::size_t(n)]; }
+        bool operator==(const const_iterator &o) const { return m_at == o.m_at; }
+        auto operator<=>(const const_iterator &o) const { return m_at <=> o.m_at; }
+        std::size_t index() const { return m_at; }
+
+    private:
+        const SkippedRows *m_rows = nullptr;
+        std::size_t m_at = 0;
+    };
+
+    SkippedRows() = default;
+    explicit SkippedRows(const std::vector<SkippedRow> &rows);
+
+    std::size_t size() const { return m_rows.size(); }
+    bool empty() const { return m_rows.empty(); }
+    SkippedRow operator[](std::size_t i) const;
+    SkippedRow front() const { return (*this)[0]; }
+    SkippedRow back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    void push_back(const SkippedRow &row);
+    // Puts each row before the row now at its index (after those already there), the rows given
+    // in the order of their indexes.
+    void insertBefore(const std::vector<std::pair<std::size_t, SkippedRow>> &rows);
+    void setReason(std::size_t i, SkipReason reason);
+    // In workbook row order; rows of one workbook row keep their order.
+    void sortByRow();
+    void clear();
+    // The code as this list keeps it: rows naming one code share its text.
+    QString intern(const QString &code);
+
+private:
+    struct Entry
+    {
+        double quantity;
+        double area;
+        std::uint32_t code;  // index into m_codes
+        std::uint32_t flags; // workbook row (24 bits), reason (6), quantity and area given
+    };
+    static constexpr std::uint32_t kRowBits = 24, kRowMask = (1u << kRowBits) - 1;
+    static constexpr std::uint32_t kHasQuantity = 1u << 30, kHasArea = 1u << 31;
+    Entry entryOf(const SkippedRow &row);
+    static int rowOf(const Entry &e) { return int(e.flags & kRowMask); }
+
+    std::vector<Entry> m_rows;
+    std::vector<QString> m_codes;
+    QHash<QString, std::uint32_t> m_codeIndex;
 };
 
 // What an import would do to one product (in one region or sector) of the quota.
@@ -171,9 +268,15 @@ public:
     // are on purpose, listed among the others as NoHistory (with their stored amounts, out of the
     // totals) unless they changed all the same.
     ImportPreview compare(const std::vector<QuotaRowKey> &written,
+                          const Inconsistencies &inconsistencies, const SkippedRows &skipped,
+                          const std::vector<QuotaRowKey> &unchanged = {}) const;
+    ImportPreview compare(const std::vector<QuotaRowKey> &written,
                           const Inconsistencies &inconsistencies,
                           const std::vector<SkippedRow> &skipped,
-                          const std::vector<QuotaRowKey> &unchanged = {}) const;
+                          const std::vector<QuotaRowKey> &unchanged = {}) const
+    {
+        return compare(written, inconsistencies, SkippedRows(skipped), unchanged);
+    }
 
 private:
     using Rows = QMap<QuotaRowKey, Amount>;
@@ -231,7 +334,7 @@ public:
     int written() const { return m_written; }
     const std::vector<RefusedQuantity> &refused() const { return m_refused; }
     // Rows not written and why, in workbook order (refused quantities included).
-    const std::vector<SkippedRow> &skipped() const { return m_skipped; }
+    const SkippedRows &skipped() const { return m_skipped; }
 
 private:
     // The products of the codes a workbook names (key, description, net weight) and the sold
@@ -300,7 +403,7 @@ private:
     bool m_declined = false;
     int m_written = 0;
     std::vector<RefusedQuantity> m_refused;
-    std::vector<SkippedRow> m_skipped;
+    SkippedRows m_skipped;
     // the product codes and areas (0 for products) written, for the comparison of preview()
     std::vector<QuotaRowKey> m_writtenRows;
 };

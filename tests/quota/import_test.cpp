@@ -1038,7 +1038,7 @@ TEST_P(ImportTest, ARepeatedProductIsWrittenOnceAsItsLastRowGivesIt)
         ImportInput in = input(file(u"repetidos.xlsx"_s, c.rows));
         in.products = shownProducts();
         in.areas = {1, 2};
-        const auto skippedText = [](const std::vector<SkippedRow> &rows) {
+        const auto skippedText = [](const SkippedRows &rows) {
             QStringList out;
             for (const SkippedRow &r : rows) {
                 PreviewRow row;
@@ -1068,12 +1068,13 @@ TEST_P(ImportTest, ARepeatedProductIsWrittenOnceAsItsLastRowGivesIt)
         EXPECT_EQ(c.layout == ImportLayout::Sectors ? sectors() : products(), c.stored);
         EXPECT_EQ(skippedText(import.skipped()), c.skipped);
         EXPECT_EQ(listed(), c.listed);
+        qsizetype at = 0;
         for (const SkippedRow &r : import.skipped())
             expectedPreview.append(
                 r.code + u'|' +
                 (r.area.isValid() ? QString::number(r.area.toDouble()) : QString()) + u'|' +
                 QString::number(r.quantity.value_or(-1)) + u'|' +
-                c.skipped.value(qsizetype(&r - import.skipped().data())).section(u'|', 3));
+                c.skipped.value(at++).section(u'|', 3));
         EXPECT_EQ(previewSkipped, expectedPreview);
         const QStringList changes = quantityChanges(c.layout);
         EXPECT_EQ(changes.size(), c.changes) << changes.join(u", "_s).toStdString();
