@@ -6,6 +6,7 @@
 #include "quota_seed.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -381,6 +382,34 @@ TEST_P(CotaLanguageTest, refusalsComeInTheChosenLanguage)
         EXPECT_EQ(o.exitCode, 3) << o.err.toStdString();
         EXPECT_EQ(o.out, QString());
         EXPECT_TRUE(o.err.startsWith(failure.in(language))) << o.err.toStdString();
+    }
+}
+
+// A database file that cannot be used is told in the chosen language, naming the file.
+TEST_P(CotaLanguageTest, aFileThatCannotBeUsedIsToldInTheChosenLanguage)
+{
+    if (GetParam() != db::Backend::SQLite)
+        GTEST_SKIP() << "the files of a SQLite database";
+    const QString copy = dir.filePath(u"vazio"_s);
+    ASSERT_TRUE(QDir().mkpath(copy));
+    for (const QFileInfo &f : QDir(erp->location()).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), copy + u'/' + f.fileName()));
+    const QString file = copy + u"/vargo_ven.db"_s;
+    ASSERT_TRUE(QFile(file).resize(0));
+    const Said said = {
+        u"cota show: falha no banco de dados: o arquivo %1 está vazio ou danificado: não contém "
+        "as tabelas do banco de dados do ERP; nada foi alterado\n"_s.arg(file),
+        u"cota show: fallo en la base de datos: el archivo %1 está vacío o dañado: no contiene "
+        "las tablas de la base de datos del ERP; no se modificó nada\n"_s.arg(file),
+        u"cota show: database failure: the file %1 is empty or damaged: it holds none of the "
+        "ERP database's tables; nothing was changed\n"_s.arg(file)};
+    for (int language = 1; language <= 3; ++language) {
+        SCOPED_TRACE(language);
+        const Outcome o = run({u"show"_s, u"--quota"_s, u"500"_s, u"--language"_s,
+                               QString::number(language), u"--sqlite"_s, copy});
+        EXPECT_EQ(o.exitCode, 3);
+        EXPECT_EQ(o.out, QString());
+        EXPECT_EQ(o.err, said.in(language));
     }
 }
 

@@ -11,12 +11,14 @@
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -851,6 +853,14 @@ TEST(FirstContact, aBadDatabaseIsNamedAndLeftUnchanged)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QByteArray(8192, 'x'));
     }
+    const QString emptied = copy(u"emptied"_s);
+    QFile(emptied + u"/vargo_ven.db"_s).resize(0);
+    // another connection holds erp.db under an exclusive lock while the host starts
+    const QString locked = copy(u"locked"_s);
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open((locked + u"/erp.db"_s).toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto release = qScopeGuard([&] { sqlite3_close(holder); });
     const QString readOnly = copy(u"read-only"_s);
     for (const QFileInfo &f : QDir(readOnly).entryInfoList(QDir::Files))
         QFile::setPermissions(f.absoluteFilePath(), QFile::ReadOwner | QFile::ReadOther);
@@ -867,15 +877,25 @@ TEST(FirstContact, aBadDatabaseIsNamedAndLeftUnchanged)
     std::vector<Case> cases = {
         {"missing folder",
          {u"--sqlite"_s, scratch.filePath(u"none"_s)},
-         {u"the folder "_s + scratch.filePath(u"none"_s) + u" does not exist"_s}},
+         {u"a pasta "_s + scratch.filePath(u"none"_s) + u" não existe"_s}},
         {"missing schema file",
          {u"--sqlite"_s, missingFile},
-         {u"the ERP database in "_s + missingFile + u" is incomplete: vargo_ven.db is missing"_s,
-          u"nothing was opened or changed"_s}},
+         {u"o banco de dados do ERP em "_s + missingFile +
+              u" está incompleto: falta o arquivo vargo_ven.db"_s,
+          u"nada foi aberto nem alterado"_s}},
         {"damaged file",
          {u"--sqlite"_s, damaged},
-         {damaged + u"/vargo_fis.db is damaged or is no SQLite database file"_s,
-          u"nothing was changed"_s}},
+         {u"o arquivo "_s + damaged +
+              u"/vargo_fis.db está danificado ou não é um banco de dados SQLite"_s,
+          u"nada foi alterado"_s}},
+        {"emptied file",
+         {u"--sqlite"_s, emptied},
+         {u"o arquivo "_s + emptied + u"/vargo_ven.db está vazio ou danificado"_s,
+          u"nada foi alterado"_s}},
+        {"database locked by another program",
+         {u"--sqlite"_s, locked},
+         {u"o banco de dados do ERP está em uso por outro programa ("_s + locked + u"/erp.db)"_s,
+          u"nada foi alterado, tente de novo"_s}},
         // root may write anything: the host runs as nobody then
         {"read-only database",
          {u"--sqlite"_s, readOnly},
@@ -913,6 +933,9 @@ TEST(FirstContact, aBadDatabaseIsNamedAndLeftUnchanged)
         EXPECT_EQ(host.exitCode(), 1) << c.what << ": " << err.toStdString();
         for (const QString &text : c.says)
             EXPECT_TRUE(err.contains(text)) << c.what << ": " << err.toStdString();
+        // no statement of the program's own reaches the user
+        for (const QString &internal : {u"CREATE "_s, u"TRIGGER"_s, u"in: "_s})
+            EXPECT_FALSE(err.contains(internal)) << c.what << ": " << err.toStdString();
     }
     // nothing was changed: the read-only copy's files are as they were
     for (const QFileInfo &f : QDir(readOnly).entryInfoList(QDir::Files)) {
