@@ -1124,6 +1124,97 @@ TEST_P(ImportTest, AWorkbookCyclingAFewProductsWritesEachOnce)
     }
 }
 
+// Rows repeated far past the point where the import drops the earlier rows of a product: every
+// row not written is still told in workbook order, in the preview too, and only the last row of
+// each product is listed below what is sold.
+TEST_P(ImportTest, ManyRepeatedRowsAreAllToldAndOnlyTheLastListedBelowSold)
+{
+    constexpr int Rows = 3000, Unknown = 1500;
+    const int codes[] = {101, 102, 103};
+    SheetRows rows = {{"Código", "Descrição", "Quantidade", "Peso"}};
+    for (int i = 0; i < Rows; ++i)
+        rows.push_back({i == Unknown ? 999 : codes[i % 3], "PRODUTO", i % 7, 0}); // below 8 sold
+    ImportInput in = input(file(u"repetidos.xlsx"_s, rows));
+    soldRows({101, 103});
+    QuotaImport import(db(), inconsistencies);
+    import.run(ImportLayout::Products, in);
+
+    EXPECT_EQ(import.written(), 3);
+    ASSERT_EQ(import.skipped().size(), size_t(Rows - 3));
+    int row = 2;
+    for (const SkippedRow &r : import.skipped()) {
+        if (row - 2 == Unknown) {
+            EXPECT_EQ(r.reason, SkipReason::UnknownCode);
+            EXPECT_EQ(r.code, u"999"_s);
+        } else {
+            ASSERT_EQ(r.reason, SkipReason::Repeated) << r.row;
+            ASSERT_EQ(r.code, QString::number(codes[(row - 2) % 3])) << r.row;
+        }
+        ASSERT_EQ(r.row, row) << "out of order";
+        ASSERT_EQ(r.quantity, (row - 2) % 7) << r.row;
+        ++row;
+    }
+    // the last rows: 101 at 2997 (1), 102 at 2998 (2, nothing sold), 103 at 2999 (3)
+    EXPECT_EQ(listed(), (QStringList{u"101|1|2.5|8|20||"_s, u"103|3|3|8|8||"_s}));
+
+    Inconsistencies previewListed;
+    const ImportPreview preview =
+        QuotaImport(db(), previewListed).preview(ImportLayout::Products, in);
+    std::vector<SkipReason> told;
+    for (const PreviewRow &r : preview.rows) {
+        if (r.situation == PreviewRow::Situation::Skipped)
+            told.push_back(r.reason);
+    }
+    ASSERT_EQ(told.size(), import.skipped().size());
+    EXPECT_TRUE(std::equal(told.begin(), told.end(), import.skipped().begin(),
+                           [](SkipReason a, const SkippedRow &b) { return a == b.reason; }));
+    EXPECT_EQ(previewListed.size(), 2u);
+}
+
+// The compact list of skipped rows gives back each row as it was told, in its place.
+TEST(SkippedRows, KeepEveryRowInItsPlace)
+{
+    const auto text = [](const SkippedRows &rows) {
+        QStringList out;
+        for (const SkippedRow &r : rows)
+            out.append(QString::number(r.row) + u'|' + r.code + u'|' +
+                       (r.area.isValid() ? QString::number(r.area.toDouble()) : u"-"_s) + u'|' +
+                       (r.quantity ? QString::number(*r.quantity) : u"-"_s) + u'|' +
+                       QString::number(int(r.reason)));
+        return out;
+    };
+    SkippedRows rows;
+    const std::vector<SkippedRow> told = {
+        {7, u"101"_s, QVariant(), std::nullopt, SkipReason::NotANumber},
+        {3, u"A-1 "_s, 21.0, 0.0, SkipReason::ZeroKept},
+        {9, u"101"_s, 2.0, -1.5, SkipReason::Negative},
+        {3, u""_s, QVariant(), 1e15, SkipReason::TooLarge},
+        {1048576, u"102"_s, 0.0, 2.25, SkipReason::Repeated},
+    };
+    for (const SkippedRow &r : told)
+        rows.push_back(r);
+    EXPECT_EQ(text(rows), (QStringList{u"7|101|-|-|8"_s, u"3|A-1 |21|0|10"_s, u"9|101|2|-1.5|3"_s,
+                                       u"3||-|1e+15|4"_s, u"1048576|102|0|2.25|11"_s}));
+    EXPECT_EQ(text(rows), text(SkippedRows(told)));
+
+    rows.insertBefore({{0, {1, u"9"_s, QVariant(), 1.0, SkipReason::WriteFailed}},
+                       {2, {2, u"9"_s, QVariant(), 2.0, SkipReason::WriteFailed}},
+                       {2, {4, u"9"_s, QVariant(), 3.0, SkipReason::WriteFailed}},
+                       {5, {5, u"9"_s, QVariant(), 4.0, SkipReason::WriteFailed}}});
+    rows.setReason(1, SkipReason::UnknownCode);
+    EXPECT_EQ(text(rows),
+              (QStringList{u"1|9|-|1|6"_s, u"7|101|-|-|0"_s, u"3|A-1 |21|0|10"_s, u"2|9|-|2|6"_s,
+                           u"4|9|-|3|6"_s, u"9|101|2|-1.5|3"_s, u"3||-|1e+15|4"_s,
+                           u"1048576|102|0|2.25|11"_s, u"5|9|-|4|6"_s}));
+    rows.sortByRow(); // rows of one workbook row keep their order
+    EXPECT_EQ(text(rows),
+              (QStringList{u"1|9|-|1|6"_s, u"2|9|-|2|6"_s, u"3|A-1 |21|0|10"_s, u"3||-|1e+15|4"_s,
+                           u"4|9|-|3|6"_s, u"5|9|-|4|6"_s, u"7|101|-|-|0"_s, u"9|101|2|-1.5|3"_s,
+                           u"1048576|102|0|2.25|11"_s}));
+    EXPECT_EQ(rows.front().row, 1);
+    EXPECT_EQ(rows.back().code, u"102"_s);
+}
+
 TEST(ImportLayoutOfMode, OnlyPSAndRImport)
 {
     EXPECT_EQ(importLayoutOfMode(u"P"_s), ImportLayout::Products);
