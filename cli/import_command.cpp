@@ -250,7 +250,7 @@ std::string previewRowsText(const quota::ImportPreview &preview)
 
 std::size_t previewSkippedRows(const quota::ImportPreview &preview)
 {
-    std::size_t skipped = 0;
+    std::size_t skipped = preview.unlistedSkipped; // counted past the rows listed
     for (const quota::PreviewRow &r : preview.rows)
         skipped += r.situation == quota::PreviewRow::Situation::Skipped;
     return skipped;

@@ -68,7 +68,7 @@ QString refusedQuantitiesText(const std::vector<RefusedQuantity> &refused)
 
 SkippedRows::SkippedRows(const std::vector<SkippedRow> &rows)
 {
-    m_rows.reserve(rows.size());
+    m_rows.reserve(std::min(rows.size(), kMaxListed));
     for (const SkippedRow &row : rows)
         push_back(row);
 }
@@ -111,7 +111,10 @@ SkippedRow SkippedRows::operator[](std::size_t i) const
 
 void SkippedRows::push_back(const SkippedRow &row)
 {
-    m_rows.push_back(entryOf(row));
+    if (m_rows.size() < kMaxListed)
+        m_rows.push_back(entryOf(row));
+    else
+        ++m_unlisted;
 }
 
 void SkippedRows::insertBefore(const std::vector<std::pair<std::size_t, SkippedRow>> &rows)
@@ -127,6 +130,10 @@ void SkippedRows::insertBefore(const std::vector<std::pair<std::size_t, SkippedR
         merged.push_back(entryOf(row));
     }
     merged.insert(merged.end(), m_rows.begin() + qsizetype(from), m_rows.end());
+    if (merged.size() > kMaxListed) {
+        m_unlisted += merged.size() - kMaxListed;
+        merged.resize(kMaxListed);
+    }
     m_rows = std::move(merged);
 }
 
@@ -145,6 +152,7 @@ void SkippedRows::sortByRow()
 void SkippedRows::clear()
 {
     m_rows = {};
+    m_unlisted = 0;
     m_codes = {};
     m_codeIndex = {};
 }
@@ -1133,6 +1141,7 @@ void nameAreas(ImportPreview &preview, const QHash<double, QString> &names)
 bool sameChanges(const ImportPreview &a, const ImportPreview &b)
 {
     return a.declined == b.declined && a.stoppedBy == b.stoppedBy &&
+           a.unlistedSkipped == b.unlistedSkipped &&
            std::equal(a.rows.begin(), a.rows.end(), b.rows.begin(), b.rows.end(), samePreviewRow);
 }
 
@@ -1306,6 +1315,7 @@ ImportPreview QuotaComparison::compare(const std::vector<QuotaRowKey> &writtenRo
         row.reason = s.reason;
         out.rows.push_back(std::move(row));
     }
+    out.unlistedSkipped = skipped.unlisted();
     return out;
 }
 

@@ -93,10 +93,14 @@ struct SkippedRow
 };
 
 // The rows an import skipped, in their order: 24 bytes a row, each code kept once however many
-// rows name it (a workbook of a million rows may skip them all). Rows are given by value.
+// rows name it (a workbook of a million rows may skip them all). Rows are given by value. Rows
+// past kMaxListed (a sheet's height: every row of the product and sector layouts) are counted, not
+// kept: a region workbook may skip tens of millions of cells.
 class SkippedRows
 {
 public:
+    static constexpr std::size_t kMaxListed = std::size_t(1) << 20;
+
     class const_iterator
     {
     public:
@@ -149,8 +153,10 @@ public:
     SkippedRows() = default;
     explicit SkippedRows(const std::vector<SkippedRow> &rows);
 
+    // The rows kept; unlisted(): those counted past them.
     std::size_t size() const { return m_rows.size(); }
     bool empty() const { return m_rows.empty(); }
+    std::size_t unlisted() const { return m_unlisted; }
     SkippedRow operator[](std::size_t i) const;
     SkippedRow front() const { return (*this)[0]; }
     SkippedRow back() const { return (*this)[size() - 1]; }
@@ -182,6 +188,7 @@ private:
     static int rowOf(const Entry &e) { return int(e.flags & kRowMask); }
 
     std::vector<Entry> m_rows;
+    std::size_t m_unlisted = 0;
     std::vector<QString> m_codes;
     QHash<QString, std::uint32_t> m_codeIndex;
 };
@@ -224,6 +231,8 @@ struct ImportPreview
     bool declined = false;
     // A row that ends the import (sector layout): its error; the rows are those written before.
     QString stoppedBy;
+    // Skipped rows past those listed (SkippedRows::kMaxListed), counted only.
+    std::size_t unlistedSkipped = 0;
 };
 
 // What an import is given.

@@ -1213,6 +1213,19 @@ TEST(SkippedRows, KeepEveryRowInItsPlace)
                            u"1048576|102|0|2.25|11"_s}));
     EXPECT_EQ(rows.front().row, 1);
     EXPECT_EQ(rows.back().code, u"102"_s);
+
+    // past a sheet's height of rows (a region workbook skipping every cell) rows are counted only
+    SkippedRows many;
+    const size_t past = SkippedRows::kMaxListed + 3;
+    for (size_t i = 0; i < past; ++i)
+        many.push_back({int(i % 5000) + 2, u"101"_s, 11.0, double(i), SkipReason::UnknownArea});
+    EXPECT_EQ(many.size(), SkippedRows::kMaxListed);
+    EXPECT_EQ(many.unlisted(), 3u);
+    many.insertBefore({{1, {2, u"102"_s, QVariant(), 1.0, SkipReason::WriteFailed}}});
+    EXPECT_EQ(many.size(), SkippedRows::kMaxListed);
+    EXPECT_EQ(many.unlisted(), 4u);
+    EXPECT_EQ(many[1].reason, SkipReason::WriteFailed);
+    EXPECT_EQ(many.back().quantity, double(SkippedRows::kMaxListed - 2));
 }
 
 TEST(ImportLayoutOfMode, OnlyPSAndRImport)
