@@ -70,6 +70,11 @@ public:
     virtual NativeHandle native() const = 0;
     // False when the connection was adopted: the destructor then only lets go of the handle.
     virtual bool ownsHandle() const = 0;
+    // Whether the link to the server stands (a failed statement found it lost).
+    virtual bool alive() const { return true; }
+    // Makes a lost link again on the same handle, a new server session without a transaction;
+    // false when the server does not answer (the connection stays lost).
+    virtual bool reconnect() { return alive(); }
 };
 
 // Opens a connection of one's own. Throws DbError naming what is wrong, leaving nothing open.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace cota::db {
 
@@ -185,7 +186,24 @@ Connection &Database::connection()
 {
     if (!m_connection)
         open();
+    else if (!m_connection->alive() && !m_restoring &&
+             (m_connection->ownsHandle() || m_afterConnect) && m_connection->reconnect()) {
+        // a new server session: what the session holds is set up again
+        ++m_restorations;
+        if (m_afterConnect) {
+            m_restoring = true;
+            const auto done = qScopeGuard([this] { m_restoring = false; });
+            m_afterConnect(*this);
+        }
+    }
     return *m_connection;
+}
+
+void Database::requireReachable()
+{
+    if (!connection().alive())
+        throw DbError(u"A conexão com o banco de dados foi perdida."_s, u"08006"_s, {},
+                      DbError::Kind::Transient);
 }
 
 Backend Database::backend()

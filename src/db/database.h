@@ -47,8 +47,9 @@ public:
     // Value of one parameter (key compared without regard to letter case); empty when missing.
     QString param(const QString &key) const;
 
-    // Run after a connection of its own was opened (not after adopting a handle). An exception
-    // from it closes the connection again and reaches whoever wanted the connection.
+    // Run after a connection of its own was opened (not after adopting a handle), and after a lost
+    // connection was made again. An exception from it after opening closes the connection again
+    // and reaches whoever wanted the connection.
     void setAfterConnect(std::function<void(Database &)> step) { m_afterConnect = std::move(step); }
 
     // Opens a connection of its own from the parameters: "DRIVER" is "POSTGRES" (default) or
@@ -63,8 +64,16 @@ public:
     bool connected() const { return m_connection != nullptr; }
     bool adopted() const;
 
-    // The connection, opened from the parameters when closed.
+    // The connection, opened from the parameters when closed. A connection found lost is made
+    // again on the same handle first, when the server answers and the session can be set up
+    // again: for a connection of its own, or an adopted one given an after-connect step (which
+    // then runs again).
     Connection &connection();
+    // How many times a lost connection was made again.
+    int restorations() const { return m_restorations; }
+    // Throws the lost connection's DbError when the connection is lost and cannot be made again
+    // yet: for what would rather keep what it shows than empty it over a failure.
+    void requireReachable();
     Backend backend();
     Dialect dialect();
 
@@ -99,6 +108,8 @@ private:
     QStringList m_params;
     std::function<void(Database &)> m_afterConnect;
     std::unique_ptr<Connection> m_connection;
+    int m_restorations = 0;
+    bool m_restoring = false;
     std::unique_ptr<QHash<QString, std::shared_ptr<const Rendered>>> m_rendered;
 };
 

@@ -42,6 +42,8 @@ public:
     bool retryable() const { return m_kind == Kind::Busy || m_kind == Kind::Transient; }
     // The failure lies in the row's own data: skipping the row is all a batch needs to do.
     bool rowData() const { return m_kind == Kind::RowData; }
+    // The link to the database server was lost (PostgreSQL's connection class, 08).
+    bool lostConnection() const { return m_code.startsWith(QLatin1String("08")); }
 
     // The kind of a PostgreSQL failure by its SQLSTATE, and of a SQLite one by its extended
     // result code.

@@ -159,6 +159,21 @@ public:
     NativeHandle native() const override { return {Backend::PostgreSQL, m_conn}; }
     bool ownsHandle() const override { return m_owns; }
     bool inTransaction() const override { return m_inTransaction; }
+    bool alive() const override { return PQstatus(m_conn) == CONNECTION_OK; }
+
+    bool reconnect() override
+    {
+        if (alive())
+            return true;
+        PQreset(m_conn);
+        if (!alive())
+            return false;
+        // the old session took its transaction and its prepared statements with it
+        m_inTransaction = false;
+        m_deferred.clear();
+        followSession();
+        return true;
+    }
 
     void control(const char *sql) override
     {
@@ -494,7 +509,11 @@ private:
     // kind its SQLSTATE tells.
     DbError failure(const QString &text, const QString &code, const QString &sql) const
     {
-        return DbError(text + u' ' + serverText(m_conn), code, sql, DbError::kindOfSqlState(code));
+        // however the server put it (a shutdown, a session ended), a link that no longer stands
+        // is a lost connection
+        const QString state = alive() ? code : u"08006"_s;
+        return DbError(text + u' ' + serverText(m_conn), state, sql,
+                       DbError::kindOfSqlState(state));
     }
 
     static constexpr qsizetype MaxPrepared = 256;

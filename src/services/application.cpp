@@ -1,5 +1,8 @@
 #include "application.h"
 
+#include "dialogs.h"
+
+#include "db/database.h"
 #include "db/error.h"
 
 #include <cstdio>
@@ -29,6 +32,13 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 void Application::handleError(const std::exception &error)
 {
+    // the database cannot word a failure it can no longer be reached for: said in the user's
+    // words, once for every loss
+    if (const auto *failure = dynamic_cast<const db::DbError *>(&error);
+        failure && failure->lostConnection()) {
+        tellLostConnection();
+        return;
+    }
     const QString message = db::errorText(error);
     if (!m_handler) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
@@ -41,6 +51,19 @@ void Application::handleError(const std::exception &error)
         std::fprintf(stderr, "%s\n%s\n", message.toLocal8Bit().constData(),
                      db::errorText(second).toLocal8Bit().constData());
     }
+}
+
+void Application::tellLostConnection()
+{
+    const db::Database *database = db::Database::find(QStringLiteral("Data_Base"));
+    const int restorations = database ? database->restorations() : 0;
+    if (m_lostToldAt == restorations)
+        return;
+    m_lostToldAt = restorations;
+    dialogs().error(
+        tr("A conexão com o banco de dados foi perdida. Nada do que estava sendo feito foi "
+           "gravado, e o que não foi gravado continua na tela. A conexão é refeita assim que o "
+           "servidor responder: tente de novo."));
 }
 
 } // namespace cota::services

@@ -29,7 +29,12 @@ public:
     static Application *instance();
 
 private:
+    // Tells once, until the connection is made again, that it was lost.
+    void tellLostConnection();
+
     ErrorHandler m_handler;
+    // the restorations of the shared connection when its loss was last told; -1: never told
+    int m_lostToldAt = -1;
 };
 
 } // namespace cota::services

@@ -497,6 +497,47 @@ TEST_P(DatabaseTest, LostConnectionIsAnError)
     EXPECT_THROW(db().execute(u"SELECT 1"_s), DbError);
 }
 
+// A lost connection is made again on the same handle once the server answers: the statement
+// that met the loss fails as such, with nothing of its transaction kept; the next one runs on a
+// new session, set up again by the after-connect step, with its statements prepared anew.
+TEST_P(DatabaseTest, ALostConnectionIsMadeAgainWithItsSessionSetUp)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "only a server connection can be lost";
+    int setups = 0;
+    db().setAfterConnect([&setups](Database &d) {
+        ++setups;
+        d.execute(u"SELECT set_config('cota.teste', 'refeita', false)"_s);
+    });
+    const QString insert = u"INSERT INTO T (K) VALUES (:k)"_s;
+    db().execute(insert, {{u"k"_s, 1}});
+    db().execute(insert, {{u"k"_s, 2}}); // prepared by now
+    db().startTransaction();
+    db().execute(insert, {{u"k"_s, 3}});
+    auto other = scratch->openAnother();
+    const double pid = db().scalar(u"SELECT pg_backend_pid()"_s).toDouble();
+    other->execute(u"SELECT pg_terminate_backend($1::int)"_s, {pid});
+    try {
+        db().execute(insert, {{u"k"_s, 4}});
+        ADD_FAILURE() << "the loss went unnoticed";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.lostConnection()) << e.code().toStdString();
+        EXPECT_TRUE(e.retryable());
+    }
+    EXPECT_EQ(setups, 0);
+
+    EXPECT_EQ(db().scalar(u"SELECT current_setting('cota.teste', true)"_s).toString(),
+              u"refeita"_s);
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(db().restorations(), 1);
+    EXPECT_FALSE(db().inTransaction()) << "the transaction went with the old session";
+    EXPECT_EQ(count(), 2.0);
+    for (int k = 5; k < 8; ++k)
+        db().execute(insert, {{u"k"_s, k}});
+    EXPECT_EQ(count(), 5.0);
+    EXPECT_NE(db().scalar(u"SELECT pg_backend_pid()"_s).toDouble(), pid);
+}
+
 // The host and the plug-in each link a copy of this layer and share the host's server session:
 // the statements the two copies prepare on it never take each other's names.
 TEST_P(DatabaseTest, TwoCopiesOfTheLayerPrepareOnOneSessionUnderTheirOwnNames)

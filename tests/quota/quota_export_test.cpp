@@ -483,6 +483,52 @@ TEST_P(QuotaExportTest, AnOutdatedPreviewIsToldAlone)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
+// The connection lost while the import is applied: said once, in the user's words; nothing of
+// the import was stored and the grid shows the quota as it was; the connection is made again for
+// the next step, which stores as it should.
+TEST_P(QuotaExportTest, ALostConnectionIsToldOnceAndTheQuotaStaysAsItWas)
+{
+    using Preview = quota::TF_CotaEstoqueComercialPreviaImportacao;
+    if (GetParam() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "only a server connection can be lost";
+    const QString lost = u"A conexão com o banco de dados foi perdida. Nada do que estava sendo "
+                         "feito foi gravado, e o que não foi gravado continua na tela. A conexão "
+                         "é refeita assim que o servidor responder: tente de novo."_s;
+    const QString path = test::writeWorkbook(
+        file(u"produtos.xlsx"_s), {{"Código"}, {101, "PALETA", 7, 0}, {103, "PERNIL", 5, 0}});
+    const QStringList before = test::storedProducts(db(), 9001);
+    const auto other = erp->connect();
+    const QStringList fields{u"CODIGO_PRODUTO"_s, u"QUANTIDADE"_s};
+    edit([&](Detail &d) {
+        const QStringList shownBefore = shown(d.produtos->grdProdutos, fields);
+        dialogs.chooseFile(path);
+        dialogs.answer(services::Button::Yes);
+        onModalClosedByBody<Preview>([&](Preview &p) {
+            const QString pid = db().scalar(u"SELECT pg_backend_pid()"_s).toString();
+            other->db().execute(u"SELECT pg_terminate_backend(CAST(:p AS INTEGER))"_s,
+                                {{u"p"_s, pid}});
+            QTest::mouseClick(p.btnAplicar, Qt::LeftButton);
+        });
+        dialogs.clear();
+        QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+        // the existence question before the preview, then the loss
+        EXPECT_EQ(dialogs.texts().mid(1), QStringList{lost});
+        EXPECT_EQ(shown(d.produtos->grdProdutos, fields), shownBefore);
+        EXPECT_EQ(test::storedProducts(other->db(), 9001), before) << "nothing stored";
+
+        // the next step finds the server again
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s), u"QUANTIDADE"_s,
+                 u"12"_s);
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.texts().mid(1), QStringList{lost}) << "told once";
+    EXPECT_EQ(
+        test::storedProducts(other->db(), 9001).filter(u"101|"_s).value(0).section(u'|', 0, 1),
+        u"101|12"_s);
+}
+
 // A quota another planner deleted: the list does not open it but says so; an open detail says
 // so the first time it would store into it, then stores nothing more and closes without asking.
 TEST_P(QuotaExportTest, AQuotaDeletedByAnotherPlannerIsToldDeleted)

@@ -146,6 +146,8 @@ void DistributionPanel::abre(const QVariant &company)
     if (m_distribuicao == Distribution::None)
         return;
     db::Query &q = query(m_distribuicao);
+    // over a lost connection the grid keeps what it shows, the row being typed included
+    q.database().requireReachable();
     // a distribution row still being typed is accepted before the list follows the product
     if (editando(&q))
         q.post();

@@ -160,6 +160,8 @@ bool ProductPanel::AtivaFiltrosGrade(bool Valor)
 
 void ProductPanel::carrega(bool ManterEstadoFiltros, const std::function<void()> &guarda)
 {
+    // over a lost connection the grid keeps what it shows: emptied, the quota would look emptied
+    Q_Produto->database().requireReachable();
     m_abrindo = true;
     const auto termina = [&] {
         if (ManterEstadoFiltros) {
