@@ -149,6 +149,18 @@ std::vector<Variant> variants()
          {{"A1", "0|0|0"}, {"A2", "10|10|10"}, {"B2", "2|2|2"}},
          "A1:B2",
          1},
+        {"OutOfOrderCellsOfEveryKind", // each keeps its kind and column, the last one too
+         sheetXml(
+             R"(<row r="3"><c r="XFD3" t="s"><v>1</v></c><c r="A3" t="inlineStr"><is><t>x</t></is></c></row><row r="1"><c r="C1" t="b"><v>1</v></c><c r="XFD1" t="s"><v>0</v></c><c r="B1" t="e"><v>#REF!</v></c><c r="A1"><v>2.5</v></c></row>)"),
+         sst2,
+         {{"A1", "2.5|2.5|2.5"},
+          {"B1", "#REF!|#REF!|!"},
+          {"C1", "TRUE|TRUE|!"},
+          {"XFD1", "um|um|0"},
+          {"A3", "x|x|0"},
+          {"XFD3", "rico |rico |0"}},
+         "A1:XFD3",
+         2},
         {"XmlSyntax", // what the fast worksheet tokenizer must read as expat would
          "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\r\n<!-- c -->"
          "<worksheet xmlns='x'><?pi data?><sheetData >\r\n<row r = '1' >"
