@@ -37,6 +37,13 @@
     </message>
 </context>
 <context>
+    <name>cota::services::Application</name>
+    <message>
+        <source>A conexão com o banco de dados foi perdida. Nada do que estava sendo feito foi gravado, e o que não foi gravado continua na tela. A conexão é refeita assim que o servidor responder: tente de novo.</source>
+        <translation>The connection to the database was lost. Nothing of what was being done was stored, and what was not stored is still on the screen. The connection is made again as soon as the server answers: try again.</translation>
+    </message>
+</context>
+<context>
     <name>cota::services::NomeEmpresa</name>
     <message>
         <source>&lt;Todas&gt;</source>

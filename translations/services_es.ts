@@ -37,6 +37,13 @@
     </message>
 </context>
 <context>
+    <name>cota::services::Application</name>
+    <message>
+        <source>A conexão com o banco de dados foi perdida. Nada do que estava sendo feito foi gravado, e o que não foi gravado continua na tela. A conexão é refeita assim que o servidor responder: tente de novo.</source>
+        <translation>Se perdió la conexión con la base de datos. No se grabó nada de lo que se estaba haciendo, y lo que no se grabó sigue en la pantalla. La conexión se rehace en cuanto el servidor responda: intente de nuevo.</translation>
+    </message>
+</context>
+<context>
     <name>cota::services::NomeEmpresa</name>
     <message>
         <source>&lt;Todas&gt;</source>
