@@ -57,7 +57,7 @@ for kind in numbers products; do
             >"$data/huge.out" 2>"$data/huge.err" || status=$?
         read -r wall kib < <(tail -1 "$data/time.out")
         mib=$((kib / 1024))
-        if [ "$status" = 0 ]; then outcome=$(grep -v '^Command' "$data/huge.err" | tail -1)
+        if [ "$status" = 0 ]; then outcome=$(grep -v "^Command" "$data/huge.err" | tail -1 || true)
         else outcome="failed ($status): $(head -1 "$data/huge.err")"; fi
         verdict=$(awk -v m="$mib" -v s="$wall" 'BEGIN { print (m < 512 && s < 20) ? "ok" : "OVER TARGET" }')
         printf '  %-8s %-9s %6.1f MB on disk %7.2f s %6d MiB  %s  %s\n' "$kind" "$mode" \
