@@ -42,6 +42,10 @@
         <source>A conexão com o banco de dados foi perdida. Nada do que estava sendo feito foi gravado, e o que não foi gravado continua na tela. A conexão é refeita assim que o servidor responder: tente de novo.</source>
         <translation>The connection to the database was lost. Nothing of what was being done was stored, and what was not stored is still on the screen. The connection is made again as soon as the server answers: try again.</translation>
     </message>
+    <message>
+        <source>Outro usuário está alterando estes registros e não os liberou a tempo. O que não foi gravado continua na tela: aguarde e tente de novo.</source>
+        <translation>Another user is changing these records and did not release them in time. What was not stored is still on the screen: wait and try again.</translation>
+    </message>
 </context>
 <context>
     <name>cota::services::NomeEmpresa</name>

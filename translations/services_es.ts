@@ -42,6 +42,10 @@
         <source>A conexão com o banco de dados foi perdida. Nada do que estava sendo feito foi gravado, e o que não foi gravado continua na tela. A conexão é refeita assim que o servidor responder: tente de novo.</source>
         <translation>Se perdió la conexión con la base de datos. No se grabó nada de lo que se estaba haciendo, y lo que no se grabó sigue en la pantalla. La conexión se rehace en cuanto el servidor responda: intente de nuevo.</translation>
     </message>
+    <message>
+        <source>Outro usuário está alterando estes registros e não os liberou a tempo. O que não foi gravado continua na tela: aguarde e tente de novo.</source>
+        <translation>Otro usuario está modificando estos registros y no los liberó a tiempo. Lo que no se grabó sigue en la pantalla: espere e intente de nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>cota::services::NomeEmpresa</name>

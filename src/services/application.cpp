@@ -39,6 +39,15 @@ void Application::handleError(const std::exception &error)
         tellLostConnection();
         return;
     }
+    // a lock another user did not release in time is told in the user's language, not as the
+    // database words it
+    if (const auto *failure = dynamic_cast<const db::DbError *>(&error);
+        failure && failure->busy() && m_handler) {
+        dialogs().warning(tr("Outro usuário está alterando estes registros e não os liberou a "
+                             "tempo. O que não foi gravado continua na tela: aguarde e tente de "
+                             "novo."));
+        return;
+    }
     const QString message = db::errorText(error);
     if (!m_handler) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());

@@ -529,6 +529,40 @@ TEST_P(QuotaExportTest, ALostConnectionIsToldOnceAndTheQuotaStaysAsItWas)
         u"101|12"_s);
 }
 
+// A row another planner holds past the lock wait: Grava says so once, in the user's words,
+// asks nothing and keeps the screen open with the typed figure; once the row is free, Grava
+// stores it.
+TEST_P(QuotaExportTest, ALockIsToldOnceAndTheScreenStaysOpen)
+{
+    if (GetParam() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "an SQLite writer waits for the write lock of the whole database";
+    const QString locked = u"Outro usuário está alterando estes registros e não os liberou a "
+                           "tempo. O que não foi gravado continua na tela: aguarde e tente de "
+                           "novo."_s;
+    const auto other = erp->connect();
+    db().execute(u"SET lock_timeout = '300ms'"_s);
+    edit([&](Detail &d) {
+        other->db().startTransaction();
+        other->db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_PRODUTO SET QUANTIDADE = QUANTIDADE"
+                            " WHERE SEQUENCIAL_PRODUTO = 101"_s);
+        const int paleta = rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+        typeCell(d.produtos->grdProdutos, paleta, u"QUANTIDADE"_s, u"33"_s);
+        dialogs.clear();
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{locked});
+        EXPECT_TRUE(d.isVisible()) << "the screen stays open";
+        EXPECT_EQ(shown(d.produtos->grdProdutos, {u"QUANTIDADE"_s}).value(paleta), u"33"_s);
+        other->db().rollback();
+        dialogs.clear();
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    });
+    db().execute(u"SET lock_timeout = 0"_s);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(test::storedProducts(db(), 9001).filter(u"101|"_s).value(0).section(u'|', 0, 1),
+              u"101|33"_s);
+}
+
 // A quota another planner deleted: the list does not open it but says so; an open detail says
 // so the first time it would store into it, then stores nothing more and closes without asking.
 TEST_P(QuotaExportTest, AQuotaDeletedByAnotherPlannerIsToldDeleted)

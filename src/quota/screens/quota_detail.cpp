@@ -218,6 +218,12 @@ void TF_CotaEstoqueComercialDetalhe::B_GravaClick(QObject *Sender)
         // it stopped half-way
         GravaProdutos();
         produtos->Q_Produto->commitUpdates(); // the grid's edits are stored now
+    } catch (const db::DbError &e) {
+        // another planner's lock, a timeout, a lost connection: the screen stays open over it,
+        // without the close question, the figures there to be stored again
+        if (e.retryable())
+            throw;
+        erro = std::current_exception();
     } catch (...) {
         erro = std::current_exception();
     }
