@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>cota::db::PostgresTexts</name>
+    <message>
+        <source>A transação foi abortada e desfeita.</source>
+        <translation>The transaction was aborted and undone.</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida.</source>
+        <translation>The connection to the database was lost.</translation>
+    </message>
+    <message>
+        <source>Não foi possível conectar ao banco de dados: memória insuficiente</source>
+        <translation>Could not connect to the database: not enough memory</translation>
+    </message>
+    <message>
+        <source>Não foi possível conectar ao banco de dados: %1</source>
+        <translation>Could not connect to the database: %1</translation>
+    </message>
+</context>
+<context>
     <name>cota::db::SqliteTexts</name>
     <message>
         <source>sem permissão de gravação na pasta %1</source>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>cota::db::PostgresTexts</name>
+    <message>
+        <source>A transação foi abortada e desfeita.</source>
+        <translation>La transacción fue abortada y deshecha.</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados foi perdida.</source>
+        <translation>Se perdió la conexión con la base de datos.</translation>
+    </message>
+    <message>
+        <source>Não foi possível conectar ao banco de dados: memória insuficiente</source>
+        <translation>No fue posible conectarse a la base de datos: memoria insuficiente</translation>
+    </message>
+    <message>
+        <source>Não foi possível conectar ao banco de dados: %1</source>
+        <translation>No fue posible conectarse a la base de datos: %1</translation>
+    </message>
+</context>
+<context>
     <name>cota::db::SqliteTexts</name>
     <message>
         <source>sem permissão de gravação na pasta %1</source>

@@ -46,6 +46,18 @@
         <source>Outro usuário está alterando estes registros e não os liberou a tempo. O que não foi gravado continua na tela: aguarde e tente de novo.</source>
         <translation>Another user is changing these records and did not release them in time. What was not stored is still on the screen: wait and try again.</translation>
     </message>
+    <message>
+        <source>Outro usuário gravou este mesmo registro ao mesmo tempo. Nada desta gravação foi guardado, e o que não foi gravado continua na tela: tente de novo.</source>
+        <translation>Another user stored this same record at the same time. Nothing of this save was kept, and what was not stored is still on the screen: try again.</translation>
+    </message>
+    <message>
+        <source>O servidor interrompeu a gravação (tempo de espera esgotado, gravações de outros usuários que se cruzaram ou falta de recursos). Nada desta gravação foi guardado, e o que não foi gravado continua na tela: tente de novo.</source>
+        <translation>The server stopped the save (a wait that ran out, saves of other users that crossed, or a lack of resources). Nothing of this save was kept, and what was not stored is still on the screen: try again.</translation>
+    </message>
+    <message>
+        <source>O registro faz referência a um cadastro que não existe.</source>
+        <translation>The record refers to an entry that does not exist.</translation>
+    </message>
 </context>
 <context>
     <name>cota::services::NomeEmpresa</name>

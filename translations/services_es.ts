@@ -46,6 +46,18 @@
         <source>Outro usuário está alterando estes registros e não os liberou a tempo. O que não foi gravado continua na tela: aguarde e tente de novo.</source>
         <translation>Otro usuario está modificando estos registros y no los liberó a tiempo. Lo que no se grabó sigue en la pantalla: espere e intente de nuevo.</translation>
     </message>
+    <message>
+        <source>Outro usuário gravou este mesmo registro ao mesmo tempo. Nada desta gravação foi guardado, e o que não foi gravado continua na tela: tente de novo.</source>
+        <translation>Otro usuario grabó este mismo registro al mismo tiempo. No se guardó nada de esta grabación, y lo que no se grabó sigue en la pantalla: intente de nuevo.</translation>
+    </message>
+    <message>
+        <source>O servidor interrompeu a gravação (tempo de espera esgotado, gravações de outros usuários que se cruzaram ou falta de recursos). Nada desta gravação foi guardado, e o que não foi gravado continua na tela: tente de novo.</source>
+        <translation>El servidor interrumpió la grabación (tiempo de espera agotado, grabaciones de otros usuarios que se cruzaron o falta de recursos). No se guardó nada de esta grabación, y lo que no se grabó sigue en la pantalla: intente de nuevo.</translation>
+    </message>
+    <message>
+        <source>O registro faz referência a um cadastro que não existe.</source>
+        <translation>El registro hace referencia a un registro maestro que no existe.</translation>
+    </message>
 </context>
 <context>
     <name>cota::services::NomeEmpresa</name>

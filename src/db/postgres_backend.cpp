@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
@@ -107,6 +108,12 @@ QVariant readValue(const PGresult *r, int row, int col, Oid oid)
     }
 }
 
+// The layer's own words around the server's text, in the user's language.
+class PostgresTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(cota::db::PostgresTexts)
+};
+
 // A name for a new prepared statement, never given twice in the process. A host and the plug-in
 // each link their own copy of this layer and may share one server session, so a counter alone
 // would repeat the other copy's names: each copy adds a random tag of its own.
@@ -199,7 +206,8 @@ public:
         m_deferred.clear(); // the end of the transaction ends its savepoints too
         if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
             rollback();
-            throw failure(u"A transação foi abortada e desfeita."_s, u"25P02"_s, u"COMMIT"_s);
+            throw failure(PostgresTexts::tr("A transação foi abortada e desfeita."), u"25P02"_s,
+                          u"COMMIT"_s);
         }
         m_inTransaction = false;
         simple("COMMIT");
@@ -497,7 +505,8 @@ private:
     void checkConnection(const QString &sql)
     {
         if (PQstatus(m_conn) != CONNECTION_OK)
-            throw failure(u"A conexão com o banco de dados foi perdida."_s, u"08003"_s, sql);
+            throw failure(PostgresTexts::tr("A conexão com o banco de dados foi perdida."),
+                          u"08003"_s, sql);
     }
 
     QString connectionMessage() const
@@ -538,13 +547,16 @@ std::unique_ptr<Connection> openPostgres(const QString &conninfo)
 {
     PGconn *conn = PQconnectdb(conninfo.toUtf8().constData());
     if (!conn)
-        throw DbError(u"Não foi possível conectar ao banco de dados: memória insuficiente"_s,
-                      u"08001"_s);
+        throw DbError(
+            PostgresTexts::tr("Não foi possível conectar ao banco de dados: memória insuficiente"),
+            u"08001"_s);
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString message =
             QString::fromUtf8(PQerrorMessage(conn)).trimmed() + u' ' + serverText(conn);
         PQfinish(conn);
-        throw DbError(u"Não foi possível conectar ao banco de dados: "_s + message, u"08001"_s);
+        throw DbError(
+            PostgresTexts::tr("Não foi possível conectar ao banco de dados: %1").arg(message),
+            u"08001"_s);
     }
     PQsetClientEncoding(conn, "UTF8");
     return std::make_unique<PostgresConnection>(conn, true);

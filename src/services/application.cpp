@@ -39,13 +39,10 @@ void Application::handleError(const std::exception &error)
         tellLostConnection();
         return;
     }
-    // a lock another user did not release in time is told in the user's language, not as the
-    // database words it
-    if (const auto *failure = dynamic_cast<const db::DbError *>(&error);
-        failure && failure->busy() && m_handler) {
-        dialogs().warning(tr("Outro usuário está alterando estes registros e não os liberou a "
-                             "tempo. O que não foi gravado continua na tela: aguarde e tente de "
-                             "novo."));
+    // the failures other users or the server cause, and a reference to a record that is not
+    // there, are told in the user's language, not as the database words them
+    if (const QString known = knownFailureText(error); !known.isEmpty() && m_handler) {
+        dialogs().warning(known);
         return;
     }
     const QString message = db::errorText(error);
@@ -60,6 +57,27 @@ void Application::handleError(const std::exception &error)
         std::fprintf(stderr, "%s\n%s\n", message.toLocal8Bit().constData(),
                      db::errorText(second).toLocal8Bit().constData());
     }
+}
+
+QString Application::knownFailureText(const std::exception &error)
+{
+    const auto *failure = dynamic_cast<const db::DbError *>(&error);
+    if (!failure)
+        return {};
+    const QString code = failure->code();
+    if (failure->busy())
+        return tr("Outro usuário está alterando estes registros e não os liberou a tempo. O que "
+                  "não foi gravado continua na tela: aguarde e tente de novo.");
+    if (code == u"23505" || code == u"2067" || code == u"1555")
+        return tr("Outro usuário gravou este mesmo registro ao mesmo tempo. Nada desta gravação "
+                  "foi guardado, e o que não foi gravado continua na tela: tente de novo.");
+    if (failure->retryable())
+        return tr("O servidor interrompeu a gravação (tempo de espera esgotado, gravações de "
+                  "outros usuários que se cruzaram ou falta de recursos). Nada desta gravação foi "
+                  "guardado, e o que não foi gravado continua na tela: tente de novo.");
+    if (code == u"23503" || code == u"787")
+        return tr("O registro faz referência a um cadastro que não existe.");
+    return {};
 }
 
 void Application::tellLostConnection()

@@ -31,6 +31,9 @@ public:
 private:
     // Tells once, until the connection is made again, that it was lost.
     void tellLostConnection();
+    // The text of a database failure the program words itself, in the user's language; empty
+    // for the others, which the installed handler words.
+    static QString knownFailureText(const std::exception &error);
 
     ErrorHandler m_handler;
     // the restorations of the shared connection when its loss was last told; -1: never told

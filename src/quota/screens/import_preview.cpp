@@ -180,7 +180,8 @@ void TF_CotaEstoqueComercialPreviaImportacao::retranslate()
     preenche();
 
     int alteradas = 0;
-    int ignoradas = 0;
+    // skipped rows past those listed are counted among the skipped
+    qsizetype ignoradas = qsizetype(m_previa.unlistedSkipped);
     int semHistorico = 0;
     int soVendido = 0;
     for (const PreviewRow &r : m_previa.rows) {
