@@ -398,19 +398,23 @@ TEST_P(QuotaExportTest, WhatExportarWritesImportarReadsBack)
         const QString grid = file(u"grade_"_s + m + u".xlsx"_s);
         const QString split = file(u"divisao_"_s + m + u".xls"_s);
         dialogs.clear();
+        // Importar of the file, its preview showing nothing to write or skip, applied
+        const auto importUnchanged = [&](Detail &d, const QString &path) {
+            dialogs.chooseFile(path);
+            dialogs.answer(services::Button::Yes);
+            onModalClosedByBody<Preview>([](Preview &p) {
+                EXPECT_EQ(p.lblResumo->text(), u"Cotas que a importação grava: 0. Linhas da "
+                                               "planilha ignoradas: 0."_s);
+                QTest::mouseClick(p.btnAplicar, Qt::LeftButton);
+            });
+            QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+        };
         edit([&](Detail &d) {
             exportTo(d, grid);
             auto *arrow = d.btnExportar->menu();
             if (m == u"P"_s) {
                 EXPECT_EQ(arrow, nullptr);
-                dialogs.chooseFile(grid);
-                dialogs.answer(services::Button::Yes);
-                onModalClosedByBody<Preview>([](Preview &p) {
-                    EXPECT_EQ(p.lblResumo->text(), u"Cotas que a importação grava: 0. Linhas da "
-                                                   "planilha ignoradas: 0."_s);
-                    QTest::mouseClick(p.btnAplicar, Qt::LeftButton);
-                });
-                QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+                importUnchanged(d, grid);
                 return;
             }
             ASSERT_NE(arrow, nullptr);
@@ -432,14 +436,7 @@ TEST_P(QuotaExportTest, WhatExportarWritesImportarReadsBack)
             errors.clear();
             EXPECT_EQ(stored(), before);
 
-            dialogs.chooseFile(split);
-            dialogs.answer(services::Button::Yes);
-            onModalClosedByBody<Preview>([](Preview &p) {
-                EXPECT_EQ(p.lblResumo->text(), u"Cotas que a importação grava: 0. Linhas da "
-                                               "planilha ignoradas: 0."_s);
-                QTest::mouseClick(p.btnAplicar, Qt::LeftButton);
-            });
-            QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+            importUnchanged(d, split);
         });
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
         EXPECT_EQ(stored(), before);
