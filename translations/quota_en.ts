@@ -345,6 +345,10 @@
         <source> - Quantidade: </source>
         <translation> - Quantity: </translation>
     </message>
+    <message>
+        <source>a cota %1, produto %2 %3</source>
+        <translation>quota %1, product %2 %3</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CopiaCota</name>

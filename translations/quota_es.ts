@@ -345,6 +345,10 @@
         <source> - Quantidade: </source>
         <translation> - Cantidad: </translation>
     </message>
+    <message>
+        <source>a cota %1, produto %2 %3</source>
+        <translation>la cuota %1, producto %2 %3</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::TF_CopiaCota</name>

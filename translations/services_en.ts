@@ -58,6 +58,10 @@
         <source>O registro faz referência a um cadastro que não existe.</source>
         <translation>The record refers to an entry that does not exist.</translation>
     </message>
+    <message>
+        <source>Outro usuário está alterando %1 e não o liberou a tempo. O que não foi gravado continua na tela: aguarde e tente de novo.</source>
+        <translation>Another user is changing %1 and did not release it in time. What was not stored is still on the screen: wait and try again.</translation>
+    </message>
 </context>
 <context>
     <name>cota::services::NomeEmpresa</name>

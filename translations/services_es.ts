@@ -58,6 +58,10 @@
         <source>O registro faz referência a um cadastro que não existe.</source>
         <translation>El registro hace referencia a un registro maestro que no existe.</translation>
     </message>
+    <message>
+        <source>Outro usuário está alterando %1 e não o liberou a tempo. O que não foi gravado continua na tela: aguarde e tente de novo.</source>
+        <translation>Otro usuario está modificando %1 y no lo liberó a tiempo. Lo que no se grabó sigue en la pantalla: espere e intente de nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>cota::services::NomeEmpresa</name>

@@ -37,6 +37,15 @@ public:
     QString code() const { return m_code; }
     QString statement() const { return m_statement; }
     Kind kind() const { return m_kind; }
+    // What the failure was about in the user's words ("a cota 2, produto 1363 ..."), when the
+    // code that met it knows; empty otherwise.
+    QString subject() const { return m_subject; }
+    DbError withSubject(const QString &subject) const
+    {
+        DbError copy = *this;
+        copy.m_subject = subject;
+        return copy;
+    }
     bool busy() const { return m_kind == Kind::Busy; }
     // Nothing of the failed use case was kept and the same may succeed later.
     bool retryable() const { return m_kind == Kind::Busy || m_kind == Kind::Transient; }
@@ -55,6 +64,7 @@ private:
     QString m_code;
     QString m_statement;
     Kind m_kind;
+    QString m_subject;
 };
 
 // A misuse of the layer by the program (unknown parameter, no current row, wrong state).

@@ -139,9 +139,9 @@ void QuotaStore::Q_AtualizaProdutos(const QuotaRef &quota, const std::vector<Pro
             block.commit();
             chunkWritten = true;
         } catch (const db::DbError &e) {
-            // another planner's lock, a timeout, a lost connection: the whole write ends, as
-            // row by row it would at the same row
-            if (e.retryable())
+            // a timeout, a lost connection: the whole write ends, as row by row it would at the
+            // same row; another planner's lock is met again row by row, to tell whose it is
+            if (e.retryable() && !e.busy())
                 throw;
             // undone: written again row by row, so that only the failing row fails
         }
@@ -266,9 +266,9 @@ void QuotaStore::Q_AtualizaDistribuicoes(const QuotaRef &quota, Distribution dis
             block.commit();
             chunkWritten = true;
         } catch (const db::DbError &e) {
-            // another planner's lock, a timeout, a lost connection: the whole write ends, as
-            // row by row it would at the same row
-            if (e.retryable())
+            // a timeout, a lost connection: the whole write ends, as row by row it would at the
+            // same row; another planner's lock is met again row by row, to tell whose it is
+            if (e.retryable() && !e.busy())
                 throw;
             // undone: written again row by row, so that only the failing row fails
         }

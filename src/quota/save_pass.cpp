@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/display_format.h"
+#include "db/error.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -40,6 +41,18 @@ std::optional<double> readShown(const QVariant &value, QStringView format)
 }
 
 namespace {
+
+// A lock another planner holds on a row the pass writes ends the pass, told as his lock on that
+// quota and product; any other failure ends it as it is.
+[[noreturn]] void tellWhoseLock(const std::exception &e, const QuotaRef &quota, const ShownRow &row)
+{
+    if (const auto *failure = dynamic_cast<const db::DbError *>(&e); failure && failure->busy())
+        throw failure->withSubject(
+            QCoreApplication::translate("cota::quota::SavePass", "a cota %1, produto %2 %3")
+                .arg(quota.quota.id, 0, 'f', 0)
+                .arg(db::displayText(row.code, {}), row.description));
+    throw;
+}
 
 // Whether a row passes the pass's condition on its quota, as the grid holds it.
 bool passes(const QVariant &quantity, bool strictlyPositive)
@@ -234,16 +247,20 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
         // only the rows of the grid are written: a pass over one product's areas never deletes
         // or resets what the quota holds for other products
         std::vector<QuotaStore::AreaWrite> areaWrites;
+        std::vector<const ShownRow *> areaRows; // the row of each area write
         for (const Write &w : writes) {
             // an area row left as read is written again only while nobody changed it
             if (w.keepStored && !same(storedOf(w), *w.read, false))
                 continue;
             areaWrites.push_back({w.row->product, AreaKey{w.area},
                                   w.keepStored ? storedOf(w).quantity : w.amount.quantity});
+            areaRows.push_back(w.row);
         }
         // an error of one row ends the pass; the rows before it stay written
         m_store.Q_AtualizaDistribuicoes(input.quota, input.distribution, areaWrites,
-                                        [](size_t, const std::exception &) { throw; });
+                                        [&](size_t i, const std::exception &e) {
+                                            tellWhoseLock(e, input.quota, *areaRows[i]);
+                                        });
         return;
     }
     if (progress) {
@@ -268,7 +285,7 @@ void SavePass::run(const PassInput &input, PassProgress *progress)
     m_store.Q_AtualizaProdutos(
         input.quota, batch,
         // an error of one row ends the pass; the rows before it stay written
-        [](size_t, const std::exception &) { throw; },
+        [&](size_t i, const std::exception &e) { tellWhoseLock(e, input.quota, *writes[i].row); },
         [&](size_t written) {
             for (; progress && told < written; ++told) {
                 const Write &w = writes[told];

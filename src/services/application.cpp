@@ -65,6 +65,10 @@ QString Application::knownFailureText(const std::exception &error)
     if (!failure)
         return {};
     const QString code = failure->code();
+    if (failure->busy() && !failure->subject().isEmpty())
+        return tr("Outro usuário está alterando %1 e não o liberou a tempo. O que não foi gravado "
+                  "continua na tela: aguarde e tente de novo.")
+            .arg(failure->subject());
     if (failure->busy())
         return tr("Outro usuário está alterando estes registros e não os liberou a tempo. O que "
                   "não foi gravado continua na tela: aguarde e tente de novo.");

@@ -533,9 +533,9 @@ TEST_P(QuotaExportTest, ALockIsToldOnceAndTheScreenStaysOpen)
 {
     if (GetParam() != db::Backend::PostgreSQL)
         GTEST_SKIP() << "an SQLite writer waits for the write lock of the whole database";
-    const QString locked = u"Outro usuário está alterando estes registros e não os liberou a "
-                           "tempo. O que não foi gravado continua na tela: aguarde e tente de "
-                           "novo."_s;
+    const QString locked = u"Outro usuário está alterando a cota 9001, produto 101 PALETA e não o "
+                           "liberou a tempo. O que não foi gravado continua na tela: aguarde e "
+                           "tente de novo."_s;
     const auto other = erp->connect();
     db().execute(u"SET lock_timeout = '300ms'"_s);
     edit([&](Detail &d) {
