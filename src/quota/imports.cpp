@@ -761,7 +761,7 @@ void QuotaImport::writeAreas(const ImportInput &input, Distribution distribution
     m_skipped.insertBefore(failures);
 }
 
-std::vector<bool> QuotaImport::dropRepeated(std::vector<PendingArea> &pending)
+void QuotaImport::dropRepeated(std::vector<PendingArea> &pending, BelowSold &below)
 {
     std::vector<bool> repeated(pending.size());
     QSet<std::pair<double, double>> named;
@@ -776,10 +776,11 @@ std::vector<bool> QuotaImport::dropRepeated(std::vector<PendingArea> &pending)
             named.insert(key);
     }
     if (drops == 0)
-        return repeated;
+        return;
     // the repeated rows merged into the skipped ones in workbook order, where each row was read
     std::vector<std::pair<size_t, SkippedRow>> told;
     told.reserve(drops);
+    std::vector<size_t> moved(pending.size()); // by former index, the row's index now
     size_t kept = 0;
     for (size_t i = 0; i < pending.size(); ++i) {
         PendingArea &p = pending[i];
@@ -788,13 +789,29 @@ std::vector<bool> QuotaImport::dropRepeated(std::vector<PendingArea> &pending)
             continue;
         }
         p.skipAt += told.size();
+        moved[i] = kept;
         if (kept != i)
             pending[kept] = std::move(p);
         ++kept;
     }
     m_skipped.insertBefore(told);
     pending.resize(kept);
-    return repeated;
+    std::erase_if(below, [&](const auto &b) { return b.first && repeated[*b.first]; });
+    for (auto &[index, item] : below) {
+        if (index)
+            index = moved[*index];
+    }
+}
+
+void QuotaImport::writePending(const ImportInput &input, Distribution distribution,
+                               std::vector<PendingArea> &pending, BelowSold &below, int rows,
+                               const AreaItem &itemOf)
+{
+    dropRepeated(pending, below);
+    for (auto &[index, item] : below)
+        m_inconsistencies.push_back(std::move(item));
+    below = {};
+    writeAreas(input, distribution, pending, rows, itemOf);
 }
 
 void QuotaImport::sectors(const ImportInput &input)
@@ -824,15 +841,10 @@ void QuotaImport::sectors(const ImportInput &input)
     const int lastRow = sheet.lastRow();
     // the rows below what is sold in their order, with the pending write of each row that has
     // one
-    std::vector<std::pair<std::optional<size_t>, Inconsistency>> below;
+    BelowSold below;
     // each product and sector written once, as its last row gives it, then the rest written
     const auto write = [&] {
-        const std::vector<bool> repeated = dropRepeated(pending);
-        for (auto &[index, item] : below) {
-            if (!index || !repeated[*index])
-                m_inconsistencies.push_back(std::move(item));
-        }
-        writeAreas(input, Distribution::Sector, pending, lastRow + 1, itemOf);
+        writePending(input, Distribution::Sector, pending, below, lastRow + 1, itemOf);
     };
     try {
         for (int row = 1; row <= lastRow; ++row) {
@@ -959,6 +971,13 @@ void QuotaImport::regions(const ImportInput &input)
         return textNoNumber(cell, decimals) || valor(row, col) != 0;
     };
     std::vector<PendingArea> pending;
+    BelowSold below;
+    // each product and region written once, as its last cell gives it: the repeated cells are
+    // dropped now and then, so that millions of cells naming a few products hold a few writes
+    size_t dropAt = 4096;
+    const auto write = [&] {
+        writePending(input, Distribution::Region, pending, below, rows, itemOf);
+    };
     // a cell that cannot be read ends the import, the rows before it are written
     try {
         for (int row = 4; row <= rows - 1; ++row) {
@@ -993,6 +1012,7 @@ void QuotaImport::regions(const ImportInput &input)
                 }
                 if (refuse(sheetRow, codigo, region, quantity))
                     continue;
+                std::optional<Inconsistency> belowSold;
                 if (const auto s = areaSold.constFind({codigo, region});
                     s != areaSold.cend() && number(s->at(2)) > quantity) {
                     Inconsistency item;
@@ -1004,16 +1024,21 @@ void QuotaImport::regions(const ImportInput &input)
                     item.region = region;
                     item.sold = s->at(2);
                     item.soldWeight = s->at(3);
-                    m_inconsistencies.push_back(std::move(item));
+                    belowSold = std::move(item);
                 }
                 const auto product = input.products.constFind(codigo);
-                if (!input.areas.contains(region))
+                std::optional<size_t> pendingAt;
+                if (!input.areas.contains(region)) {
                     skip(sheetRow, codigo, region, quantity, SkipReason::UnknownArea);
-                else if (product == input.products.cend())
+                } else if (product == input.products.cend()) {
                     skip(sheetRow, codigo, region, quantity, SkipReason::NotListed);
-                else
+                } else {
+                    pendingAt = pending.size();
                     pending.push_back({*product, codigo, region, quantity, sheetRow,
                                        m_skipped.size(), areaSold.contains({codigo, region})});
+                }
+                if (belowSold)
+                    below.emplace_back(pendingAt, std::move(*belowSold));
             }
             for (const int col : unknown) {
                 if (!figure(row, col))
@@ -1024,12 +1049,18 @@ void QuotaImport::regions(const ImportInput &input)
                                                   : std::optional<double>(valor(row, col)),
                      SkipReason::UnknownArea);
             }
+            // each drop merges its cells into the skipped rows: it waits for pending rows of at
+            // least an eighth of those
+            if (pending.size() >= dropAt) {
+                dropRepeated(pending, below);
+                dropAt = std::max({size_t(4096), 2 * pending.size(), m_skipped.size() / 8});
+            }
         }
     } catch (const sheets::CellReadError &) {
-        writeAreas(input, Distribution::Region, pending, rows, itemOf);
+        write();
         throw;
     }
-    writeAreas(input, Distribution::Region, pending, rows, itemOf);
+    write();
     tellUnknownCodes();
 }
 

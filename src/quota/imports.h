@@ -80,8 +80,8 @@ enum class SkipReason {
     NotANumber,  // a text in the quantity cell that is no number
     InvalidCode, // figures on a row whose code cell holds no product code
     ZeroKept,    // a 0 in the region layout, which leaves the region's quota as it is
-    Repeated,    // a product (and sector) the workbook names again further down, whose last row
-                 // is written
+    Repeated,    // a product (and sector or region) the workbook names again further down, whose
+                 // last row is written
 };
 struct SkippedRow
 {
@@ -396,10 +396,18 @@ private:
     // the new rows written below what is sold are listed then, as itemOf gives them.
     void writeAreas(const ImportInput &input, Distribution distribution,
                     const std::vector<PendingArea> &pending, int rows, const AreaItem &itemOf);
+    // The items below what is sold in their order, each with the index of its pending row when
+    // it has one.
+    using BelowSold = std::vector<std::pair<std::optional<size_t>, Inconsistency>>;
     // Of the pending rows naming one product and area, the last is kept; the others are told as
-    // repeated in their places among the skipped rows. Returns, by the rows' former indexes,
-    // which were dropped.
-    std::vector<bool> dropRepeated(std::vector<PendingArea> &pending);
+    // repeated in their places among the skipped rows, and their items of below are dropped (the
+    // others' indexes follow their rows). Called while a workbook is read, it keeps the pending
+    // rows to one per product and area.
+    void dropRepeated(std::vector<PendingArea> &pending, BelowSold &below);
+    // Drops the repeated rows, lists the items below what is sold, then writes the rows.
+    void writePending(const ImportInput &input, Distribution distribution,
+                      std::vector<PendingArea> &pending, BelowSold &below, int rows,
+                      const AreaItem &itemOf);
     // A quantity the rules refuse is recorded and skips its row (true).
     bool refuse(int row, const QString &code, const QVariant &area, double quantity);
     void skip(int row, const QString &code, const QVariant &area, std::optional<double> quantity,

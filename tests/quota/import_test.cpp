@@ -957,7 +957,7 @@ TEST_P(ImportTest, ARepeatedProductIsWrittenOnceAsItsLastRowGivesIt)
         const char *what;
         ImportLayout layout;
         SheetRows rows;
-        QStringList stored;  // products() or sectors()
+        QStringList stored;  // products(), sectors() or regions()
         QStringList skipped; // "row|code|area|situation"
         QStringList listed;  // as listed()
         int changes;         // quantities of the layout's rows the change log records
@@ -1017,27 +1017,51 @@ TEST_P(ImportTest, ARepeatedProductIsWrittenOnceAsItsLastRowGivesIt)
           u"6|102|9|ignorado: região ou setor desconhecido"_s},
          {u"103|7|0|8|8|21|2"_s},
          1}, // SUL's 0 to 9: the new rows are no change
+        {"regions",
+         ImportLayout::Regions,
+         {{"Código", "Descrição", "Peso", 11, 21, "Total"},
+          {},
+          {},
+          {101, "PALETA", 0, 5, 2, 7},  // 5 below the 8 sold in 11, both written again below
+          {103, "PERNIL", 0, 3, 4, 7},  // 3 in 11 not again; 4 in 21 written again below
+          {101, "PALETA", 0, 7, 6, 13}, // 7 in 11 below the 8 sold, checked before its write
+          {103, "PERNIL", 0, _, 7, 7},  // a new row below the 8 sold in 21
+          {"Total"}},
+         {u"101|11|7|0|8"_s, u"101|21|6|0|0"_s, u"103|11|3|0|0"_s, u"103|21|7|0|8"_s},
+         {u"4|101|11|ignorado: repetido"_s, u"4|101|21|ignorado: repetido"_s,
+          u"5|103|21|ignorado: repetido"_s},
+         {u"101|7|0|8|20|11|0"_s, u"103|7|0|8|8|21|0"_s},
+         1}, // 101 in 11 from 0 to 7: the new rows are no change
     };
     const auto quantityChanges = [&](ImportLayout layout) {
         return test::rowsAsText(
             db(),
             u"SELECT CHAVE_TABELA FROM VARGO.PARAMETRO_LOG WHERE NOME_TABELA = :t"
             " AND NOME_CAMPO IN ('QUANTIDADE', 'QUANTIDADE_INICIAL')"_s,
-            {{u"t"_s, layout == ImportLayout::Sectors ? u"VARGO_VEN.DISPONIBILIDADE_SETOR"_s
-                                                      : u"VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s}});
+            {{u"t"_s, layout == ImportLayout::Sectors   ? u"VARGO_VEN.DISPONIBILIDADE_SETOR"_s
+                      : layout == ImportLayout::Regions ? u"VARGO_VEN.DISPONIBILIDADE_REGIAO"_s
+                                                        : u"VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s}});
+    };
+    const auto stored = [&](ImportLayout layout) {
+        return layout == ImportLayout::Sectors   ? sectors()
+               : layout == ImportLayout::Regions ? regions()
+                                                 : products();
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_SETOR"_s);
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_REGIAO"_s);
         db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_PRODUTO"_s);
         soldRows({101, 103});
         if (c.layout == ImportLayout::Sectors)
             QuotaStore(db()).Q_AtualizaSetor(Q, ProductKey{101}, AreaKey{1}, 0);
+        if (c.layout == ImportLayout::Regions)
+            QuotaStore(db()).Q_AtualizaRegiao(Q, ProductKey{101}, AreaKey{11}, 0);
         db().execute(u"DELETE FROM VARGO.PARAMETRO_LOG"_s);
         inconsistencies.clear();
         ImportInput in = input(file(u"repetidos.xlsx"_s, c.rows));
         in.products = shownProducts();
-        in.areas = {1, 2};
+        in.areas = c.layout == ImportLayout::Regions ? QSet<double>{11, 21} : QSet<double>{1, 2};
         const auto skippedText = [](const SkippedRows &rows) {
             QStringList out;
             for (const SkippedRow &r : rows) {
@@ -1065,7 +1089,7 @@ TEST_P(ImportTest, ARepeatedProductIsWrittenOnceAsItsLastRowGivesIt)
 
         QuotaImport import(db(), inconsistencies);
         import.run(c.layout, in);
-        EXPECT_EQ(c.layout == ImportLayout::Sectors ? sectors() : products(), c.stored);
+        EXPECT_EQ(stored(c.layout), c.stored);
         EXPECT_EQ(skippedText(import.skipped()), c.skipped);
         EXPECT_EQ(listed(), c.listed);
         qsizetype at = 0;
@@ -1122,6 +1146,47 @@ TEST_P(ImportTest, AWorkbookCyclingAFewProductsWritesEachOnce)
             test::rowsAsText(db(), u"SELECT ID_PARAMETRO_LOG FROM VARGO.PARAMETRO_LOG"_s).size(),
             6);
     }
+}
+
+// A cross table naming a few products over thousands of rows writes each product and region
+// once, as its last row gives it; every earlier cell is told as repeated in workbook order, and
+// only the written cells are checked against what is sold.
+TEST_P(ImportTest, ARegionWorkbookCyclingAFewProductsWritesEachCellOnce)
+{
+    constexpr int Rows = 3000;
+    const int codes[] = {101, 102, 103};
+    SheetRows rows = {{"Código", "Descrição", "Peso", 11, 21, "Total"}, {}, {}};
+    // in 11 every figure is below the 8 PALETA sold there; in 21 none is below what is sold
+    const auto in11 = [](int i) { return i % 7 + 1; };
+    const auto in21 = [](int i) { return 10 + i; };
+    for (int i = 0; i < Rows; ++i)
+        rows.push_back({codes[i % 3], "PRODUTO", 0, in11(i), in21(i), in11(i) + in21(i)});
+    rows.push_back({"Total"});
+    soldRows({101, 103});
+    QuotaStore(db()).Q_AtualizaRegiao(Q, ProductKey{101}, AreaKey{11}, 0);
+    ImportInput in = input(file(u"ciclo.xlsx"_s, rows));
+    in.products = shownProducts();
+    in.areas = {11, 21};
+    QuotaImport import(db(), inconsistencies);
+    import.run(ImportLayout::Regions, in);
+
+    EXPECT_EQ(import.written(), 6);
+    ASSERT_EQ(import.skipped().size(), size_t(2 * (Rows - 3)));
+    size_t at = 0;
+    for (const SkippedRow &r : import.skipped()) {
+        const int i = int(at / 2);
+        const bool first = at % 2 == 0;
+        ASSERT_EQ(r.reason, SkipReason::Repeated) << at;
+        ASSERT_EQ(r.row, 4 + i) << "out of order at " << at;
+        ASSERT_EQ(r.code, QString::number(codes[i % 3])) << at;
+        ASSERT_EQ(r.area.toDouble(), first ? 11 : 21) << at;
+        ASSERT_EQ(r.quantity, first ? in11(i) : in21(i)) << at;
+        ++at;
+    }
+    EXPECT_EQ(regions(),
+              (QStringList{u"101|11|2|0|8"_s, u"101|21|3007|0|0"_s, u"102|11|3|0|0"_s,
+                           u"102|21|3008|0|0"_s, u"103|11|4|0|0"_s, u"103|21|3009|0|8"_s}));
+    EXPECT_EQ(listed(), (QStringList{u"101|2|0|8|20|11|0"_s}));
 }
 
 // Rows repeated far past the point where the import drops the earlier rows of a product: every
