@@ -36,6 +36,10 @@ enum class ImportLayout {
 // any other mode, which imports nothing.
 std::optional<ImportLayout> importLayoutOfMode(const QString &mode);
 
+// A number of the workbook as the code of a product (CODIGO_PRODUTO is text): its shortest
+// decimal form.
+QString codeText(double code);
+
 // The question asked before a quota that already has product rows is overwritten.
 QString existenceQuestion();
 
