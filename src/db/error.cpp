@@ -14,12 +14,37 @@ DbError::DbError(const QString &message, const QString &code, const QString &sta
     , m_kind(kind)
 {}
 
+namespace {
+
+// The engine codes of a unique key taken and of a missing reference: PostgreSQL's SQLSTATE, and
+// SQLite's extended result codes (CONSTRAINT_UNIQUE, _PRIMARYKEY, _ROWID; CONSTRAINT_FOREIGNKEY).
+constexpr int SqliteUnique = 2067, SqlitePrimaryKey = 1555, SqliteRowId = 2579,
+              SqliteForeignKey = 787;
+
+bool keyTakenCode(const QString &code)
+{
+    return code == u"23505"_s || code == QString::number(SqliteUnique) ||
+           code == QString::number(SqlitePrimaryKey) || code == QString::number(SqliteRowId);
+}
+
+} // namespace
+
+bool DbError::keyTaken() const
+{
+    return keyTakenCode(m_code);
+}
+
+bool DbError::missingReference() const
+{
+    return m_code == u"23503"_s || m_code == QString::number(SqliteForeignKey);
+}
+
 DbError::Kind DbError::kindOfSqlState(const QString &state)
 {
     if (state == u"55P03"_s) // lock_not_available
         return Kind::Busy;
     // a key taken meanwhile: another planner inserted the same row first
-    if (state == u"23505"_s)
+    if (keyTakenCode(state))
         return Kind::Transient;
     const QStringView cls = QStringView(state).left(2);
     // deadlocks and serialization failures (40), connections (08), resources (53), operator
@@ -46,9 +71,6 @@ DbError::Kind DbError::kindOfSqliteCode(int code)
         TooBig = 18,
         Constraint = 19,
         Mismatch = 20,
-        ConstraintPrimaryKey = 1555,
-        ConstraintUnique = 2067,
-        ConstraintRowId = 2579,
     };
     switch (code & 0xff) {
     case Busy:
@@ -65,9 +87,7 @@ DbError::Kind DbError::kindOfSqliteCode(int code)
     case Constraint:
         // a key taken meanwhile; every other constraint (check, not null, foreign key, a
         // trigger's RAISE) refuses the row's own data
-        return code == ConstraintPrimaryKey || code == ConstraintUnique || code == ConstraintRowId
-                   ? Kind::Transient
-                   : Kind::RowData;
+        return keyTakenCode(QString::number(code)) ? Kind::Transient : Kind::RowData;
     default:
         return Kind::Failure;
     }

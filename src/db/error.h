@@ -53,6 +53,10 @@ public:
     bool rowData() const { return m_kind == Kind::RowData; }
     // The link to the database server was lost (PostgreSQL's connection class, 08).
     bool lostConnection() const { return m_code.startsWith(QLatin1String("08")); }
+    // A unique key another connection stored first.
+    bool keyTaken() const;
+    // A reference to a record another table does not hold (a foreign key).
+    bool missingReference() const;
 
     // The kind of a PostgreSQL failure by its SQLSTATE, and of a SQLite one by its extended
     // result code.

@@ -64,7 +64,6 @@ QString Application::knownFailureText(const std::exception &error)
     const auto *failure = dynamic_cast<const db::DbError *>(&error);
     if (!failure)
         return {};
-    const QString code = failure->code();
     if (failure->busy() && !failure->subject().isEmpty())
         return tr("Outro usuário está alterando %1 e não o liberou a tempo. O que não foi gravado "
                   "continua na tela: aguarde e tente de novo.")
@@ -72,14 +71,14 @@ QString Application::knownFailureText(const std::exception &error)
     if (failure->busy())
         return tr("Outro usuário está alterando estes registros e não os liberou a tempo. O que "
                   "não foi gravado continua na tela: aguarde e tente de novo.");
-    if (code == u"23505" || code == u"2067" || code == u"1555")
+    if (failure->keyTaken())
         return tr("Outro usuário gravou este mesmo registro ao mesmo tempo. Nada desta gravação "
                   "foi guardado, e o que não foi gravado continua na tela: tente de novo.");
     if (failure->retryable())
         return tr("O servidor interrompeu a gravação (tempo de espera esgotado, gravações de "
                   "outros usuários que se cruzaram ou falta de recursos). Nada desta gravação foi "
                   "guardado, e o que não foi gravado continua na tela: tente de novo.");
-    if (code == u"23503" || code == u"787")
+    if (failure->missingReference())
         return tr("O registro faz referência a um cadastro que não existe.");
     return {};
 }

@@ -136,11 +136,17 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
     if (campanha) {
         // quotas of a campaign are kept by the campaign: nothing here may change them
         m_somenteLeitura = isReadOnly(verdict, true, true);
-        for (QToolButton *b : {B_Grava, B_Novo, btnImportar, btnSugerir, btnExportar})
-            b->setEnabled(false);
-        produtos->bloqueia();
-        distribuicao->bloqueia();
+        bloqueiaGravacao();
+        btnExportar->setEnabled(false);
     }
+}
+
+void TF_CotaEstoqueComercialDetalhe::bloqueiaGravacao()
+{
+    for (QToolButton *b : {B_Grava, B_Novo, btnImportar, btnSugerir})
+        b->setEnabled(false);
+    produtos->bloqueia();
+    distribuicao->bloqueia();
 }
 
 void TF_CotaEstoqueComercialDetalhe::layoutModo()
@@ -195,11 +201,8 @@ bool TF_CotaEstoqueComercialDetalhe::cotaExcluida()
     }
     // what was typed can be stored nowhere: the screen shows it read-only, to be closed
     m_somenteLeitura = true;
-    for (QToolButton *b : {B_Grava, B_Novo, btnImportar, btnSugerir})
-        b->setEnabled(false);
     produtos->grdProdutos->cancelEditor();
-    produtos->bloqueia();
-    distribuicao->bloqueia();
+    bloqueiaGravacao();
     if (editando(MainTable))
         MainTable->cancel();
     return true;

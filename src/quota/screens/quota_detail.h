@@ -152,6 +152,8 @@ private:
     // would store into it, and the screen stores nothing more.
     bool cotaExcluida();
     bool m_excluida = false;
+    // Nothing more can be stored from the screen: its buttons that store and its grids shut.
+    void bloqueiaGravacao();
     // Items below what is sold, as the last save pass and the imports since listed them;
     // cds_Inconsistencias shows them (listaItens).
     Inconsistencies m_itens;
