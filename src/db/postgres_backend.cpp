@@ -166,15 +166,16 @@ public:
     NativeHandle native() const override { return {Backend::PostgreSQL, m_conn}; }
     bool ownsHandle() const override { return m_owns; }
     bool inTransaction() const override { return m_inTransaction; }
-    bool alive() const override { return PQstatus(m_conn) == CONNECTION_OK; }
+    bool alive() const override { return !m_lost && PQstatus(m_conn) == CONNECTION_OK; }
 
     bool reconnect() override
     {
         if (alive())
             return true;
         PQreset(m_conn);
-        if (!alive())
+        if (PQstatus(m_conn) != CONNECTION_OK)
             return false;
+        m_lost = false;
         // the old session took its transaction and its prepared statements with it
         m_inTransaction = false;
         m_deferred.clear();
@@ -341,6 +342,8 @@ private:
         bool prepared = !prepare;
         int step = 0;
         const int statementStep = int(deferred.size()) + (savepoint ? 1 : 0) + (prepare ? 1 : 0);
+        const int commands = statementStep + 1 + (savepoint ? 1 : 0);
+        bool synced = false;
         bool singleRow = false;
         std::vector<Column> columns;
         std::vector<Oid> oids;
@@ -355,12 +358,20 @@ private:
             if (!r) {
                 if (PQstatus(m_conn) != CONNECTION_OK)
                     break;
-                ++step;
+                // Past the last command's results only the sync point may come. A server gone
+                // while the commands were sent (a write that failed) leaves the link looking
+                // sound and hands out nothing more: the session is lost all the same.
+                if (++step > commands) {
+                    m_lost = true;
+                    break;
+                }
                 continue;
             }
             const ExecStatusType status = PQresultStatus(r.get());
-            if (status == PGRES_PIPELINE_SYNC)
+            if (status == PGRES_PIPELINE_SYNC) {
+                synced = true;
                 break;
+            }
             if (status == PGRES_FATAL_ERROR && errorMessage.isEmpty()) {
                 errorMessage =
                     QString::fromUtf8(PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY));
@@ -389,7 +400,8 @@ private:
         }
         PQexitPipelineMode(m_conn);
 
-        if (!sent || PQstatus(m_conn) != CONNECTION_OK) {
+        if (!sent || !synced || !alive()) {
+            m_lost = true;
             forgetPrepared();
             throw failure(connectionMessage(), u"08006"_s, sql);
         }
@@ -504,7 +516,7 @@ private:
 
     void checkConnection(const QString &sql)
     {
-        if (PQstatus(m_conn) != CONNECTION_OK)
+        if (!alive())
             throw failure(PostgresTexts::tr("A conexão com o banco de dados foi perdida."),
                           u"08003"_s, sql);
     }
@@ -535,6 +547,7 @@ private:
     PGconn *m_conn;
     bool m_owns;
     bool m_inTransaction = false;
+    bool m_lost = false; // the session is gone though libpq has not noticed yet
     QList<QByteArray> m_deferred; // transaction-control commands waiting for the next one
     int m_session; // the server process of the session the prepared statements live in
     QHash<QByteArray, Prepared> m_prepared;

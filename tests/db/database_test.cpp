@@ -538,6 +538,62 @@ TEST_P(DatabaseTest, ALostConnectionIsMadeAgainWithItsSessionSetUp)
     EXPECT_NE(db().scalar(u"SELECT pg_backend_pid()"_s).toDouble(), pid);
 }
 
+// The server itself goes away under an open connection, in the test's own cluster: restarted
+// as a shutdown does and as a crash does, and stopped for a while. The statement that meets the
+// loss fails as a lost connection, retryable, with its transaction gone; the first statement once
+// the server answers again runs on a new session, set up again by the after-connect step.
+TEST(ServerRestartTest, AConnectionOutlivesRestartsAndStopsOfTheServer)
+{
+    test::OwnPgCluster cluster;
+    auto connection = openPostgres(cluster.conninfo());
+    Database database;
+    database.adopt(connection->native());
+    int setups = 0;
+    database.setAfterConnect([&setups](Database &d) {
+        ++setups;
+        d.execute(u"SELECT set_config('cota.teste', 'refeita', false)"_s);
+    });
+    database.execute(u"CREATE TABLE T (K INTEGER)"_s);
+    const QString insert = u"INSERT INTO T (K) VALUES (:k)"_s;
+    database.execute(insert, {{u"k"_s, 1}});
+    const auto lost = [&database](const QString &sql, const ParamValues &params) {
+        try {
+            database.execute(sql, params);
+            ADD_FAILURE() << "the loss went unnoticed";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.lostConnection()) << e.code().toStdString();
+            EXPECT_TRUE(e.retryable());
+        }
+    };
+    const auto count = [&database] { return database.scalar(u"SELECT COUNT(*) FROM T"_s); };
+
+    for (const QString &mode : {u"fast"_s, u"immediate"_s}) {
+        SCOPED_TRACE(mode.toStdString());
+        const int setupsBefore = setups;
+        database.startTransaction();
+        database.execute(insert, {{u"k"_s, 2}});
+        cluster.restart(mode);
+        lost(insert, {{u"k"_s, 3}});
+        EXPECT_EQ(count().toDouble(), 1.0) << "nothing of the transaction was kept";
+        EXPECT_FALSE(database.inTransaction()) << "the transaction went with the old session";
+        EXPECT_EQ(setups, setupsBefore + 1);
+        EXPECT_EQ(database.scalar(u"SELECT current_setting('cota.teste', true)"_s).toString(),
+                  u"refeita"_s);
+    }
+
+    // while the server is down every statement fails as lost, and none of them is set up
+    cluster.stop();
+    const int setupsBefore = setups;
+    for (int k = 0; k < 2; ++k)
+        lost(u"SELECT 1"_s, {});
+    EXPECT_EQ(setups, setupsBefore);
+    cluster.start();
+    database.execute(insert, {{u"k"_s, 4}});
+    EXPECT_EQ(count().toDouble(), 2.0);
+    EXPECT_EQ(setups, setupsBefore + 1);
+    EXPECT_EQ(database.restorations(), 3);
+}
+
 // The host and the plug-in each link a copy of this layer and share the host's server session:
 // the statements the two copies prepare on it never take each other's names.
 TEST_P(DatabaseTest, TwoCopiesOfTheLayerPrepareOnOneSessionUnderTheirOwnNames)

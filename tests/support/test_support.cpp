@@ -3,6 +3,7 @@
 #include "db/error.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -50,6 +51,53 @@ TempPgDatabase::~TempPgDatabase()
 QString TempPgDatabase::conninfo() const
 {
     return adminConninfo() + u" dbname="_s + m_name;
+}
+
+OwnPgCluster::OwnPgCluster()
+    : m_script(qEnvironmentVariable("COTA_TEST_PG_CLUSTER"))
+{
+    if (m_script.isEmpty())
+        throw db::UsageError(
+            u"COTA_TEST_PG_CLUSTER is not set: run the tests through ./run test"_s);
+    QTemporaryDir folder(QDir::tempPath() + u"/cota-own-pg.XXXXXX"_s);
+    folder.setAutoRemove(false); // the server's files are its user's: the script removes them
+    m_folder = folder.path();
+    m_conninfo = script({u"start"_s, m_folder}).trimmed();
+}
+
+OwnPgCluster::~OwnPgCluster()
+{
+    try {
+        script({u"remove"_s, m_folder});
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "removing the test's cluster failed: " << e.what();
+    }
+}
+
+void OwnPgCluster::restart(const QString &mode)
+{
+    script({u"restart"_s, m_folder, mode});
+}
+
+void OwnPgCluster::stop()
+{
+    script({u"stop"_s, m_folder});
+}
+
+void OwnPgCluster::start()
+{
+    script({u"start"_s, m_folder});
+}
+
+QString OwnPgCluster::script(const QStringList &arguments) const
+{
+    QProcess process;
+    process.start(m_script, arguments);
+    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        throw db::UsageError(u"%1 %2 failed: %3"_s.arg(
+            m_script, arguments.join(u' '), QString::fromUtf8(process.readAllStandardError())));
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 ScratchDatabase::ScratchDatabase(db::Backend backend)

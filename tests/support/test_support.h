@@ -47,6 +47,28 @@ private:
     QString m_name;
 };
 
+// A PostgreSQL cluster of the test's own, for tests that stop or restart the server under a
+// connection (the test run names the script that makes one in COTA_TEST_PG_CLUSTER); stopped and
+// removed again by the destructor.
+class OwnPgCluster
+{
+public:
+    OwnPgCluster();
+    ~OwnPgCluster();
+    QString conninfo() const { return m_conninfo; }
+    // "fast" ends the sessions as a shutdown does; "immediate" as a crash of the server does.
+    void restart(const QString &mode);
+    void stop();
+    void start();
+
+private:
+    QString script(const QStringList &arguments) const;
+
+    QString m_script;
+    QString m_folder;
+    QString m_conninfo;
+};
+
 // A scratch database of one backend: a SQLite file in a temporary folder or a fresh PostgreSQL
 // database. connection() is a handle the test owns; database() is a Database ("Database1",
 // alias "Data_Base") that adopted it.
