@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <libpq-fe.h>
@@ -35,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace cota;
@@ -63,6 +65,15 @@ struct Options
 struct HostConnection
 {
     db::NativeHandle handle;
+    explicit HostConnection(db::NativeHandle h)
+        : handle(h)
+    {}
+    HostConnection(HostConnection &&other) noexcept
+        : handle(std::exchange(other.handle, {}))
+    {}
+    HostConnection(const HostConnection &) = delete;
+    HostConnection &operator=(const HostConnection &) = delete;
+    HostConnection &operator=(HostConnection &&) = delete;
     ~HostConnection()
     {
         if (!handle.handle)
@@ -83,7 +94,9 @@ db::NativeHandle openErpDatabase(const Options &options)
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQfinish(conn);
-        throw db::DbError(u"Não foi possível conectar ao banco de dados: "_s + message);
+        throw db::DbError(QCoreApplication::translate(
+                              "cota-host", "Não foi possível conectar ao banco de dados: ") +
+                          message);
     }
     PQsetClientEncoding(conn, "UTF8");
     return {db::Backend::PostgreSQL, conn};
@@ -102,12 +115,13 @@ void prepareConnection(db::NativeHandle handle, const Options &options)
             // 22023: no such role; 42501: the login is no member of it
             if (e.code() != u"22023"_s && e.code() != u"42501"_s)
                 throw;
-            throw db::DbError(u"O usuário "_s +
-                                  QString::fromUtf8(PQuser(static_cast<PGconn *>(handle.handle))) +
-                                  u" não pode trabalhar como VARGO_USER, o papel dos programas "
-                                  "do ERP; nada foi alterado. ["_s +
-                                  e.message() + u']',
-                              e.code());
+            throw db::DbError(
+                QCoreApplication::translate("cota-host",
+                                            "O usuário %1 não pode trabalhar como VARGO_USER, o "
+                                            "papel dos programas do ERP; nada foi alterado. [%2]")
+                    .arg(QString::fromUtf8(PQuser(static_cast<PGconn *>(handle.handle))),
+                         e.message()),
+                e.code());
         }
     }
     session.execute(dialect.callStatement(u"VARGO.SET_NLS_PARAMETERS"_s));
@@ -363,10 +377,36 @@ void check(const char *error)
         throw db::DbError(QString::fromUtf8(error));
 }
 
-int run(const Options &options)
+// The ERP's main program logs in and tells what went wrong in the user's language, before any
+// window of the plug-in's exists: the host's own texts and those of the database layers it
+// passes on, from the translations built into it.
+HostConnection firstContact(const Options &options)
 {
+    int argc = 1;
+    char name[] = "cota-host";
+    char *argv[] = {name, nullptr};
+    // an application of its own for the texts only: the plug-in makes the one its windows use
+    QCoreApplication application(argc, argv);
+    std::vector<std::unique_ptr<QTranslator>> translators;
+    const QString suffix = options.language == 2   ? u"_es.qm"_s
+                           : options.language == 3 ? u"_en.qm"_s
+                                                   : QString();
+    const QDir dir(u":/host-i18n"_s);
+    for (const QString &file :
+         suffix.isEmpty() ? QStringList() : dir.entryList({u"*"_s + suffix})) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(dir.filePath(file)) &&
+            QCoreApplication::installTranslator(translator.get()))
+            translators.push_back(std::move(translator));
+    }
     HostConnection connection{openErpDatabase(options)};
     prepareConnection(connection.handle, options);
+    return connection;
+}
+
+int run(const Options &options)
+{
+    HostConnection connection = firstContact(options);
     {
         Plugin plugin(options.library);
         const CotaConnection handle{connection.handle.backend == db::Backend::PostgreSQL

@@ -16,6 +16,9 @@ done
     -ts translations/db_es.ts translations/db_en.ts
 "$LUPDATE" -silent -locations none -no-obsolete -source-language pt_BR erpdb/sqlite_runtime.cpp \
     -ts translations/erpdb_es.ts translations/erpdb_en.ts
+# the host's first contact with the database (host/CMakeLists.txt)
+"$LUPDATE" -silent -locations none -no-obsolete -source-language pt_BR host \
+    -ts translations/host_es.ts translations/host_en.ts
 # the command line (cota), which builds its own translations in (cli/CMakeLists.txt)
 "$LUPDATE" -silent -locations none -no-obsolete -source-language pt_BR cli \
     -ts translations/cli_es.ts translations/cli_en.ts
