@@ -61,6 +61,15 @@ ErpDatabase::ErpDatabase(db::Backend backend)
     m_session = std::make_unique<ErpSession>(backend, m_location);
 }
 
+ErpDatabase::ErpDatabase(const QString &admin)
+    : m_backend(db::Backend::PostgreSQL)
+    , m_pg(std::make_unique<TempPgDatabase>(admin))
+    , m_location(m_pg->conninfo())
+{
+    erpdb::createPostgresSchema(m_location);
+    m_session = std::make_unique<ErpSession>(m_backend, m_location);
+}
+
 ErpDatabase::~ErpDatabase()
 {
     m_session.reset();

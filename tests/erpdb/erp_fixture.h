@@ -38,6 +38,8 @@ class ErpDatabase
 {
 public:
     explicit ErpDatabase(db::Backend backend);
+    // A PostgreSQL ERP database on the cluster admin names (a test's own, which it restarts).
+    explicit ErpDatabase(const QString &admin);
     ~ErpDatabase();
 
     db::Backend backend() const { return m_backend; }

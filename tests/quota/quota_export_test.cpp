@@ -65,7 +65,7 @@ class QuotaExportTest : public testing::TestWithParam<db::Backend>
 protected:
     void SetUp() override
     {
-        erp = std::make_unique<test::ErpDatabase>(GetParam());
+        erp = makeErp();
         auto &db = erp->db();
         test::seedQuotaCompany(db, Today, {{1, 11, "A", {{101, 4}, {103, 2}}}});
         db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (9001, :d, 1, NULL)"_s,
@@ -86,6 +86,10 @@ protected:
         shell::library::unload();
     }
 
+    virtual std::unique_ptr<test::ErpDatabase> makeErp()
+    {
+        return std::make_unique<test::ErpDatabase>(GetParam());
+    }
     db::Database &db() { return erp->db(); }
     void mode(const QString &segmentation)
     {
@@ -525,6 +529,67 @@ TEST_P(QuotaExportTest, ALostConnectionIsToldOnceAndTheQuotaStaysAsItWas)
         test::storedProducts(other->db(), 9001).filter(u"101|"_s).value(0).section(u'|', 0, 1),
         u"101|12"_s);
 }
+
+// The ERP database on a server of the test's own, which the test restarts under an open detail.
+class ServerRestartTest : public QuotaExportTest
+{
+protected:
+    std::unique_ptr<test::ErpDatabase> makeErp() override
+    {
+        cluster = std::make_unique<test::OwnPgCluster>();
+        return std::make_unique<test::ErpDatabase>(cluster->conninfo());
+    }
+    void TearDown() override
+    {
+        QuotaExportTest::TearDown();
+        erp.reset(); // its database is dropped while the server still runs
+        cluster.reset();
+    }
+
+    std::unique_ptr<test::OwnPgCluster> cluster;
+};
+
+// The server restarts under the open detail, as an operator's shutdown does and as a crash does:
+// Grava says once that the connection was lost and keeps the typed figure on the screen; the
+// connection is made again, set up as the plug-in set it up, and the next Grava stores it.
+TEST_P(ServerRestartTest, GravaStoresOnceTheServerIsBackWithoutRestartingTheProgram)
+{
+    const QString lost = u"A conexão com o banco de dados foi perdida. Nada do que estava sendo "
+                         "feito foi gravado, e o que não foi gravado continua na tela. A conexão "
+                         "é refeita assim que o servidor responder: tente de novo."_s;
+    const auto paletaQuantity = [this] {
+        const auto other = erp->connect();
+        return test::storedProducts(other->db(), 9001)
+            .filter(u"101|"_s)
+            .value(0)
+            .section(u'|', 1, 1);
+    };
+    int typed = 40;
+    for (const QString &restart : {u"fast"_s, u"immediate"_s}) {
+        SCOPED_TRACE(restart.toStdString());
+        ++typed;
+        edit([&](Detail &d) {
+            const int paleta = rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PALETA"_s);
+            typeCell(d.produtos->grdProdutos, paleta, u"QUANTIDADE"_s, QString::number(typed));
+            cluster->restart(restart);
+            dialogs.clear();
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+            EXPECT_EQ(dialogs.texts(), QStringList{lost});
+            EXPECT_TRUE(d.isVisible()) << "the screen stays open";
+            EXPECT_EQ(shown(d.produtos->grdProdutos, {u"QUANTIDADE"_s}).value(paleta),
+                      QString::number(typed));
+            EXPECT_NE(paletaQuantity(), QString::number(typed)) << "nothing stored";
+            dialogs.clear();
+            QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+        });
+        EXPECT_EQ(paletaQuantity(), QString::number(typed));
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ServerRestartTest, testing::Values(db::Backend::PostgreSQL),
+                         test::backendName);
 
 // A row another planner holds past the lock wait: Grava says so once, in the user's words,
 // asks nothing and keeps the screen open with the typed figure; once the row is free, Grava

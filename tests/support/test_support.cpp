@@ -30,19 +30,20 @@ QString TempPgDatabase::adminConninfo()
     return conninfo;
 }
 
-TempPgDatabase::TempPgDatabase()
+TempPgDatabase::TempPgDatabase(const QString &admin)
+    : m_admin(admin)
 {
     m_name = u"cota_test_%1_%2"_s.arg(QCoreApplication::applicationPid())
                  .arg(QRandomGenerator::global()->generate());
-    auto admin = db::openPostgres(adminConninfo());
-    admin->execute(u"CREATE DATABASE "_s + m_name, {});
+    auto server = db::openPostgres(m_admin);
+    server->execute(u"CREATE DATABASE "_s + m_name, {});
 }
 
 TempPgDatabase::~TempPgDatabase()
 {
     try {
-        auto admin = db::openPostgres(adminConninfo());
-        admin->execute(u"DROP DATABASE IF EXISTS "_s + m_name + u" WITH (FORCE)"_s, {});
+        auto server = db::openPostgres(m_admin);
+        server->execute(u"DROP DATABASE IF EXISTS "_s + m_name + u" WITH (FORCE)"_s, {});
     } catch (const std::exception &e) {
         ADD_FAILURE() << "dropping the test database failed: " << e.what();
     }
@@ -50,7 +51,7 @@ TempPgDatabase::~TempPgDatabase()
 
 QString TempPgDatabase::conninfo() const
 {
-    return adminConninfo() + u" dbname="_s + m_name;
+    return m_admin + u" dbname="_s + m_name;
 }
 
 OwnPgCluster::OwnPgCluster()

@@ -32,18 +32,19 @@ namespace cota::test {
 std::vector<db::Backend> backends();
 std::string backendName(const testing::TestParamInfo<db::Backend> &info);
 
-// A fresh PostgreSQL database on the private cluster of the test run (COTA_TEST_PG), dropped
-// again by the destructor.
+// A fresh PostgreSQL database on the private cluster of the test run (COTA_TEST_PG), or on
+// the cluster admin names, dropped again by the destructor.
 class TempPgDatabase
 {
 public:
-    TempPgDatabase();
+    explicit TempPgDatabase(const QString &admin = adminConninfo());
     ~TempPgDatabase();
     QString name() const { return m_name; }
     QString conninfo() const;       // the cluster's connection string with this database's name
     static QString adminConninfo(); // fails the test when the test run gives no cluster
 
 private:
+    QString m_admin;
     QString m_name;
 };
 
