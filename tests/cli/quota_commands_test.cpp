@@ -906,6 +906,17 @@ TEST(FirstContact, aBadDatabaseIsNamedAndLeftUnchanged)
          {u"--postgres"_s, u"host=/nonexistent-cota-socket port=5432 dbname=erp"_s},
          {u"Não foi possível conectar ao banco de dados"_s,
           u"/nonexistent-cota-socket/.s.PGSQL.5432"_s}},
+        // in the user's language, before any window of the plug-in's exists
+        {"missing folder, in English",
+         {u"--sqlite"_s, scratch.filePath(u"none"_s), u"--language"_s, u"3"_s},
+         {u"the folder "_s + scratch.filePath(u"none"_s) + u" does not exist"_s}},
+        {"database locked by another program, in English",
+         {u"--sqlite"_s, locked, u"--language"_s, u"3"_s},
+         {u"the ERP database is in use by another program ("_s + locked + u"/erp.db)"_s}},
+        {"unreachable server, in Spanish",
+         {u"--postgres"_s, u"host=/nonexistent-cota-socket port=5432 dbname=erp"_s, u"--language"_s,
+          u"2"_s},
+         {u"No fue posible conectar a la base de datos"_s}},
     };
     std::unique_ptr<test::ErpDatabase> pg;
     const QString roleless = u"cota_sem_papel"_s;
