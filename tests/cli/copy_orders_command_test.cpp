@@ -1,5 +1,6 @@
 // cota copy and cota orders: a quota copied to another day and the order items behind a sold
 // quantity on the command line, run as the user runs them.
+#include "cli_harness.h"
 #include "erp_fixture.h"
 #include "quota_seed.h"
 #include "test_support.h"
@@ -7,7 +8,6 @@
 #include "quota/quota_store.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <sqlite3.h>
 
@@ -18,15 +18,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace cota;
+using test::Outcome;
 
 namespace {
-
-struct Outcome
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 const QDate Today = QDate::currentDate();
 const QDate Day = Today.addDays(10);
@@ -70,17 +64,8 @@ protected:
 
     Outcome cota(const QString &command, const QStringList &args)
     {
-        QProcess process;
-        process.start(
-            QStringLiteral(COTA_BINARY),
-            QStringList{command,
-                        GetParam() == db::Backend::SQLite ? u"--sqlite"_s : u"--postgres"_s,
-                        erp->location()} +
-                args);
-        if (!process.waitForFinished(120000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return test::runCota(QStringList{command} +
+                             test::databaseOptions(GetParam(), erp->location()) + args);
     }
     void mode(const QString &m)
     {
@@ -98,16 +83,6 @@ protected:
                                                    QString::fromLatin1(table) + u" ORDER BY 1"_s);
         }
         return all;
-    }
-    // A column of a command's output, by its header.
-    static QStringList columnOf(const QString &out, const QString &name)
-    {
-        QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
-        const int c = int(lines.takeFirst().split(u'\t').indexOf(name));
-        QStringList values;
-        for (const QString &line : lines)
-            values.append(line.split(u'\t').value(c));
-        return values;
     }
 
     std::unique_ptr<test::ErpDatabase> erp;
@@ -142,11 +117,9 @@ TEST_P(CotaCopyOrdersTest, copyWritesTheNewQuotaAndPrintsIt)
     // the copy's products as cota show prints them: same quotas, sold on NewDay (6 of 101)
     const Outcome shown = cota(u"show"_s, {u"--quota"_s, key});
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
-    EXPECT_EQ(columnOf(shown.out, u"codigo"_s),
-              (QStringList{u"102"_s, u"105"_s, u"101"_s, u"103"_s}));
-    EXPECT_EQ(columnOf(shown.out, u"quantidade"_s), (QStringList{u"0"_s, u"0"_s, u"10"_s, u"8"_s}));
-    EXPECT_EQ(columnOf(shown.out, u"vendido_quantidade"_s),
-              (QStringList{u"0"_s, u"0"_s, u"6"_s, u"0"_s}));
+    EXPECT_EQ(shown.column(u"codigo"_s), (QStringList{u"102"_s, u"105"_s, u"101"_s, u"103"_s}));
+    EXPECT_EQ(shown.column(u"quantidade"_s), (QStringList{u"0"_s, u"0"_s, u"10"_s, u"8"_s}));
+    EXPECT_EQ(shown.column(u"vendido_quantidade"_s), (QStringList{u"0"_s, u"0"_s, u"6"_s, u"0"_s}));
 }
 
 TEST_P(CotaCopyOrdersTest, copyRefusesWithStatus2AndWritesNothing)
@@ -237,7 +210,7 @@ TEST_P(CotaCopyOrdersTest, copyWaitsForAnotherWriterOfTheSqliteDatabase)
         sqlite3_close(other);
         EXPECT_EQ(o.exitCode, c.exitCode) << o.err.toStdString();
         if (c.exitCode == 0) {
-            EXPECT_EQ(columnOf(o.out, u"data"_s), QStringList{c.day.toString(Qt::ISODate)});
+            EXPECT_EQ(o.column(u"data"_s), QStringList{c.day.toString(Qt::ISODate)});
         } else {
             EXPECT_TRUE(o.err.contains(u"em uso por outro programa"_s)) << o.err.toStdString();
             EXPECT_TRUE(o.err.contains(u"nada foi alterado"_s)) << o.err.toStdString();
@@ -293,12 +266,12 @@ TEST_P(CotaCopyOrdersTest, ordersPrintTheItemsBehindTheSoldFiguresOfShow)
         // listed and withheld items make up the figure cota show prints
         const Outcome shown = cota(u"show"_s, QStringList{u"--quota"_s, u"500"_s} + c.showArgs);
         ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
-        const int row = int(columnOf(shown.out, u"codigo"_s).indexOf(c.showRow));
+        const int row = int(shown.column(u"codigo"_s).indexOf(c.showRow));
         ASSERT_GE(row, 0);
         double total = c.withheld.isEmpty() ? 0 : 3;
-        for (const QString &q : columnOf(o.out, u"quantidade"_s))
+        for (const QString &q : o.column(u"quantidade"_s))
             total += q.toDouble();
-        EXPECT_EQ(QString::number(total), columnOf(shown.out, c.showColumn).at(row));
+        EXPECT_EQ(QString::number(total), shown.column(c.showColumn).at(row));
     }
     // a user who sees every region sees order 2 as well
     mode(u"P"_s);

@@ -1,28 +1,22 @@
 // cota import: a quota filled from a workbook on the command line, with the rules of the detail
 // screen's import button, run as the user runs it.
+#include "cli_harness.h"
 #include "erp_fixture.h"
 #include "import_workbook.h"
 #include "quota_seed.h"
 #include "test_support.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace cota;
+using test::Outcome;
 using test::SheetRows;
 
 namespace {
-
-struct Outcome
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 const QDate Today = QDate::currentDate();
 const QString Header =
@@ -49,17 +43,8 @@ protected:
 
     Outcome cota(const QStringList &args)
     {
-        QProcess process;
-        process.start(
-            QStringLiteral(COTA_BINARY),
-            QStringList{u"import"_s,
-                        GetParam() == db::Backend::SQLite ? u"--sqlite"_s : u"--postgres"_s,
-                        erp->location()} +
-                args);
-        if (!process.waitForFinished(120000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return test::runCota(QStringList{u"import"_s} +
+                             test::databaseOptions(GetParam(), erp->location()) + args);
     }
     QString workbook(const QString &name, const SheetRows &rows)
     {

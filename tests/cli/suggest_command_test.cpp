@@ -1,26 +1,19 @@
 // cota suggest: quotas suggested from the order book's history on the command line, run as the
 // user runs it.
+#include "cli_harness.h"
 #include "erp_fixture.h"
 #include "quota_seed.h"
 #include "test_support.h"
 
 #include "db/dialect.h"
 
-#include <QProcess>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace cota;
+using test::Outcome;
 
 namespace {
-
-struct Outcome
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 const QDate Day = QDate::currentDate().addDays(1);
 const QString Header = u"codigo\tregiao_ou_setor\tatual\tnovo\tpeso_atual\tpeso_novo\tsituacao"
@@ -62,17 +55,8 @@ protected:
 
     Outcome cota(const QStringList &args)
     {
-        QProcess process;
-        process.start(
-            QStringLiteral(COTA_BINARY),
-            QStringList{u"suggest"_s,
-                        GetParam() == db::Backend::SQLite ? u"--sqlite"_s : u"--postgres"_s,
-                        erp->location()} +
-                args);
-        if (!process.waitForFinished(120000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return test::runCota(QStringList{u"suggest"_s} +
+                             test::databaseOptions(GetParam(), erp->location()) + args);
     }
     // every quota row and change-log row
     QStringList everything()
