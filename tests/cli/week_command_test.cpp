@@ -1,5 +1,6 @@
 // cota week: a company's ordinary quotas over seven days, each day's figures those cota show
 // prints for that day's quota, under the permissions of the ERP user.
+#include "cli_harness.h"
 #include "erp_fixture.h"
 #include "test_support.h"
 
@@ -7,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace cota;
+using test::Outcome;
 
 namespace {
 
@@ -23,13 +24,6 @@ const QDate Day(2026, 12, 20); // a Sunday: the week runs to Saturday the 26th
 
 const QString WeekHeader = u"data\tcodigo\tdescricao\tquantidade\tcampanha_quantidade\t"
                            "vendido_quantidade\tdisponivel_quantidade"_s;
-
-struct Outcome
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 // The week from Day of companies 1 (per product, deducting what FIFO campaigns reserve), 2 (per
 // region), 3 (per sector) and 4 (which the connected user may not see). Company 1: quota 600 on
@@ -153,17 +147,8 @@ protected:
     // cota COMMAND --sqlite DIR | --postgres CONNINFO ARGS...
     Outcome cota(const QString &command, const QStringList &args)
     {
-        QProcess process;
-        process.start(
-            QStringLiteral(COTA_BINARY),
-            QStringList{command,
-                        GetParam() == db::Backend::SQLite ? u"--sqlite"_s : u"--postgres"_s,
-                        erp->location()} +
-                args);
-        if (!process.waitForFinished(120000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return test::runCota(QStringList{command} +
+                             test::databaseOptions(GetParam(), erp->location()) + args);
     }
 
     // What cota week must print for the given days' quotas: each quota's cota show rows, their
@@ -175,13 +160,11 @@ protected:
             const Outcome shown =
                 cota(u"show"_s, QStringList{u"--quota"_s, QString::number(quota)} + as);
             EXPECT_EQ(shown.exitCode, 0) << shown.err.toStdString();
-            const QStringList rows = shown.out.split(u'\n', Qt::SkipEmptyParts);
-            EXPECT_GT(rows.size(), 1) << "quota " << quota;
-            for (const QString &row : rows.mid(1)) {
+            EXPECT_GT(shown.rows.size(), 1) << "quota " << quota;
+            for (const QStringList &c : shown.rows.mid(1)) {
                 // codigo descricao quantidade peso campanha_quantidade campanha_peso
                 // vendido_quantidade vendido_peso disponivel_quantidade disponivel_peso
-                const QStringList c = row.split(u'\t');
-                EXPECT_EQ(c.size(), 10) << row.toStdString();
+                EXPECT_EQ(c.size(), 10) << c.join(u'\t').toStdString();
                 out += QStringList{day.toString(Qt::ISODate),
                                    c.value(0),
                                    c.value(1),
@@ -274,10 +257,10 @@ TEST_P(CotaWeekTest, theWeekStartsOnTheChosenDayOrOnTheServersDay)
           std::pair{702, today.addDays(6)}, std::pair{703, today.addDays(7)}})
         db.execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (:id, :d, 3, NULL)"_s,
                    {{u"id"_s, id}, {u"d"_s, day}});
-    const auto days = [](const QString &out) {
+    const auto days = [](const QList<QStringList> &rows) {
         QStringList seen;
-        for (const QString &row : out.split(u'\n', Qt::SkipEmptyParts).mid(1)) {
-            const QString day = row.section(u'\t', 0, 0);
+        for (const QStringList &row : rows.mid(1)) {
+            const QString day = row.value(0);
             if (!seen.contains(day))
                 seen << day;
         }
@@ -285,13 +268,13 @@ TEST_P(CotaWeekTest, theWeekStartsOnTheChosenDayOrOnTheServersDay)
     };
     const Outcome byDefault = cota(u"week"_s, {u"--company"_s, u"3"_s});
     EXPECT_EQ(byDefault.exitCode, 0) << byDefault.err.toStdString();
-    EXPECT_EQ(days(byDefault.out),
+    EXPECT_EQ(days(byDefault.rows),
               (QStringList{today.toString(Qt::ISODate), today.addDays(6).toString(Qt::ISODate)}));
     const Outcome chosen = cota(u"week"_s, {u"--company"_s, u"3"_s, u"--from"_s,
                                             today.addDays(-1).toString(u"d/M/yyyy"_s)});
     EXPECT_EQ(chosen.exitCode, 0) << chosen.err.toStdString();
     // from the day before: today + 6 lies a day after its week
-    EXPECT_EQ(days(chosen.out),
+    EXPECT_EQ(days(chosen.rows),
               (QStringList{today.addDays(-1).toString(Qt::ISODate), today.toString(Qt::ISODate)}));
     // a week without an ordinary quota prints the header alone
     const Outcome empty = cota(u"week"_s, {u"--company"_s, u"3"_s, u"--from"_s, u"01/01/2020"_s});
