@@ -1,5 +1,6 @@
 // cota quotas and cota show: the list and the product grid of the quota screens on the command
 // line, run as the user runs them, under the permissions of the ERP user.
+#include "cli_harness.h"
 #include "erp_fixture.h"
 #include "test_support.h"
 
@@ -22,22 +23,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace cota;
+using namespace std::chrono_literals;
+using test::Outcome;
 
 namespace {
 
 const QDate Day(2026, 12, 20); // a Sunday
-
-struct Outcome
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 // Companies 1 (per product), 2 (per region), 3 (per sector) and 4 (per product, which the
 // connected user may not see), with one quota each on Day and a campaign quota of company 1 the
@@ -153,18 +150,8 @@ protected:
     // cota COMMAND --sqlite DIR | --postgres CONNINFO ARGS...
     Outcome cota(const QString &command, const QStringList &args)
     {
-        const QStringList database = {
-            GetParam() == db::Backend::SQLite ? u"--sqlite"_s : u"--postgres"_s, erp->location()};
-        return run(QStringList{command} + database + args);
-    }
-    static Outcome run(const QStringList &args)
-    {
-        QProcess process;
-        process.start(QStringLiteral(COTA_BINARY), args);
-        if (!process.waitForFinished(120000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return test::runCota(QStringList{command} +
+                             test::databaseOptions(GetParam(), erp->location()) + args);
     }
 
     std::unique_ptr<test::ErpDatabase> erp;
@@ -548,23 +535,23 @@ TEST_P(CotaCommandTest, aDatabaseThatCannotBeOpenedIsAFailure)
         GetParam() == db::Backend::SQLite
             ? QStringList{u"--sqlite"_s, erp->location() + u"-missing"_s}
             : QStringList{u"--postgres"_s, erp->location() + u"_missing"_s};
-    const Outcome o = run(QStringList{u"show"_s} + database + QStringList{u"--quota"_s, u"500"_s});
+    const Outcome o =
+        test::runCota(QStringList{u"show"_s} + database + QStringList{u"--quota"_s, u"500"_s});
     EXPECT_EQ(o.exitCode, 3) << o.err.toStdString();
     EXPECT_EQ(o.out, QString());
     EXPECT_TRUE(o.err.contains(u"falha no banco de dados"_s)) << o.err.toStdString();
 
-    const Outcome none = run({u"show"_s, u"--quota"_s, u"500"_s});
+    const Outcome none = test::runCota({u"show"_s, u"--quota"_s, u"500"_s});
     EXPECT_EQ(none.exitCode, 2);
     EXPECT_TRUE(none.err.contains(u"--sqlite"_s)) << none.err.toStdString();
 }
 
 TEST(CotaCommand, helpDescribesTheColumns)
 {
-    QProcess process;
-    process.start(QStringLiteral(COTA_BINARY), {u"show"_s, u"--help"_s});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).contains(u"regiao_ou_setor"_s));
+    const Outcome o = test::runCota({u"show"_s, u"--help"_s}, 60s);
+    ASSERT_TRUE(o.finished);
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_TRUE(o.out.contains(u"regiao_ou_setor"_s));
 }
 
 TEST_P(CotaCommandTest, exportWritesTheProductGridOrNothing)
@@ -667,17 +654,17 @@ TEST_P(CotaCommandTest, historyPrintsTheChangesOfEachMode)
         SCOPED_TRACE(c.quota);
         const Outcome o = cota(u"history"_s, {u"--quota"_s, QString::fromLatin1(c.quota)});
         ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
-        QStringList rows = o.out.split(u'\n', Qt::SkipEmptyParts);
-        const int dateColumn = rows.value(0).split(u'\t').indexOf(u"data"_s);
+        QStringList rows;
+        const int dateColumn = int(o.rows.value(0).indexOf(u"data"_s));
         ASSERT_GT(dateColumn, 0);
-        for (int r = 0; r < rows.size(); ++r) {
-            QStringList cells = rows[r].split(u'\t');
+        for (int r = 0; r < o.rows.size(); ++r) {
+            QStringList cells = o.rows[r];
             if (r > 0) {
                 EXPECT_TRUE(QDateTime::fromString(cells[dateColumn], Qt::ISODate).isValid())
                     << cells[dateColumn].toStdString();
             }
             cells.removeAt(dateColumn);
-            rows[r] = cells.join(u'\t');
+            rows.append(cells.join(u'\t'));
         }
         std::sort(rows.begin() + 1, rows.end()); // rows of one moment in either order
         EXPECT_EQ(rows, c.rows);
@@ -732,16 +719,14 @@ TEST_P(CotaCommandTest, historyListsOnlyTheRegionsAndSectorsTheUserSees)
                    {{u"v"_s, c.seesAll}});
         const Outcome o = cota(u"history"_s, c.args);
         ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
-        QStringList rows = o.out.split(u'\n', Qt::SkipEmptyParts);
-        ASSERT_FALSE(rows.isEmpty());
-        const QStringList header = rows.takeFirst().split(u'\t');
+        ASSERT_FALSE(o.rows.isEmpty());
+        const QStringList &header = o.rows.front();
         EXPECT_EQ(header.mid(3),
                   (QStringList{u"data"_s, u"usuario"_s, u"campo"_s, u"anterior"_s, u"atual"_s}));
         // line, product, area, before, after
         QStringList got;
-        for (const QString &row : rows) {
-            const QStringList cells = row.split(u'\t');
-            ASSERT_EQ(cells.size(), 8) << row.toStdString();
+        for (const QStringList &cells : o.rows.mid(1)) {
+            ASSERT_EQ(cells.size(), 8) << cells.join(u'\t').toStdString();
             got.append(QStringList{cells[0], cells[1], cells[2], cells[6], cells[7]}.join(u' '));
         }
         QStringList expected = c.rows;
@@ -765,11 +750,10 @@ TEST(CotaCommand, helpNamesTheFilterItsFieldsAndOperators)
           u"juntam com E"_s}},
     };
     for (const Case &c : cases) {
-        QProcess process;
-        process.start(QStringLiteral(COTA_BINARY), c.args);
-        ASSERT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), 0);
-        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const Outcome o = test::runCota(c.args, 60s);
+        ASSERT_TRUE(o.finished);
+        EXPECT_EQ(o.exitCode, 0);
+        const QString &out = o.out;
         for (const QString &m : c.mentions)
             EXPECT_TRUE(out.contains(m)) << m.toStdString() << " missing from\n"
                                          << out.toStdString();
@@ -793,7 +777,7 @@ TEST(CotaCommand, aPasswordOnTheCommandLineIsRefused)
         u"postgresql://localhost/erp?sslpassword=segredo"_s,
     };
     const std::vector<std::pair<QString, QStringList>> programs = {
-        {QStringLiteral(COTA_BINARY), {u"quotas"_s, u"--company"_s, u"1"_s}},
+        {test::cotaBinary(), {u"quotas"_s, u"--company"_s, u"1"_s}},
 #ifdef COTA_HOST_BINARY
         {QStringLiteral(COTA_HOST_BINARY), {u"--snapshot"_s, u"/nonexistent"_s}},
 #endif
@@ -803,12 +787,12 @@ TEST(CotaCommand, aPasswordOnTheCommandLineIsRefused)
     };
     for (const auto &[program, args] : programs) {
         for (const QString &conninfo : withPassword) {
-            QProcess process;
-            process.start(program, args + QStringList{u"--postgres"_s, conninfo});
-            ASSERT_TRUE(process.waitForFinished(60000));
-            const QString err = QString::fromUtf8(process.readAllStandardError());
+            const Outcome o =
+                test::runProgram(program, args + QStringList{u"--postgres"_s, conninfo}, 60s);
+            ASSERT_TRUE(o.finished);
+            const QString &err = o.err;
             const std::string what = program.toStdString() + " " + conninfo.toStdString();
-            EXPECT_EQ(process.exitCode(), program == QStringLiteral(COTA_BINARY) ? 2 : 1) << what;
+            EXPECT_EQ(o.exitCode, program == test::cotaBinary() ? 2 : 1) << what;
             EXPECT_TRUE(err.contains(u"PGPASSWORD"_s) && err.contains(u".pgpass"_s))
                 << what << ": " << err.toStdString();
             EXPECT_FALSE(err.contains(u"segredo"_s)) << what << ": the password is not repeated";
@@ -819,12 +803,11 @@ TEST(CotaCommand, aPasswordOnTheCommandLineIsRefused)
         }
     }
     // without a password the connection is tried (and fails here: no such server)
-    QProcess plain;
-    plain.start(
-        QStringLiteral(COTA_BINARY),
-        {u"quotas"_s, u"--postgres"_s, u"host=/nonexistent dbname=erp"_s, u"--company"_s, u"1"_s});
-    ASSERT_TRUE(plain.waitForFinished(60000));
-    EXPECT_EQ(plain.exitCode(), 3) << plain.readAllStandardError().toStdString();
+    const Outcome plain = test::runCota(
+        {u"quotas"_s, u"--postgres"_s, u"host=/nonexistent dbname=erp"_s, u"--company"_s, u"1"_s},
+        60s);
+    ASSERT_TRUE(plain.finished);
+    EXPECT_EQ(plain.exitCode, 3) << plain.err.toStdString();
 }
 
 #ifdef COTA_HOST_BINARY
