@@ -1,6 +1,5 @@
 #include "progress_panel.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -47,6 +46,8 @@ void ProgressPanel::start(const QString &caption)
     m_message->clear();
     if (!m_cursor)
         m_cursor = std::make_unique<DatabaseWaitCursor>();
+    if (!m_work)
+        m_work = std::make_unique<LongWork>(this);
     if (parentWidget()) {
         adjustSize();
         move((parentWidget()->width() - width()) / 2, (parentWidget()->height() - height()) / 2);
@@ -54,7 +55,7 @@ void ProgressPanel::start(const QString &caption)
     show();
     raise();
     repaint();
-    QCoreApplication::processEvents();
+    LongWork::keepPainting();
 }
 
 void ProgressPanel::step(int position, const QString &message)
@@ -64,7 +65,7 @@ void ProgressPanel::step(int position, const QString &message)
     m_message->setText(m_message->fontMetrics().elidedText(message.section(u'\n', 0, 0),
                                                            Qt::ElideRight, m_message->width()));
     repaint();
-    QCoreApplication::processEvents();
+    LongWork::keepPainting();
     emit stepped(position, message);
 }
 
@@ -72,14 +73,14 @@ void ProgressPanel::setCaption(const QString &caption)
 {
     m_caption->setText(caption);
     repaint();
-    QCoreApplication::processEvents();
+    LongWork::keepPainting();
 }
 
 void ProgressPanel::finish()
 {
     hide();
+    m_work.reset(); // hands out what waits, the input given meanwhile dropped
     m_cursor.reset();
-    QCoreApplication::processEvents();
 }
 
 QString ProgressPanel::caption() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cursor_guard.h"
+#include "long_work.h"
 
 #include <QFrame>
 
@@ -12,7 +13,8 @@ class QProgressBar;
 namespace cota::widgets {
 
 // The panel of a long operation: a large grey caption, a bar and a one-line message. Each step
-// repaints the screen, and the database-wait cursor shows while the panel is started.
+// repaints the screen; while the panel is started the database-wait cursor shows and the
+// window it lies in takes no input (LongWork).
 class ProgressPanel : public QFrame
 {
     Q_OBJECT
@@ -40,6 +42,7 @@ private:
     QProgressBar *m_bar;
     QLabel *m_message;
     std::unique_ptr<DatabaseWaitCursor> m_cursor;
+    std::unique_ptr<LongWork> m_work;
 };
 
 } // namespace cota::widgets

@@ -20,6 +20,7 @@
 #include "shell/library.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_edit.h"
+#include "widgets/long_work.h"
 #include "widgets/lookup_combo.h"
 #include "widgets/progress_panel.h"
 
@@ -37,6 +38,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -2143,6 +2145,81 @@ TEST_P(QuotaDetailImportTest, ProductWorkbookFillsTheQuota)
     const auto other = erp->connect();
     EXPECT_EQ(products(9001, &other->db()),
               (QStringList{u"101|2|5|4|10"_s, u"103|7|7|7|7"_s, u"105|1|1|3|3"_s}));
+}
+
+// While an import or Grava's save pass runs, the detail takes no click or key: Grava, Sair and
+// Importar pressed halfway, clicked or posted as the window system would, or by their keys, do
+// nothing, then or once the work is done; the import ends as it would have. Afterwards the
+// buttons answer again.
+TEST_P(QuotaDetailImportTest, ClicksDuringLongWorkDoNothing)
+{
+    productRow(101, 10, 25, 4, 10);
+    const QString path = workbook(u"cota.xlsx"_s, {{"Código", "Descrição", "Quantidade", "Peso"},
+                                                   {101, "PALETA", 2, 0},
+                                                   {103, "PERNIL", 7, 0}});
+    edit(1, [&](Detail &d) {
+        QSignalSpy grava(d.B_Grava, &QAbstractButton::clicked);
+        QSignalSpy sair(d.B_Sair, &QAbstractButton::clicked);
+        QSignalSpy importar(d.btnImportar, &QAbstractButton::clicked);
+        int pressed = 0;
+        QTimer presser;
+        presser.setInterval(0);
+        QObject::connect(&presser, &QTimer::timeout, [&] {
+            if (!widgets::LongWork::running(&d) || pressed >= 3)
+                return;
+            ++pressed;
+            for (QAbstractButton *button :
+                 std::initializer_list<QAbstractButton *>{d.B_Grava, d.B_Sair, d.btnImportar}) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                const QPointF at = QRectF(button->rect()).center();
+                const QPointF global = button->mapToGlobal(at);
+                QCoreApplication::postEvent(
+                    button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                            Qt::LeftButton, Qt::NoModifier));
+                QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at,
+                                                                    global, Qt::LeftButton,
+                                                                    Qt::NoButton, Qt::NoModifier));
+                button->setFocus();
+                QTest::keyClick(button, Qt::Key_Space);
+            }
+            QTest::keyClick(&d, Qt::Key_S, Qt::AltModifier);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        presser.start();
+
+        dialogs.chooseFile(path);
+        dialogs.answer(services::Button::Yes);
+        answerPreview(true);
+        d.btnImportar->animateClick(); // the one click that starts the import
+        QTRY_VERIFY(!importar.isEmpty());
+        QTRY_VERIFY(!widgets::LongWork::running(&d));
+        QCoreApplication::processEvents();
+        EXPECT_GT(pressed, 0) << "no input was tried while the import ran";
+        EXPECT_EQ(importar.count(), 1);
+        EXPECT_EQ(grava.count(), 0);
+        EXPECT_EQ(sair.count(), 0);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(productRows(d).contains(u"101|PALETA|2|5,000|4|0|-2"_s))
+            << productRows(d).join(u'\n').toStdString();
+
+        // Grava's save pass: Sair and Grava again pressed halfway do nothing
+        pressed = 0;
+        typeCell(d.produtos->grdProdutos,
+                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, u"PERNIL"_s), u"QUANTIDADE"_s,
+                 u"9"_s);
+        dialogs.clear();
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        presser.stop();
+        EXPECT_GT(pressed, 0) << "no input was tried while the save pass ran";
+        EXPECT_EQ(grava.count(), 1);
+        EXPECT_EQ(sair.count(), 0);
+        EXPECT_EQ(importar.count(), 1);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+        EXPECT_FALSE(d.isVisible()) << "Grava closed the screen once";
+    });
+    const auto other = erp->connect();
+    EXPECT_EQ(products(9001, &other->db()), (QStringList{u"101|2|5|4|10"_s, u"102|0|0|0|0"_s,
+                                                         u"103|9|9|7|7"_s, u"105|0|0|3|3"_s}));
 }
 
 // Sugerir: the planner's weeks and factor, the preview of what the order book suggests, then

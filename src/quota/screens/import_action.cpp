@@ -19,9 +19,9 @@
 #include "services/dialogs.h"
 #include "widgets/cursor_guard.h"
 #include "widgets/data_grid.h"
+#include "widgets/long_work.h"
 #include "widgets/progress_panel.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
@@ -42,7 +42,7 @@ public:
     void idle(int, int) override
     {
         if (passou(m_since, 50))
-            QCoreApplication::processEvents();
+            widgets::LongWork::keepPainting();
     }
 
 private:
@@ -61,7 +61,7 @@ public:
         if (m_panel->isVisible()) {
             m_panel->setCaption(text);
         } else {
-            QCoreApplication::processEvents();
+            widgets::LongWork::keepPainting();
             m_panel->start(text);
         }
     }
@@ -102,6 +102,9 @@ ImportAction::ImportAction(ProductPanel &produtos, DistributionPanel &distribuic
 
 void ImportAction::importa(ImportLayout layout)
 {
+    // from the file question to the reloaded grids the detail takes no click: Grava, Sair or
+    // Importar pressed halfway does nothing
+    const widgets::LongWork work(m_janela);
     m_layout = layout;
     switch (layout) {
     case ImportLayout::Products:

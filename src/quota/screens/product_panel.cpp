@@ -11,12 +11,12 @@
 #include "db/query.h"
 #include "services/dialogs.h"
 #include "widgets/data_grid.h"
+#include "widgets/long_work.h"
 #include "widgets/lookup_combo.h"
 #include "widgets/progress_panel.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
@@ -184,7 +184,7 @@ void ProductPanel::carrega(bool ManterEstadoFiltros, const std::function<void()>
         [&] {
             guarda();
             Q_Produto->close();
-            QCoreApplication::processEvents();
+            widgets::LongWork::keepPainting();
             AtivaFiltrosGrade(false);
             pnlAguarde->start(tr("Aguarde, carregando os dados ..."));
             pnlAguarde->step(15, QString());
@@ -274,7 +274,7 @@ QString ProductPanel::descricao() const
 
 void ProductPanel::grava(const QuotaRef &quota, bool porProduto, Inconsistencies &inconsistencies)
 {
-    QCoreApplication::processEvents();
+    widgets::LongWork::keepPainting();
     pnlAguarde->start(tr("Aguarde, filtrando os produtos ..."));
     pnlAguarde->step(15, QString());
     comFechamento(

@@ -14,9 +14,9 @@
 #include "services/shared_routines.h"
 #include "widgets/data_grid.h"
 #include "widgets/date_edit.h"
+#include "widgets/long_work.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -118,7 +118,7 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
 
     layoutModo();
 
-    QCoreApplication::processEvents();
+    widgets::LongWork::keepPainting();
     m_itens.clear();
     listaItens();
     btnVisualizar->hide();
