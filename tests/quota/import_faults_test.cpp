@@ -36,7 +36,7 @@ protected:
     {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         erp = std::make_unique<test::ErpDatabase>(GetParam());
-        test::seedQuotaCompany(db(), Day, {{1, 11, "A", {{101, 8}}}});
+        user = test::seedQuotaCompany(db(), Day, {{1, 11, "A", {{101, 8}}}});
         db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (500, :d, 1, NULL)"_s,
                      {{u"d"_s, Day}});
         QuotaStore(db()).Q_AtualizaProduto(Q, ProductKey{101}, {10, 25});
@@ -73,6 +73,7 @@ protected:
     QStringList products() { return test::storedProducts(db(), 500); }
 
     std::unique_ptr<test::ErpDatabase> erp;
+    QString user;
     Inconsistencies inconsistencies;
     QTemporaryDir dir;
 };
@@ -242,6 +243,115 @@ TEST_P(ImportFaultsTest, AQuotaDeletedMeanwhileIsRefusedByEveryWrite)
     EXPECT_EQ(refused([&] { session->previewSuggestion({}, inconsistencies); }), gone);
     EXPECT_TRUE(products().isEmpty());
     EXPECT_TRUE(test::storedDistribution(db(), u"REGIAO"_s).isEmpty());
+}
+
+// A quota that may not be changed takes no write from the session, whoever asks for it (the
+// screen and the command line check it before, but the session is where the rule holds): the
+// import, its preview and a region (sector) quota are refused with the reason, nothing written.
+TEST_P(ImportFaultsTest, AQuotaThatMayNotBeChangedIsRefusedByEveryWrite)
+{
+    db().execute(u"INSERT INTO VARGO_VEN.CAMPANHA_FIFO VALUES (7, 1, 'NATAL', :a, :b)"_s,
+                 {{u"a"_s, Day.addDays(-5)}, {u"b"_s, Day.addDays(5)}});
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    struct Case
+    {
+        const char *what;
+        QString mode; // R or S: the workbook's layout and the area written
+        QString validation;
+        QDate date;        // the quota's date
+        QVariant campaign; // its FIFO campaign
+        bool laterQuota;   // another ordinary quota of the company on the day after
+        int noUpdate;
+        ReadOnlyReason reason;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a campaign quota", u"R"_s, u"X"_s, Day, 7, false, 0, ReadOnlyReason::Campaign,
+         u"A cota 500 é de uma campanha FIFO e não pode ser alterada."_s},
+        {"a past day validated day by day",
+         u"S"_s,
+         u"D"_s,
+         yesterday,
+         {},
+         false,
+         0,
+         ReadOnlyReason::DayPast,
+         u"A cota 500 não pode mais ser alterada: sua data é anterior à data atual."_s},
+        {"a quota before the latest",
+         u"R"_s,
+         u"X"_s,
+         Day,
+         {},
+         true,
+         0,
+         ReadOnlyReason::LaterQuota,
+         u"A cota 500 não pode mais ser alterada: existe cota da empresa nesta data ou "
+         "posterior."_s},
+        {"a user who may not change records",
+         u"S"_s,
+         u"X"_s,
+         Day,
+         {},
+         false,
+         1,
+         ReadOnlyReason::NoUpdate,
+         u"A cota 500 não pode ser alterada: o usuário não tem permissão para alterar registros "
+         "(NO_UPDATE)."_s},
+    };
+    const auto refused = [](const std::function<void()> &write) {
+        try {
+            write();
+        } catch (const QuotaRefused &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    const QString regionBook = test::writeWorkbook(
+        dir.filePath(u"regioes.xlsx"_s),
+        {{"Código", "Descrição", "Peso", 11, "T"}, {}, {}, {101, "PALETA", 0, 5, 5}, {"Total"}});
+    const QString sectorBook = test::writeWorkbook(
+        dir.filePath(u"setores.xlsx"_s),
+        {{"Código", "Descrição", "Quantidade", "Peso", "Setor", "Nome", "Região", "Nome"},
+         {101, "PALETA", 5, 0, 1, "SUL", 11, ""}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(u"UPDATE VARGO_VEN.PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = :m,"
+                     " TIPO_VALIDACAO_COTA = :v WHERE CODIGO_EMPRESA = 1"_s,
+                     {{u"m"_s, c.mode}, {u"v"_s, c.validation}});
+        db().execute(u"UPDATE VARGO_VEN.DISPONIBILIDADE_VENDA SET DATA = :d, ID_CAMPANHA_FIFO = :f"
+                     " WHERE ID_DISPONIBILIDADE_VENDA = 500"_s,
+                     {{u"d"_s, c.date}, {u"f"_s, c.campaign}});
+        db().execute(u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_VENDA"
+                     " WHERE ID_DISPONIBILIDADE_VENDA = 501"_s);
+        if (c.laterQuota)
+            db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (501, :d, 1, NULL)"_s,
+                         {{u"d"_s, c.date.addDays(1)}});
+        db().execute(u"DELETE FROM VARGO.RESTRICAO_USUARIO WHERE USUARIO = :u"_s, {{u"u"_s, user}});
+        db().execute(u"INSERT INTO VARGO.RESTRICAO_USUARIO VALUES (:u, 0, :m, 0)"_s,
+                     {{u"u"_s, user}, {u"m"_s, c.noUpdate}});
+        const QStringList before = products() + test::storedDistribution(db(), u"REGIAO"_s) +
+                                   test::storedDistribution(db(), u"SETOR"_s);
+
+        std::optional<QuotaSession> session = QuotaSession::open(db(), Q.quota);
+        ASSERT_TRUE(session);
+        EXPECT_EQ(session->readOnly(), c.reason);
+        const bool regions = c.mode == u"R"_s;
+        EXPECT_EQ(refused([&] {
+                      session->storeArea(ProductKey{101}, AreaKey{regions ? 11.0 : 1.0}, 5, 0, {},
+                                         {});
+                  }),
+                  c.message);
+        ImportRequest request;
+        request.file = regions ? regionBook : sectorBook;
+        request.overwrite = [] { return true; };
+        EXPECT_EQ(refused([&] { session->previewImport(request, inconsistencies); }), c.message);
+        QuotaImport importer(db(), inconsistencies);
+        EXPECT_EQ(refused([&] { session->applyImport(request, importer); }), c.message);
+        EXPECT_EQ(products() + test::storedDistribution(db(), u"REGIAO"_s) +
+                      test::storedDistribution(db(), u"SETOR"_s),
+                  before);
+        EXPECT_FALSE(db().inTransaction());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImportFaultsTest, testing::ValuesIn(test::backends()),
