@@ -3,7 +3,7 @@
 # Portuguese being the source language. New texts come in unfinished; translate them with Qt
 # Linguist (linguist translations/quota_es.ts) before committing. The build compiles the .ts
 # files into the services library (src/services/CMakeLists.txt); cota takes those of cli, quota,
-# search, db and erpdb (cli/CMakeLists.txt).
+# search, db, erpdb and sheets (cli/CMakeLists.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 LUPDATE=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
@@ -16,6 +16,9 @@ done
     -ts translations/db_es.ts translations/db_en.ts
 "$LUPDATE" -silent -locations none -no-obsolete -source-language pt_BR erpdb/sqlite_runtime.cpp \
     -ts translations/erpdb_es.ts translations/erpdb_en.ts
+# the workbook layer, whose messages reach the screens and cota
+"$LUPDATE" -silent -locations none -no-obsolete -source-language pt_BR src/sheets \
+    -ts translations/sheets_es.ts translations/sheets_en.ts
 # the host's first contact with the database (host/CMakeLists.txt)
 "$LUPDATE" -silent -locations none -no-obsolete -source-language pt_BR host \
     -ts translations/host_es.ts translations/host_en.ts

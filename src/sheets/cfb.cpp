@@ -39,11 +39,11 @@ public:
         : m_file(file)
     {
         if (file.size() < 512)
-            throwCorrupt("arquivo OLE truncado");
+            throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "arquivo OLE truncado"));
         const char *h = file.data();
         const unsigned shift = u16(h + 0x1E);
         if (u16(h + 0x1C) != 0xFFFE || (shift != 9 && shift != 12) || u16(h + 0x20) != 6)
-            throwCorrupt("cabeçalho OLE inválido");
+            throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "cabeçalho OLE inválido"));
         m_sectorSize = std::size_t(1) << shift;
         m_sectorCount = file.size() <= m_sectorSize
                             ? 0
@@ -53,7 +53,8 @@ public:
         // FAT sector numbers: 109 in the header, the rest along the DIFAT chain.
         const std::uint32_t fatCount = u32(h + 0x2C);
         if (fatCount > m_sectorCount)
-            throwCorrupt("tabela de alocação OLE maior que o arquivo");
+            throwCorrupt(
+                QT_TRANSLATE_NOOP("cota::sheets", "tabela de alocação OLE maior que o arquivo"));
         std::vector<std::uint32_t> fatSectors;
         for (int i = 0; i < 109 && fatSectors.size() < fatCount; ++i)
             fatSectors.push_back(u32(h + 0x4C + 4 * i));
@@ -62,7 +63,8 @@ public:
         const std::size_t perDifat = m_sectorSize / 4 - 1;
         while (fatSectors.size() < fatCount) {
             if (difat >= m_sectorCount || ++difatSteps > m_sectorCount)
-                throwCorrupt("cadeia DIFAT inválida ou em ciclo");
+                throwCorrupt(
+                    QT_TRANSLATE_NOOP("cota::sheets", "cadeia DIFAT inválida ou em ciclo"));
             const char *s = sector(difat);
             for (std::size_t i = 0; i < perDifat && fatSectors.size() < fatCount; ++i)
                 fatSectors.push_back(u32(s + 4 * i));
@@ -71,7 +73,8 @@ public:
         m_fat.reserve(fatSectors.size() * (m_sectorSize / 4));
         for (std::uint32_t fs : fatSectors) {
             if (fs >= m_sectorCount)
-                throwCorrupt("setor da tabela de alocação fora do arquivo");
+                throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets",
+                                               "setor da tabela de alocação fora do arquivo"));
             const char *s = sector(fs);
             for (std::size_t i = 0; i < m_sectorSize / 4; ++i)
                 m_fat.push_back(u32(s + 4 * i));
@@ -92,7 +95,7 @@ public:
             m_entries.push_back(std::move(d));
         }
         if (m_entries.empty() || m_entries[0].type != 5)
-            throwCorrupt("diretório OLE sem entrada raiz");
+            throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "diretório OLE sem entrada raiz"));
     }
 
     const std::vector<DirEntry> &entries() const { return m_entries; }
@@ -110,7 +113,7 @@ public:
         } else {
             const std::vector<std::uint32_t> chain = chainOf(e.start, m_fat, m_sectorCount);
             if (std::uint64_t(chain.size()) * m_sectorSize < e.size)
-                throwCorrupt("fluxo OLE truncado");
+                throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "fluxo OLE truncado"));
             bool contiguous = !chain.empty();
             for (std::size_t i = 1; i < chain.size() && contiguous; ++i)
                 contiguous = chain[i] == chain[i - 1] + 1;
@@ -123,7 +126,7 @@ public:
                 storage.append(sector(s), m_sectorSize);
         }
         if (storage.size() < e.size)
-            throwCorrupt("fluxo OLE truncado");
+            throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "fluxo OLE truncado"));
         storage.resize(std::size_t(e.size));
         return storage;
     }
@@ -157,9 +160,10 @@ private:
             if (s == kFree || s == kFatSect || s == kDifSect)
                 break;
             if (s >= fat.size() || s >= limit)
-                throwCorrupt("cadeia de setores OLE sai do arquivo");
+                throwCorrupt(
+                    QT_TRANSLATE_NOOP("cota::sheets", "cadeia de setores OLE sai do arquivo"));
             if (chain.size() >= limit)
-                throwCorrupt("cadeia de setores OLE em ciclo");
+                throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "cadeia de setores OLE em ciclo"));
             chain.push_back(s);
             s = fat[s];
         }

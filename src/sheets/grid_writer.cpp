@@ -1,5 +1,8 @@
 #include "grid_writer.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -73,6 +76,14 @@ std::optional<ExportFormat> exportFormatOf(std::string_view path)
 
 namespace {
 
+[[noreturn]] void throwNotWritten(const std::string &path, int error)
+{
+    throw WriteError(
+        QCoreApplication::translate("cota::sheets", "não foi possível gravar o arquivo %1: %2")
+            .arg(QString::fromStdString(path), QString::fromLocal8Bit(std::strerror(error)))
+            .toStdString());
+}
+
 // A new, empty file next to path that no one else uses (created with the usual permissions).
 std::string createScratchFile(const std::string &path)
 {
@@ -91,11 +102,17 @@ std::string createScratchFile(const std::string &path)
             ::close(fd);
             return scratch.string();
         }
-        if (errno != EEXIST)
-            throw WriteError("não foi possível criar o arquivo " + path + ": " +
-                             std::strerror(errno));
+        if (const int error = errno; error != EEXIST)
+            throw WriteError(
+                QCoreApplication::translate("cota::sheets",
+                                            "não foi possível criar o arquivo %1: %2")
+                    .arg(QString::fromStdString(path), QString::fromLocal8Bit(std::strerror(error)))
+                    .toStdString());
     }
-    throw WriteError("não foi possível criar o arquivo " + path);
+    throw WriteError(
+        QCoreApplication::translate("cota::sheets", "não foi possível criar o arquivo %1")
+            .arg(QString::fromStdString(path))
+            .toStdString());
 }
 
 } // namespace
@@ -112,12 +129,14 @@ void writeGridFile(ExportFormat format, const std::string &path,
     const bool replaces = ::stat(path.c_str(), &existing) == 0;
     if (replaces && (::access(path.c_str(), W_OK) != 0 ||
                      (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
-        throw WriteError("o arquivo " + path + " é somente leitura e não foi substituído");
+        throw WriteError(QCoreApplication::translate(
+                             "cota::sheets", "o arquivo %1 é somente leitura e não foi substituído")
+                             .arg(QString::fromStdString(path))
+                             .toStdString());
     const std::string scratch = createScratchFile(path);
     try {
         if (replaces && ::chmod(scratch.c_str(), existing.st_mode & 07777) != 0)
-            throw WriteError("não foi possível gravar o arquivo " + path + ": " +
-                             std::strerror(errno));
+            throwNotWritten(path, errno);
         {
             std::unique_ptr<GridWriter> writer =
                 createGridWriter(format, scratch, columns, sheetName);
@@ -130,12 +149,14 @@ void writeGridFile(ExportFormat format, const std::string &path,
             const int error = errno;
             if (fd >= 0)
                 ::close(fd);
-            throw WriteError("erro ao gravar o arquivo " + path + ": " + std::strerror(error));
+            throw WriteError(
+                QCoreApplication::translate("cota::sheets", "erro ao gravar o arquivo %1: %2")
+                    .arg(QString::fromStdString(path), QString::fromLocal8Bit(std::strerror(error)))
+                    .toStdString());
         }
         ::close(fd);
         if (std::rename(scratch.c_str(), path.c_str()) != 0)
-            throw WriteError("não foi possível gravar o arquivo " + path + ": " +
-                             std::strerror(errno));
+            throwNotWritten(path, errno);
     } catch (...) {
         std::remove(scratch.c_str());
         throw;

@@ -14,6 +14,8 @@
 
 namespace cota::sheets {
 
+// A workbook that could not be written. The message (UTF-8) is in the language of the translators
+// installed in QCoreApplication, Portuguese without any.
 class WriteError : public std::runtime_error
 {
 public:

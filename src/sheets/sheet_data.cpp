@@ -2,6 +2,9 @@
 
 #include "workbook.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,9 +13,12 @@ namespace cota::sheets {
 void MemoryBudget::take(std::uint64_t bytes)
 {
     if (bytes > m_limit - m_used)
-        throw WorkbookError("planilha grande demais: lê-la precisaria de mais de " +
-                            std::to_string(m_limit >> 20) +
-                            " MiB de memória (o arquivo, seus textos e suas células)");
+        throw WorkbookError(QCoreApplication::translate(
+                                "cota::sheets",
+                                "planilha grande demais: lê-la precisaria de mais de %1 MiB de "
+                                "memória (o arquivo, seus textos e suas células)")
+                                .arg(QString::number(m_limit >> 20))
+                                .toStdString());
     m_used += bytes;
 }
 
@@ -95,8 +101,10 @@ SheetData::~SheetData()
 void SheetData::newBlock()
 {
     if (m_count >= m_maxCells)
-        throw WorkbookError("planilha grande demais: mais de " + std::to_string(m_maxCells) +
-                            " células");
+        throw WorkbookError(QCoreApplication::translate(
+                                "cota::sheets", "planilha grande demais: mais de %1 células")
+                                .arg(QString::number(m_maxCells))
+                                .toStdString());
     // The first block has an arena of its own; the next ones come eight at a time from 10 MiB
     // arenas (huge pages where the kernel has them).
     constexpr std::size_t kPerArena = 8;

@@ -4,6 +4,9 @@
 #include "readers_p.h"
 #include "sheet_data.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <cerrno>
 #include <cstring>
 
@@ -25,7 +28,7 @@ Format detectFormat(std::string_view bytes)
     // Excel 2.x to 4.0 wrote the BIFF stream as the file itself, without a compound file
     if (const char *version = olderExcelVersion(bytes))
         throwOlderExcel(version);
-    throw WorkbookError(kNotAWorkbook);
+    throw WorkbookError(QCoreApplication::translate("cota::sheets", kNotAWorkbook).toStdString());
 }
 
 Sheet::Sheet(std::string name, std::shared_ptr<const SheetData> data)
@@ -148,7 +151,7 @@ std::unique_ptr<Workbook> open(std::shared_ptr<const void> owner, std::string_vi
     case Format::Xls:
         return openXls(std::move(owner), bytes, limits);
     }
-    throw WorkbookError(kNotAWorkbook);
+    throw WorkbookError(QCoreApplication::translate("cota::sheets", kNotAWorkbook).toStdString());
 }
 
 } // namespace
@@ -168,13 +171,21 @@ struct FileCloser
     ~FileCloser() { ::close(fd); }
 };
 
-std::string sizeText(std::uint64_t bytes)
+QString sizeText(std::uint64_t bytes)
 {
     if (bytes >= (1ull << 30) && bytes % (1ull << 30) == 0)
-        return std::to_string(bytes >> 30) + " GiB";
+        return QString::number(bytes >> 30) + QStringLiteral(" GiB");
     if (bytes >= (1ull << 20) && bytes % (1ull << 20) == 0)
-        return std::to_string(bytes >> 20) + " MiB";
-    return std::to_string(bytes) + " bytes";
+        return QString::number(bytes >> 20) + QStringLiteral(" MiB");
+    return QString::number(bytes) + QStringLiteral(" bytes");
+}
+
+// A failure to read the file, in the user's language.
+[[noreturn]] void throwUnreadable()
+{
+    throw WorkbookError(
+        QCoreApplication::translate("cota::sheets", "não foi possível ler o arquivo")
+            .toStdString());
 }
 
 // Reads up to size bytes at the file's current position; false on a read error.
@@ -201,38 +212,50 @@ std::unique_ptr<Workbook> Workbook::loadFile(const std::string &path, const Read
     // non-blocking, so that opening a FIFO does not wait for a writer; what it is comes next
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT)
-            throw WorkbookError("o arquivo não existe");
-        throw WorkbookError(std::string("não foi possível abrir o arquivo: ") +
-                            std::strerror(errno));
+        const int error = errno;
+        if (error == ENOENT)
+            throw WorkbookError(
+                QCoreApplication::translate("cota::sheets", "o arquivo não existe").toStdString());
+        throw WorkbookError(
+            QCoreApplication::translate("cota::sheets", "não foi possível abrir o arquivo: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(error)))
+                .toStdString());
     }
     const FileCloser closer{fd};
     struct stat info;
     if (::fstat(fd, &info) != 0)
-        throw WorkbookError("não foi possível ler o arquivo");
+        throwUnreadable();
     if (S_ISDIR(info.st_mode))
-        throw WorkbookError("é uma pasta, não um arquivo de planilha");
+        throw WorkbookError(
+            QCoreApplication::translate("cota::sheets", "é uma pasta, não um arquivo de planilha")
+                .toStdString());
     if (!S_ISREG(info.st_mode))
-        throw WorkbookError("não é um arquivo comum (FIFO, dispositivo ou soquete): "
-                            "só se lê uma planilha de um arquivo");
+        throw WorkbookError(
+            QCoreApplication::translate("cota::sheets",
+                                        "não é um arquivo comum (FIFO, dispositivo ou soquete): "
+                                        "só se lê uma planilha de um arquivo")
+                .toStdString());
     const std::uint64_t size = std::uint64_t(info.st_size);
     const std::uint64_t limit = std::min(limits.maxFileBytes, limits.maxMemoryBytes);
     if (size > limit)
-        throw WorkbookError("o arquivo tem " + std::to_string(size) +
-                            " bytes, mais que o limite do leitor de planilhas (" + sizeText(limit) +
-                            ")");
+        throw WorkbookError(
+            QCoreApplication::translate(
+                "cota::sheets",
+                "o arquivo tem %1 bytes, mais que o limite do leitor de planilhas (%2)")
+                .arg(QString::number(size), sizeText(limit))
+                .toStdString());
     // the signature first: a file of another kind is refused without reading the rest
     char head[8];
     std::size_t got = 0;
     if (!readFully(fd, head, sizeof head, &got))
-        throw WorkbookError("não foi possível ler o arquivo");
+        throwUnreadable();
     detectFormat(std::string_view(head, got));
     std::shared_ptr<char> buffer(static_cast<char *>(allocateLarge(std::size_t(size))),
                                  FreeDeleter());
     std::memcpy(buffer.get(), head, got);
     std::size_t rest = 0;
     if (!readFully(fd, buffer.get() + got, std::size_t(size) - got, &rest) || got + rest != size)
-        throw WorkbookError("não foi possível ler o arquivo");
+        throwUnreadable();
     const std::string_view view(buffer.get(), std::size_t(size));
     return open(std::move(buffer), view, limits);
 }
@@ -241,9 +264,23 @@ std::unique_ptr<Workbook> Workbook::loadFile(const std::string &path, const Read
 
 namespace cota::sheets {
 
-void throwCorrupt(const std::string &what)
+void throwCorrupt(const char *what)
 {
-    throw WorkbookError("planilha corrompida: " + what);
+    throwCorrupt(QCoreApplication::translate("cota::sheets", what));
+}
+
+void throwProtected()
+{
+    throw WorkbookError(
+        QCoreApplication::translate("cota::sheets", "planilha protegida por senha não é suportada")
+            .toStdString());
+}
+
+void throwCorrupt(const QString &what)
+{
+    throw WorkbookError(QCoreApplication::translate("cota::sheets", "planilha corrompida: %1")
+                            .arg(what)
+                            .toStdString());
 }
 
 } // namespace cota::sheets

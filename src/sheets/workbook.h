@@ -11,8 +11,9 @@
 
 namespace cota::sheets {
 
-// A file that cannot be read as a workbook. The message (UTF-8, Portuguese) names the
-// file's problem: "arquivo não é uma planilha do Excel" or "planilha corrompida: ...".
+// A file that cannot be read as a workbook. The message (UTF-8, in the language of the translators
+// installed in QCoreApplication, Portuguese without any) names the file's problem: "arquivo não é
+// uma planilha do Excel" or "planilha corrompida: ...".
 class WorkbookError : public std::runtime_error
 {
 public:

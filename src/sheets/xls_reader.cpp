@@ -42,11 +42,12 @@ public:
     Record next()
     {
         if (m_pos + 4 > m_stream.size())
-            throwCorrupt("fluxo da pasta de trabalho termina no meio de um registro");
+            throwCorrupt(QT_TRANSLATE_NOOP(
+                "cota::sheets", "fluxo da pasta de trabalho termina no meio de um registro"));
         const std::uint16_t type = u16(m_stream.data() + m_pos);
         const std::uint16_t len = u16(m_stream.data() + m_pos + 2);
         if (len > m_stream.size() - m_pos - 4)
-            throwCorrupt("registro ultrapassa o fim do fluxo");
+            throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "registro ultrapassa o fim do fluxo"));
         Record r{type, m_stream.substr(m_pos + 4, len)};
         m_pos += 4 + std::size_t(len);
         return r;
@@ -123,7 +124,7 @@ public:
     {
         skipEmpty();
         if (m_part >= m_parts.size())
-            throwCorrupt("texto ultrapassa o fim do registro");
+            throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "texto ultrapassa o fim do registro"));
         return std::uint8_t(m_parts[m_part][m_off++]);
     }
     std::uint16_t word()
@@ -141,7 +142,8 @@ public:
         while (n > 0) {
             skipEmpty();
             if (m_part >= m_parts.size())
-                throwCorrupt("texto ultrapassa o fim do registro");
+                throwCorrupt(
+                    QT_TRANSLATE_NOOP("cota::sheets", "texto ultrapassa o fim do registro"));
             const std::size_t take =
                 std::size_t(std::min<std::uint64_t>(n, m_parts[m_part].size() - m_off));
             m_off += take;
@@ -163,14 +165,16 @@ public:
         Utf16ToUtf8 conv(out);
         for (std::uint32_t i = 0; i < cch;) {
             if (m_part >= m_parts.size())
-                throwCorrupt("texto ultrapassa o fim do registro");
+                throwCorrupt(
+                    QT_TRANSLATE_NOOP("cota::sheets", "texto ultrapassa o fim do registro"));
             const std::string_view p = m_parts[m_part];
             if (m_off >= p.size()) {
                 // Characters go on in the next CONTINUE, which starts with a new option byte.
                 ++m_part;
                 m_off = 0;
                 if (m_part >= m_parts.size() || m_parts[m_part].empty())
-                    throwCorrupt("texto ultrapassa o fim do registro");
+                    throwCorrupt(
+                        QT_TRANSLATE_NOOP("cota::sheets", "texto ultrapassa o fim do registro"));
                 flags = std::uint8_t(m_parts[m_part][m_off++]);
                 continue;
             }
@@ -178,7 +182,8 @@ public:
                 for (; i < cch && m_off + 2 <= p.size(); ++i, m_off += 2)
                     conv.put(u16(p.data() + m_off));
                 if (i < cch && m_off < p.size())
-                    throwCorrupt("caractere partido entre registros");
+                    throwCorrupt(
+                        QT_TRANSLATE_NOOP("cota::sheets", "caractere partido entre registros"));
             } else {
                 for (; i < cch && m_off < p.size(); ++i)
                     conv.put(std::uint8_t(p[m_off++]));
@@ -234,8 +239,9 @@ public:
             if (!namedBook) {
                 for (const auto &n : compoundStreamNames(m_bytes))
                     if (n == u"EncryptedPackage")
-                        throw WorkbookError("planilha protegida por senha não é suportada");
-                throw WorkbookError(kNotAWorkbook);
+                        throwProtected();
+                throw WorkbookError(
+                    QCoreApplication::translate("cota::sheets", kNotAWorkbook).toStdString());
             }
         }
         // a stream gathered from scattered sectors is a copy beside the file
@@ -275,11 +281,15 @@ void XlsWorkbook::checkVersion(bool namedBook) const
         throwOlderExcel("5.0/95");
     RecordReader rr(m_stream, 0);
     if (rr.atEnd())
-        throwCorrupt("fluxo da pasta de trabalho vazio");
+        throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "fluxo da pasta de trabalho vazio"));
     const Record bof = rr.next();
     if (bof.type != biff::Bof || bof.data.size() < 4)
-        throwCorrupt("fluxo da pasta de trabalho não começa por BOF");
-    throw WorkbookError("versão de planilha do Excel não suportada (anterior ao Excel 97)");
+        throwCorrupt(
+            QT_TRANSLATE_NOOP("cota::sheets", "fluxo da pasta de trabalho não começa por BOF"));
+    throw WorkbookError(
+        QCoreApplication::translate(
+            "cota::sheets", "versão de planilha do Excel não suportada (anterior ao Excel 97)")
+            .toStdString());
 }
 
 void XlsWorkbook::readGlobals()
@@ -292,10 +302,10 @@ void XlsWorkbook::readGlobals()
             break;
         switch (r.type) {
         case biff::FilePass:
-            throw WorkbookError("planilha protegida por senha não é suportada");
+            throwProtected();
         case biff::BoundSheet: {
             if (r.data.size() < 8)
-                throwCorrupt("registro BOUNDSHEET curto demais");
+                throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "registro BOUNDSHEET curto demais"));
             const std::uint32_t offset = u32(r.data.data());
             const std::uint8_t type = std::uint8_t(r.data[5]);
             ContinuedData name;
@@ -310,7 +320,7 @@ void XlsWorkbook::readGlobals()
         case biff::Sst: {
             ContinuedData data = rr.continued<ContinuedData>(r);
             if (r.data.size() < 8)
-                throwCorrupt("registro SST curto demais");
+                throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "registro SST curto demais"));
             data.skip(4);
             const std::uint32_t unique = data.dword();
             // The declared count sizes nothing: each string needs at least 3 bytes of data.
@@ -325,25 +335,27 @@ void XlsWorkbook::readGlobals()
         }
     }
     if (m_sheetNames.empty())
-        throwCorrupt("a pasta de trabalho não tem planilhas");
+        throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "a pasta de trabalho não tem planilhas"));
 }
 
 std::shared_ptr<const SheetData> XlsWorkbook::readSheet(int index) const
 {
     const std::uint32_t offset = m_sheetOffsets[std::size_t(index)];
     if (offset >= m_stream.size())
-        throwCorrupt("planilha fora do fluxo da pasta de trabalho");
+        throwCorrupt(
+            QT_TRANSLATE_NOOP("cota::sheets", "planilha fora do fluxo da pasta de trabalho"));
     RecordReader rr(m_stream, offset);
     const Record bof = rr.next();
     if (bof.type != biff::Bof)
-        throwCorrupt("planilha não começa por BOF");
+        throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "planilha não começa por BOF"));
 
     auto data = std::make_shared<SheetData>(m_shared, m_limits.maxCells, budget());
     auto cellAt = [](std::string_view d, int *col, int *row) {
         *row = u16(d.data());
         *col = u16(d.data() + 2);
         if (*col >= kMaxColumns)
-            throwCorrupt("coluna fora dos limites: " + std::to_string(*col));
+            throwCorrupt(QCoreApplication::translate("cota::sheets", "coluna fora dos limites: %1")
+                             .arg(*col));
     };
     auto addNumber = [&](int col, int row, double v) {
         if (std::isfinite(v))
@@ -353,7 +365,7 @@ std::shared_ptr<const SheetData> XlsWorkbook::readSheet(int index) const
     };
     auto need = [](const Record &r, std::size_t n) {
         if (r.data.size() < n)
-            throwCorrupt("registro de célula curto demais");
+            throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "registro de célula curto demais"));
     };
     int depth = 1;
     int pendingCol = -1, pendingRow = -1; // a FORMULA whose text result follows in STRING
@@ -400,8 +412,10 @@ std::shared_ptr<const SheetData> XlsWorkbook::readSheet(int index) const
             cellAt(r.data, &col, &row);
             const std::uint32_t isst = u32(r.data.data() + 6);
             if (isst >= m_shared->size())
-                throwCorrupt("índice de texto compartilhado inválido na célula " +
-                             cellAddress(col, row));
+                throwCorrupt(
+                    QCoreApplication::translate(
+                        "cota::sheets", "índice de texto compartilhado inválido na célula %1")
+                        .arg(QString::fromStdString(cellAddress(col, row))));
             data->addSharedText(col, row, isst);
             break;
         }
@@ -476,7 +490,8 @@ std::shared_ptr<const SheetData> XlsWorkbook::readSheet(int index) const
                 break;
             // a 1-byte length, then 8-bit characters (as BIFF8's compressed ones: Latin-1)
             if (r.data.empty() || std::size_t(std::uint8_t(r.data[0])) > r.data.size() - 1)
-                throwCorrupt("texto ultrapassa o fim do registro");
+                throwCorrupt(
+                    QT_TRANSLATE_NOOP("cota::sheets", "texto ultrapassa o fim do registro"));
             std::string text;
             for (const char c : r.data.substr(1, std::uint8_t(r.data[0])))
                 utf8::append(text, std::uint8_t(c));
@@ -539,8 +554,11 @@ const char *olderExcelVersion(std::string_view bytes)
 
 void throwOlderExcel(const char *version)
 {
-    throw WorkbookError(std::string("planilha do Excel ") + version +
-                        " não é suportada: salve-a como Pasta de Trabalho do Excel (.xlsx)");
+    throw WorkbookError(QCoreApplication::translate("cota::sheets",
+                                                    "planilha do Excel %1 não é suportada: salve-a "
+                                                    "como Pasta de Trabalho do Excel (.xlsx)")
+                            .arg(QString::fromLatin1(version))
+                            .toStdString());
 }
 
 std::unique_ptr<Workbook> openXls(std::shared_ptr<const void> owner, std::string_view bytes,

@@ -7,6 +7,9 @@
 #include "grid_writer.h"
 #include "utf8_p.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -186,7 +189,9 @@ public:
         , m_sheetName(sheetName)
     {
         if (columns.size() > kMaxCols)
-            throw WriteError("o formato .xls comporta no máximo 256 colunas");
+            throw WriteError(QCoreApplication::translate(
+                                 "cota::sheets", "o formato .xls comporta no máximo 256 colunas")
+                                 .toStdString());
         // Cell XF per column: caption (bold), then one per distinct number format.
         for (const GridColumn &c : columns) {
             const std::string nf = excelNumberFormat(c);
@@ -204,7 +209,10 @@ public:
         }
         std::ofstream probe(path, std::ios::binary | std::ios::trunc);
         if (!probe)
-            throw WriteError("não foi possível criar o arquivo " + path);
+            throw WriteError(
+                QCoreApplication::translate("cota::sheets", "não foi possível criar o arquivo %1")
+                    .arg(QString::fromStdString(path))
+                    .toStdString());
         if (!hasCaptionRow(columns))
             return;
         // a band's caption stands centred over its columns, merged into one cell
@@ -220,7 +228,9 @@ public:
     void addRow(std::span<const GridCell> cells) override
     {
         if (m_row >= kMaxRows)
-            throw WriteError("o formato .xls comporta no máximo 65.536 linhas");
+            throw WriteError(QCoreApplication::translate(
+                                 "cota::sheets", "o formato .xls comporta no máximo 65.536 linhas")
+                                 .toStdString());
         const std::size_t n = std::min(cells.size(), m_columns.size());
         for (std::size_t c = 0; c < n; ++c) {
             const GridCell &cell = cells[c];
@@ -264,7 +274,10 @@ public:
         out.write(file.data(), std::streamsize(file.size()));
         out.close();
         if (!out)
-            throw WriteError("erro ao gravar o arquivo " + m_path);
+            throw WriteError(
+                QCoreApplication::translate("cota::sheets", "erro ao gravar o arquivo %1")
+                    .arg(QString::fromStdString(m_path))
+                    .toStdString());
     }
 
 private:

@@ -42,7 +42,9 @@ std::string resolvePart(const std::string &folder, const std::string &target)
         const std::string seg = path.substr(start, slash - start);
         if (seg == "..") {
             if (segments.empty())
-                throwCorrupt("relação aponta para fora do pacote: " + target);
+                throwCorrupt(QCoreApplication::translate("cota::sheets",
+                                                         "relação aponta para fora do pacote: %1")
+                                 .arg(QString::fromStdString(target)));
             segments.pop_back();
         } else if (!seg.empty() && seg != ".") {
             segments.push_back(seg);
@@ -274,11 +276,13 @@ private:
             long v = 0;
             const auto res = std::from_chars(r, r + std::strlen(r), v);
             if (res.ec != std::errc() || *res.ptr || v < 1 || v > kMaxRows)
-                throwCorrupt(std::string("número de linha inválido: ") + r);
+                throwCorrupt(
+                    QCoreApplication::translate("cota::sheets", "número de linha inválido: %1")
+                        .arg(QString::fromUtf8(r)));
             row = int(v - 1);
         }
         if (row >= kMaxRows)
-            throwCorrupt("linhas demais na planilha");
+            throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "linhas demais na planilha"));
         m_row = row;
         m_nextCol = 0;
     }
@@ -295,14 +299,18 @@ private:
         }
         if (ref) {
             if (!parseCellAddress(ref, &m_col, &m_cellRow))
-                throwCorrupt(std::string("referência de célula inválida: ") + ref);
+                throwCorrupt(
+                    QCoreApplication::translate("cota::sheets", "referência de célula inválida: %1")
+                        .arg(QString::fromUtf8(ref)));
         } else {
             if (m_row < 0)
                 m_row = 0;
             m_col = m_nextCol;
             m_cellRow = m_row;
             if (m_col >= kMaxColumns)
-                throwCorrupt("colunas demais na linha " + std::to_string(m_row + 1));
+                throwCorrupt(
+                    QCoreApplication::translate("cota::sheets", "colunas demais na linha %1")
+                        .arg(m_row + 1));
         }
         m_nextCol = m_col + 1;
         m_kind = Kind::Number;
@@ -358,8 +366,10 @@ private:
             std::uint32_t index = 0;
             const auto res = std::from_chars(v.data(), v.data() + v.size(), index);
             if (res.ec != std::errc() || res.ptr != v.data() + v.size() || index >= m_shared.size())
-                throwCorrupt("índice de texto compartilhado inválido na célula " +
-                             cellAddress(col, row));
+                throwCorrupt(
+                    QCoreApplication::translate(
+                        "cota::sheets", "índice de texto compartilhado inválido na célula %1")
+                        .arg(QString::fromStdString(cellAddress(col, row))));
             return m_data.addSharedText(col, row, index);
         }
         case Kind::Str:
@@ -372,7 +382,9 @@ private:
                 return m_data.addBoolean(col, row, true);
             if (v == "0" || v == "false")
                 return m_data.addBoolean(col, row, false);
-            throwCorrupt("valor lógico inválido na célula " + cellAddress(col, row));
+            throwCorrupt(
+                QCoreApplication::translate("cota::sheets", "valor lógico inválido na célula %1")
+                    .arg(QString::fromStdString(cellAddress(col, row))));
         }
         case Kind::Error:
             return m_data.addError(col, row, trimmed(m_buffer));
@@ -389,7 +401,9 @@ private:
             double d = 0;
             const auto res = std::from_chars(v.data(), v.data() + v.size(), d);
             if (res.ec != std::errc() || res.ptr != v.data() + v.size() || !std::isfinite(d))
-                throwCorrupt("número inválido na célula " + cellAddress(col, row));
+                throwCorrupt(
+                    QCoreApplication::translate("cota::sheets", "número inválido na célula %1")
+                        .arg(QString::fromStdString(cellAddress(col, row))));
             return m_data.addNumber(col, row, d);
         }
         }
@@ -425,10 +439,14 @@ public:
         }
         const std::int64_t wbIndex = m_zip.find(workbookPart);
         if (wbIndex < 0)
-            throw WorkbookError(kNotAWorkbook);
+            throw WorkbookError(
+                QCoreApplication::translate("cota::sheets", kNotAWorkbook).toStdString());
         if (workbookPart.size() > 4 &&
             workbookPart.compare(workbookPart.size() - 4, 4, ".bin") == 0)
-            throw WorkbookError("planilha no formato binário (.xlsb) não é suportada");
+            throw WorkbookError(
+                QCoreApplication::translate("cota::sheets",
+                                            "planilha no formato binário (.xlsb) não é suportada")
+                    .toStdString());
 
         const std::string folder = folderOf(workbookPart);
         const std::string relsPart =
@@ -437,7 +455,9 @@ public:
         if (const std::int64_t i = m_zip.find(relsPart); i >= 0)
             parseXmlEntry(m_zip, i, rels);
         else
-            throwCorrupt("faltam as relações da pasta de trabalho (" + relsPart + ")");
+            throwCorrupt(QCoreApplication::translate("cota::sheets",
+                                                     "faltam as relações da pasta de trabalho (%1)")
+                             .arg(QString::fromStdString(relsPart)));
 
         WorkbookHandler wb;
         parseXmlEntry(m_zip, wbIndex, wb);
@@ -454,7 +474,8 @@ public:
         if (m_sharedPart.empty() && m_zip.find(folder + "sharedStrings.xml") >= 0)
             m_sharedPart = folder + "sharedStrings.xml";
         if (m_sheetNames.empty())
-            throwCorrupt("a pasta de trabalho não tem planilhas");
+            throwCorrupt(
+                QT_TRANSLATE_NOOP("cota::sheets", "a pasta de trabalho não tem planilhas"));
     }
 
     Format format() const override { return Format::Xlsx; }
@@ -476,7 +497,8 @@ protected:
         const std::string &part = m_sheetParts[std::size_t(index)];
         const std::int64_t i = m_zip.find(part);
         if (i < 0)
-            throwCorrupt("falta a planilha " + part);
+            throwCorrupt(QCoreApplication::translate("cota::sheets", "falta a planilha %1")
+                             .arg(QString::fromStdString(part)));
         auto data = std::make_shared<SheetData>(m_shared, m_limits.maxCells, budget());
         SheetHandler h(*data, *m_shared);
         parseXmlEntry(m_zip, i, h, XmlTokenizer::Fast);

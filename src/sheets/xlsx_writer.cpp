@@ -3,6 +3,9 @@
 #include "grid_writer.h"
 #include "utf8_p.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <xlsxwriter.h>
 
 #include <fcntl.h>
@@ -19,6 +22,14 @@ namespace cota::sheets {
 namespace {
 
 constexpr std::size_t kMaxTextChars = 32767; // Excel's limit for one cell
+
+// "erro ao gravar a planilha: " and the words of the library or system that failed.
+[[noreturn]] void throwNotWritten(const QString &why)
+{
+    throw WriteError(QCoreApplication::translate("cota::sheets", "erro ao gravar a planilha: %1")
+                         .arg(why)
+                         .toStdString());
+}
 
 bool isHex(char c)
 {
@@ -88,9 +99,13 @@ public:
         std::string name =
             (folder.empty() ? std::filesystem::path("/tmp") : folder) / "cota-xlsx-XXXXXX";
         const int fd = ::mkstemp(name.data());
-        if (fd < 0)
-            throw WriteError(std::string("não foi possível criar um arquivo temporário: ") +
-                             std::strerror(errno));
+        if (fd < 0) {
+            const int error = errno;
+            throw WriteError(QCoreApplication::translate(
+                                 "cota::sheets", "não foi possível criar um arquivo temporário: %1")
+                                 .arg(QString::fromLocal8Bit(std::strerror(error)))
+                                 .toStdString());
+        }
         ::close(fd);
         m_path = name;
     }
@@ -129,7 +144,7 @@ public:
         if (out >= 0 && ::close(out) != 0 && !error)
             error = errno;
         if (error)
-            throw WriteError(std::string("erro ao gravar a planilha: ") + std::strerror(error));
+            throwNotWritten(QString::fromLocal8Bit(std::strerror(error)));
     }
 
 private:
@@ -145,13 +160,18 @@ public:
         , m_columns(columns)
     {
         if (columns.size() > LXW_COL_MAX)
-            fail("colunas demais para o formato .xlsx");
+            throw WriteError(
+                QCoreApplication::translate("cota::sheets", "colunas demais para o formato .xlsx")
+                    .toStdString());
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.use_zip64 = LXW_TRUE;
         m_workbook = workbook_new_opt(m_staging.path().c_str(), &options);
         if (!m_workbook)
-            throw WriteError("não foi possível criar o arquivo " + path);
+            throw WriteError(
+                QCoreApplication::translate("cota::sheets", "não foi possível criar o arquivo %1")
+                    .arg(QString::fromStdString(path))
+                    .toStdString());
         m_sheet = workbook_add_worksheet(m_workbook, sheetName.c_str());
         if (!m_sheet)
             m_sheet = workbook_add_worksheet(m_workbook, nullptr);
@@ -212,7 +232,9 @@ public:
     void addRow(std::span<const GridCell> cells) override
     {
         if (m_row >= LXW_ROW_MAX)
-            fail("linhas demais para o formato .xlsx");
+            throw WriteError(
+                QCoreApplication::translate("cota::sheets", "linhas demais para o formato .xlsx")
+                    .toStdString());
         const std::size_t n = std::min(cells.size(), m_columns.size());
         for (std::size_t c = 0; c < n; ++c) {
             const GridCell &cell = cells[c];
@@ -242,17 +264,15 @@ public:
         m_workbook = nullptr;
         const lxw_error e = workbook_close(wb);
         if (e != LXW_NO_ERROR)
-            throw WriteError(std::string("erro ao gravar a planilha: ") + lxw_strerror(e));
+            throwNotWritten(QString::fromUtf8(lxw_strerror(e)));
         m_staging.copyTo(m_path);
     }
 
 private:
-    [[noreturn]] void fail(const std::string &message) { throw WriteError(message); }
-
     void check(lxw_error e)
     {
         if (e != LXW_NO_ERROR)
-            fail(std::string("erro ao gravar a planilha: ") + lxw_strerror(e));
+            throwNotWritten(QString::fromUtf8(lxw_strerror(e)));
     }
 
     // Always a string cell: "=1+1", "+5", "-3", "@x" stay texts.

@@ -47,10 +47,13 @@ public:
         , m_part(part)
     {}
 
+    // why is marked with QT_TRANSLATE_NOOP("cota::sheets", ...)
     [[noreturn]] void fail(const char *why, std::size_t at) const
     {
-        throwCorrupt("XML inválido em " + m_part + " (posição " + std::to_string(m_consumed + at) +
-                     ": " + why + ")");
+        throwCorrupt(
+            QCoreApplication::translate("cota::sheets", "XML inválido em %1 (posição %2: %3)")
+                .arg(QString::fromStdString(m_part), QString::number(m_consumed + at),
+                     QCoreApplication::translate("cota::sheets", why)));
     }
 
     // Processes what it can of buf; returns how many bytes it used (the rest is an
@@ -82,7 +85,7 @@ public:
     void finish() const
     {
         if (!m_sawRoot || !m_stack.empty())
-            fail("documento incompleto", 0);
+            fail(QT_TRANSLATE_NOOP("cota::sheets", "documento incompleto"), 0);
     }
 
 private:
@@ -109,7 +112,7 @@ private:
         if (m_stack.empty()) {
             for (std::size_t i = begin; i < end; ++i)
                 if (!isSpace(buf[i]))
-                    fail("texto fora do elemento raiz", i);
+                    fail(QT_TRANSLATE_NOOP("cota::sheets", "texto fora do elemento raiz"), i);
             return;
         }
         if (!m_handler.collecting())
@@ -149,7 +152,7 @@ private:
             } else if (c == '&') {
                 const char *semi = static_cast<const char *>(std::memchr(buf + i, ';', end - i));
                 if (!semi)
-                    fail("entidade sem ';'", i);
+                    fail(QT_TRANSLATE_NOOP("cota::sheets", "entidade sem ';'"), i);
                 const std::string_view name(buf + i + 1, std::size_t(semi - buf - i - 1));
                 if (name == "lt")
                     out += '<';
@@ -164,7 +167,7 @@ private:
                 else if (name.size() > 1 && name[0] == '#')
                     out += charRef(name, i);
                 else
-                    fail("entidade não definida", i);
+                    fail(QT_TRANSLATE_NOOP("cota::sheets", "entidade não definida"), i);
                 i = std::size_t(semi - buf);
             } else {
                 out += c;
@@ -178,7 +181,7 @@ private:
         const bool hex = name[1] == 'x';
         const std::size_t first = hex ? 2 : 1;
         if (name.size() <= first || name.size() > first + 8)
-            fail("referência de caractere inválida", at);
+            fail(QT_TRANSLATE_NOOP("cota::sheets", "referência de caractere inválida"), at);
         for (std::size_t k = first; k < name.size(); ++k) {
             const char c = name[k];
             int d;
@@ -189,12 +192,12 @@ private:
             else if (hex && c >= 'A' && c <= 'F')
                 d = c - 'A' + 10;
             else
-                fail("referência de caractere inválida", at);
+                fail(QT_TRANSLATE_NOOP("cota::sheets", "referência de caractere inválida"), at);
             cp = cp * (hex ? 16 : 10) + std::uint32_t(d);
         }
         if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ||
             (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r'))
-            fail("referência de caractere inválida", at);
+            fail(QT_TRANSLATE_NOOP("cota::sheets", "referência de caractere inválida"), at);
         std::string s;
         utf8::append(s, cp);
         return s;
@@ -206,7 +209,9 @@ private:
         const std::size_t avail = size - pos;
         auto incomplete = [&]() -> std::size_t {
             if (final || avail > kMaxMarkup)
-                fail(final ? "documento incompleto" : "marca XML grande demais", pos);
+                fail(final ? QT_TRANSLATE_NOOP("cota::sheets", "documento incompleto")
+                           : QT_TRANSLATE_NOOP("cota::sheets", "marca XML grande demais"),
+                     pos);
             return 0;
         };
         if (avail < 2)
@@ -222,9 +227,9 @@ private:
                 else if (std::memcmp(buf + pos, "<![CDATA[", 9) == 0)
                     close = "]]>";
                 else if (std::memcmp(buf + pos, "<!DOCTYPE", 9) == 0)
-                    throwCorrupt("XML com DOCTYPE recusado");
+                    throwCorrupt(QT_TRANSLATE_NOOP("cota::sheets", "XML com DOCTYPE recusado"));
                 else
-                    fail("declaração não suportada", pos);
+                    fail(QT_TRANSLATE_NOOP("cota::sheets", "declaração não suportada"), pos);
             }
             const std::string_view rest(buf + pos + 2, avail - 2);
             const std::size_t at = rest.find(close);
@@ -232,7 +237,7 @@ private:
                 return incomplete();
             if (close == "]]>") {
                 if (m_stack.empty())
-                    fail("CDATA fora do elemento raiz", pos);
+                    fail(QT_TRANSLATE_NOOP("cota::sheets", "CDATA fora do elemento raiz"), pos);
                 if (m_handler.collecting())
                     m_handler.text(buf + pos + 9, int(at - 7));
             }
@@ -274,10 +279,11 @@ private:
         if (gt >= size)
             return incomplete();
         if (buf[gt] != '>')
-            fail("marca de fim inválida", gt);
+            fail(QT_TRANSLATE_NOOP("cota::sheets", "marca de fim inválida"), gt);
         const std::string_view name(buf + begin, element.end - begin);
         if (m_stack.empty() || name != top())
-            fail("marca de fim não corresponde à de início", begin);
+            fail(QT_TRANSLATE_NOOP("cota::sheets", "marca de fim não corresponde à de início"),
+                 begin);
         pop();
         m_handler.end(std::string_view(buf + element.local, element.end - element.local));
         return gt + 1 - pos;
@@ -306,15 +312,15 @@ private:
                 if (i + 1 >= size)
                     return incomplete();
                 if (buf[i + 1] != '>')
-                    fail("atributo inválido", i);
+                    fail(QT_TRANSLATE_NOOP("cota::sheets", "atributo inválido"), i);
                 empty = true;
                 ++i;
                 break;
             }
             if (nameEnd == begin)
-                fail("marca sem nome", begin);
+                fail(QT_TRANSLATE_NOOP("cota::sheets", "marca sem nome"), begin);
             if (i == before)
-                fail("atributo sem espaço antes", i);
+                fail(QT_TRANSLATE_NOOP("cota::sheets", "atributo sem espaço antes"), i);
             AttributeSpan a;
             a.name = i;
             while (i < size && isNameChar(buf[i]))
@@ -325,14 +331,14 @@ private:
             if (i >= size)
                 return incomplete();
             if (a.nameEnd == a.name || buf[i] != '=')
-                fail("atributo inválido", a.name);
+                fail(QT_TRANSLATE_NOOP("cota::sheets", "atributo inválido"), a.name);
             ++i;
             while (i < size && isSpace(buf[i]))
                 ++i;
             if (i >= size)
                 return incomplete();
             if (buf[i] != '"' && buf[i] != '\'')
-                fail("valor de atributo sem aspas", i);
+                fail(QT_TRANSLATE_NOOP("cota::sheets", "valor de atributo sem aspas"), i);
             a.value = i + 1;
             const char *close =
                 static_cast<const char *>(std::memchr(buf + a.value, buf[i], size - a.value));
@@ -343,9 +349,9 @@ private:
             m_spans.push_back(a);
         }
         if (nameEnd == begin)
-            fail("marca sem nome", begin);
+            fail(QT_TRANSLATE_NOOP("cota::sheets", "marca sem nome"), begin);
         if (m_stack.empty() && m_sawRoot)
-            fail("mais de um elemento raiz", begin);
+            fail(QT_TRANSLATE_NOOP("cota::sheets", "mais de um elemento raiz"), begin);
         m_sawRoot = true;
         m_atts.clear();
         for (const AttributeSpan &a : m_spans) {
@@ -370,7 +376,7 @@ private:
         bool plain = true;
         for (std::size_t k = vb; k < ve; ++k) {
             if (buf[k] == '<')
-                fail("'<' em valor de atributo", vb);
+                fail(QT_TRANSLATE_NOOP("cota::sheets", "'<' em valor de atributo"), vb);
             if (buf[k] == '&')
                 plain = false;
         }

@@ -18,12 +18,15 @@ struct ParseState
     XmlHandler *handler;
     const std::string &part;
     std::size_t open = 0; // elements open
-    std::string error;
+    QString error;        // what stopped the parse, told as it is...
+    bool corrupt = false; // ...or as what is wrong with a corrupt workbook
 
-    void stop(std::string message)
+    void stop(const QString &message, bool isCorruption)
     {
-        if (error.empty())
-            error = std::move(message);
+        if (error.isEmpty()) {
+            error = message;
+            corrupt = isCorruption;
+        }
         XML_StopParser(parser, XML_FALSE);
     }
 };
@@ -31,12 +34,14 @@ struct ParseState
 template<class F> void guarded(void *data, F &&f)
 {
     auto *state = static_cast<ParseState *>(data);
-    if (!state->error.empty())
+    if (!state->error.isEmpty())
         return;
     try {
         f(*state->handler);
+    } catch (const WorkbookError &e) {
+        state->stop(QString::fromUtf8(e.what()), false);
     } catch (const std::exception &e) {
-        state->stop(e.what());
+        state->stop(QString::fromUtf8(e.what()), true);
     }
 }
 
@@ -69,13 +74,15 @@ void XMLCALL onText(void *data, const XML_Char *s, int len)
 
 void XMLCALL onDoctype(void *data, const XML_Char *, const XML_Char *, const XML_Char *, int)
 {
-    static_cast<ParseState *>(data)->stop("planilha corrompida: XML com DOCTYPE recusado");
+    static_cast<ParseState *>(data)->stop(
+        QCoreApplication::translate("cota::sheets", "XML com DOCTYPE recusado"), true);
 }
 
 void XMLCALL onEntity(void *data, const XML_Char *, int, const XML_Char *, int, const XML_Char *,
                       const XML_Char *, const XML_Char *, const XML_Char *)
 {
-    static_cast<ParseState *>(data)->stop("planilha corrompida: XML com entidades recusado");
+    static_cast<ParseState *>(data)->stop(
+        QCoreApplication::translate("cota::sheets", "XML com entidades recusado"), true);
 }
 
 struct ParserDeleter
@@ -89,11 +96,18 @@ namespace {
 
 constexpr int kChunk = 256 * 1024;
 
+[[noreturn]] void throwOutOfMemory()
+{
+    throw WorkbookError(
+        QCoreApplication::translate("cota::sheets", "sem memória para ler a planilha")
+            .toStdString());
+}
+
 void parseWithExpat(ZipArchive::Entry &entry, XmlHandler &handler, const std::string &first)
 {
     std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate(nullptr));
     if (!parser)
-        throw WorkbookError("sem memória para ler a planilha");
+        throwOutOfMemory();
     ParseState state{parser.get(), &handler, entry.name(), 0, {}};
     XML_SetUserData(parser.get(), &state);
     XML_SetElementHandler(parser.get(), onStart, onEnd);
@@ -108,23 +122,26 @@ void parseWithExpat(ZipArchive::Entry &entry, XmlHandler &handler, const std::st
         if (pending) {
             void *buffer = XML_GetBuffer(parser.get(), int(n));
             if (!buffer)
-                throw WorkbookError("sem memória para ler a planilha");
+                throwOutOfMemory();
             std::memcpy(buffer, first.data(), n);
             pending = false;
         } else {
             void *buffer = XML_GetBuffer(parser.get(), kChunk);
             if (!buffer)
-                throw WorkbookError("sem memória para ler a planilha");
+                throwOutOfMemory();
             n = entry.read(static_cast<char *>(buffer), kChunk);
         }
         if (XML_ParseBuffer(parser.get(), int(n), n == 0) != XML_STATUS_OK) {
-            if (!state.error.empty())
-                throw WorkbookError(state.error.rfind("planilha", 0) == 0
-                                        ? state.error
-                                        : "planilha corrompida: " + state.error);
-            throwCorrupt("XML inválido em " + entry.name() + " (linha " +
-                         std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
-                         XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
+            if (!state.error.isEmpty()) {
+                if (state.corrupt)
+                    throwCorrupt(state.error);
+                throw WorkbookError(state.error.toStdString());
+            }
+            throwCorrupt(
+                QCoreApplication::translate("cota::sheets", "XML inválido em %1 (linha %2: %3)")
+                    .arg(QString::fromStdString(entry.name()),
+                         QString::number(XML_GetCurrentLineNumber(parser.get())),
+                         QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser.get())))));
         }
         if (n == 0)
             break;
@@ -136,8 +153,10 @@ void parseWithExpat(ZipArchive::Entry &entry, XmlHandler &handler, const std::st
 void checkXmlDepth(std::size_t open, const std::string &part, std::uint64_t position)
 {
     if (open >= kMaxXmlDepth)
-        throwCorrupt("XML inválido em " + part + " (posição " + std::to_string(position) +
-                     ": aninhamento profundo demais)");
+        throwCorrupt(
+            QCoreApplication::translate("cota::sheets", "XML inválido em %1 (posição %2: %3)")
+                .arg(QString::fromStdString(part), QString::number(position),
+                     QCoreApplication::translate("cota::sheets", "aninhamento profundo demais")));
 }
 
 void parseXmlEntry(ZipArchive &archive, std::int64_t index, XmlHandler &handler,

@@ -3,6 +3,9 @@
 #include "workbook.h"
 #include "zip_archive.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <string>
 #include <string_view>
 
@@ -42,8 +45,11 @@ public:
     virtual void text(const char *s, int len)
     {
         if (m_buffer.size() + std::size_t(len) > kMaxText)
-            throw WorkbookError("planilha com um texto de mais de " +
-                                std::to_string(kMaxText >> 20) + " MiB numa célula");
+            throw WorkbookError(
+                QCoreApplication::translate("cota::sheets",
+                                            "planilha com um texto de mais de %1 MiB numa célula")
+                    .arg(QString::number(kMaxText >> 20))
+                    .toStdString());
         m_buffer.append(s, std::size_t(len));
     }
     static constexpr std::size_t kMaxText = std::size_t(32) << 20;
