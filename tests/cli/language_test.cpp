@@ -1,6 +1,7 @@
 // cota --language: the command line's messages and usage texts in Portuguese (the default),
 // Spanish or English, the domain's messages with them, while the rows it prints stay as scripts
 // read them.
+#include "cli_harness.h"
 #include "erp_fixture.h"
 #include "import_workbook.h"
 #include "quota_seed.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -20,25 +20,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace cota;
+using test::Outcome;
 
 namespace {
-
-struct Outcome
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome run(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(COTA_BINARY), args);
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 // A text in each language: Portuguese, Spanish, English.
 struct Said
@@ -88,12 +72,12 @@ TEST(CotaLanguage, everyUsageComesInTheChosenLanguage)
     QHash<QString, QString> portuguese;
     for (const QString &command : Commands) {
         SCOPED_TRACE(command.toStdString());
-        const Outcome o = run(helpOf(command));
+        const Outcome o = test::runCota(helpOf(command));
         EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
         EXPECT_EQ(o.err, QString());
         EXPECT_TRUE(o.out.startsWith(u"uso:"_s)) << o.out.toStdString();
         // Portuguese is the default: --language 1 changes nothing
-        EXPECT_EQ(run(helpOf(command) + QStringList{u"--language"_s, u"1"_s}).out, o.out);
+        EXPECT_EQ(test::runCota(helpOf(command) + QStringList{u"--language"_s, u"1"_s}).out, o.out);
         portuguese.insert(command, o.out);
         for (const QString &line : o.out.split(u'\n'))
             portugueseLines.insert(line.trimmed());
@@ -103,11 +87,12 @@ TEST(CotaLanguage, everyUsageComesInTheChosenLanguage)
         const QStringList option = {u"--language"_s, QString::number(language)};
         for (const QString &command : Commands) {
             SCOPED_TRACE(QString::number(language).toStdString() + " " + command.toStdString());
-            const Outcome o = run(option + helpOf(command));
+            const Outcome o = test::runCota(option + helpOf(command));
             EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
             EXPECT_EQ(o.err, QString());
             EXPECT_TRUE(o.out.startsWith(usage)) << o.out.toStdString();
-            EXPECT_EQ(run(helpOf(command) + option).out, o.out) << "the option after the command";
+            EXPECT_EQ(test::runCota(helpOf(command) + option).out, o.out)
+                << "the option after the command";
             for (const QString &line : o.out.split(u'\n')) {
                 if (holdsWords(line)) {
                     EXPECT_FALSE(portugueseLines.contains(line.trimmed()))
@@ -185,10 +170,11 @@ TEST(CotaLanguage, refusalsWithoutADatabaseComeInTheChosenLanguage)
         {"no command", {}, 1, {u"uso:\n  cota cells"_s, u"modo de empleo:\n"_s, u"usage:\n"_s}},
     };
     for (const Case &c : cases) {
-        const Outcome portuguese = run(c.args);
+        const Outcome portuguese = test::runCota(c.args);
         for (int language = 1; language <= 3; ++language) {
             SCOPED_TRACE(std::string(c.what) + ", language " + std::to_string(language));
-            const Outcome o = run(c.args + QStringList{u"--language"_s, QString::number(language)});
+            const Outcome o =
+                test::runCota(c.args + QStringList{u"--language"_s, QString::number(language)});
             EXPECT_EQ(o.exitCode, c.exitCode) << o.err.toStdString();
             EXPECT_EQ(o.out, QString());
             EXPECT_TRUE(o.err.contains(c.message.in(language))) << o.err.toStdString();
@@ -214,7 +200,7 @@ TEST(CotaLanguage, anUnknownLanguageIsRefused)
     };
     for (const QStringList &args : cases) {
         SCOPED_TRACE(args.join(u' ').toStdString());
-        const Outcome o = run(args);
+        const Outcome o = test::runCota(args);
         EXPECT_EQ(o.exitCode, 2);
         EXPECT_EQ(o.out, QString());
         EXPECT_TRUE(o.err.startsWith(u"cota: --language"_s)) << o.err.toStdString();
@@ -288,16 +274,11 @@ protected:
                    {{u"d"_s, Today.addDays(1)}});
     }
 
-    QStringList database() const
-    {
-        return {GetParam() == db::Backend::SQLite ? u"--sqlite"_s : u"--postgres"_s,
-                erp->location()};
-    }
     // cota COMMAND --language N --sqlite DIR | --postgres CONNINFO ARGS...
     Outcome cota(const QString &command, int language, const QStringList &args)
     {
-        return run(QStringList{command, u"--language"_s, QString::number(language)} + database() +
-                   args);
+        return test::runCota(QStringList{command, u"--language"_s, QString::number(language)} +
+                             test::databaseOptions(GetParam(), erp->location()) + args);
     }
     int quotaCount()
     {
@@ -376,9 +357,9 @@ TEST_P(CotaLanguageTest, refusalsComeInTheChosenLanguage)
                           u"cota show: database failure: "_s};
     for (int language = 1; language <= 3; ++language) {
         SCOPED_TRACE(language);
-        const Outcome o = run(QStringList{u"show"_s, u"--quota"_s, u"500"_s, u"--language"_s,
-                                          QString::number(language)} +
-                              missing);
+        const Outcome o = test::runCota(QStringList{u"show"_s, u"--quota"_s, u"500"_s,
+                                                    u"--language"_s, QString::number(language)} +
+                                        missing);
         EXPECT_EQ(o.exitCode, 3) << o.err.toStdString();
         EXPECT_EQ(o.out, QString());
         EXPECT_TRUE(o.err.startsWith(failure.in(language))) << o.err.toStdString();
@@ -405,8 +386,8 @@ TEST_P(CotaLanguageTest, aFileThatCannotBeUsedIsToldInTheChosenLanguage)
         "ERP database's tables; nothing was changed\n"_s.arg(file)};
     for (int language = 1; language <= 3; ++language) {
         SCOPED_TRACE(language);
-        const Outcome o = run({u"show"_s, u"--quota"_s, u"500"_s, u"--language"_s,
-                               QString::number(language), u"--sqlite"_s, copy});
+        const Outcome o = test::runCota({u"show"_s, u"--quota"_s, u"500"_s, u"--language"_s,
+                                         QString::number(language), u"--sqlite"_s, copy});
         EXPECT_EQ(o.exitCode, 3);
         EXPECT_EQ(o.out, QString());
         EXPECT_EQ(o.err, said.in(language));
