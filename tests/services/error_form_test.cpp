@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -91,16 +92,19 @@ TEST_P(ErrorFormTest, ErrorsEscapingEventsReachTheForm)
         });
         throw db::DbError(u"falha qualquer"_s);
     });
-    QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
+    // a loop of the test's own: the application's exit would be left set for the next tests,
+    // whose windows would then close as soon as they open
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(memo.contains(u"falha qualquer"_s)) << memo.toStdString();
     EXPECT_EQ(services::F_Erro->sMensagemTecnica, u"falha qualquer"_s);
 
     shown = false;
     QTimer::singleShot(0, [] { throw db::AbortSilently(); });
-    QTimer::singleShot(20, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
     EXPECT_FALSE(shown) << "a silent abort shows nothing";
 }
 
