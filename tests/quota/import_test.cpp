@@ -766,11 +766,13 @@ TEST_P(ImportTest, PreviewListsWhatTheImportThenWritesAndLeavesNothing)
           {105, "LOMBO", 4, 0, 1, "SUL", 11, ""}, // another line: not in the grid
           {999, "X", 4, 0, 1, "SUL", 11, ""},
           {101, "PALETA", 1.5, 0, 2, "NORTE", 21, ""},
-          {102, "COSTELA", 3, 0, 9, "?", 0, ""}}, // no sector of the grid
+          {102, "COSTELA", 3, 0, 9, "?", 0, ""},    // no sector of the grid
+          {103, "PERNIL", _, 0, 1, "SUL", 11, ""}}, // no quantity
          {u"101|1|0|5|0|12.5|abaixo do vendido"_s, u"102|1||2||0|novo"_s, u"103|2||9||9|novo"_s,
           u"105|1||4|||ignorado: fora da grade"_s, u"999|1||4|||ignorado: código desconhecido"_s,
           u"101|2||1.5|||ignorado: fração"_s,
-          u"102|9||3|||ignorado: região ou setor desconhecido"_s},
+          u"102|9||3|||ignorado: região ou setor desconhecido"_s,
+          u"103|1|||||ignorado: sem quantidade"_s},
          u"0|16|0|21.5"_s},
         {"regions",
          ImportLayout::Regions,
