@@ -330,6 +330,13 @@ std::vector<Hostile> hostileFiles()
         {"XlsLabelSstPastTable",
          [] { return makeXls("", biffRecord(0x00FD, le16(0) + le16(0) + le16(15) + le32(3))); },
          "índice de texto compartilhado inválido"},
+        {"XlsLabelSstEqualToCount", // one string in the table: index 1 is past it
+         [] {
+             return makeXls(
+                 biffRecord(0x00FC, le32(1) + le32(1) + le16(2) + std::string(1, '\0') + "ok"),
+                 biffRecord(0x00FD, le16(1) + le16(2) + le16(15) + le32(1)));
+         },
+         "planilha corrompida: índice de texto compartilhado inválido na célula C2"},
         {"XlsColumnPastLimit",
          [] {
              return makeXls("", biffRecord(0x0203, le16(0) + le16(0xFFFF) + le16(15) + le64(1)));
@@ -397,8 +404,12 @@ TEST_P(SheetsHostile, ClearErrorBoundedMemory)
     const long before = maxRssMiB();
     try {
         const auto wb = Workbook::load(std::move(bytes), h.limits);
+        for (int s = 0; s < wb->sheetCount(); ++s)
+            (void)wb->sheet(s);
+        // a damaged file is refused as its sheets are parsed: read on, its cells could point
+        // past the reader's tables (a shared string past the last, for one)
+        ASSERT_EQ(h.error, nullptr) << "parsed without error";
         readEverything(*wb);
-        EXPECT_EQ(h.error, nullptr) << "read without error";
     } catch (const WorkbookError &e) {
         ASSERT_NE(h.error, nullptr) << e.what();
         EXPECT_NE(std::string(e.what()).find(h.error), std::string::npos) << e.what();
