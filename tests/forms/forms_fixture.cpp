@@ -1,4 +1,5 @@
 #include "forms_fixture.h"
+#include "scripted_dialogs.h"
 
 #include "db/query.h"
 #include "services/application.h"
@@ -64,7 +65,7 @@ void FormsTest::SetUp()
                       SQLITE_OK);
         }
     }
-    dialogs = std::make_unique<services::ScriptedDialogs>();
+    dialogs = std::make_unique<test::ScriptedDialogs>();
     services::Application::instance()->setErrorHandler(
         [this](const QString &message) { errors << message; });
 }
@@ -100,7 +101,7 @@ QStringList FormsTest::stored()
 void FormsTest::whenModal(std::function<void(QDialog &)> step)
 {
     // a screen shown through the dialogs service comes up only when a test awaits it
-    services::ScriptedDialogs::expectWindowIfScripted(u"QDialog"_s);
+    test::ScriptedDialogs::expectWindowIfScripted(u"QDialog"_s);
     QTimer::singleShot(0, [step = std::move(step)] {
         QPointer<QDialog> dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog) {

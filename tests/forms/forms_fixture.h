@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scripted_dialogs.h"
 #include "test_support.h"
 
 #include "services/dialogs.h"
@@ -33,7 +34,7 @@ protected:
     static void whenModal(std::function<void(QDialog &)> step);
 
     std::unique_ptr<ScratchDatabase> scratch;
-    std::unique_ptr<services::ScriptedDialogs> dialogs;
+    std::unique_ptr<test::ScriptedDialogs> dialogs;
     QStringList errors;
 };
 

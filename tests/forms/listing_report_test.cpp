@@ -1,3 +1,4 @@
+#include "scripted_dialogs.h"
 #include "test_support.h"
 
 #include "db/dataset.h"
@@ -321,7 +322,7 @@ TEST(Listing, UnwritableFileIsReportedNotCrashed)
     const QString bad = u"/nonexistent-folder/listagem.pdf"_s;
     EXPECT_THROW(report.writePdf(bad), printing::ReportError);
 
-    services::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(bad);

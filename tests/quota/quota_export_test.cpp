@@ -4,6 +4,7 @@
 #include "erp_fixture.h"
 #include "gui_helpers.h"
 #include "quota_seed.h"
+#include "scripted_dialogs.h"
 #include "test_support.h"
 
 #include "db/dataset.h"
@@ -165,7 +166,7 @@ protected:
 
     std::unique_ptr<test::ErpDatabase> erp;
     std::unique_ptr<quota::TF_CotaEstoqueComercial> list;
-    services::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     QStringList errors;
     QTemporaryDir dir;
 };

@@ -1,5 +1,6 @@
 #include "erp_fixture.h"
 #include "gui_helpers.h"
+#include "scripted_dialogs.h"
 #include "test_support.h"
 
 #include "db/query.h"
@@ -149,7 +150,7 @@ protected:
 
     std::unique_ptr<test::ErpDatabase> erp;
     std::unique_ptr<quota::TF_CotaEstoqueComercial> list;
-    services::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     QStringList errors;
 };
 

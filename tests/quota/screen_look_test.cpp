@@ -6,6 +6,7 @@
 #include "erp_fixture.h"
 #include "gui_helpers.h"
 #include "quota_seed.h"
+#include "scripted_dialogs.h"
 #include "test_support.h"
 
 #include "db/query.h"
@@ -271,7 +272,7 @@ protected:
 
     std::unique_ptr<test::ErpDatabase> erp;
     std::unique_ptr<quota::TF_CotaEstoqueComercial> list;
-    services::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     QStringList errors;
 };
 

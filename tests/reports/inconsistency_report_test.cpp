@@ -1,4 +1,5 @@
 #include "erp_fixture.h"
+#include "scripted_dialogs.h"
 #include "test_support.h"
 
 #include "db/query.h"
@@ -68,7 +69,7 @@ protected:
     }
 
     std::unique_ptr<ErpDatabase> erp;
-    services::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     QTemporaryDir dir;
 };
 

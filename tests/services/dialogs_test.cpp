@@ -1,3 +1,4 @@
+#include "scripted_dialogs.h"
 #include "test_support.h"
 
 #include "services/dialogs.h"
@@ -107,7 +108,7 @@ TEST(Dialogs, QtsOwnTextsFollowTheLanguage)
 
 TEST(Dialogs, ScriptedServiceRecordsAndAnswers)
 {
-    services::ScriptedDialogs scripted;
+    test::ScriptedDialogs scripted;
     EXPECT_EQ(&services::dialogs(), &scripted);
     scripted.answer(services::Button::No);
     EXPECT_FALSE(services::dialogs().confirm(u"Deseja excluir?"_s));
@@ -120,7 +121,7 @@ TEST(Dialogs, ScriptedServiceRecordsAndAnswers)
 
 TEST(Dialogs, AScriptedServiceShowsOnlyTheWindowsATestAwaits)
 {
-    services::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     QDialog window;
     window.setWindowTitle(u"Prévia"_s);
     // nothing awaits it: it fails at once instead of waiting for a user
@@ -173,7 +174,7 @@ TEST(Dialogs, HeadlessMessagesGoToStandardErrorAndEndTheRun)
     ASSERT_EQ(QGuiApplication::platformName(), u"offscreen"_s);
     EXPECT_TRUE(services::dialogs().headless());
     {
-        services::ScriptedDialogs scripted;
+        test::ScriptedDialogs scripted;
         EXPECT_FALSE(services::dialogs().headless()) << "an installed service answers";
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -1,4 +1,5 @@
 #include "erp_fixture.h"
+#include "scripted_dialogs.h"
 #include "test_support.h"
 
 #include "db/error.h"
@@ -53,7 +54,7 @@ protected:
     }
 
     std::unique_ptr<test::ErpDatabase> erp;
-    services::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
 };
 
 } // namespace
@@ -177,7 +178,7 @@ protected:
         });
         poll.start();
         // the window, when it comes, comes up through the dialogs service
-        services::ScriptedDialogs::expectWindowIfScripted(QString::fromLatin1(
+        test::ScriptedDialogs::expectWindowIfScripted(QString::fromLatin1(
             reports::TF_ProcessarContabilizacaoInconsistencia::staticMetaObject.className()));
         services::F_Erro->Translate(nullptr, message);
         return seen;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scripted_dialogs.h"
 #include "services/dialogs.h"
 #include "widgets/data_grid.h"
 
@@ -23,7 +24,7 @@ namespace cota::test::gui {
 template<typename T> void whenModal(std::function<void(T &)> body)
 {
     // a window the screens show through the dialogs service comes up only when a test awaits it
-    services::ScriptedDialogs::expectWindowIfScripted(
+    test::ScriptedDialogs::expectWindowIfScripted(
         QString::fromLatin1(T::staticMetaObject.className()));
     const int level = QThread::currentThread()->loopLevel();
     auto *poll = new QTimer;

@@ -1,3 +1,4 @@
+#include "scripted_dialogs.h"
 #include "test_support.h"
 
 #include "db/dataset.h"
@@ -351,7 +352,7 @@ TEST(DataGridLarge, OnlyVisibleRowsAreFetchedAndMeasured)
 // code), a column filter and the title menu each work on every row of the data set.
 TEST(DataGridLarge, FiltersAndSortingBringInEveryRowWhenFirstUsed)
 {
-    services::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     db::DataSet ds;
     fillItems(ds, 5000, 4321, u"RARO"_s);
     DataGrid grid;
@@ -499,7 +500,7 @@ TEST_F(GridTest, ColumnsFitTheGridOrTheirContents)
 
 TEST_F(GridTest, ARefusedTypedValueKeepsTheEditorAndLeavesTheField)
 {
-    services::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     QStringList reported;
     services::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
     // a column's own check speaks after the field took the text
@@ -559,9 +560,9 @@ enum class Dismiss { Enter, Escape, Space, Click };
 // Answers the scripted messages as a real message box does: shown modal over the grid, it takes
 // the focus from the cell editor and runs its own event loop (in which deferred deletions run)
 // until the user dismisses it.
-void answerWithAMessageBox(services::ScriptedDialogs &dialogs, QWidget *over, Dismiss dismiss)
+void answerWithAMessageBox(test::ScriptedDialogs &dialogs, QWidget *over, Dismiss dismiss)
 {
-    dialogs.onMessage = [over, dismiss](const services::ScriptedDialogs::Shown &shown) {
+    dialogs.onMessage = [over, dismiss](const test::ScriptedDialogs::Shown &shown) {
         QMessageBox box(QMessageBox::Warning, u"Advertência"_s, shown.text, QMessageBox::Ok, over);
         QTimer user;
         int waited = 0;
@@ -601,7 +602,7 @@ void answerWithAMessageBox(services::ScriptedDialogs &dialogs, QWidget *over, Di
 
 TEST_F(GridTest, ARefusedEntryKeepsItsCellWhicheverWayTheMessageIsDismissed)
 {
-    services::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     QStringList reported;
     services::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
     grid.setCellCheck(
@@ -810,7 +811,7 @@ TEST(PastedFigures, ABlockIsReadInTheConventionItsFiguresShow)
 
 TEST_F(GridTest, APastedBlockGoesDownTheColumnInTheGridsOrderAsIfTyped)
 {
-    services::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     grid.setColumns({GridColumn{u"CODIGO"_s, {}, 0, {}, {}, false, true, -1},
                      GridColumn{u"DESCRICAO"_s, {}, 0, {}, {}, false, true, -1},
                      GridColumn{u"PESO"_s, u"Peso"_s, 0, {}, {}, false, true, -1}});
@@ -855,7 +856,7 @@ TEST_F(GridTest, APastedBlockGoesDownTheColumnInTheGridsOrderAsIfTyped)
 
 TEST_F(GridTest, CtrlVPastesTheClipboardAndColumnsShrinkBackToTheirFigures)
 {
-    services::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     grid.setColumns({GridColumn{u"CODIGO"_s, {}, 40, {}, {}, false, true, -1},
                      GridColumn{u"DESCRICAO"_s, {}, 100, {}, {}, false, true, -1},
                      GridColumn{u"PESO"_s, u"Peso"_s, 60, {}, {}, false, true, -1}});
@@ -1040,7 +1041,7 @@ TEST_F(BlockPasteTest, ABlockLandsCellByCellOnTheRowsAndVisibleColumnsItCovers)
     const QStringList loaded = records();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        services::ScriptedDialogs dialogs;
+        test::ScriptedDialogs dialogs;
         ds.close();
         ds.open();
         ds.loadRows({{1, u"PALETA"_s, 4, 0, 0, 10},
@@ -1061,7 +1062,7 @@ TEST_F(BlockPasteTest, ABlockLandsCellByCellOnTheRowsAndVisibleColumnsItCovers)
 
 TEST_F(BlockPasteTest, ARowThatFailsToStoreEndsThePasteAndKeepsWhatItHeld)
 {
-    services::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     QStringList reported;
     services::Application::instance()->setErrorHandler([&](const QString &m) { reported << m; });
     int posts = 0;
@@ -1104,7 +1105,7 @@ TEST_F(BlockPasteTest, ThePastesMessageSpeaksTheInterfacesLanguage)
     services::LanguageDispatcher dispatcher;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);
-        services::ScriptedDialogs dialogs;
+        test::ScriptedDialogs dialogs;
         dispatcher.setActiveLanguage(c.language);
         grid.setCurrentIndex(grid.model()->index(0, column(u"SALDO"_s)));
         grid.paste(u"5\t999\t1"_s);
