@@ -297,6 +297,7 @@ TEST_P(CotaLanguageTest, refusalsComeInTheChosenLanguage)
 {
     const QString workbook =
         test::writeWorkbook(dir.filePath(u"cota.xlsx"_s), {{"Código"}, {101, "PALETA", 10, 0}});
+    const QString absent = dir.filePath(u"falta.xlsx"_s);
     struct Case
     {
         const char *what;
@@ -317,6 +318,13 @@ TEST_P(CotaLanguageTest, refusalsComeInTheChosenLanguage)
          {u"A cota 501 é de uma campanha FIFO e não pode ser alterada."_s,
           u"La cuota 501 es de una campaña FIFO y no puede ser modificada."_s,
           u"Quota 501 belongs to a FIFO campaign and cannot be changed."_s}},
+        // the workbook layer's words inside the command line's
+        {"an import of a file that does not exist",
+         u"import"_s,
+         {u"--quota"_s, u"500"_s, absent},
+         {u"planilha %1: o arquivo não existe\n"_s.arg(absent),
+          u"hoja de cálculo %1: el archivo no existe\n"_s.arg(absent),
+          u"spreadsheet %1: the file does not exist\n"_s.arg(absent)}},
         {"a copy of a campaign quota",
          u"copy"_s,
          {u"--quota"_s, u"501"_s, u"--to"_s, Today.addDays(3).toString(u"dd/MM/yyyy"_s)},
