@@ -461,15 +461,22 @@ TEST_P(QuotaDetailTest, ProductQuotaRules)
         QString typed;
         QString row; // code|description|quota|weight|sold|campaign|available
         bool warned;
+        QString weights; // sold weight|campaign weight|available weight
     };
     const std::vector<Case> cases = {
-        {"PALETA", u"0"_s, u"101|PALETA|4|10,000|4|0|0"_s, true},
-        {"PALETA", u"12"_s, u"101|PALETA|12|30,000|4|0|8"_s, false},
-        {"COSTELA", u"7"_s, u"102|COSTELA|7|0,000|0|0|7"_s, false}, // no net weight
-        {"COSTELA", u"0"_s, u"102|COSTELA|0|0,000|0|0|0"_s, false}, // nothing sold
-        {"PERNIL", u"0"_s, u"103|PERNIL|0|0,000|7|0|-7"_s, false},  // was 0 as loaded
-        {"PERNIL", u"1.500"_s, u"103|PERNIL|1.500|1.500,000|7|0|1.493"_s, false},
-        {"LOMBO", u"0"_s, u"105|LOMBO|3|3,000|3|4|-4"_s, true},
+        {"PALETA", u"0"_s, u"101|PALETA|4|10,000|4|0|0"_s, true, u"10,000|0,000|0,000"_s},
+        {"PALETA", u"12"_s, u"101|PALETA|12|30,000|4|0|8"_s, false, u"10,000|0,000|20,000"_s},
+        // no net weight
+        {"COSTELA", u"7"_s, u"102|COSTELA|7|0,000|0|0|7"_s, false, u"0,000|0,000|0,000"_s},
+        // nothing sold
+        {"COSTELA", u"0"_s, u"102|COSTELA|0|0,000|0|0|0"_s, false, u"0,000|0,000|0,000"_s},
+        // was 0 as loaded
+        {"PERNIL", u"0"_s, u"103|PERNIL|0|0,000|7|0|-7"_s, false, u"7,000|0,000|-7,000"_s},
+        {"PERNIL", u"1.500"_s, u"103|PERNIL|1.500|1.500,000|7|0|1.493"_s, false,
+         u"7,000|0,000|1.493,000"_s},
+        // the campaign's reservation is deducted from what is available, weight too
+        {"LOMBO", u"0"_s, u"105|LOMBO|3|3,000|3|4|-4"_s, true, u"3,000|4,000|-4,000"_s},
+        {"LOMBO", u"9"_s, u"105|LOMBO|9|9,000|3|4|2"_s, false, u"3,000|4,000|2,000"_s},
     };
     edit(1, [&](Detail &d) {
         for (const Case &c : cases) {
@@ -479,6 +486,10 @@ TEST_P(QuotaDetailTest, ProductQuotaRules)
                 rowOf(d.produtos->grdProdutos, u"DESCRICAO"_s, QString::fromUtf8(c.product));
             typeCell(d.produtos->grdProdutos, row, u"QUANTIDADE"_s, c.typed);
             EXPECT_EQ(productRows(d).value(row), c.row);
+            EXPECT_EQ(shown(d.produtos->grdProdutos,
+                            {u"PESO_VENDA"_s, u"PESO_CAMPANHA"_s, u"PESO_DISPO"_s})
+                          .value(row),
+                      c.weights);
             EXPECT_EQ(dialogs.texts(), c.warned ? QStringList{ZeroWarning} : QStringList());
             if (c.warned && !dialogs.shown().isEmpty()) {
                 EXPECT_EQ(dialogs.shown().first().kind, services::MessageKind::Warning);
