@@ -2,6 +2,7 @@
 #include "gui_helpers.h"
 #include "import_workbook.h"
 #include "quota_seed.h"
+#include "scripted_dialogs.h"
 #include "test_support.h"
 
 #include "db/query.h"
@@ -242,7 +243,7 @@ protected:
     }
     std::unique_ptr<test::ErpDatabase> erp;
     std::unique_ptr<quota::TF_CotaEstoqueComercial> list;
-    services::ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     QStringList errors;
     QString user;
 };
@@ -780,7 +781,7 @@ TEST_P(QuotaDetailTest, TheZeroQuotaWarningComesOnceWhicheverKeyLeavesTheCell)
 {
     productRow(101, 10, 25, 4, 10);
     // a message box runs its own event loop: what the grid queued runs inside it
-    dialogs.onMessage = [](const services::ScriptedDialogs::Shown &) {
+    dialogs.onMessage = [](const test::ScriptedDialogs::Shown &) {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     };
