@@ -7,6 +7,7 @@
 #include "statements/saving.h"
 
 #include "db/database.h"
+#include "db/user_rights.h"
 
 #include <vector>
 
@@ -85,7 +86,7 @@ QuotaCopy copyQuota(db::Database &database, QuotaKey source, const QDate &day)
     copy.day = day;
     if (!copy.copied())
         return copy;
-    if (readUserRights(database).noInsert) {
+    if (db::readUserRights(database).noInsert) {
         copy.refusal = QuotaCopy::Refusal::NoInsert;
         copy.message = Texts::tr("O usuário não tem permissão para incluir cotas.");
         return copy;

@@ -21,14 +21,6 @@ bool companyVisible(db::Database &database, CompanyKey company)
     return false;
 }
 
-UserRights readUserRights(db::Database &database)
-{
-    const db::Result result =
-        database.execute(statements::copying::userRestrictions(database.dialect()));
-    const auto &row = result.rows.at(0);
-    return {number(row.at(0)) == 1, number(row.at(1)) == 1, number(row.at(2)) == 1};
-}
-
 QStringList quotaListFields()
 {
     return {u"Código"_s, u"Data"_s, u"Dia_Semana"_s, u"Campanha"_s};

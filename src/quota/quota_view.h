@@ -22,16 +22,6 @@ namespace cota::quota {
 // Whether the connected user may see the company (it is among the list's companies).
 bool companyVisible(db::Database &database, CompanyKey company);
 
-// What the connected user may not do to records, from the ERP's package; a flag is set exactly
-// when its value is 1 (a null allows).
-struct UserRights
-{
-    bool noInsert = false;
-    bool noUpdate = false;
-    bool noDelete = false;
-};
-UserRights readUserRights(db::Database &database);
-
 // The result columns of the list that carry its column titles, the fields a filter may name:
 // "Código", "Data", "Dia_Semana" (titled "Dia da Semana") and "Campanha".
 QStringList quotaListFields();

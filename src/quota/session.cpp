@@ -28,7 +28,7 @@ QuotaSession::QuotaSession(db::Database &database, const QuotaHeader &header, bo
     , m_header(header)
 {
     m_parameters = readCompanyParameters(database, header.company).value_or(CompanyParameters{});
-    m_rights = readUserRights(database);
+    m_rights = db::readUserRights(database);
     setHeader(header, stored);
 }
 

@@ -7,6 +7,8 @@
 #include "save_pass.h"
 #include "suggestion.h"
 
+#include "db/user_rights.h"
+
 #include <functional>
 #include <optional>
 
@@ -84,7 +86,7 @@ public:
     DateVerdict verdict() const { return m_verdict; }
     ReadOnlyReason readOnly() const { return m_readOnly; }
     // What the user may not do to records, read when the session opened.
-    const UserRights &rights() const { return m_rights; }
+    const db::UserRights &rights() const { return m_rights; }
     // Why the quota may not be changed, in the user's language; empty when it may.
     QString readOnlyText() const;
     // The quota, its company and the day whose order book gives the sold amounts.
@@ -151,7 +153,7 @@ private:
     DateFacts m_facts;
     DateVerdict m_verdict = DateVerdict::Allowed;
     ReadOnlyReason m_readOnly = ReadOnlyReason::None;
-    UserRights m_rights;
+    db::UserRights m_rights;
     QDate m_serverDay;
 };
 

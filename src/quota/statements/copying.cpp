@@ -30,16 +30,4 @@ QStringList insertHeader()
     };
 }
 
-QStringList userRestrictions(const db::Dialect &dialect)
-{
-    return {
-        u"SELECT COALESCE("_s + dialect.routine(u"VARGO.PKG_VARGO.GET_NO_INSERT"_s) +
-            u", 0) NO_INSERT,"_s,
-        u"       COALESCE("_s + dialect.routine(u"VARGO.PKG_VARGO.GET_NO_UPDATE"_s) +
-            u", 0) NO_UPDATE,"_s,
-        u"       COALESCE("_s + dialect.routine(u"VARGO.PKG_VARGO.GET_NO_DELETE"_s) +
-            u", 0) NO_DELETE"_s,
-    };
-}
-
 } // namespace cota::quota::statements::copying

@@ -16,7 +16,5 @@ QStringList ordinaryQuotasOn();
 QStringList newQuotaKey(const db::Dialect &dialect);
 // An ordinary quota header :VENDA of company :EMPRESA on day :DATA.
 QStringList insertHeader();
-// The connected user's restrictions: NO_INSERT, NO_UPDATE, NO_DELETE (1 when restricted).
-QStringList userRestrictions(const db::Dialect &dialect);
 
 } // namespace cota::quota::statements::copying
