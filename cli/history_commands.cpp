@@ -107,10 +107,8 @@ int exportGrid(const std::vector<std::string> &args)
         }
     };
     if (gridFormat) {
-        const std::size_t rows = written(file, [&] {
-            return quota::exportProductGrid(db, session.header(), session.parameters().mode,
-                                            *gridFormat, file);
-        });
+        const std::size_t rows =
+            written(file, [&] { return quota::exportProductGrid(session, *gridFormat, file); });
         print(stderr, u"cota export: "_s +
                           Texts::tr("%1 produtos gravados em %2").arg(QString::number(rows), file) +
                           u'\n');

@@ -1,7 +1,7 @@
 #include "product_export.h"
 
 #include "quota_view.h"
-#include "rules.h"
+#include "session.h"
 
 #include "db/database.h"
 
@@ -70,22 +70,10 @@ std::vector<int> fieldsOf(const std::vector<db::Column> &result,
 
 } // namespace
 
-bool showsAvailable(db::Database &database, const QuotaHeader &header, const QString &mode)
+std::size_t exportProductGrid(const QuotaSession &session, sheets::ExportFormat format,
+                              const QString &path)
 {
-    if (distributionOfMode(mode) != Distribution::None)
-        return false;
-    // the balance column is laid out by the date rule, before a campaign makes the quota
-    // read-only
-    const DateVerdict verdict =
-        storedDateVerdict(readDateFacts(database, header.company, header.quota), header.date);
-    return !isReadOnly(verdict, true, false);
-}
-
-std::size_t exportProductGrid(db::Database &database, const QuotaHeader &header,
-                              const QString &mode, sheets::ExportFormat format, const QString &path)
-{
-    const std::vector<ProductGridColumn> shown =
-        productGridColumns(showsAvailable(database, header, mode));
+    const std::vector<ProductGridColumn> shown = productGridColumns(session.showsAvailable());
     std::vector<sheets::GridColumn> columns;
     for (const ProductGridColumn &c : shown) {
         sheets::GridColumn g;
@@ -104,7 +92,7 @@ std::size_t exportProductGrid(db::Database &database, const QuotaHeader &header,
         std::vector<sheets::GridCell> cells(shown.size());
         std::vector<std::string> texts(shown.size());
         rows = forEachProductRow(
-            database, header, mode,
+            session.database(), session.header(), session.parameters().mode,
             [&](const std::vector<db::Column> &result, const QList<QVariant> &row) {
                 if (fields.empty())
                     fields = fieldsOf(result, shown);

@@ -31,14 +31,13 @@ struct ProductGridColumn
 // quota split per product that may still be changed.
 std::vector<ProductGridColumn> productGridColumns(bool showAvailable);
 
-// Whether the detail screen shows the available balance for a stored quota of the mode.
-bool showsAvailable(db::Database &database, const QuotaHeader &header, const QString &mode);
+class QuotaSession;
 
-// Writes the product grid of a quota into a new workbook at path (replacing it only once
-// complete); returns the number of product rows written. Throws sheets::WriteError when the
-// file cannot be written and db::DbError on a database failure.
-std::size_t exportProductGrid(db::Database &database, const QuotaHeader &header,
-                              const QString &mode, sheets::ExportFormat format,
+// Writes the product grid of the session's quota into a new workbook at path (replacing it only
+// once complete), with the columns the detail screen shows for it; returns the number of product
+// rows written. Throws sheets::WriteError when the file cannot be written and db::DbError on a
+// database failure.
+std::size_t exportProductGrid(const QuotaSession &session, sheets::ExportFormat format,
                               const QString &path);
 
 } // namespace cota::quota

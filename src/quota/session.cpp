@@ -48,7 +48,7 @@ void QuotaSession::setHeader(const QuotaHeader &header, bool stored)
         m_readOnly = ReadOnlyReason::Campaign;
     else if (m_rights.noUpdate)
         m_readOnly = ReadOnlyReason::NoUpdate;
-    else if (!isReadOnly(m_verdict, stored, false))
+    else if (!lockedByDate())
         m_readOnly = ReadOnlyReason::None;
     else
         m_readOnly = m_verdict == DateVerdict::BeforeToday ? ReadOnlyReason::DayPast

@@ -85,6 +85,12 @@ public:
     // (storedDateVerdict); for a new one, whether its save would store it (dateVerdict).
     DateVerdict verdict() const { return m_verdict; }
     ReadOnlyReason readOnly() const { return m_readOnly; }
+    // Whether the quota's date keeps it from being changed: a stored quota past its day where the
+    // company validates day by day, or with a later quota of the company; the campaign and the
+    // user's rights aside. The product grid's available balance and editing follow it.
+    bool lockedByDate() const { return isReadOnly(m_verdict, m_stored, false); }
+    // Whether the product grid shows the available balance: per product and not locked by date.
+    bool showsAvailable() const { return distribution() == Distribution::None && !lockedByDate(); }
     // What the user may not do to records, read when the session opened.
     const db::UserRights &rights() const { return m_rights; }
     // Why the quota may not be changed, in the user's language; empty when it may.

@@ -215,10 +215,9 @@ TEST_P(QuotaExportTest, ExportWritesTheGridAsTheUserSeesIt)
             EXPECT_FALSE(got.filter(QRegularExpression(u"^[A-J]7="_s)).size());
         }
         // the command line writes the same workbook for the quota
-        const auto header = quota::readQuotaHeader(db(), quota::QuotaKey{9001});
-        ASSERT_TRUE(header);
-        quota::exportProductGrid(db(), *header, u"P"_s, sheets::ExportFormat::Xlsx,
-                                 file(u"dominio.xlsx"_s));
+        const auto session = quota::QuotaSession::open(db(), quota::QuotaKey{9001});
+        ASSERT_TRUE(session);
+        quota::exportProductGrid(*session, sheets::ExportFormat::Xlsx, file(u"dominio.xlsx"_s));
         EXPECT_EQ(cells(file(u"dominio.xlsx"_s)), cells(file(u"grade.xlsx"_s)));
     });
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();

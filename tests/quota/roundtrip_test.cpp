@@ -129,7 +129,7 @@ protected:
         const QString path = dir.filePath(name);
         const auto format = *sheets::exportFormatOf(path.toStdString());
         if (s.distribution() == Distribution::None)
-            exportProductGrid(db(), s.header(), s.parameters().mode, format, path);
+            exportProductGrid(s, format, path);
         else
             exportDistribution(s, format, path);
         return path;

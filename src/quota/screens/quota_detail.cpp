@@ -110,8 +110,7 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
     m_diaServidor = services::DataHoraServidor().date();
     segueDataDaCota(quota.date);
 
-    const DateVerdict verdict = aberta.verdict();
-    m_somenteLeitura = isReadOnly(verdict, aberta.stored(), false);
+    m_somenteLeitura = aberta.lockedByDate();
     B_Grava->setEnabled(!m_somenteLeitura);
     btnImportar->setEnabled(!m_somenteLeitura);
     btnSugerir->setEnabled(!m_somenteLeitura);
@@ -135,7 +134,7 @@ void TF_CotaEstoqueComercialDetalhe::FormShow()
     topo->PnCampanha->setVisible(campanha);
     if (campanha) {
         // quotas of a campaign are kept by the campaign: nothing here may change them
-        m_somenteLeitura = isReadOnly(verdict, true, true);
+        m_somenteLeitura = true;
         bloqueiaGravacao();
         btnExportar->setEnabled(false);
     }
