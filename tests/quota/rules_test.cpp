@@ -173,3 +173,13 @@ TEST(QuotaRules, QuantitiesAreWholeAndWeightsNotNegative)
     EXPECT_EQ(checkWeight(999'999'999'999.999), EntryProblem::None);
     EXPECT_EQ(checkWeight(1'000'000'000'000.0), EntryProblem::TooLarge);
 }
+
+// The available balance, as the edit path computes it and as the statements write it.
+TEST(QuotaRules, AvailableIsTheQuotaLessWhatIsSoldAndReserved)
+{
+    EXPECT_EQ(available(10, 4, 3), 3);
+    EXPECT_EQ(available(0, 7, 0), -7);
+    EXPECT_DOUBLE_EQ(available(30.5, 10.25, 0.125), 20.125);
+    EXPECT_EQ(availableSql(u"Q"_s, u"V"_s), u"Q - V"_s);
+    EXPECT_EQ(availableSql(u"Q"_s, u"V"_s, {u"C"_s, u"R"_s}), u"Q - V - C - R"_s);
+}

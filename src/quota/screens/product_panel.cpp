@@ -371,8 +371,8 @@ void ProductPanel::antesDeAceitar()
         return p.fieldByName(QString::fromLatin1(name)).asFloat();
     };
     p.setValue(u"QUANTIDADE_DISPO"_s,
-               f("QUANTIDADE") - f("QUANTIDADE_CAMPANHA") - f("QUANTIDADE_VENDA"));
-    p.setValue(u"PESO_DISPO"_s, f("PESO") - f("PESO_CAMPANHA") - f("PESO_VENDA"));
+               available(f("QUANTIDADE"), f("QUANTIDADE_VENDA"), f("QUANTIDADE_CAMPANHA")));
+    p.setValue(u"PESO_DISPO"_s, available(f("PESO"), f("PESO_VENDA"), f("PESO_CAMPANHA")));
 }
 
 } // namespace cota::quota

@@ -2,6 +2,8 @@
 
 #include "tables.h"
 
+#include "quota/rules.h"
+
 #include "db/dialect.h"
 
 namespace cota::quota::statements::detail {
@@ -14,13 +16,21 @@ namespace {
 // area without a row shows empty amounts.
 QString distribuicaoColunas(const QString &alias)
 {
-    return u"       %1.QUANTIDADE_INICIAL, %1.QUANTIDADE_REALOCADA, %1.VENDIDO,"
-           "       %1.QUANTIDADE_INICIAL - %1.VENDIDO QUANTIDADE_DISPONIVEL,"
-           "       (%1.QUANTIDADE_INICIAL - %1.VENDIDO) * COALESCE(PR.PESO_LIQUIDO, 0) "
-           "PESO_DISPONIVEL,"
-           "       %1.QUANTIDADE_INICIAL * COALESCE(PR.PESO_LIQUIDO, 0) PESO_INICIAL,"
-           "       %1.QUANTIDADE_REALOCADA * COALESCE(PR.PESO_LIQUIDO, 0) PESO_REALOCADO,"
-           "       %1.VENDIDO * COALESCE(PR.PESO_LIQUIDO, 0) PESO_VENDIDO"_s.arg(alias);
+    const QString disponivel = availableSql(u"%1.QUANTIDADE_INICIAL"_s, u"%1.VENDIDO"_s);
+    const QString colunas =
+        u"       %1.QUANTIDADE_INICIAL, %1.QUANTIDADE_REALOCADA, %1.VENDIDO,"_s + u"       "_s +
+        disponivel + u" QUANTIDADE_DISPONIVEL,"_s + u"       ("_s + disponivel +
+        u") * COALESCE(PR.PESO_LIQUIDO, 0) PESO_DISPONIVEL,"
+        "       %1.QUANTIDADE_INICIAL * COALESCE(PR.PESO_LIQUIDO, 0) PESO_INICIAL,"
+        "       %1.QUANTIDADE_REALOCADA * COALESCE(PR.PESO_LIQUIDO, 0) PESO_REALOCADO,"
+        "       %1.VENDIDO * COALESCE(PR.PESO_LIQUIDO, 0) PESO_VENDIDO"_s;
+    return colunas.arg(alias);
+}
+
+// The balance of a stored region (sector) row, a missing amount counted 0.
+QString areaDisponivel()
+{
+    return availableSql(u"COALESCE(D.QUANTIDADE_INICIAL, 0)"_s, u"COALESCE(D.VENDIDO, 0)"_s);
 }
 
 QString distribuicaoJuncao(Distribution d, const QString &alias, const QString &area)
@@ -90,6 +100,13 @@ QStringList products()
         return u"   AND CAST(:TIPO_COTACAO AS VARCHAR(20)) = '"_s + m + u'\'';
     };
 
+    // a product row's balance: its quota less what is sold and what campaigns reserve of it
+    const QString quantidadeDisponivel =
+        availableSql(u"COALESCE(DP.QUANTIDADE, 0)"_s, u"COALESCE(DP.QUANTIDADE_VENDA, 0)"_s,
+                     {u"COALESCE(DP.QUANTIDADE_CAMPANHA, 0)"_s, u"COALESCE(RES.QUANTIDADE, 0)"_s});
+    const QString distribuidoDisponivel =
+        availableSql(u"COALESCE(DIST.QUANTIDADE, 0)"_s, u"COALESCE(DIST.VENDIDO, 0)"_s);
+
     const QString produtoComum =
         codigo +
         u"       COALESCE(DP.QUANTIDADE, 0) QUANTIDADE, COALESCE(DP.PESO, 0) PESO,"
@@ -97,13 +114,11 @@ QStringList products()
         "       COALESCE(DP.PESO_VENDA, 0) PESO_VENDA,"
         "       COALESCE(DP.QUANTIDADE_CAMPANHA, 0) + COALESCE(RES.QUANTIDADE, 0) "
         "QUANTIDADE_CAMPANHA,"
-        "       COALESCE(DP.PESO_CAMPANHA, 0) + COALESCE(RES.PESO, 0) PESO_CAMPANHA,"
-        "       COALESCE(DP.QUANTIDADE, 0) - COALESCE(DP.QUANTIDADE_VENDA, 0)"
-        "         - COALESCE(DP.QUANTIDADE_CAMPANHA, 0) - COALESCE(RES.QUANTIDADE, 0) "
-        "QUANTIDADE_DISPO,"
-        "       COALESCE(DP.PESO, 0) - COALESCE(DP.PESO_VENDA, 0)"
-        "         - COALESCE(DP.PESO_CAMPANHA, 0) - COALESCE(RES.PESO, 0) PESO_DISPO,"_s +
-        chaves + produtos + produtoDaCota + reserva + daCota + modo(u"P"_s) +
+        "       COALESCE(DP.PESO_CAMPANHA, 0) + COALESCE(RES.PESO, 0) PESO_CAMPANHA,"_s +
+        u"       "_s + quantidadeDisponivel + u" QUANTIDADE_DISPO,"_s + u"       "_s +
+        availableSql(u"COALESCE(DP.PESO, 0)"_s, u"COALESCE(DP.PESO_VENDA, 0)"_s,
+                     {u"COALESCE(DP.PESO_CAMPANHA, 0)"_s, u"COALESCE(RES.PESO, 0)"_s}) +
+        u" PESO_DISPO,"_s + chaves + produtos + produtoDaCota + reserva + daCota + modo(u"P"_s) +
         u"   AND :ID_CAMPANHA_FIFO = 0"_s;
 
     // a campaign quota lists only its own rows; its weight column is the row's alone
@@ -114,13 +129,11 @@ QStringList products()
         "       COALESCE(DP.PESO_VENDA, 0) PESO_VENDA,"
         "       COALESCE(DP.QUANTIDADE_CAMPANHA, 0) + COALESCE(RES.QUANTIDADE, 0) "
         "QUANTIDADE_CAMPANHA,"
-        "       COALESCE(DP.PESO_CAMPANHA, 0) PESO_CAMPANHA,"
-        "       COALESCE(DP.QUANTIDADE, 0) - COALESCE(DP.QUANTIDADE_VENDA, 0)"
-        "         - COALESCE(DP.QUANTIDADE_CAMPANHA, 0) - COALESCE(RES.QUANTIDADE, 0) "
-        "QUANTIDADE_DISPO,"
-        "       COALESCE(DP.PESO, 0) - COALESCE(DP.PESO_VENDA, 0)"
-        "         - COALESCE(DP.PESO_CAMPANHA, 0) PESO_DISPO,"_s +
-        chaves + produtos +
+        "       COALESCE(DP.PESO_CAMPANHA, 0) PESO_CAMPANHA,"_s +
+        u"       "_s + quantidadeDisponivel + u" QUANTIDADE_DISPO,"_s + u"       "_s +
+        availableSql(u"COALESCE(DP.PESO, 0)"_s, u"COALESCE(DP.PESO_VENDA, 0)"_s,
+                     {u"COALESCE(DP.PESO_CAMPANHA, 0)"_s}) +
+        u" PESO_DISPO,"_s + chaves + produtos +
         u"  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"
         "    ON DP.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO"
         "   AND DP.ID_DISPONIBILIDADE_VENDA = :ID_DISPONIBILIDADE_VENDA"
@@ -136,11 +149,10 @@ QStringList products()
                "       COALESCE(DIST.QUANTIDADE, 0) * COALESCE(PR.PESO_LIQUIDO, 0) PESO,"
                "       COALESCE(DIST.VENDIDO, 0) QUANTIDADE_VENDA,"
                "       COALESCE(DIST.VENDIDO, 0) * COALESCE(PR.PESO_LIQUIDO, 0) PESO_VENDA,"
-               "       0 QUANTIDADE_CAMPANHA, 0 PESO_CAMPANHA,"
-               "       COALESCE(DIST.QUANTIDADE, 0) - COALESCE(DIST.VENDIDO, 0) QUANTIDADE_DISPO,"
-               "       (COALESCE(DIST.QUANTIDADE, 0) - COALESCE(DIST.VENDIDO, 0))"
-               "         * COALESCE(PR.PESO_LIQUIDO, 0) PESO_DISPO,"_s +
-               chaves + produtos + produtoDaCota +
+               "       0 QUANTIDADE_CAMPANHA, 0 PESO_CAMPANHA,"_s +
+               u"       "_s + distribuidoDisponivel + u" QUANTIDADE_DISPO,"_s + u"       ("_s +
+               distribuidoDisponivel + u") * COALESCE(PR.PESO_LIQUIDO, 0) PESO_DISPO,"_s + chaves +
+               produtos + produtoDaCota +
                u"  LEFT JOIN (SELECT D.ID_DISPONIBILIDADE_PRODUTO,"
                "                    SUM(COALESCE(D.QUANTIDADE_INICIAL, 0)) QUANTIDADE,"
                "                    SUM(COALESCE(D.VENDIDO, 0)) VENDIDO"
@@ -207,9 +219,8 @@ QStringList storedArea(Distribution distribution)
         u"SELECT D.QUANTIDADE_INICIAL, D.VENDIDO,"_s,
         u"       D.QUANTIDADE_INICIAL * COALESCE(PR.PESO_LIQUIDO, 0) PESO_INICIAL,"_s,
         u"       D.VENDIDO * COALESCE(PR.PESO_LIQUIDO, 0) PESO_VENDIDO,"_s,
-        u"       COALESCE(D.QUANTIDADE_INICIAL, 0) - COALESCE(D.VENDIDO, 0) QUANTIDADE_DISPONIVEL,"_s,
-        u"       (COALESCE(D.QUANTIDADE_INICIAL, 0) - COALESCE(D.VENDIDO, 0))"_s,
-        u"         * COALESCE(PR.PESO_LIQUIDO, 0) PESO_DISPONIVEL"_s,
+        u"       "_s + areaDisponivel() + u" QUANTIDADE_DISPONIVEL,"_s,
+        u"       ("_s + areaDisponivel() + u") * COALESCE(PR.PESO_LIQUIDO, 0) PESO_DISPONIVEL"_s,
         u"  FROM "_s + t.table + u" D"_s,
         u"  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
         u"    ON DP.ID_DISPONIBILIDADE_PRODUTO = D.ID_DISPONIBILIDADE_PRODUTO"_s,
@@ -227,9 +238,8 @@ QStringList productTotals(Distribution distribution)
         u"       SUM(COALESCE(D.QUANTIDADE_INICIAL, 0) * COALESCE(PR.PESO_LIQUIDO, 0)) PESO,"_s,
         u"       SUM(COALESCE(D.VENDIDO, 0)) QUANTIDADE_VENDA,"_s,
         u"       SUM(COALESCE(D.VENDIDO, 0) * COALESCE(PR.PESO_LIQUIDO, 0)) PESO_VENDA,"_s,
-        u"       SUM(COALESCE(D.QUANTIDADE_INICIAL, 0) - COALESCE(D.VENDIDO, 0)) QUANTIDADE_DISPO,"_s,
-        u"       SUM((COALESCE(D.QUANTIDADE_INICIAL, 0) - COALESCE(D.VENDIDO, 0))"_s,
-        u"           * COALESCE(PR.PESO_LIQUIDO, 0)) PESO_DISPO,"_s,
+        u"       SUM("_s + areaDisponivel() + u") QUANTIDADE_DISPO,"_s,
+        u"       SUM(("_s + areaDisponivel() + u") * COALESCE(PR.PESO_LIQUIDO, 0)) PESO_DISPO,"_s,
         u"       DP.ID_DISPONIBILIDADE_PRODUTO"_s,
         u"  FROM "_s + distributionTable(distribution).table + u" D"_s,
         u"  JOIN VARGO_VEN.DISPONIBILIDADE_PRODUTO DP"_s,
