@@ -158,22 +158,18 @@ int import(const std::vector<std::string> &args)
     ErpConnection connection(options);
     db::Database &db = connection.db();
     auto session = openQuota(db, id);
-    const auto layout = session.importLayout();
-    if (!layout)
-        throw Refused(Texts::tr("a empresa da cota %1 não tem modo de cota que importe planilhas "
-                                "(COTA_ESTOQUE_SEGMENTAR \"%2\")")
-                          .arg(id, session.parameters().mode));
-    // what the detail screen shows read-only, it does not import into either
-    if (session.readOnly() != quota::ReadOnlyReason::None)
-        throw Refused(session.readOnlyText());
-    if (session.hasProductRows() && !overwrite)
-        throw Refused(Texts::tr("a cota %1 já tem produtos com cota informada; use --overwrite "
-                                "para sobrepor as quantidades")
-                          .arg(id));
 
+    // the session refuses what the detail screen would not import (a quota it shows read-only,
+    // a mode that imports nothing) and asks before it overwrites, as the screen asks
     quota::ImportRequest request;
     request.file = file;
-    request.overwrite = [] { return true; }; // answered by --overwrite above
+    request.overwrite = [&] {
+        if (!overwrite)
+            throw Refused(Texts::tr("a cota %1 já tem produtos com cota informada; use "
+                                    "--overwrite para sobrepor as quantidades")
+                              .arg(id));
+        return true;
+    };
     std::unique_ptr<TerminalProgress> progress;
     if (isatty(STDERR_FILENO)) {
         progress = std::make_unique<TerminalProgress>();
@@ -183,8 +179,7 @@ int import(const std::vector<std::string> &args)
     quota::Inconsistencies inconsistencies;
     if (dryRun)
         return printPreview(session, request, inconsistencies, file);
-    // every write of the command is one transaction: a refusal or a failure leaves nothing
-    db::Transaction transaction(db);
+    // the import is one unit of work of the session: a refusal or a failure leaves nothing
     quota::QuotaImport importer(db, inconsistencies);
     try {
         session.applyImport(request, importer);
@@ -208,13 +203,12 @@ int import(const std::vector<std::string> &args)
         }
         out += '\n';
     }
-    transaction.commit();
     write(out);
     if (!importer.refused().empty()) {
         std::fprintf(stderr, "cota import: %s\n",
                      quota::refusedQuantitiesText(importer.refused()).toStdString().c_str());
     }
-    const QString written = *layout == quota::ImportLayout::Products
+    const QString written = session.importLayout() == quota::ImportLayout::Products
                                 ? Texts::tr("%1 linha(s) gravada(s) na cota %2")
                                 : Texts::tr("%1 quantidade(s) gravada(s) na cota %2");
     print(stderr,

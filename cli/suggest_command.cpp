@@ -92,11 +92,10 @@ int suggest(const std::vector<std::string> &args)
     if (dryRun) {
         done = session.previewSuggestion(request, inconsistencies);
     } else {
-        // every write of the command is one transaction: a refusal or a failure leaves nothing
-        db::Transaction transaction(db);
+        // the suggestion is one unit of work of the session: a refusal or a failure leaves
+        // nothing
         quota::QuotaSuggestion suggestion(db, inconsistencies);
         done = session.applySuggestion(request, suggestion);
-        transaction.commit();
     }
     write(previewRowsText(done));
     const QString summary =

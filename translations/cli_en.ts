@@ -235,10 +235,6 @@ Columns per region (sector): linha produto regiao (setor) data usuario campo ant
         <translation>name the spreadsheet file</translation>
     </message>
     <message>
-        <source>a empresa da cota %1 não tem modo de cota que importe planilhas (COTA_ESTOQUE_SEGMENTAR &quot;%2&quot;)</source>
-        <translation>the company of quota %1 has no quota mode that imports spreadsheets (COTA_ESTOQUE_SEGMENTAR &quot;%2&quot;)</translation>
-    </message>
-    <message>
         <source>a cota %1 já tem produtos com cota informada; use --overwrite para sobrepor as quantidades</source>
         <translation>quota %1 already has products with a quota entered; use --overwrite to overwrite the quantities</translation>
     </message>

@@ -237,10 +237,6 @@ Columnas por región (sector): linha produto regiao (setor) data usuario campo a
         <translation>indique el archivo de la hoja de cálculo</translation>
     </message>
     <message>
-        <source>a empresa da cota %1 não tem modo de cota que importe planilhas (COTA_ESTOQUE_SEGMENTAR &quot;%2&quot;)</source>
-        <translation>la empresa de la cuota %1 no tiene un modo de cuota que importe hojas de cálculo (COTA_ESTOQUE_SEGMENTAR &quot;%2&quot;)</translation>
-    </message>
-    <message>
         <source>a cota %1 já tem produtos com cota informada; use --overwrite para sobrepor as quantidades</source>
         <translation>la cuota %1 ya tiene productos con cuota informada; use --overwrite para sobrescribir las cantidades</translation>
     </message>

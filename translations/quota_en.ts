@@ -308,10 +308,6 @@
         <translation>Quota %1 can no longer be changed: the company has a quota on this date or later.</translation>
     </message>
     <message>
-        <source>A empresa da cota não tem modo de cota que importe planilhas.</source>
-        <translation>The quota&apos;s company has no quota mode that imports workbooks.</translation>
-    </message>
-    <message>
         <source>A cota %1 não pode ser alterada: o usuário não tem permissão para alterar registros (NO_UPDATE).</source>
         <translation>Quota %1 cannot be changed: the user may not change records (NO_UPDATE).</translation>
     </message>
@@ -326,6 +322,10 @@
     <message>
         <source>A cota %1 foi excluída por outro usuário.</source>
         <translation>Quota %1 was deleted by another user.</translation>
+    </message>
+    <message>
+        <source>A empresa da cota %1 não tem modo de cota que importe planilhas (COTA_ESTOQUE_SEGMENTAR &quot;%2&quot;).</source>
+        <translation>The company of quota %1 has no quota mode that imports workbooks (COTA_ESTOQUE_SEGMENTAR &quot;%2&quot;).</translation>
     </message>
 </context>
 <context>

@@ -308,10 +308,6 @@
         <translation>La cuota %1 ya no puede ser modificada: existe una cuota de la empresa en esta fecha o posterior.</translation>
     </message>
     <message>
-        <source>A empresa da cota não tem modo de cota que importe planilhas.</source>
-        <translation>La empresa de la cuota no tiene modo de cuota que importe planillas.</translation>
-    </message>
-    <message>
         <source>A cota %1 não pode ser alterada: o usuário não tem permissão para alterar registros (NO_UPDATE).</source>
         <translation>La cuota %1 no puede ser modificada: el usuario no tiene permiso para modificar registros (NO_UPDATE).</translation>
     </message>
@@ -326,6 +322,10 @@
     <message>
         <source>A cota %1 foi excluída por outro usuário.</source>
         <translation>La cuota %1 fue eliminada por otro usuario.</translation>
+    </message>
+    <message>
+        <source>A empresa da cota %1 não tem modo de cota que importe planilhas (COTA_ESTOQUE_SEGMENTAR &quot;%2&quot;).</source>
+        <translation>La empresa de la cuota %1 no tiene modo de cuota que importe planillas (COTA_ESTOQUE_SEGMENTAR &quot;%2&quot;).</translation>
     </message>
 </context>
 <context>

@@ -131,8 +131,10 @@ ImportLayout QuotaSession::writableLayout() const
     const auto layout = importLayout();
     if (!layout)
         throw QuotaRefused(QCoreApplication::translate(
-            "cota::quota::QuotaSession",
-            "A empresa da cota não tem modo de cota que importe planilhas."));
+                               "cota::quota::QuotaSession",
+                               "A empresa da cota %1 não tem modo de cota que importe planilhas "
+                               "(COTA_ESTOQUE_SEGMENTAR \"%2\").")
+                               .arg(QString::number(m_header.quota.id, 'f', 0), m_parameters.mode));
     return *layout;
 }
 
