@@ -165,6 +165,13 @@ StoredArea QuotaSession::storeArea(ProductKey product, AreaKey area, double type
     return out;
 }
 
+void QuotaSession::saveShownRows(const PassInput &input, Inconsistencies &inconsistencies,
+                                 PassProgress *progress)
+{
+    requireStillStored();
+    SavePass(*m_db, inconsistencies).run(input, progress);
+}
+
 ImportInput QuotaSession::importInput(const ImportRequest &request) const
 {
     ImportInput input;

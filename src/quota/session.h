@@ -115,6 +115,13 @@ public:
     StoredArea storeArea(ProductKey product, AreaKey area, double typed, double known,
                          Conflict shown, const ConflictChoice &choose);
 
+    // Stores the rows a grid shows, as the input gives them (the save pass: the quota's product
+    // rows, or one product's region or sector rows); each chunk of the pass is kept as it is
+    // written. Refuses (QuotaGone) a quota another planner deleted. What the rows may hold is the
+    // screen's to offer: it lets nothing be typed into a quota that may not be changed.
+    void saveShownRows(const PassInput &input, Inconsistencies &inconsistencies,
+                       PassProgress *progress = nullptr);
+
     // The products the detail screen lists for the quota, of one line (0: every line), by code.
     QHash<QString, ProductKey> listedProducts(double line = 0) const;
     // The regions (sectors) of the company's split that the user sees; none per product.

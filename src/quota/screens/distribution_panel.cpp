@@ -277,7 +277,7 @@ void DistributionPanel::grava(Distribution distribution, const QuotaRef &quota,
                                 .readWeight = QVariant()};
             });
             input.resolveConflicts = &perguntaConflitos;
-            SavePass(q.database(), inconsistencies).run(input);
+            m_sessao().saveShownRows(input, inconsistencies);
         },
         [grid] { grid->clearRowFilter(); });
 }

@@ -4,6 +4,7 @@
 
 #include "quota/quota_reads.h"
 #include "quota/rules.h"
+#include "quota/session.h"
 #include "quota/statements/detail.h"
 
 #include "db/database.h"
@@ -272,7 +273,8 @@ QString ProductPanel::descricao() const
     return Q_Produto->value(u"DESCRICAO"_s).toString();
 }
 
-void ProductPanel::grava(const QuotaRef &quota, bool porProduto, Inconsistencies &inconsistencies)
+void ProductPanel::grava(QuotaSession &sessao, const QuotaRef &quota, bool porProduto,
+                         Inconsistencies &inconsistencies)
 {
     widgets::LongWork::keepPainting();
     pnlAguarde->start(tr("Aguarde, filtrando os produtos ..."));
@@ -287,7 +289,7 @@ void ProductPanel::grava(const QuotaRef &quota, bool porProduto, Inconsistencies
             input.totalsOfAreas = !porProduto;
             input.resolveConflicts = &perguntaConflitos;
             PanelProgress progress(pnlAguarde);
-            SavePass(Q_Produto->database(), inconsistencies).run(input, &progress);
+            sessao.saveShownRows(input, inconsistencies, &progress);
         },
         [this] {
             grdProdutos->clearRowFilter();

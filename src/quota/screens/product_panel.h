@@ -27,6 +27,8 @@ class ProgressPanel;
 
 namespace cota::quota {
 
+class QuotaSession;
+
 struct ProductTotals;
 
 // The products of the quota detail: the line filter and the dynamic filters above the banded
@@ -88,10 +90,12 @@ public:
     ProductKey produto() const;
     QVariant codigo() const;
     QString descricao() const;
-    // The save pass of the rows the list shows, its progress in the progress panel; in product
-    // mode (porProduto) each row's quota as read goes with it, else the product quotas are the
-    // totals of their areas. Items below what is sold go to inconsistencies.
-    void grava(const QuotaRef &quota, bool porProduto, Inconsistencies &inconsistencies);
+    // The save pass of the rows the list shows, through the quota's session, its progress in
+    // the progress panel; in product mode (porProduto) each row's quota as read goes with it,
+    // else the product quotas are the totals of their areas. Items below what is sold go to
+    // inconsistencies.
+    void grava(QuotaSession &sessao, const QuotaRef &quota, bool porProduto,
+               Inconsistencies &inconsistencies);
 
     // Enter in the quota column goes down to the same column of the next product.
     bool teclaEnter(QKeyEvent *event);

@@ -247,7 +247,8 @@ void TF_CotaEstoqueComercialDetalhe::GravaProdutos()
     // against what others stored as they are typed
     comFechamento(
         [this] {
-            produtos->grava(cotaGravada(), distribuicaoDaCota() == Distribution::None, m_itens);
+            produtos->grava(sessao(), cotaGravada(), distribuicaoDaCota() == Distribution::None,
+                            m_itens);
         },
         [this] { listaItens(); });
 }
