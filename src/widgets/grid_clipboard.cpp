@@ -1,11 +1,14 @@
-// The data grid's paste: a block copied from a spreadsheet lands as a block, each cell as if typed.
+#include "grid_clipboard.h"
 
 #include "data_grid.h"
-
+#include "grid_editing.h"
+#include "grid_layout.h"
 #include "pasted_figures.h"
 
 #include "services/dialogs.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 
 #include <algorithm>
@@ -15,35 +18,45 @@ namespace cota::widgets {
 
 using namespace Qt::Literals::StringLiterals;
 
-QString DataGrid::rowCaption(int dataSetRow) const
+GridClipboard::GridClipboard(DataGrid &grid, DataSetModel &model, GridFilterProxy &proxy,
+                             GridEditing &editing, const GridLayout &layout)
+    : m_grid(grid)
+    , m_model(model)
+    , m_proxy(proxy)
+    , m_editing(editing)
+    , m_layout(layout)
+{}
+
+QString GridClipboard::rowCaption(int dataSetRow) const
 {
     if (m_rowCaption)
         return m_rowCaption(dataSetRow);
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        if (!isColumnHidden(c))
-            return m_model->index(dataSetRow, c).data().toString();
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        if (!m_grid.isColumnHidden(c))
+            return m_model.index(dataSetRow, c).data().toString();
     }
     return {};
 }
 
-void DataGrid::notePasted(const QString &note)
+void GridClipboard::notePasted(const QString &note)
 {
     if (m_pasting)
-        m_pasteNotes.append(
-            tr("Linha %1 (%2): %3").arg(m_pasteLine + 1).arg(rowCaption(m_pasteRow), note));
+        m_pasteNotes.append(DataGrid::tr("Linha %1 (%2): %3")
+                                .arg(m_pasteLine + 1)
+                                .arg(rowCaption(m_pasteRow), note));
 }
 
-QList<int> DataGrid::pasteColumns(int first, qsizetype count) const
+QList<int> GridClipboard::pasteColumns(int first, qsizetype count) const
 {
     QList<int> columns;
     if (count <= 0)
         return columns;
     columns.append(first);
-    const QHeaderView *header = horizontalHeader();
+    const QHeaderView *header = m_grid.horizontalHeader();
     for (int visual = header->visualIndex(first) + 1;
          visual < header->count() && columns.size() < count; ++visual) {
         const int logical = header->logicalIndex(visual);
-        if (!isColumnHidden(logical))
+        if (!m_grid.isColumnHidden(logical))
             columns.append(logical);
     }
     return columns;
@@ -61,24 +74,30 @@ qsizetype widest(const QList<QStringList> &rows)
 
 } // namespace
 
-bool DataGrid::canPaste(const QString &text) const
+bool GridClipboard::canPaste(const QString &text) const
 {
-    const QModelIndex start = currentIndex();
-    const db::DataSet *ds = dataSet();
-    if (!ds || !ds->isActive() || !start.isValid() || isReadOnly())
+    const QModelIndex start = m_grid.currentIndex();
+    const db::DataSet *ds = m_grid.dataSet();
+    if (!ds || !ds->isActive() || !start.isValid() || m_model.isReadOnly())
         return false;
     const QList<int> columns = pasteColumns(start.column(), widest(pastedRows(text)));
     return std::any_of(columns.cbegin(), columns.cend(), [&](int column) {
-        return bool(m_proxy->index(start.row(), column).flags() & Qt::ItemIsEditable);
+        return bool(m_proxy.index(start.row(), column).flags() & Qt::ItemIsEditable);
     });
 }
 
-void DataGrid::paste(const QString &text)
+void GridClipboard::pasteClipboard()
+{
+    if (const QClipboard *clipboard = QGuiApplication::clipboard())
+        paste(clipboard->text());
+}
+
+void GridClipboard::paste(const QString &text)
 {
     if (!canPaste(text))
         return;
-    const QModelIndex start = currentIndex();
-    db::DataSet *ds = dataSet();
+    const QModelIndex start = m_grid.currentIndex();
+    db::DataSet *ds = m_grid.dataSet();
     const QList<QStringList> rows = pastedRows(text);
     const QList<int> columns = pasteColumns(start.column(), widest(rows));
     QStringList cells;
@@ -100,14 +119,14 @@ void DataGrid::paste(const QString &text)
     qsizetype beyondRows = 0;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const int line = start.row() + int(r);
-        while (line >= m_proxy->rowCount() && m_proxy->canFetchMore({}))
-            m_proxy->fetchMore({});
-        if (line >= m_proxy->rowCount()) {
+        while (line >= m_proxy.rowCount() && m_proxy.canFetchMore({}))
+            m_proxy.fetchMore({});
+        if (line >= m_proxy.rowCount()) {
             for (qsizetype left = r; left < rows.size(); ++left)
                 beyondRows += rows.at(left).size();
             break;
         }
-        targets.append({line, dataSetRow(line)});
+        targets.append({line, m_grid.dataSetRow(line)});
     }
 
     m_pasting = true;
@@ -131,34 +150,35 @@ void DataGrid::paste(const QString &text)
                     continue;
                 }
                 const int column = columns.at(c);
-                const QModelIndex index = m_model->index(target.record, column);
+                const QModelIndex index = m_model.index(target.record, column);
                 QVariant value = cell;
                 QString why;
                 if (!(index.flags() & Qt::ItemIsEditable)) {
-                    why = tr("A coluna \"%1\" não pode ser alterada.").arg(columnTitle(column));
+                    why = DataGrid::tr("A coluna \"%1\" não pode ser alterada.")
+                              .arg(m_layout.columnTitle(column));
                 } else {
-                    const int field = m_model->fieldIndex(column);
+                    const int field = m_model.fieldIndex(column);
                     if (field >= 0 && ds->field(field).type() == db::FieldType::Number) {
                         if (const std::optional<double> figure = readPastedFigure(cell, mark))
                             value = *figure;
                         else
-                            why = invalidText(column, cell);
+                            why = m_editing.invalidText(column, cell);
                     }
                     if (why.isEmpty())
-                        why = refusal(column, value);
+                        why = m_editing.refusal(column, value);
                 }
                 if (!why.isEmpty()) {
-                    m_pasteNotes.append(tr("Linha %1 (%2): \"%3\" - %4")
+                    m_pasteNotes.append(DataGrid::tr("Linha %1 (%2): \"%3\" - %4")
                                             .arg(target.line + 1)
                                             .arg(rowCaption(target.record), cell.left(40), why));
                     continue;
                 }
-                if (const QModelIndex shown = m_proxy->mapFromSource(index); shown.isValid())
-                    setCurrentIndex(shown);
-                m_model->setData(index, value, Qt::EditRole);
+                if (const QModelIndex shown = m_proxy.mapFromSource(index); shown.isValid())
+                    m_grid.setCurrentIndex(shown);
+                m_model.setData(index, value, Qt::EditRole);
                 ++written;
             }
-            if (m_postOnEdit && editing())
+            if (m_editing.postOnEdit() && editing())
                 ds->post();
             pasted += written;
         } catch (...) {
@@ -174,22 +194,22 @@ void DataGrid::paste(const QString &text)
     // what was refused and what the rows' checks noted, in the order of the rows
     QStringList lines = std::exchange(m_pasteNotes, {});
     if (beyondColumns > 0)
-        lines.append(tr("%1 valor(es) além da última coluna.").arg(beyondColumns));
+        lines.append(DataGrid::tr("%1 valor(es) além da última coluna.").arg(beyondColumns));
     if (beyondRows > 0)
-        lines.append(tr("%1 valor(es) além da última linha.").arg(beyondRows));
+        lines.append(DataGrid::tr("%1 valor(es) além da última linha.").arg(beyondRows));
     if (!lines.isEmpty()) {
         constexpr int Shown = 30;
         if (lines.size() > Shown) {
             const qsizetype more = lines.size() - (Shown - 1);
             lines = lines.mid(0, Shown - 1);
-            lines.append(tr("... e mais %1.").arg(more));
+            lines.append(DataGrid::tr("... e mais %1.").arg(more));
         }
         services::dialogs().warning(
-            tr("%1 de %2 valor(es) colado(s).").arg(pasted).arg(cells.size()) + u"\n\n"_s +
-            lines.join(u'\n'));
+            DataGrid::tr("%1 de %2 valor(es) colado(s).").arg(pasted).arg(cells.size()) +
+            u"\n\n"_s + lines.join(u'\n'));
     }
     if (error)
-        raiseLater(error);
+        m_grid.raiseLater(error);
 }
 
 } // namespace cota::widgets
