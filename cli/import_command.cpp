@@ -163,6 +163,7 @@ int import(const std::vector<std::string> &args)
     // a mode that imports nothing) and asks before it overwrites, as the screen asks
     quota::ImportRequest request;
     request.file = file;
+    request.whole = true; // a stopped import writes nothing
     request.overwrite = [&] {
         if (!overwrite)
             throw Refused(Texts::tr("a cota %1 já tem produtos com cota informada; use "
@@ -179,7 +180,8 @@ int import(const std::vector<std::string> &args)
     quota::Inconsistencies inconsistencies;
     if (dryRun)
         return printPreview(session, request, inconsistencies, file);
-    // the import is one unit of work of the session: a refusal or a failure leaves nothing
+    // the import is one unit of work of the session, kept whole: a stop, a refusal or a failure
+    // leaves nothing
     quota::QuotaImport importer(db, inconsistencies);
     try {
         session.applyImport(request, importer);

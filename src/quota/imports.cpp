@@ -256,9 +256,10 @@ QString cellText(const sheets::CellValue &value)
     return value.type == sheets::CellType::Empty ? QString() : fromUtf8(sheets::valueText(value));
 }
 
-std::unique_ptr<sheets::Workbook> loadWorkbook(const QString &file)
+// The workbook of the import, its first sheet read.
+std::unique_ptr<sheets::Workbook> workbookOf(const ImportInput &input)
 {
-    return sheets::Workbook::loadFile(file.toStdString());
+    return input.read ? input.read(input.file) : readImportWorkbook(input.file);
 }
 
 // The product grid as the detail screen exports it, in whatever language its titles are: a band
@@ -356,6 +357,13 @@ QuotaImport::Catalogue QuotaImport::readCatalogue(const QuotaRef &quota, const Q
              .rows)
         catalogue.sold.insert(r.at(0).toString(), {number(r.at(1)), number(r.at(2))});
     return catalogue;
+}
+
+std::unique_ptr<sheets::Workbook> readImportWorkbook(const QString &file)
+{
+    std::unique_ptr<sheets::Workbook> workbook = sheets::Workbook::loadFile(file.toStdString());
+    workbook->sheet(0);
+    return workbook;
 }
 
 QuotaImport::QuotaImport(db::Database &database, Inconsistencies &inconsistencies)
@@ -474,7 +482,7 @@ void QuotaImport::products(const ImportInput &input)
                                                       "Aguarde, filtrando os produtos ..."));
         progress->position(15);
     }
-    const std::unique_ptr<sheets::Workbook> workbook = loadWorkbook(input.file);
+    const std::unique_ptr<sheets::Workbook> workbook = workbookOf(input);
     const sheets::Sheet &sheet = workbook->sheet(0);
     if (progress) {
         progress->position(33);
@@ -816,7 +824,7 @@ void QuotaImport::writePending(const ImportInput &input, Distribution distributi
 
 void QuotaImport::sectors(const ImportInput &input)
 {
-    const std::unique_ptr<sheets::Workbook> workbook = loadWorkbook(input.file);
+    const std::unique_ptr<sheets::Workbook> workbook = workbookOf(input);
     const sheets::Sheet &sheet = workbook->sheet(0);
     refuseProductGrid(sheet, Distribution::Sector);
     if (!askOverwrite(input))
@@ -908,7 +916,7 @@ void QuotaImport::regions(const ImportInput &input)
 {
     if (!askOverwrite(input))
         return;
-    const std::unique_ptr<sheets::Workbook> workbook = loadWorkbook(input.file);
+    const std::unique_ptr<sheets::Workbook> workbook = workbookOf(input);
     const sheets::Sheet &sheet = workbook->sheet(0);
     refuseProductGrid(sheet, Distribution::Region);
     const sheets::DecimalSettings &decimals = input.decimals;

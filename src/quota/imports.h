@@ -14,10 +14,15 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+namespace cota::sheets {
+class Workbook;
+}
 
 namespace cota::db {
 class Database;
@@ -240,6 +245,12 @@ struct ImportPreview
 };
 
 // What an import is given.
+// Reads the workbook of an import with its first sheet: the part of an import that needs no
+// database, which a screen runs beside its window. Throws sheets::WorkbookError.
+std::unique_ptr<sheets::Workbook> readImportWorkbook(const QString &file);
+// How an import gets its workbook: readImportWorkbook, run where the caller chooses.
+using WorkbookReader = std::function<std::unique_ptr<sheets::Workbook>(const QString &file)>;
+
 struct ImportInput
 {
     QuotaRef quota;
@@ -256,6 +267,8 @@ struct ImportInput
     QHash<double, QString> areaNames;
     ImportProgress *progress = nullptr;
     sheets::DecimalSettings decimals = sheets::userDecimalSettings();
+    // Reads the workbook; empty: readImportWorkbook, here.
+    WorkbookReader read;
 };
 
 // Whether two comparisons list the same rows with the same amounts and situations.

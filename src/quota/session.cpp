@@ -180,6 +180,7 @@ ImportInput QuotaSession::importInput(const ImportRequest &request) const
     input.overwrite = request.overwrite;
     input.progress = request.progress;
     input.decimals = request.decimals;
+    input.read = request.read;
     if (distribution() == Distribution::None)
         return input;
     // the products of the chosen line and the regions (sectors) the user sees, as the detail
@@ -234,7 +235,12 @@ ImportPreview QuotaSession::applyImport(const ImportRequest &request, QuotaImpor
                                         const ImportPreview *expected)
 {
     const ImportInput input = importInput(request);
+    std::optional<db::AtomicBlock> whole;
+    if (request.whole)
+        whole.emplace(*m_db);
     ImportPreview applied = importer.apply(writableLayout(), input, expected);
+    if (whole)
+        whole->commit();
     nameAreas(applied, input.areaNames);
     return applied;
 }

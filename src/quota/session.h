@@ -40,6 +40,11 @@ struct ImportRequest
     double line = 0;
     ImportProgress *progress = nullptr;
     sheets::DecimalSettings decimals = sheets::userDecimalSettings();
+    // Reads the workbook; empty: read on the caller's thread.
+    WorkbookReader read;
+    // An import that stops at a row keeps the rows written before it, as the screen then shows
+    // them; whole: it keeps nothing, as the command line promises.
+    bool whole = false;
 };
 
 // What a suggestion is asked to do.

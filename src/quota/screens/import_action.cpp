@@ -14,6 +14,8 @@
 #include "quota/session.h"
 #include "quota/suggestion.h"
 
+#include "sheets/workbook.h"
+
 #include "db/database.h"
 #include "db/query.h"
 #include "services/dialogs.h"
@@ -24,6 +26,9 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <chrono>
+#include <future>
 
 namespace cota::quota {
 
@@ -77,6 +82,16 @@ private:
     widgets::ProgressPanel *m_panel;
     QElapsedTimer m_sinceMessage;
 };
+
+// The workbook is read and parsed beside the window, which keeps painting meanwhile; it takes
+// no input, the import holding it at work.
+std::unique_ptr<sheets::Workbook> leAoLado(const QString &file)
+{
+    auto leitura = std::async(std::launch::async, [file] { return readImportWorkbook(file); });
+    while (leitura.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        widgets::LongWork::keepPainting();
+    return leitura.get();
+}
 
 const char *const TituloAbrir = QT_TRANSLATE_NOOP("cota::quota::ImportAction", "Abrir");
 // The product and sector layouts come as .xls, .xlsm or .xlsx; the region filter is set when
@@ -132,6 +147,7 @@ std::optional<ImportPreview> ImportAction::prepara(ImportRequest &request, const
         return std::nullopt;
     }
     m_tela.guarda();
+    request.read = &leAoLado;
     std::optional<bool> sobrepor;
     request.line = m_produtos.linhaListada();
     request.overwrite = [&sobrepor] {
