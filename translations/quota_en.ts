@@ -159,6 +159,10 @@
         <source>Processo Concluído!</source>
         <translation>Process Finished!</translation>
     </message>
+    <message>
+        <source>Aguarde, lendo a planilha ...</source>
+        <translation>Please wait, reading the workbook ...</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::ProductPanel</name>

@@ -159,6 +159,10 @@
         <source>Processo Concluído!</source>
         <translation>¡Proceso Concluido!</translation>
     </message>
+    <message>
+        <source>Aguarde, lendo a planilha ...</source>
+        <translation>Aguarde, leyendo la planilla ...</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::ProductPanel</name>

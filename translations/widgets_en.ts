@@ -62,4 +62,11 @@
         <translation>&apos;%1&apos; is not a valid date</translation>
     </message>
 </context>
+<context>
+    <name>cota::widgets::ProgressPanel</name>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
 </TS>

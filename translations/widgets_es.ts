@@ -62,4 +62,11 @@
         <translation>&apos;%1&apos; no es una fecha válida</translation>
     </message>
 </context>
+<context>
+    <name>cota::widgets::ProgressPanel</name>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
 </TS>

@@ -1,7 +1,9 @@
 #include "progress_panel.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace cota::widgets {
@@ -13,6 +15,7 @@ ProgressPanel::ProgressPanel(QWidget *parent)
     , m_caption(new QLabel(this))
     , m_bar(new QProgressBar(this))
     , m_message(new QLabel(this))
+    , m_cancel(new QPushButton(tr("Cancelar"), this))
 {
     setObjectName(u"Panel_Progress"_s);
     setFrameShape(QFrame::Box);
@@ -33,11 +36,27 @@ ProgressPanel::ProgressPanel(QWidget *parent)
     layout->addWidget(m_caption);
     layout->addWidget(m_bar);
     layout->addWidget(m_message);
+    m_cancel->setObjectName(u"btnCancelar"_s);
+    m_cancel->hide();
+    layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_cancelled = true;
+        m_cancel->setEnabled(false);
+    });
     setMinimumWidth(360);
     hide();
 }
 
 ProgressPanel::~ProgressPanel() = default;
+
+void ProgressPanel::startCancellable(const QString &caption)
+{
+    m_cancelled = false;
+    m_cancel->setEnabled(true);
+    m_cancel->show();
+    m_work = std::make_unique<LongWork>(this, m_cancel);
+    start(caption);
+}
 
 void ProgressPanel::start(const QString &caption)
 {
@@ -79,8 +98,16 @@ void ProgressPanel::setCaption(const QString &caption)
 void ProgressPanel::finish()
 {
     hide();
+    m_cancel->hide();
     m_work.reset(); // hands out what waits, the input given meanwhile dropped
     m_cursor.reset();
+}
+
+void ProgressPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        m_cancel->setText(tr("Cancelar"));
+    QFrame::changeEvent(event);
 }
 
 QString ProgressPanel::caption() const

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace cota::widgets {
 
@@ -23,6 +24,10 @@ public:
     ~ProgressPanel() override;
 
     void start(const QString &caption);
+    // The same with a Cancelar button, the one control of the window that takes input meanwhile:
+    // once pressed, cancelled() tells the work, which stops where it may.
+    void startCancellable(const QString &caption);
+    bool cancelled() const { return m_cancelled; }
     // Moves the bar (0 to 100) and shows the message, then lets the screen repaint.
     void step(int position, const QString &message);
     void finish();
@@ -33,6 +38,9 @@ public:
     QString message() const;
     int position() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 signals:
     // Each step, with the message it shows.
     void stepped(int position, const QString &message);
@@ -41,6 +49,8 @@ private:
     QLabel *m_caption;
     QProgressBar *m_bar;
     QLabel *m_message;
+    QPushButton *m_cancel;
+    bool m_cancelled = false;
     std::unique_ptr<DatabaseWaitCursor> m_cursor;
     std::unique_ptr<LongWork> m_work;
 };

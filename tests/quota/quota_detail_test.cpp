@@ -2234,6 +2234,76 @@ TEST_P(QuotaDetailImportTest, ClicksDuringLongWorkDoNothing)
                                                          u"103|9|9|7|7"_s, u"105|0|0|3|3"_s}));
 }
 
+// Cancelar on the progress panel while the preview runs: the preview stops, nothing is written or
+// shown, and the detail takes input again; the same import without it goes on as usual. Cancelar
+// is the one control that answers meanwhile.
+TEST_P(QuotaDetailImportTest, CancelarStopsThePreviewAndWritesNothing)
+{
+    for (const QString &m : {u"P"_s, u"S"_s}) {
+        SCOPED_TRACE(m.toStdString());
+        mode(m);
+        const QString path =
+            m == u"P"_s ? workbook(u"cota.xlsx"_s, {{"Código", "Descrição", "Quantidade", "Peso"},
+                                                    {101, "PALETA", 2, 0},
+                                                    {103, "PERNIL", 7, 0}})
+                        : workbook(u"setores.xlsx"_s,
+                                   {{"Código", "Descrição", "Quantidade", "Peso", "Setor", "Nome",
+                                     "Região", "Nome"},
+                                    {101, "PALETA", 6, 0, 1, "SUL", 11, "PORTO ALEGRE"}});
+        const QStringList before = products();
+        edit(1, [&](Detail &d) {
+            QPushButton *cancelar =
+                d.produtos->pnlAguarde->findChild<QPushButton *>(u"btnCancelar"_s);
+            ASSERT_NE(cancelar, nullptr);
+            QSignalSpy grava(d.B_Grava, &QAbstractButton::clicked);
+            bool pressed = false;
+            QTimer presser;
+            presser.setInterval(0);
+            QObject::connect(&presser, &QTimer::timeout, [&] {
+                if (pressed || !cancelar->isVisible())
+                    return;
+                pressed = true;
+                QTest::mouseClick(d.B_Grava, Qt::LeftButton); // the rest of the window waits
+                QTest::mouseClick(cancelar, Qt::LeftButton);
+            });
+            presser.start();
+            // the second round finds the rows of the first: the existence question may come
+            // before Cancelar is seen, and is then answered Yes
+            const bool rows = m != u"P"_s;
+            dialogs.clear();
+            dialogs.chooseFile(path);
+            if (rows)
+                dialogs.answer(services::Button::Yes);
+            QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+            presser.stop();
+            dialogs.clearAnswers();
+            EXPECT_TRUE(pressed);
+            EXPECT_EQ(grava.count(), 0);
+            EXPECT_TRUE(dialogs.texts().isEmpty() ||
+                        (rows && dialogs.texts() == QStringList{ImportQuestion}))
+                << dialogs.texts().join(u'\n').toStdString();
+            EXPECT_FALSE(d.produtos->pnlAguarde->isVisible());
+            EXPECT_FALSE(widgets::LongWork::running(&d)) << "the detail takes input again";
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            {
+                const auto other = erp->connect();
+                EXPECT_EQ(products(9001, &other->db()), before) << "nothing was written";
+            }
+
+            // without Cancelar the import runs to its end
+            dialogs.chooseFile(path);
+            if (rows)
+                dialogs.answer(services::Button::Yes);
+            answerPreview(true);
+            QTest::mouseClick(d.btnImportar, Qt::LeftButton);
+            EXPECT_FALSE(cancelar->isVisible());
+            closeDropping(d);
+        });
+        const auto other = erp->connect();
+        EXPECT_NE(products(9001, &other->db()), before) << "the second import wrote";
+    }
+}
+
 // Sugerir: the planner's weeks and factor, the preview of what the order book suggests, then
 // Aplicar. PALETA sold 6 and 3 on this weekday one and two weeks ago (and 50 in a cancelled
 // order): (6 + 3) / 2 x 1.5 = 6.75 becomes 7; PERNIL sold only three weeks ago, outside the two

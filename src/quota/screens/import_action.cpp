@@ -26,6 +26,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <chrono>
 #include <future>
@@ -81,6 +82,41 @@ public:
 private:
     widgets::ProgressPanel *m_panel;
     QElapsedTimer m_sinceMessage;
+};
+
+// Cancelar pressed on the panel while the preview runs: it stops where it stands and is undone
+// as a whole, as every preview is.
+struct ImportCancelled
+{
+};
+
+// The preview follows its captions on the panel and stops at the next step once Cancelar was
+// pressed; the window keeps painting at most twenty times a second.
+class PreviewProgress : public ImportProgress
+{
+public:
+    explicit PreviewProgress(widgets::ProgressPanel &panel)
+        : m_panel(panel)
+    {}
+    void caption(const QString &text) override
+    {
+        m_panel.setCaption(text);
+        check();
+    }
+    void position(int) override { check(); }
+    void message(const QString &) override { check(); }
+    void idle(int, int) override { check(); }
+
+private:
+    void check()
+    {
+        if (passou(m_since, 50))
+            widgets::LongWork::keepPainting();
+        if (m_panel.cancelled())
+            throw ImportCancelled();
+    }
+    widgets::ProgressPanel &m_panel;
+    QElapsedTimer m_since;
 };
 
 // The workbook is read and parsed beside the window, which keeps painting meanwhile; it takes
@@ -157,8 +193,19 @@ std::optional<ImportPreview> ImportAction::prepara(ImportRequest &request, const
     Inconsistencies listados;
     ImportPreview previa;
     {
-        widgets::DatabaseWaitCursor espera;
-        previa = m_tela.sessao().previewImport(request, listados);
+        widgets::ProgressPanel &painel = *m_produtos.pnlAguarde;
+        PreviewProgress acompanha(painel);
+        request.progress = &acompanha;
+        painel.startCancellable(tr("Aguarde, lendo a planilha ..."));
+        const auto fim = qScopeGuard([&] {
+            request.progress = nullptr;
+            painel.finish();
+        });
+        try {
+            previa = m_tela.sessao().previewImport(request, listados);
+        } catch (const ImportCancelled &) {
+            return std::nullopt; // nothing was written: the preview was undone
+        }
     }
     // the import takes the answer given to the existence question
     if (sobrepor)
