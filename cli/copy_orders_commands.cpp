@@ -68,8 +68,7 @@ int copy(const std::vector<std::string> &args)
 
     ErpConnection connection(options);
     db::Database &db = connection.db();
-    const quota::QuotaHeader source = openQuota(db, id).header();
-    const quota::QuotaCopy copy = quota::copyQuota(db, source.quota, day);
+    const quota::QuotaCopy copy = openQuota(db, id).copyTo(day);
     if (!copy.copied())
         throw Refused(copy.message);
     std::string out = "codigo\tdata\tempresa\tprodutos\tregioes\tsetores\n";

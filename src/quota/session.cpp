@@ -165,6 +165,11 @@ StoredArea QuotaSession::storeArea(ProductKey product, AreaKey area, double type
     return out;
 }
 
+QuotaCopy QuotaSession::copyTo(const QDate &day) const
+{
+    return copyQuota(*m_db, m_header.quota, day);
+}
+
 void QuotaSession::saveShownRows(const PassInput &input, Inconsistencies &inconsistencies,
                                  PassProgress *progress)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imports.h"
+#include "quota_copy.h"
 #include "quota_reads.h"
 #include "quota_view.h"
 #include "rules.h"
@@ -126,6 +127,10 @@ public:
     // screen's to offer: it lets nothing be typed into a quota that may not be changed.
     void saveShownRows(const PassInput &input, Inconsistencies &inconsistencies,
                        PassProgress *progress = nullptr);
+
+    // Copies the quota to another day of its company, all or nothing, with the list's date rule
+    // and the user's right to insert (copyQuota).
+    QuotaCopy copyTo(const QDate &day) const;
 
     // The products the detail screen lists for the quota, of one line (0: every line), by code.
     QHash<QString, ProductKey> listedProducts(double line = 0) const;

@@ -3,6 +3,7 @@
 
 #include "quota/quota_copy.h"
 #include "quota/quota_reads.h"
+#include "quota/session.h"
 
 #include "db/query.h"
 #include "services/dialogs.h"
@@ -105,6 +106,10 @@ void TF_CotaEstoqueComercial::btnCopiarClick()
         services::dialogs().error(fonte.message);
         return;
     }
+    // the list shows the quotas of the companies the user sees only
+    const auto sessao = QuotaSession::open(database, origem);
+    if (!sessao)
+        return;
     const QString descricao = MainTable->fieldByName(u"Código"_s).displayText() + u" - "_s +
                               MainTable->fieldByName(u"Data"_s).asDate().toString(u"dd/MM/yyyy"_s);
     QDate dia = nextQuotaDay(database, fonte.company, QDate::currentDate());
@@ -113,7 +118,7 @@ void TF_CotaEstoqueComercial::btnCopiarClick()
         if (services::dialogs().showWindow(pergunta) != QDialog::Accepted)
             return;
         dia = pergunta.dia();
-        const QuotaCopy copia = copyQuota(database, origem, dia);
+        const QuotaCopy copia = sessao->copyTo(dia);
         if (copia.copied()) {
             mostraCopia(copia);
             return;
