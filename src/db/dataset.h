@@ -1,6 +1,10 @@
 #pragma once
 
 #include "backend.h"
+#include "dataset_events.h"
+#include "dataset_filter.h"
+#include "dataset_rows.h"
+#include "dataset_updates.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -67,35 +71,18 @@ private:
     bool m_readOnly = false;
 };
 
-// Statements that write a data set's changes back: their parameters take the row's field of the
-// same name, or with the prefix OLD_ the field's value before the change.
-struct UpdateStatements
-{
-    QStringList insertSql;
-    QStringList modifySql;
-    QStringList deleteSql;
-};
-
 // An in-memory record set with a current row, states, events, a row filter and cached updates.
-// Events that must stop an operation throw; AbortSilently stops it without a message.
+// Events that must stop an operation throw; AbortSilently stops it without a message. Its fields
+// and records are kept by DataSetRows, its row filter by DataSetFilter, what reaches the database
+// by DataSetUpdates and its views are told through DataSetNotifier; the data set itself moves
+// the current row and edits it.
 class DataSet : public QObject
 {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
-    enum class RowStatus { Unmodified, Modified, Inserted };
-    using Event = std::function<void(DataSet &)>;
-
-    struct Events
-    {
-        Event beforeOpen, afterOpen, beforeClose, afterClose;
-        Event beforeScroll, afterScroll;
-        Event beforeInsert, afterInsert, onNewRecord;
-        Event beforeEdit, afterEdit;
-        Event beforePost, afterPost;
-        Event beforeCancel, afterCancel;
-        Event beforeDelete, afterDelete;
-    };
+    using Event = DataSetEvents::Event;
+    using Events = DataSetEvents;
     Events events;
 
     explicit DataSet(QObject *parent = nullptr);
@@ -107,9 +94,10 @@ public:
     // Fills the rows of an open data set from a result with the same columns.
     void loadRows(std::vector<QList<QVariant>> rows);
 
-    int fieldCount() const { return int(m_fields.size()); }
-    Field &field(int index) const { return *m_fields.at(size_t(index)); }
-    Field *findField(const QString &name) const;   // letter case ignored; null when none
+    int fieldCount() const { return m_rows.fieldCount(); }
+    Field &field(int index) const { return m_rows.field(index); }
+    // letter case ignored; null when none
+    Field *findField(const QString &name) const { return m_rows.findField(name); }
     Field &fieldByName(const QString &name) const; // an unknown name is an error naming it
     QVariant value(const QString &name) const { return fieldByName(name).value(); }
     void setValue(const QString &name, const QVariant &value) { fieldByName(name).setValue(value); }
@@ -120,8 +108,8 @@ public:
     virtual void close();
 
     // Rows as seen through the filter; recNo() is 0-based, -1 on an empty set.
-    int recordCount() const { return int(m_visible.size()); }
-    bool isEmpty() const { return m_visible.empty(); }
+    int recordCount() const { return m_rows.count(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
     int recNo() const { return m_current; }
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
@@ -133,8 +121,10 @@ public:
     // Value of a visible row; the current row's edit buffer while editing.
     QVariant valueAt(int row, int column) const;
     // The value of a row as it was read (before any change not yet committed).
-    QVariant originalValueAt(int row, int column) const;
-    RowStatus rowStatus(int row) const;
+    QVariant originalValueAt(int row, int column) const
+    {
+        return m_rows.originalValue(row, column);
+    }
 
     void append();
     void insert();
@@ -148,9 +138,11 @@ public:
 
     void setFilter(std::function<bool(const DataSet &, int record)> filter);
     void setFiltered(bool filtered);
-    bool isFiltered() const { return m_filtered && m_filter; }
     // Value of a stored record (not a visible row), for filters.
-    QVariant recordValue(int record, int column) const;
+    QVariant recordValue(int record, int column) const
+    {
+        return m_rows.recordValue(record, column);
+    }
     // Moves to the first visible row whose fields hold the values (text compared without regard
     // to letter case when caseInsensitive); false and no move when none does.
     bool locate(const QStringList &fields, const QList<QVariant> &values,
@@ -161,19 +153,21 @@ public:
     }
 
     // Views stop following the data set until the last enableControls(), which resets them.
-    void disableControls();
-    void enableControls();
-    bool controlsDisabled() const { return m_disabled > 0; }
+    void disableControls() { m_notifier.disable(); }
+    void enableControls() { m_notifier.enable(); }
 
-    void setUpdateStatements(Database *db, const UpdateStatements &statements);
+    void setUpdateStatements(Database *db, const UpdateStatements &statements)
+    {
+        m_updates.setStatements(db, statements);
+    }
     void setCachedUpdates(bool cached);
-    bool cachedUpdates() const { return m_cachedUpdates; }
+    bool cachedUpdates() const { return m_updates.isCached(); }
     bool updatesPending() const;
     // Writes every cached change through the update statements; on an error the remaining
     // changes stay cached and the error is thrown.
     void applyUpdates();
     // Forgets the record of changes after a successful apply.
-    void commitUpdates();
+    void commitUpdates() { m_updates.commit(); }
     // Undoes every cached change.
     void cancelUpdates();
 
@@ -188,38 +182,25 @@ signals:
 protected:
     // Replaces structure and rows; used by a query after it ran its statement.
     void setContents(const std::vector<Column> &columns, std::vector<QList<QVariant>> rows);
-    void fire(const Event &event)
-    {
-        if (event)
-            event(*this);
-    }
+    void fire(const Event &event) { DataSetEvents::fire(event, *this); }
     void setState(State state);
 
 private:
     friend class Field;
-    struct Record
-    {
-        QList<QVariant> values;
-        QList<QVariant> original; // empty until the first change
-        RowStatus status = RowStatus::Unmodified;
-    };
 
-    int recordIndex(int row) const { return m_visible.at(size_t(row)); }
     QVariant currentValue(int column) const;
     void setCurrentValue(int column, const QVariant &value);
+    // Shows the records the filter keeps.
     void rebuildVisible();
     void moveTo(int row);
     void addBlankRow(bool atEnd);
-    void writeRecord(const QStringList &sql, const Record &record);
     // Takes a visible row (and its stored record) out and tells the views.
     void removeRow(int row, int record);
-    void notify(void (DataSet::*signal)(int), int row);
-    void notifyReset();
 
-    std::vector<std::unique_ptr<Field>> m_fields;
-    std::vector<Record> m_records;
-    std::vector<Record> m_deleted;
-    std::vector<int> m_visible;
+    DataSetRows m_rows;
+    DataSetFilter m_filter;
+    DataSetUpdates m_updates{*this, m_rows};
+    DataSetNotifier m_notifier{*this};
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
@@ -227,13 +208,6 @@ private:
     QList<QVariant> m_buffer;
     bool m_modified = false;
     int m_insertedRecord = -1;
-    std::function<bool(const DataSet &, int)> m_filter;
-    bool m_filtered = false;
-    int m_disabled = 0;
-    Database *m_updateDb = nullptr;
-    UpdateStatements m_updates;
-    bool m_hasUpdates = false;
-    bool m_cachedUpdates = false;
 };
 
 } // namespace cota::db
