@@ -86,11 +86,15 @@ QVariant DataSetRows::originalValue(int row, int column) const
 int DataSetRows::insertBlank(int row)
 {
     const int record = row < count() ? recordIndex(row) : int(m_records.size());
+    // a record added after the last one moves no other: appending a million rows stays linear
+    const bool last = record == int(m_records.size());
     m_records.insert(m_records.begin() + record,
                      DataSetRecord{QList<QVariant>(fieldCount()), {}, RowStatus::Inserted});
-    for (int &index : m_visible) {
-        if (index >= record)
-            ++index;
+    if (!last) {
+        for (int &index : m_visible) {
+            if (index >= record)
+                ++index;
+        }
     }
     m_visible.insert(m_visible.begin() + row, record);
     return record;

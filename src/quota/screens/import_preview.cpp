@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -221,6 +223,9 @@ void TF_CotaEstoqueComercialPreviaImportacao::preenche()
     db::DataSet &ds = *m_linhas;
     ds.close();
     ds.createDataSet();
+    // the grid shows the rows once they are all there: a workbook may list a million of them
+    ds.disableControls();
+    const auto mostra = qScopeGuard([&ds] { ds.enableControls(); });
     for (const PreviewRow &r : m_previa.rows) {
         ds.append();
         ds.setValue(u"CODIGO_PRODUTO"_s, r.code);
