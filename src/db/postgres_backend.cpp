@@ -547,7 +547,7 @@ private:
     PGconn *m_conn;
     bool m_owns;
     bool m_inTransaction = false;
-    bool m_lost = false; // the session is gone though libpq has not noticed yet
+    bool m_lost = false;          // the session is gone though libpq has not noticed yet
     QList<QByteArray> m_deferred; // transaction-control commands waiting for the next one
     int m_session; // the server process of the session the prepared statements live in
     QHash<QByteArray, Prepared> m_prepared;

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <cmath>
