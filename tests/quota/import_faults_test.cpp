@@ -241,6 +241,17 @@ TEST_P(ImportFaultsTest, AQuotaDeletedMeanwhileIsRefusedByEveryWrite)
     QuotaImport importer(db(), inconsistencies);
     EXPECT_EQ(refused([&] { session->applyImport(request, importer); }), gone);
     EXPECT_EQ(refused([&] { session->previewSuggestion({}, inconsistencies); }), gone);
+    // the save pass of a grid the screen still shows
+    PassInput rows;
+    rows.quota = Q;
+    ShownRow paleta;
+    paleta.product = ProductKey{101};
+    paleta.code = 101;
+    paleta.description = u"PALETA"_s;
+    paleta.quantity = 9;
+    paleta.weight = 22.5;
+    rows.rows.push_back(paleta);
+    EXPECT_EQ(refused([&] { session->saveShownRows(rows, inconsistencies); }), gone);
     EXPECT_TRUE(products().isEmpty());
     EXPECT_TRUE(test::storedDistribution(db(), u"REGIAO"_s).isEmpty());
 }
