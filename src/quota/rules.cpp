@@ -43,14 +43,6 @@ bool isReadOnly(DateVerdict verdict, bool stored, bool campaign)
     return campaign || (stored && verdict != DateVerdict::Allowed);
 }
 
-QString availableSql(const QString &quota, const QString &sold, const QStringList &reserved)
-{
-    QString sql = quota + u" - "_s + sold;
-    for (const QString &r : reserved)
-        sql += u" - "_s + r;
-    return sql;
-}
-
 std::optional<double> zeroQuotaReplacement(const QVariant &before, const QVariant &typed,
                                            double sold)
 {

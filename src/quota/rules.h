@@ -1,5 +1,6 @@
 #pragma once
 
+#include "available.h"
 #include "keys.h"
 
 #include <optional>
@@ -39,17 +40,6 @@ DateVerdict storedDateVerdict(const DateFacts &facts, const QDate &date);
 // The read-only rule of the detail: a stored quota whose date rule no longer allows changes, or
 // a quota of a FIFO campaign, may not be changed. A new quota's date is still to be chosen.
 bool isReadOnly(DateVerdict verdict, bool stored, bool campaign);
-
-// What is left of a quota to sell: the quota less what is sold and what FIFO campaigns reserve.
-// The statements that read the available balance write it with availableSql and the edit path
-// computes it with available(), so that the grid shows one figure whichever computed it.
-inline double available(double quota, double sold, double reserved)
-{
-    return quota - sold - reserved;
-}
-// The same over SQL expressions: "quota - sold - reserved..." (each term as given, nulls
-// included: a null term leaves the balance null).
-QString availableSql(const QString &quota, const QString &sold, const QStringList &reserved = {});
 
 // The zero-quota rule: a quota with something sold cannot be set from a positive value to 0;
 // the sold quantity takes its place. Gives the replacement, or nothing when the typed value

@@ -2,7 +2,7 @@
 
 #include "tables.h"
 
-#include "quota/rules.h"
+#include "quota/available.h"
 
 #include "db/dialect.h"
 
