@@ -331,6 +331,10 @@
         <source>A empresa da cota %1 não tem modo de cota que importe planilhas (COTA_ESTOQUE_SEGMENTAR &quot;%2&quot;).</source>
         <translation>The company of quota %1 has no quota mode that imports workbooks (COTA_ESTOQUE_SEGMENTAR &quot;%2&quot;).</translation>
     </message>
+    <message>
+        <source>O usuário não tem permissão para excluir cotas.</source>
+        <translation>The user may not delete quotas.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::QuotaSuggestion</name>

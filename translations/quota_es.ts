@@ -331,6 +331,10 @@
         <source>A empresa da cota %1 não tem modo de cota que importe planilhas (COTA_ESTOQUE_SEGMENTAR &quot;%2&quot;).</source>
         <translation>La empresa de la cuota %1 no tiene modo de cuota que importe planillas (COTA_ESTOQUE_SEGMENTAR &quot;%2&quot;).</translation>
     </message>
+    <message>
+        <source>O usuário não tem permissão para excluir cotas.</source>
+        <translation>El usuario no tiene permiso para excluir cuotas.</translation>
+    </message>
 </context>
 <context>
     <name>cota::quota::QuotaSuggestion</name>

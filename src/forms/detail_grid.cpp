@@ -259,8 +259,7 @@ void TF_DetailGrid5::ExcluiRegistro(db::DataSet *MTable, bool Pergunta, services
     MainTable = MTable;
     try {
         db::AtomicBlock block(database());
-        MainTable->deleteRecord();
-        MainTable->applyUpdates();
+        excluiGravado(*MainTable);
         if (OnCommit)
             OnCommit(true);
         block.commit();
@@ -269,6 +268,12 @@ void TF_DetailGrid5::ExcluiRegistro(db::DataSet *MTable, bool Pergunta, services
         throw;
     }
     MainTable->commitUpdates();
+}
+
+void TF_DetailGrid5::excluiGravado(db::DataSet &lista)
+{
+    lista.deleteRecord();
+    lista.applyUpdates();
 }
 
 db::Database &TF_DetailGrid5::database() const

@@ -92,6 +92,10 @@ public:
     void runShowHandler();
 
 protected:
+    // The delete itself, inside ExcluiRegistro's atomic block: the record's row in the list's
+    // data set, deleted and applied.
+    virtual void excluiGravado(db::DataSet &lista);
+
     // Gives PopupMenu2 to a grid of the screen; its shortcuts work while the grid has the focus.
     void attachGridMenu(widgets::DataGrid *grid);
 

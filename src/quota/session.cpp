@@ -3,6 +3,7 @@
 #include "quota_store.h"
 #include "quota_view.h"
 #include "statements/imports.h"
+#include "statements/list.h"
 
 #include "db/database.h"
 #include "db/dataset.h"
@@ -163,6 +164,18 @@ StoredArea QuotaSession::storeArea(ProductKey product, AreaKey area, double type
     out.productTotals = readProductTotals(*m_db, distribution, quota.quota, product);
     block.commit();
     return out;
+}
+
+void QuotaSession::remove()
+{
+    requireStillStored();
+    if (m_rights.noDelete)
+        throw QuotaRefused(QCoreApplication::translate(
+            "cota::quota::QuotaSession", "O usuário não tem permissão para excluir cotas."));
+    db::AtomicBlock block(*m_db);
+    m_db->execute(statements::list::deleteQuota(),
+                  {{u"ID_DISPONIBILIDADE_VENDA"_s, m_header.quota.id}});
+    block.commit();
 }
 
 QuotaCopy QuotaSession::copyTo(const QDate &day) const

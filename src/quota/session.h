@@ -128,6 +128,10 @@ public:
     void saveShownRows(const PassInput &input, Inconsistencies &inconsistencies,
                        PassProgress *progress = nullptr);
 
+    // Deletes the quota; its product, region and sector rows go with it. Refuses (QuotaGone) one
+    // another planner deleted first, and (QuotaRefused) a user who may not delete records.
+    void remove();
+
     // Copies the quota to another day of its company, all or nothing, with the list's date rule
     // and the user's right to insert (copyQuota).
     QuotaCopy copyTo(const QDate &day) const;

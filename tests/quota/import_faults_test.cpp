@@ -365,5 +365,32 @@ TEST_P(ImportFaultsTest, AQuotaThatMayNotBeChangedIsRefusedByEveryWrite)
     }
 }
 
+// Deleting a quota through its session: refused to a user who may not delete records, with
+// nothing deleted; then the quota goes with its rows, and a second delete, as by a planner whose
+// screen still shows it, is told the quota is gone.
+TEST_P(ImportFaultsTest, RemoveDeletesTheQuotaOnceAndOnlyForAUserWhoMayDelete)
+{
+    std::optional<QuotaSession> session = QuotaSession::open(db(), Q.quota);
+    ASSERT_TRUE(session);
+    ASSERT_FALSE(products().isEmpty());
+    db().execute(u"INSERT INTO VARGO.RESTRICAO_USUARIO VALUES (:u, 0, 0, 1)"_s, {{u"u"_s, user}});
+    std::optional<QuotaSession> restricted = QuotaSession::open(db(), Q.quota);
+    ASSERT_TRUE(restricted);
+    try {
+        restricted->remove();
+        ADD_FAILURE() << "a user who may not delete deleted the quota";
+    } catch (const QuotaRefused &e) {
+        EXPECT_EQ(e.message(), u"O usuário não tem permissão para excluir cotas."_s);
+    }
+    EXPECT_TRUE(readQuotaHeader(db(), Q.quota));
+    EXPECT_FALSE(products().isEmpty());
+
+    session->remove();
+    EXPECT_FALSE(readQuotaHeader(db(), Q.quota));
+    EXPECT_TRUE(products().isEmpty()) << "its rows went with it";
+    EXPECT_THROW(session->remove(), QuotaGone);
+    EXPECT_FALSE(db().inTransaction());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ImportFaultsTest, testing::ValuesIn(test::backends()),
                          test::backendName);

@@ -338,6 +338,15 @@ void TF_CotaEstoqueComercialDetalhe::B_NovoClick()
     TF_DetailGrid5::B_NovoClick();
 }
 
+void TF_CotaEstoqueComercialDetalhe::excluiGravado(db::DataSet &lista)
+{
+    const QuotaKey quota{number(lista.value(u"Código"_s))};
+    std::optional<QuotaSession> sessao = QuotaSession::open(produtos->Q_Produto->database(), quota);
+    if (!sessao)
+        throw QuotaGone(quota.id);
+    sessao->remove();
+}
+
 bool TF_CotaEstoqueComercialDetalhe::FormClose()
 {
     if (!MainTable || NO_Update || m_somenteLeitura)

@@ -101,6 +101,8 @@ protected:
     bool FormKeyPress(QKeyEvent *event) override;
     // Asks before unsaved changes of the header or the grids are dropped.
     bool FormClose() override;
+    // The list's quota is deleted through its session.
+    void excluiGravado(db::DataSet &lista) override;
 
 private:
     // construction

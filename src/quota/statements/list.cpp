@@ -42,8 +42,13 @@ db::UpdateStatements quotaUpdates()
          u"VALUES (:Código, :Data, :EMPRESA)"_s},
         {u"UPDATE VARGO_VEN.DISPONIBILIDADE_VENDA SET DATA = :Data"_s,
          u" WHERE ID_DISPONIBILIDADE_VENDA = :OLD_Código"_s},
-        {u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_VENDA WHERE ID_DISPONIBILIDADE_VENDA = :OLD_Código"_s},
+        {deleteQuota(u":OLD_Código"_s)},
     };
+}
+
+QString deleteQuota(const QString &key)
+{
+    return u"DELETE FROM VARGO_VEN.DISPONIBILIDADE_VENDA WHERE ID_DISPONIBILIDADE_VENDA = "_s + key;
 }
 
 QStringList companies(const db::Dialect &dialect)

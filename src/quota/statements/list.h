@@ -16,6 +16,8 @@ namespace cota::quota::statements::list {
 QStringList quotas(const db::Dialect &dialect);
 // Insert, update and delete of a quota header from the list's row.
 db::UpdateStatements quotaUpdates();
+// Deletes quota :ID_DISPONIBILIDADE_VENDA (its product, region and sector rows go with it).
+QString deleteQuota(const QString &key = QStringLiteral(":ID_DISPONIBILIDADE_VENDA"));
 // The companies the user may see: code, "( 05) NAME" and validation type.
 QStringList companies(const db::Dialect &dialect);
 // The day of the company's latest ordinary quota (:CODIGO_EMPRESA), null when none.
