@@ -215,7 +215,7 @@ int show(const std::vector<std::string> &args)
             Texts::tr("a empresa da cota %1 não divide suas cotas por região nem por setor")
                 .arg(id));
 
-    const db::Result products = quota::productRows(db, header, mode);
+    const db::Result products = session.productRows();
     const auto c = [&](const char *name) { return column(products, QString::fromLatin1(name)); };
     const int cCodigo = c("CODIGO_PRODUTO"), cDescricao = c("DESCRICAO");
     std::string out;

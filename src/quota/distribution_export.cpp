@@ -62,7 +62,7 @@ Distributed readDistributed(const QuotaSession &session)
         out.areaIndex.insert(number(row.at(0)), int(out.areas.size()));
         out.areas.push_back({number(row.at(0)), row.at(1).toString()});
     }
-    const db::Result products = productRows(db, header, session.parameters().mode);
+    const db::Result products = session.productRows();
     const int code = productColumn(products, u"CODIGO_PRODUTO"_s);
     const int description = productColumn(products, u"DESCRICAO"_s);
     for (const auto &row : products.rows)

@@ -210,9 +210,19 @@ ImportInput QuotaSession::importInput(const ImportRequest &request) const
     return input;
 }
 
+db::Result QuotaSession::productRows(double line) const
+{
+    return quota::productRows(*m_db, m_header, m_parameters.mode, line);
+}
+
+db::ParamValues QuotaSession::productParams(double line) const
+{
+    return quota::productParams(m_header, m_parameters.mode, line);
+}
+
 QHash<QString, ProductKey> QuotaSession::listedProducts(double line) const
 {
-    const db::Result products = productRows(*m_db, m_header, m_parameters.mode, line);
+    const db::Result products = productRows(line);
     const int code = productColumn(products, u"CODIGO_PRODUTO"_s);
     const int key = productColumn(products, u"SEQUENCIAL_PRODUTO"_s);
     QHash<QString, ProductKey> listed;

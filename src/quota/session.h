@@ -136,6 +136,12 @@ public:
     // and the user's right to insert (copyQuota).
     QuotaCopy copyTo(const QDate &day) const;
 
+    // The product rows the detail screen lists for the quota, of one line (0: every line), with
+    // their quota, campaign, sold and available figures; and the bindings the grid opens them
+    // with.
+    db::Result productRows(double line = 0) const;
+    db::ParamValues productParams(double line = 0) const;
+
     // The products the detail screen lists for the quota, of one line (0: every line), by code.
     QHash<QString, ProductKey> listedProducts(double line = 0) const;
     // The regions (sectors) of the company's split that the user sees; none per product.

@@ -45,8 +45,7 @@ TF_CotaEstoqueComercialDetalhe::TF_CotaEstoqueComercialDetalhe(QWidget *owner,
     body()->addLayout(areas, 1);
     produtos = new ProductPanel(areas, this);
     produtos->Q_Produto->events.beforeOpen = [this](db::DataSet &ds) {
-        for (const auto &[name, value] :
-             productParams(cabecalho(), modoCota(), produtos->linhaListada()))
+        for (const auto &[name, value] : sessao().productParams(produtos->linhaListada()))
             static_cast<db::Query &>(ds).setParam(name, value);
     };
     distribuicao = new DistributionPanel(
