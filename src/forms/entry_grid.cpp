@@ -10,9 +10,9 @@
 #include "services/shared_routines.h"
 #include "widgets/cursor_guard.h"
 #include "widgets/data_grid.h"
+#include "widgets/long_work.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QShowEvent>
 #include <QToolButton>
@@ -150,7 +150,7 @@ void TF_EntryGrid5::showEvent(QShowEvent *event)
 void TF_EntryGrid5::FormShow()
 {
     Q_Criterio_Filtro2->createDataSet();
-    QCoreApplication::processEvents();
+    widgets::LongWork::keepPainting();
     const Permissions permissions = readPermissions();
     NO_Insert = permissions.noInsert;
     NO_Update = permissions.noUpdate;

@@ -1,6 +1,7 @@
 #include "global_form.h"
 
-#include <QCoreApplication>
+#include "widgets/long_work.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 
@@ -27,7 +28,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent)
 
 void TF_Global_Form5::FormCreate()
 {
-    QCoreApplication::processEvents();
+    widgets::LongWork::keepPainting();
 }
 
 void TF_Global_Form5::retranslateUi()
