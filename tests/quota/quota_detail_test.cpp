@@ -2346,6 +2346,8 @@ TEST_P(QuotaDetailImportTest, SugerirWritesTheQuotasSuggestedByTheOrderBook)
         QStringList listed;
         answerPreview(true, [&](Preview &p) {
             EXPECT_EQ(p.windowTitle(), u"Pré-visualização da sugestão"_s);
+            EXPECT_TRUE(widgets::LongWork::running(&d)) << "the detail takes no click meanwhile";
+            EXPECT_FALSE(widgets::LongWork::running(&p)) << "the preview does";
             EXPECT_EQ(p.lblResumo->text(),
                       u"Cotas que a sugestão grava: 1. Cotas sem histórico, mantidas: 1. Linhas "
                       "novas só com o vendido, sem cota: 1."_s);

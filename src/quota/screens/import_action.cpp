@@ -331,6 +331,8 @@ void ImportAction::ImportarPlanilhaRegioes()
 
 void ImportAction::sugere()
 {
+    // from the question to the reloaded grids the detail takes no click, as during an import
+    const widgets::LongWork work(m_janela);
     m_itens.clear();
     m_tela.lista();
     TF_SugerirCotas pergunta(m_janela);
