@@ -563,6 +563,16 @@ TEST_P(CopyOrdersScreensTest, SemanaShowsEachDaysQuotaAndOpensIt)
         clickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PERNIL"_s), u"VENDIDO_3"_s);
         QTest::keyClick(grid, Qt::Key_Return);
         EXPECT_TRUE(detail);
+
+        // F5 reads the week again as another planner stored it, on the same product and day
+        store.Q_AtualizaProduto(later, quota::ProductKey{101}, {12, 30});
+        EXPECT_EQ(shown(grid, {u"DESCRICAO"_s, u"COTA_3"_s}).at(2), u"PALETA|9"_s);
+        clickCell(grid, rowOf(grid, u"DESCRICAO"_s, u"PALETA"_s), u"COTA_3"_s);
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(grid, Qt::Key_F5);
+        EXPECT_EQ(shown(grid, {u"DESCRICAO"_s, u"COTA_3"_s}).at(2), u"PALETA|12"_s);
+        EXPECT_EQ(w.cds_Semana->value(u"DESCRICAO"_s).toString(), u"PALETA"_s);
+        EXPECT_EQ(grid->selectedColumn(), grid->columnOfField(u"COTA_3"_s));
         QTest::mouseClick(w.btnFechar, Qt::LeftButton);
     });
     QTest::mouseClick(list->btnSemana, Qt::LeftButton);

@@ -299,6 +299,27 @@ TEST_P(QuotaListTest, AnImpossibleDateIsRefusedAsSuch)
     EXPECT_EQ(stored(2).size(), 1);
 }
 
+// F5 reads the period again: a quota another planner stored meanwhile shows, and the cursor
+// stays on the quota it was on.
+TEST_P(QuotaListTest, F5ReadsTheListAgainOnTheSameQuota)
+{
+    quota(1, Today, 1);
+    quota(3, Today.addDays(2), 1);
+    open();
+    ASSERT_EQ(rows().size(), 2);
+    ASSERT_TRUE(list->MainTable->locate(u"Código"_s, 9003));
+    const auto other = erp->connect();
+    other->db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (9002, :d, 1, NULL)"_s,
+                        {{u"d"_s, Today.addDays(1)}});
+    EXPECT_EQ(rows().size(), 2) << "nothing is read by itself";
+    QApplication::setActiveWindow(list.get());
+    list->DBGrid1->setFocus();
+    QTest::keyClick(list->DBGrid1, Qt::Key_F5);
+    EXPECT_EQ(rows().size(), 3);
+    EXPECT_EQ(list->MainTable->value(u"Código"_s).toDouble(), 9003);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 TEST_P(QuotaListTest, TheListFollowsTheCompanyAndTheCursorItsQuota)
 {
     quota(1, Today, 1);

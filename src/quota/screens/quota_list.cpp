@@ -309,6 +309,16 @@ bool TF_CotaEstoqueComercial::FormKeyPress(QKeyEvent *event)
             B_Altera->click();
         return true;
     }
+    // F5 reads the period again, as other planners stored it, on the same quota
+    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
+        const QVariant atual = MainTable->isActive() && !MainTable->isEmpty()
+                                   ? MainTable->value(u"Código"_s)
+                                   : QVariant();
+        B_Localiza->click();
+        if (atual.isValid() && MainTable->isActive())
+            MainTable->locate(u"Código"_s, atual);
+        return true;
+    }
     return TCF_Disponibilidade::FormKeyPress(event);
 }
 

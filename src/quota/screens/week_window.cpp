@@ -12,6 +12,7 @@
 #include "widgets/data_grid.h"
 #include "widgets/lookup_combo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -156,6 +157,13 @@ TF_SemanaCotas::TF_SemanaCotas(QWidget *parent, db::Database &database, CompanyK
     layout->addWidget(grdSemana, 1);
     resize(1240, 620);
 
+    // F5 reads the week again, as other planners stored it, on the same product and day
+    auto *releitura = new QAction(this);
+    releitura->setObjectName(u"Reler1"_s);
+    releitura->setShortcut(QKeySequence::Refresh);
+    releitura->setShortcutContext(Qt::WindowShortcut);
+    addAction(releitura);
+    connect(releitura, &QAction::triggered, this, forms::guarded([this] { carrega(); }));
     connect(ckbFiltrarLinha, &QCheckBox::clicked, this, forms::guarded([this] { filtraLinha(); }));
     connect(cmbLinhaProduto, &QComboBox::activated, this, forms::guarded([this] { carrega(); }));
     connect(btnExportar, &QPushButton::clicked, this,
