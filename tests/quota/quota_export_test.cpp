@@ -109,9 +109,8 @@ protected:
              {u"c"_s, v},
              {u"d"_s, pv}});
     }
-    // Opens quota 9001 through the list's Altera button and runs body on the detail screen,
-    // then closes it.
-    void edit(std::function<void(Detail &)> body)
+    // The list over three days before to thirty after today, its cursor on quota 9001.
+    void openList()
     {
         list = std::make_unique<quota::TF_CotaEstoqueComercial>();
         list->show();
@@ -120,6 +119,14 @@ protected:
         list->AdrockDateTimeEdit2->setDate(Today.addDays(30));
         list->B_Localiza->click();
         ASSERT_TRUE(list->MainTable->locate(u"Código"_s, 9001));
+    }
+    // Opens quota 9001 through the list's Altera button and runs body on the detail screen,
+    // then closes it.
+    void edit(std::function<void(Detail &)> body)
+    {
+        openList();
+        if (testing::Test::HasFatalFailure())
+            return;
         bool ran = false;
         onModalClosedByBody<Detail>([&](Detail &d) {
             ran = true;
@@ -656,13 +663,8 @@ TEST_P(QuotaExportTest, AQuotaDeletedByAnotherPlannerIsToldDeleted)
     // the list still shows the quota it read before another planner deleted it
     db().execute(u"INSERT INTO VARGO_VEN.DISPONIBILIDADE_VENDA VALUES (9001, :d, 1, NULL)"_s,
                  {{u"d"_s, Today}});
-    list = std::make_unique<quota::TF_CotaEstoqueComercial>();
-    list->show();
-    QCoreApplication::processEvents();
-    list->AdrockDateTimeEdit1->setDate(Today.addDays(-3));
-    list->AdrockDateTimeEdit2->setDate(Today.addDays(30));
-    list->B_Localiza->click();
-    ASSERT_TRUE(list->MainTable->locate(u"Código"_s, 9001));
+    openList();
+    ASSERT_FALSE(HasFatalFailure());
     remove();
     dialogs.clear();
     bool opened = false;

@@ -253,11 +253,7 @@ void TF_CotaEstoqueComercial::abreDetalhe(Operation operation)
 {
     // the cursor comes back to the quota just changed or created
     QVariant chave;
-    const auto reload = [this, &chave] {
-        B_Localiza->click();
-        if (chave.isValid() && MainTable->isActive())
-            MainTable->locate(u"Código"_s, chave);
-    };
+    const auto reload = [this, &chave] { releNaCota(chave); };
     const bool temLinha = MainTable->isActive() && !MainTable->isEmpty();
     const QString empresa = operation == Operation::Novo || !temLinha
                                 ? nomeEmpresaEscolhida()
@@ -311,15 +307,17 @@ bool TF_CotaEstoqueComercial::FormKeyPress(QKeyEvent *event)
     }
     // F5 reads the period again, as other planners stored it, on the same quota
     if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
-        const QVariant atual = MainTable->isActive() && !MainTable->isEmpty()
-                                   ? MainTable->value(u"Código"_s)
-                                   : QVariant();
-        B_Localiza->click();
-        if (atual.isValid() && MainTable->isActive())
-            MainTable->locate(u"Código"_s, atual);
+        releNaCota(MainTable->isActive() && !MainTable->isEmpty() ? MainTable->value(u"Código"_s)
+                                                                  : QVariant());
         return true;
     }
     return TCF_Disponibilidade::FormKeyPress(event);
+}
+
+bool TF_CotaEstoqueComercial::releNaCota(const QVariant &codigo)
+{
+    B_Localiza->click();
+    return codigo.isValid() && MainTable->isActive() && MainTable->locate(u"Código"_s, codigo);
 }
 
 void TF_CotaEstoqueComercial::MainTableAfterOpen()

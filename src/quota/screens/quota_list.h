@@ -64,6 +64,9 @@ protected:
 private:
     enum class Operation { Novo, Altera, Exclui };
     void abreDetalhe(Operation operation);
+    // Reads the period again and puts the cursor on quota codigo (when given); false when the
+    // list does not show it.
+    bool releNaCota(const QVariant &codigo);
     void recusaData(widgets::DateEdit *edit);
     // A toolbar button right after another, disabled until the list enables it.
     QToolButton *addToolButtonAfter(const QString &name, QWidget *after,

@@ -141,13 +141,9 @@ void TF_CotaEstoqueComercial::mostraCopia(const QuotaCopy &copia)
         AdrockDateTimeEdit1->setDate(copia.day);
     if (copia.day > AdrockDateTimeEdit2->date())
         AdrockDateTimeEdit2->setDate(copia.day);
-    B_Localiza->click();
-    const auto seleciona = [&] {
-        return MainTable->isActive() && MainTable->locate(u"Código"_s, copia.quota.id);
-    };
     // a filter that hides the new quota is cleared
-    if (!seleciona() && LimpaFiltro())
-        seleciona();
+    if (!releNaCota(copia.quota.id) && LimpaFiltro() && MainTable->isActive())
+        MainTable->locate(u"Código"_s, copia.quota.id);
     services::dialogs().information(
         tr("Cota %1 criada para %2.")
             .arg(QString::number(copia.quota.id, 'f', 0), copia.day.toString(u"dd/MM/yyyy"_s)));

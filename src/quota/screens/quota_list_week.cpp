@@ -39,8 +39,7 @@ void TF_CotaEstoqueComercial::abreCotaDaSemana(const WeekDay &dia)
         const QSignalBlocker quieto(AdrockDateTimeEdit2);
         AdrockDateTimeEdit2->setDate(dia.day);
     }
-    B_Localiza->click();
-    if (!MainTable->isActive() || !MainTable->locate(u"Código"_s, dia.quota.id)) {
+    if (!releNaCota(dia.quota.id)) {
         services::dialogs().warning(tr("A cota %1 não existe mais.").arg(dia.quota.id, 0, 'f', 0));
         return;
     }
