@@ -250,6 +250,9 @@ struct ImportPreview
 std::unique_ptr<sheets::Workbook> readImportWorkbook(const QString &file);
 // How an import gets its workbook: readImportWorkbook, run where the caller chooses.
 using WorkbookReader = std::function<std::unique_ptr<sheets::Workbook>(const QString &file)>;
+struct ImportInput;
+// The workbook of an import, its first sheet read: by the input's reader, or here.
+std::unique_ptr<sheets::Workbook> workbookOf(const ImportInput &input);
 
 struct ImportInput
 {
@@ -315,10 +318,6 @@ private:
     QMap<QuotaRowKey, double> m_soldBefore; // filled as m_before is read
     Rows m_before, m_beforeProducts;
 };
-
-// Whether a failed row of a batch write ends the whole write, undone, rather than skipping the
-// row: every database failure but a fault of the row's own data (db::DbError::rowData) does.
-bool endsTheWrite(const std::exception &error);
 
 // The quota changed after its preview was shown: the import would now write otherwise, and wrote
 // nothing.

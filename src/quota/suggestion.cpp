@@ -1,5 +1,6 @@
 #include "suggestion.h"
 
+#include "import_cells_p.h"
 #include "quota_store.h"
 #include "rules.h"
 #include "statements/imports.h"
